@@ -11,7 +11,6 @@
 #include "cli/text_formats.h"
 #include "client/job_state.h"
 #include "client/project_entries.h"
-#include "client/reply_fields.h"
 #include "client/requests.h"
 #include "core/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
@@ -21,8 +20,8 @@ namespace zephrakon::cli {
 namespace {
 
 namespace keys = core::protocol::keys;
-using client::json_integer_or_zero;
-using client::json_string_or_empty;
+using core::int64_member_wrapped;
+using core::text_or_empty;
 using nlohmann::json;
 
 constexpr std::uint32_t kBackupTimeLimitMs = 200000;
@@ -51,7 +50,7 @@ bool is_job_reply(const std::optional<client::Response>& reply)
 std::optional<json> run_job(client::ServiceClient& service, const std::optional<client::Response>& reply,
                             Console& console)
 {
-    const auto id = json_integer_or_zero(reply->result, keys::Job);
+    const auto id = int64_member_wrapped(reply->result, keys::Job).value_or(0);
     return wait_for_job(service, static_cast<std::uint64_t>(id), console.out, console.err);
 }
 
@@ -104,15 +103,16 @@ int backup_command(const CommandLine& line, Console& console)
         return ExitFailed;
     const client::JobState state = client::read_job_state(*job);
     if (state == client::JobState::done) {
-        console.out << "Backed up " << project << ": " << json_string_or_empty(*job, keys::File) << " ("
-                    << format_byte_size(static_cast<std::uint64_t>(json_integer_or_zero(*job, keys::Size))) << ")\n";
+        console.out << "Backed up " << project << ": " << text_or_empty(*job, keys::File) << " ("
+                    << format_byte_size(static_cast<std::uint64_t>(int64_member_wrapped(*job, keys::Size).value_or(0)))
+                    << ")\n";
         return ExitDone;
     }
     if (state == client::JobState::cancelled) {
         console.out << "Backup cancelled; nothing was saved.\n";
         return ExitCancelled;
     }
-    console.err << "The backup failed: " << json_string_or_empty(*job, keys::Error) << "\n";
+    console.err << "The backup failed: " << text_or_empty(*job, keys::Error) << "\n";
     return ExitFailed;
 }
 
@@ -166,8 +166,7 @@ int restore_command(const CommandLine& line, Console& console)
         return ExitFailed;
     }
     if (!yes) {
-        console.out << "Restore " << project << " from the backup of " << json_string_or_empty(info, keys::Date)
-                    << "?\n";
+        console.out << "Restore " << project << " from the backup of " << text_or_empty(info, keys::Date) << "?\n";
         if (files)
             console.out << "  Its files are replaced; today's are moved to a folder beside it.\n";
         if (database && has_database && into_database)
@@ -195,19 +194,19 @@ int restore_command(const CommandLine& line, Console& console)
         console.out << project
                     << (into_database ? " is restored from the backup.\n" : "'s files are restored from the backup.\n");
         if (job->contains(keys::SetAside))
-            console.out << "Today's files are in " << json_string_or_empty(*job, keys::SetAside) << "\n";
+            console.out << "Today's files are in " << text_or_empty(*job, keys::SetAside) << "\n";
         if (job->contains(keys::SavedDatabase))
-            console.out << "Today's database is in " << json_string_or_empty(*job, keys::SavedDatabase) << "\n";
+            console.out << "Today's database is in " << text_or_empty(*job, keys::SavedDatabase) << "\n";
         // A restore that couldn't finish everything says what is left.
         if (job->contains(keys::Error))
-            console.err << json_string_or_empty(*job, keys::Error) << "\n";
+            console.err << text_or_empty(*job, keys::Error) << "\n";
         return ExitDone;
     }
     if (state == client::JobState::cancelled) {
         console.out << "Restore cancelled; nothing was changed.\n";
         return ExitCancelled;
     }
-    console.err << "The restore failed: " << json_string_or_empty(*job, keys::Error) << "\n";
+    console.err << "The restore failed: " << text_or_empty(*job, keys::Error) << "\n";
     return ExitFailed;
 }
 
@@ -232,10 +231,10 @@ int add_from_backup(const std::filesystem::path& backup, const std::string& name
     const auto reply = service->call(client::requests::project_from_backup(file, install_flag, name));
     if (!is_job_reply(reply))
         return print_stopped_answering(reply, console.err);
-    std::string project = json_string_or_empty(reply->result, keys::Name);
+    std::string project = text_or_empty(reply->result, keys::Name);
     if (project.empty())
         project = name;
-    console.out << "Making " << project << " in " << json_string_or_empty(reply->result, keys::Folder) << "\n";
+    console.out << "Making " << project << " in " << text_or_empty(reply->result, keys::Folder) << "\n";
     const auto job = run_job(*service, reply, console);
     if (!job)
         return ExitFailed;
@@ -250,11 +249,11 @@ int add_from_backup(const std::filesystem::path& backup, const std::string& name
         return ExitDone;
     }
     if (state == client::JobState::cancelled) {
-        const std::string error = json_string_or_empty(*job, keys::Error);
+        const std::string error = text_or_empty(*job, keys::Error);
         console.out << (error.empty() ? "cancelled" : error) << "\n";
         return ExitCancelled;
     }
-    console.err << "It couldn't be made: " << json_string_or_empty(*job, keys::Error) << "\n";
+    console.err << "It couldn't be made: " << text_or_empty(*job, keys::Error) << "\n";
     return ExitFailed;
 }
 

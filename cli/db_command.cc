@@ -5,7 +5,6 @@
 #include "cli/command_table.h"
 #include "cli/service_connection.h"
 #include "cli/stopped_answering.h"
-#include "client/reply_fields.h"
 #include "client/requests.h"
 #include "core/encodings/json_members.h"
 #include "core/protocol/keys.h"
@@ -24,7 +23,7 @@ std::string users_text(const json& server)
     if (const json* projects = core::array_member(server, keys::Projects))
         for (const json& name : *projects)
             text += (text.empty() ? "" : ", ") + (name.is_string() ? name.get<std::string>() : std::string());
-    if (client::json_true(server, keys::Shared))
+    if (core::bool_member(server, keys::Shared).value_or(false))
         text += (text.empty() ? "" : ", ") + std::string("shared sites");
     return text;
 }
@@ -39,13 +38,13 @@ void print_database_servers(const json& result, std::ostream& out)
         return;
     }
     for (const json& server : servers) {
-        out << "MariaDB " << client::json_string_or_empty(server, keys::Version)
-            << "  127.0.0.1:" << client::json_integer_or_zero(server, keys::Port) << "  "
-            << client::json_string_or_empty(server, keys::State)
-            << (client::json_true(server, keys::KeepRunning) ? " (keep running)" : "") << "  " << users_text(server)
-            << "\n";
+        out << "MariaDB " << core::text_or_empty(server, keys::Version)
+            << "  127.0.0.1:" << core::int64_member_wrapped(server, keys::Port).value_or(0) << "  "
+            << core::text_or_empty(server, keys::State)
+            << (core::bool_member(server, keys::KeepRunning).value_or(false) ? " (keep running)" : "") << "  "
+            << users_text(server) << "\n";
         if (server.is_object() && server.contains(keys::Error))
-            out << "  " << client::json_string_or_empty(server, keys::Error) << "\n";
+            out << "  " << core::text_or_empty(server, keys::Error) << "\n";
     }
 }
 

@@ -9,8 +9,8 @@
 #include "cli/service_connection.h"
 #include "cli/stopped_answering.h"
 #include "client/project_entries.h"
-#include "client/reply_fields.h"
 #include "client/requests.h"
+#include "core/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
 #include "core/files/file_io.h"
 #include "core/mariadb/env_lines.h"
@@ -85,7 +85,7 @@ core::EnvPairs pairs_of(const json& env)
 
 int write_env(const json& result, const core::EnvPairs& pairs, Console& console)
 {
-    const std::string file_text = client::json_string_or_empty(result, keys::EnvFile);
+    const std::string file_text = core::text_or_empty(result, keys::EnvFile);
     const fs::path file = core::utf8_to_path(file_text);
     std::string old_text;
     std::error_code code;

@@ -7,7 +7,6 @@
 
 #include "cli/progress_line.h"
 #include "client/job_state.h"
-#include "client/reply_fields.h"
 #include "client/requests.h"
 #include "core/encodings/json_members.h"
 #include "core/protocol/keys.h"
@@ -57,7 +56,7 @@ std::optional<json> wait_for_job(client::ServiceClient& service, std::uint64_t i
             cancel_sent = true;
             auto cancel = service.call(client::requests::backup_job_cancel(id));
             release_interrupts();
-            if (cancel && cancel->ok && !client::json_true(cancel->result, protocol::keys::Cancelled))
+            if (cancel && cancel->ok && !core::bool_member(cancel->result, protocol::keys::Cancelled).value_or(false))
                 out << "\rIt's replacing things now, so it can't be stopped; wait for it to finish.\n";
         }
 
@@ -86,10 +85,10 @@ std::optional<json> wait_for_job(client::ServiceClient& service, std::uint64_t i
             return job;
         }
 
-        std::uint64_t total = client::json_unsigned(job, protocol::keys::TotalFiles).value_or(0);
-        std::string step = client::json_string_or_empty(job, protocol::keys::Step);
+        std::uint64_t total = core::uint64_member(job, protocol::keys::TotalFiles).value_or(0);
+        std::string step = core::text_or_empty(job, protocol::keys::Step);
         if (total != 0 && !step.starts_with("$ "))
-            progress.show(step + " " + std::to_string(client::json_unsigned(job, protocol::keys::Files).value_or(0)) +
+            progress.show(step + " " + std::to_string(core::uint64_member(job, protocol::keys::Files).value_or(0)) +
                           " of " + std::to_string(total) + " files");
         std::this_thread::sleep_for(kPollInterval);
     }

@@ -7,7 +7,6 @@
 #include "cli/command_table.h"
 #include "cli/service_connection.h"
 #include "cli/stopped_answering.h"
-#include "client/reply_fields.h"
 #include "client/requests.h"
 #include "core/encodings/json_members.h"
 #include "core/names/site_names.h"
@@ -78,7 +77,7 @@ std::string padded(const std::string& key)
 
 void print_series(const json& result, const std::string& target, std::ostream& out)
 {
-    out << "PHP " << client::json_string_or_empty(result, keys::Series);
+    out << "PHP " << core::text_or_empty(result, keys::Series);
     if (const std::string* version = core::text_member(result, keys::Version))
         out << " (" << *version << " installed)\n";
     else
@@ -87,30 +86,30 @@ void print_series(const json& result, const std::string& target, std::ostream& o
     std::string off_list;
     if (const json* extensions = core::array_member(result, keys::Extensions)) {
         for (const json& extension : *extensions) {
-            std::string text = client::json_string_or_empty(extension, keys::Name);
-            if (client::json_true(extension, keys::Missing))
+            std::string text = core::text_or_empty(extension, keys::Name);
+            if (core::bool_member(extension, keys::Missing).value_or(false))
                 text += " (missing)";
-            std::string& list = client::json_true(extension, keys::On) ? on_list : off_list;
+            std::string& list = core::bool_member(extension, keys::On).value_or(false) ? on_list : off_list;
             list += (list.empty() ? "" : " ") + text;
         }
     }
     out << "  extensions on:  " << on_list << "\n";
-    if (client::json_true(result, keys::ExtensionsFixed))
+    if (core::bool_member(result, keys::ExtensionsFixed).value_or(false))
         out << "  (these come with this PHP build and can't be changed here)\n";
     else if (!off_list.empty())
         out << "  extensions off: " << off_list << "\n";
     out << "  php.ini:\n";
-    const json changed = result.value(keys::Changed, json::object());
+    const json* changed = core::object_member(result, keys::Changed);
     if (const json* ini = core::object_member(result, keys::Ini)) {
         for (const auto& [key, value] : ini->items()) {
             out << "    " << padded(key) << (value.is_string() ? value.get<std::string>() : value.dump());
-            if (changed.is_object() && changed.contains(key))
+            if (changed != nullptr && changed->contains(key))
                 out << "  (changed)";
             out << "\n";
         }
     }
-    out << "  custom.ini:     " << client::json_string_or_empty(result, keys::CustomIni);
-    if (!client::json_true(result, keys::CustomIniExists))
+    out << "  custom.ini:     " << core::text_or_empty(result, keys::CustomIni);
+    if (!core::bool_member(result, keys::CustomIniExists).value_or(false))
         out << " (none yet: zeph php " << target << " edit)";
     out << "\n";
     std::string users;
@@ -129,7 +128,7 @@ void print_series(const json& result, const std::string& target, std::ostream& o
 
 void print_project(const json& project, std::ostream& out)
 {
-    const std::string name = client::json_string_or_empty(project, keys::Name);
+    const std::string name = core::text_or_empty(project, keys::Name);
     json wants = project.is_object() ? project.value(keys::Wants, json::object()) : json::object();
     if (!wants.is_object())
         wants = json::object();
@@ -171,7 +170,7 @@ int php_command(const CommandLine& line, Console& console)
         const auto reply = service->call(client::requests::php_custom_ini(target));
         if (!reply || !reply->ok)
             return print_stopped_answering(reply, console.err);
-        console.out << client::json_string_or_empty(reply->result, keys::Path) << "\n"
+        console.out << core::text_or_empty(reply->result, keys::Path) << "\n"
                     << "Your lines there are added after Zephrakon's settings in every php.ini for PHP " << target
                     << ";\n"
                     << "PHP restarts with them within a few seconds of saving.\n";
@@ -200,7 +199,7 @@ int php_command(const CommandLine& line, Console& console)
         reply->result.is_object() ? reply->result.value(keys::Projects, json::array()) : json::array();
     if (projects.is_array()) {
         for (const json& project : projects) {
-            if (client::json_string_or_empty(project, keys::Name) == target) {
+            if (core::text_or_empty(project, keys::Name) == target) {
                 print_project(project, console.out);
                 return ExitDone;
             }

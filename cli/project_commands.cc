@@ -14,7 +14,6 @@
 #include "cli/stopped_answering.h"
 #include "client/project_entries.h"
 #include "client/project_state.h"
-#include "client/reply_fields.h"
 #include "client/requests.h"
 #include "core/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
@@ -27,8 +26,8 @@ namespace {
 
 namespace keys = core::protocol::keys;
 
-using client::json_string_or_empty;
-using client::json_true;
+using core::bool_member;
+using core::text_or_empty;
 using nlohmann::json;
 
 constexpr std::uint32_t kProjectsTimeLimitMs = 15000;
@@ -218,8 +217,8 @@ int add_command(const CommandLine& line, Console& console)
         return ExitDone;
     }
     // The folder as the service stored it: normal, links resolved.
-    const std::string stored = json_string_or_empty(reply->result, keys::Path);
-    console.out << "Added " << json_string_or_empty(reply->result, keys::Name) << " ("
+    const std::string stored = text_or_empty(reply->result, keys::Path);
+    console.out << "Added " << text_or_empty(reply->result, keys::Name) << " ("
                 << (stored.empty() ? core::path_to_utf8(full) : stored) << ").\n";
     const std::string missing = client::missing_runtimes_text(reply->result);
     if (!missing.empty())
@@ -267,8 +266,9 @@ int remove_command(const CommandLine& line, Console& console)
         return print_stopped_answering(reply, console.err);
     console.out << name << " is no longer a Zephrakon project";
     if (drop)
-        console.out << (json_true(reply->result, keys::DatabaseDropped) ? ", and its database is deleted"
-                                                                        : " (it had no database to delete)");
+        console.out << (bool_member(reply->result, keys::DatabaseDropped).value_or(false)
+                            ? ", and its database is deleted"
+                            : " (it had no database to delete)");
     console.out << ". Its files are untouched.\n";
     return ExitDone;
 }
@@ -298,17 +298,17 @@ int rename_command(const CommandLine& line, Console& console)
     if (!reply || !reply->ok)
         return print_stopped_answering(reply, console.err);
     const json& result = reply->result;
-    const std::string address = json_string_or_empty(result, keys::Address);
-    console.out << names[0] << " is now " << json_string_or_empty(result, keys::Name)
+    const std::string address = text_or_empty(result, keys::Address);
+    console.out << names[0] << " is now " << text_or_empty(result, keys::Name)
                 << (address.empty() ? "" : ": " + address) << ".\n";
-    const std::string path = json_string_or_empty(result, keys::Path);
-    if (rename_folder && path != json_string_or_empty(result, keys::OldPath))
+    const std::string path = text_or_empty(result, keys::Path);
+    if (rename_folder && path != text_or_empty(result, keys::OldPath))
         console.out << "Its folder is now " << path << ".\n";
     const nlohmann::json* wants = core::object_member(result, keys::Wants);
     const bool wants_database = wants != nullptr && wants->contains(keys::Database);
     if (result.is_object() && (result.contains(keys::Database) || wants_database)) {
-        const std::string database = json_string_or_empty(result, keys::DatabaseName);
-        const std::string old_database = json_string_or_empty(result, keys::OldDatabaseName);
+        const std::string database = text_or_empty(result, keys::DatabaseName);
+        const std::string old_database = text_or_empty(result, keys::OldDatabaseName);
         if (!old_database.empty() && old_database != database)
             console.out << "Zephrakon never makes a database called " << old_database << ", so its database is now "
                         << database << ".\n";

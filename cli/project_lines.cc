@@ -3,7 +3,6 @@
 #include <iomanip>
 
 #include "client/project_state.h"
-#include "client/reply_fields.h"
 #include "client/requests.h"
 #include "core/encodings/json_members.h"
 #include "core/protocol/keys.h"
@@ -13,8 +12,8 @@ namespace {
 
 namespace keys = core::protocol::keys;
 
-using client::json_string_or_empty;
-using client::json_true;
+using core::bool_member;
+using core::text_or_empty;
 
 // The first line of the error, without control characters.
 std::string first_error_line(const std::string& error)
@@ -89,7 +88,8 @@ void print_web_notes(client::ServiceClient& service, Console& console)
     const nlohmann::json nginx = found != nullptr ? *found : nlohmann::json();
     if (const std::string* error = core::text_member(nginx, keys::Error))
         console.out << "nginx: " << *error << "\n";
-    if (json_true(nginx, keys::Running) && !json_true(nginx, keys::Tls) && !json_true(nginx, keys::HttpsOff))
+    if (bool_member(nginx, keys::Running).value_or(false) && !bool_member(nginx, keys::Tls).value_or(false) &&
+        !bool_member(nginx, keys::HttpsOff).value_or(false))
         console.out << "For https addresses, run: zeph trust\n";
 }
 

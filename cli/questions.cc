@@ -3,7 +3,6 @@
 #include <iostream>
 
 #include "client/project_entries.h"
-#include "client/reply_fields.h"
 #include "client/requests.h"
 #include "core/encodings/json_members.h"
 #include "core/protocol/keys.h"
@@ -41,7 +40,7 @@ std::optional<bool> project_has_database(client::ServiceClient& service, const s
     if (projects == nullptr)
         return std::nullopt;
     for (const auto& entry : *projects)
-        if (entry.is_object() && client::json_string_or_empty(entry, keys::Name) == name)
+        if (entry.is_object() && core::text_or_empty(entry, keys::Name) == name)
             return entry.contains(keys::Database);
     return std::nullopt;
 }

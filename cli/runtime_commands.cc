@@ -13,7 +13,6 @@
 #include "cli/stopped_answering.h"
 #include "cli/text_formats.h"
 #include "client/job_state.h"
-#include "client/reply_fields.h"
 #include "client/requests.h"
 #include "core/encodings/json_members.h"
 #include "core/numbers/progress_percent.h"
@@ -22,7 +21,7 @@
 namespace zephrakon::cli {
 namespace {
 
-using client::json_string_or_empty;
+using core::text_or_empty;
 using nlohmann::json;
 using namespace core::protocol;
 
@@ -54,10 +53,10 @@ const json& array_or_empty(const json& object, std::string_view key)
 std::optional<std::string> progress_text(const json& job)
 {
     const client::JobState state = client::read_job_state(job);
-    std::string version = json_string_or_empty(job, keys::Version);
+    std::string version = text_or_empty(job, keys::Version);
     if (version.empty())
-        version = json_string_or_empty(job, keys::Requested);
-    const std::string label = json_string_or_empty(job, keys::Name) + " " + version;
+        version = text_or_empty(job, keys::Requested);
+    const std::string label = text_or_empty(job, keys::Name) + " " + version;
     if (state == client::JobState::queued)
         return "Waiting for another install to finish...";
     if (state == client::JobState::checking)
@@ -66,8 +65,8 @@ std::optional<std::string> progress_text(const json& job)
         return "Installing " + label + "...";
     if (state != client::JobState::downloading)
         return std::nullopt;
-    const std::uint64_t received = client::json_unsigned(job, keys::Received).value_or(0);
-    const std::uint64_t total = client::json_unsigned(job, keys::Total).value_or(0);
+    const std::uint64_t received = core::uint64_member(job, keys::Received).value_or(0);
+    const std::uint64_t total = core::uint64_member(job, keys::Total).value_or(0);
     std::string text = "Downloading " + label + ": " + format_byte_size(received) + " of " + format_byte_size(total);
     if (total != 0)
         text += " (" + std::to_string(core::progress_percent(received, total)) + "%)";
@@ -92,29 +91,28 @@ int runtimes_command(const CommandLine& line, Console& console)
     if (installed.empty())
         console.out << "  nothing yet\n";
     for (const json& runtime : installed) {
-        console.out << "  " << padded(json_string_or_empty(runtime, keys::Name), 10)
-                    << padded(json_string_or_empty(runtime, keys::Folder), 10)
-                    << json_string_or_empty(runtime, keys::Path) << "\n";
+        console.out << "  " << padded(text_or_empty(runtime, keys::Name), 10)
+                    << padded(text_or_empty(runtime, keys::Folder), 10) << text_or_empty(runtime, keys::Path) << "\n";
     }
     console.out << "\n";
 
     const json* list = core::object_member(result, keys::List);
     if (list == nullptr) {
-        console.out << "The runtime list isn't available: " << json_string_or_empty(result, keys::ListError) << "\n";
+        console.out << "The runtime list isn't available: " << text_or_empty(result, keys::ListError) << "\n";
         return ExitFailed;
     }
-    console.out << "Available for " << json_string_or_empty(result, keys::Platform) << " (list "
-                << client::json_integer_or_zero(*list, keys::Sequence) << ", valid until "
-                << json_string_or_empty(*list, keys::Expires) << "):\n";
+    console.out << "Available for " << text_or_empty(result, keys::Platform) << " (list "
+                << core::int64_member_wrapped(*list, keys::Sequence).value_or(0) << ", valid until "
+                << text_or_empty(*list, keys::Expires) << "):\n";
     for (const json& entry : array_or_empty(result, keys::Available)) {
-        std::string version = json_string_or_empty(entry, keys::Version);
-        const std::string variant = json_string_or_empty(entry, keys::Variant);
+        std::string version = text_or_empty(entry, keys::Version);
+        const std::string variant = text_or_empty(entry, keys::Variant);
         if (!variant.empty() && variant != "nts")
             version += "-" + variant;
         std::ostringstream size;
-        size << std::right << std::setw(10) << format_byte_size(client::json_unsigned(entry, keys::Size).value_or(0));
-        console.out << "  " << padded(json_string_or_empty(entry, keys::Name), 10) << padded(version, 10) << size.str()
-                    << (client::json_true(entry, keys::Installed) ? "   installed" : "") << "\n";
+        size << std::right << std::setw(10) << format_byte_size(core::uint64_member(entry, keys::Size).value_or(0));
+        console.out << "  " << padded(text_or_empty(entry, keys::Name), 10) << padded(version, 10) << size.str()
+                    << (core::bool_member(entry, keys::Installed).value_or(false) ? "   installed" : "") << "\n";
     }
     for (const json& warning : array_or_empty(*list, keys::Warnings)) {
         if (warning.is_string())
@@ -137,7 +135,7 @@ int install_command(const CommandLine& line, Console& console)
     auto reply = service->call(client::requests::runtime_install(line.words[1], version));
     if (failed_reply(reply) || !reply->result.contains(keys::Job))
         return print_stopped_answering(reply, console.err);
-    const std::int64_t id = client::json_integer_or_zero(reply->result, keys::Job);
+    const std::int64_t id = core::int64_member_wrapped(reply->result, keys::Job).value_or(0);
 
     ProgressLine progress(console.out);
     bool cancel_sent = false;
@@ -164,14 +162,14 @@ int install_command(const CommandLine& line, Console& console)
 
     const client::JobState state = client::read_job_state(job);
     if (state == client::JobState::done) {
-        console.out << json_string_or_empty(job, keys::Message) << "\n";
+        console.out << text_or_empty(job, keys::Message) << "\n";
         return ExitDone;
     }
     if (state == client::JobState::cancelled) {
         console.out << "Install cancelled.\n";
         return ExitCancelled;
     }
-    console.err << "Install failed: " << json_string_or_empty(job, keys::Message) << "\n";
+    console.err << "Install failed: " << text_or_empty(job, keys::Message) << "\n";
     return ExitFailed;
 }
 

@@ -6,10 +6,10 @@
 #include "cli/service_connection.h"
 #include "cli/stopped_answering.h"
 #include "cli/text_formats.h"
-#include "client/reply_fields.h"
 #include "client/requests.h"
 #include "client/service_client.h"
 #include "client/service_control.h"
+#include "core/encodings/json_members.h"
 #include "core/ipc/channel_name.h"
 #include "core/protocol/keys.h"
 
@@ -54,10 +54,10 @@ int status_command(bool json_output, std::ostream& out, std::ostream& err)
         out << status.dump(2, ' ', false, json::error_handler_t::replace) << '\n';
         return ExitDone;
     }
-    out << "Zephrakon " << client::json_string_or_empty(status, protocol::keys::Version, "?") << " is running (pid "
-        << client::json_integer_or_zero(status, protocol::keys::Pid) << ", up "
-        << format_duration(client::json_integer_or_zero(status, protocol::keys::UptimeS));
-    if (auto memory = client::json_unsigned(status, protocol::keys::MemoryBytes))
+    out << "Zephrakon " << core::text_or(status, protocol::keys::Version, "?") << " is running (pid "
+        << core::int64_member_wrapped(status, protocol::keys::Pid).value_or(0) << ", up "
+        << format_duration(core::int64_member_wrapped(status, protocol::keys::UptimeS).value_or(0));
+    if (auto memory = core::uint64_member(status, protocol::keys::MemoryBytes))
         out << ", memory " << format_byte_size(*memory);
     out << ")\n";
     return ExitDone;

@@ -6,7 +6,6 @@
 #include "cli/current_folder.h"
 #include "cli/service_connection.h"
 #include "cli/stopped_answering.h"
-#include "client/reply_fields.h"
 #include "client/requests.h"
 #include "core/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
@@ -77,20 +76,19 @@ SharedRequest parse(const CommandLine& line)
 
 void print_shared(const json& result, std::ostream& out)
 {
-    out << "Shared sites: " << (client::json_true(result, keys::On) ? "on" : "off") << "\n";
-    out << "  www folder: " << client::json_string_or_empty(result, keys::Dir, "(none)") << "\n";
+    out << "Shared sites: " << (core::bool_member(result, keys::On).value_or(false) ? "on" : "off") << "\n";
+    out << "  www folder: " << core::text_or(result, keys::Dir, "(none)") << "\n";
     const bool has_php = result.is_object() && result.contains(keys::Php);
-    out << "  PHP:        " << (has_php ? client::json_string_or_empty(result, keys::Php) : "newest installed") << "\n";
-    out << "  web server: " << client::json_string_or_empty(result, keys::Web) << "\n";
+    out << "  PHP:        " << (has_php ? core::text_or_empty(result, keys::Php) : "newest installed") << "\n";
+    out << "  web server: " << core::text_or_empty(result, keys::Web) << "\n";
     const bool has_database = result.is_object() && result.contains(keys::Database);
     out << "  database:   "
-        << (has_database ? client::json_string_or_empty(result, keys::Database) + "  (zeph shared login)"
-                         : std::string("none"))
+        << (has_database ? core::text_or_empty(result, keys::Database) + "  (zeph shared login)" : std::string("none"))
         << "\n";
     std::string address;
     const json status = result.is_object() ? result.value(keys::Status, json()) : json();
     if (status.is_object()) {
-        address = client::json_string_or_empty(status, keys::Address);
+        address = core::text_or_empty(status, keys::Address);
         if (!address.empty())
             out << "  address:    " << address << "/\n";
         if (const auto* missing = core::member(status, keys::Missing)) {
@@ -102,12 +100,12 @@ void print_shared(const json& result, std::ostream& out)
             out << "  needs:      " << texts << " (zeph install ...)\n";
         }
         if (status.contains(keys::Problem))
-            out << "  problem:    " << client::json_string_or_empty(status, keys::Problem) << "\n";
+            out << "  problem:    " << core::text_or_empty(status, keys::Problem) << "\n";
     }
     const json folders = result.is_object() ? result.value(keys::Folders, json::array()) : json::array();
     const bool none = !folders.is_array() || folders.empty();
     if (none) {
-        if (client::json_true(result, keys::On))
+        if (core::bool_member(result, keys::On).value_or(false))
             out << "\nThe www folder is empty. Put a folder with an index.php or index.html in it.\n";
         return;
     }
@@ -115,8 +113,8 @@ void print_shared(const json& result, std::ostream& out)
     const std::string port_part = address.size() > 16 ? address.substr(16) : std::string();
     out << "\n";
     for (const json& folder : folders) {
-        const std::string name = client::json_string_or_empty(folder, keys::Name);
-        const std::string kind = client::json_string_or_empty(folder, keys::Kind);
+        const std::string name = core::text_or_empty(folder, keys::Name);
+        const std::string kind = core::text_or_empty(folder, keys::Kind);
         out << "  " << name;
         if (kind == "node" || kind == "python") {
             out << "  (" << (kind == "node" ? "Node.js" : "Python")
@@ -124,9 +122,8 @@ void print_shared(const json& result, std::ostream& out)
         } else if (!address.empty()) {
             out << "  " << address << "/" << name << "/";
             if (folder.is_object() && folder.contains(keys::Clash))
-                out << "  (" << name << ".localhost is the project "
-                    << client::json_string_or_empty(folder, keys::Clash) << ")";
-            else if (client::json_true(folder, keys::Host))
+                out << "  (" << name << ".localhost is the project " << core::text_or_empty(folder, keys::Clash) << ")";
+            else if (core::bool_member(folder, keys::Host).value_or(false))
                 out << "  http://" << name << ".localhost" << port_part;
         }
         out << "\n";
@@ -140,15 +137,13 @@ int show_login(client::ServiceClient& service, bool show_password, Console& cons
         return print_stopped_answering(reply, console.err);
     const json& result = reply->result;
     console.out << "Shared sites' database login (MariaDB):\n"
-                << "  host:     " << client::json_string_or_empty(result, keys::Host) << "\n"
-                << "  port:     " << client::json_integer_or_zero(result, keys::Port) << "\n"
-                << "  user:     " << client::json_string_or_empty(result, keys::User) << "\n"
+                << "  host:     " << core::text_or_empty(result, keys::Host) << "\n"
+                << "  port:     " << core::int64_member_wrapped(result, keys::Port).value_or(0) << "\n"
+                << "  user:     " << core::text_or_empty(result, keys::User) << "\n"
                 << "  password: "
-                << (show_password ? client::json_string_or_empty(result, keys::Password) : "(hidden; add --show)")
-                << "\n"
-                << "  database: " << client::json_string_or_empty(result, keys::Database)
-                << ", or any name starting with " << client::json_string_or_empty(result, keys::Prefix)
-                << " (it can create them)\n";
+                << (show_password ? core::text_or_empty(result, keys::Password) : "(hidden; add --show)") << "\n"
+                << "  database: " << core::text_or_empty(result, keys::Database) << ", or any name starting with "
+                << core::text_or_empty(result, keys::Prefix) << " (it can create them)\n";
     return ExitDone;
 }
 

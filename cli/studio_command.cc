@@ -11,7 +11,6 @@
 #include "cli/service_connection.h"
 #include "client/cms_studio.h"
 #include "client/project_entries.h"
-#include "client/reply_fields.h"
 #include "client/requests.h"
 #include "core/encodings/text_paths.h"
 #include "core/protocol/keys.h"

@@ -6,7 +6,6 @@
 #include "cli/command_table.h"
 #include "cli/service_connection.h"
 #include "cli/stopped_answering.h"
-#include "client/reply_fields.h"
 #include "client/requests.h"
 #include "core/encodings/base64_hex.h"
 #include "core/encodings/json_members.h"
@@ -30,24 +29,6 @@ bool has_object(const std::optional<client::Response>& reply, std::string_view k
     return reply && reply->ok && core::object_member(reply->result, key) != nullptr;
 }
 
-// The closing lines of a successful trust, from the web state that the reload answered.
-void print_trusted(const json& nginx, Console& console)
-{
-    if (nginx.is_object() && nginx.value(keys::HttpsOff, false) == true) {
-        console.out << "Done. HTTPS for projects is off in Settings > Ports & HTTPS; turn it on there for https "
-                       "addresses.\n";
-    } else {
-        std::int64_t port = 443;
-        if (const auto given = core::int64_member(nginx, keys::HttpsPort); given && *given >= 0)
-            port = *given;
-        console.out << "Done. Browsers accept https://<project>.localhost";
-        if (port != 443)
-            console.out << ":" << port;
-        console.out << " now (restart a browser that was open).\n";
-    }
-    console.out << "Firefox: if it still warns, open about:config and set security.enterprise_roots.enabled to true.\n";
-}
-
 // The authority's files are gone but its certificate can't be read, so the databases are left as
 // they are; each nickname of this system's authority in them gets the command that removes it.
 void print_damaged_hint(Console& console)
@@ -67,6 +48,23 @@ void print_damaged_hint(Console& console)
 }
 
 }  // namespace
+
+void print_trusted(const json& nginx, Console& console)
+{
+    if (core::bool_member(nginx, keys::HttpsOff).value_or(false)) {
+        console.out << "Done. HTTPS for projects is off in Settings > Ports & HTTPS; turn it on there for https "
+                       "addresses.\n";
+    } else {
+        std::int64_t port = 443;
+        if (const auto given = core::int64_member(nginx, keys::HttpsPort); given && *given >= 0)
+            port = *given;
+        console.out << "Done. Browsers accept https://<project>.localhost";
+        if (port != 443)
+            console.out << ":" << port;
+        console.out << " now (restart a browser that was open).\n";
+    }
+    console.out << "Firefox: if it still warns, open about:config and set security.enterprise_roots.enabled to true.\n";
+}
 
 std::optional<std::vector<std::uint8_t>> cert_der_from_reply(const json& ca)
 {
@@ -91,7 +89,7 @@ int trust_command(const CommandLine& /*line*/, Console& console)
         console.err << "Zephrakon sent a certificate that can't be read.\n";
         return ExitFailed;
     }
-    const std::string name = client::json_string_or_empty(ca, keys::CommonName);
+    const std::string name = core::text_or_empty(ca, keys::CommonName);
     if (core::ca_is_trusted(*der) == core::TrustState::trusted) {
         console.out << name << " is already trusted.\n";
         return ExitDone;

@@ -16,6 +16,10 @@ namespace zephrakon::cli {
 // or not Base64.
 [[nodiscard]] std::optional<std::vector<std::uint8_t>> cert_der_from_reply(const nlohmann::json& ca);
 
+// The closing lines of a successful trust, from the "nginx" object of the web state that the
+// reload answered; a value that is no object counts as one without members.
+void print_trusted(const nlohmann::json& nginx, Console& console);
+
 // zeph trust: 0 trusted (now or already), 1 otherwise.
 [[nodiscard]] int trust_command(const CommandLine& line, Console& console);
 // zeph untrust: 0 removed, 1 otherwise.

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "client/reply_fields.h"
+#include "core/encodings/json_members.h"
 #include "core/protocol/keys.h"
 
 namespace zephrakon::client {
@@ -30,7 +30,7 @@ constexpr std::string_view kBackupKind = "backup";
 
 JobState read_job_state(const nlohmann::json& job)
 {
-    const std::string state = json_string_or_empty(job, keys::State);
+    const std::string state = core::text_or_empty(job, keys::State);
     if (state.empty())
         return JobState::none;
     for (const auto& [name, value] : kStates) {
@@ -42,7 +42,7 @@ JobState read_job_state(const nlohmann::json& job)
 
 bool is_backup_job(const nlohmann::json& job)
 {
-    return json_string_or_empty(job, keys::Kind) == kBackupKind;
+    return core::text_or_empty(job, keys::Kind) == kBackupKind;
 }
 
 }  // namespace zephrakon::client

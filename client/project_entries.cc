@@ -1,6 +1,5 @@
 #include "client/project_entries.h"
 
-#include "client/reply_fields.h"
 #include "core/encodings/json_members.h"
 #include "core/protocol/keys.h"
 
@@ -14,16 +13,16 @@ namespace keys = core::protocol::keys;
 ProjectEntry read_project_entry(const nlohmann::json& entry)
 {
     ProjectEntry read;
-    read.name = json_string_or_empty(entry, keys::Name);
-    read.path = json_string_or_empty(entry, keys::Path);
-    read.address = json_string_or_empty(entry, keys::Address);
-    read.php = json_string_or_empty(entry, keys::Php);
-    read.node = json_string_or_empty(entry, keys::Node);
-    read.python = json_string_or_empty(entry, keys::Python);
-    read.database_name = json_string_or_empty(entry, keys::DatabaseName);
-    read.command = json_string_or_empty(entry, keys::Command);
-    read.on = json_true(entry, keys::On);
-    read.keep_running = json_true(entry, keys::KeepRunning);
+    read.name = core::text_or_empty(entry, keys::Name);
+    read.path = core::text_or_empty(entry, keys::Path);
+    read.address = core::text_or_empty(entry, keys::Address);
+    read.php = core::text_or_empty(entry, keys::Php);
+    read.node = core::text_or_empty(entry, keys::Node);
+    read.python = core::text_or_empty(entry, keys::Python);
+    read.database_name = core::text_or_empty(entry, keys::DatabaseName);
+    read.command = core::text_or_empty(entry, keys::Command);
+    read.on = core::bool_member(entry, keys::On).value_or(false);
+    read.keep_running = core::bool_member(entry, keys::KeepRunning).value_or(false);
     read.condition = read_project_condition(entry);
     return read;
 }

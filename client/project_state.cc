@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "client/reply_fields.h"
 #include "core/encodings/json_members.h"
 #include "core/protocol/keys.h"
 
@@ -35,18 +34,18 @@ ProjectState ready_state(std::string_view run)
 
 ProjectServer failed_server(const nlohmann::json& entry)
 {
-    if (json_string_or_empty(entry, keys::Web) == kApache)
+    if (core::text_or_empty(entry, keys::Web) == kApache)
         return ProjectServer::apache;
-    if (!json_string_or_empty(entry, keys::Node).empty() || !json_string_or_empty(entry, keys::Python).empty())
+    if (!core::text_or_empty(entry, keys::Node).empty() || !core::text_or_empty(entry, keys::Python).empty())
         return ProjectServer::app;
     return ProjectServer::php;
 }
 
 ProjectState state_of(const nlohmann::json& entry)
 {
-    const std::string state = json_string_or_empty(entry, keys::State);
+    const std::string state = core::text_or_empty(entry, keys::State);
     if (state == kReady)
-        return ready_state(json_string_or_empty(entry, keys::Run));
+        return ready_state(core::text_or_empty(entry, keys::Run));
     if (state == kOff)
         return ProjectState::off;
     if (state == kNeedsDownload)
@@ -62,8 +61,8 @@ ProjectCondition read_project_condition(const nlohmann::json& entry)
     condition.state = state_of(entry);
     condition.server = failed_server(entry);
     condition.missing = missing_runtimes_text(entry);
-    condition.problem = json_string_or_empty(entry, keys::Problem);
-    condition.error = json_string_or_empty(entry, keys::Error);
+    condition.problem = core::text_or_empty(entry, keys::Problem);
+    condition.error = core::text_or_empty(entry, keys::Error);
     return condition;
 }
 

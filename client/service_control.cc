@@ -4,9 +4,9 @@
 #include <system_error>
 #include <thread>
 
-#include "client/reply_fields.h"
 #include "client/requests.h"
 #include "client/service_client.h"
+#include "core/encodings/json_members.h"
 #include "core/ipc/channel_client.h"
 #include "core/protocol/keys.h"
 #include "platform/channel/channel_socket.h"
@@ -82,7 +82,7 @@ core::Result<void> stop_service(std::string_view instance, std::uint32_t time_li
     // Opened before "quit", so the wait below can't meet a later process with the same id.
     platform::ProcessHandle process;
     if (auto status = client->call(requests::status()); status && status->ok) {
-        auto pid = json_unsigned(status->result, core::protocol::keys::Pid);
+        auto pid = core::uint64_member(status->result, core::protocol::keys::Pid);
         if (pid && *pid <= UINT32_MAX)
             process = platform::open_process(static_cast<std::uint32_t>(*pid));
     }

@@ -1,5 +1,7 @@
 #include "setup/setup_window.h"
 
+#include "core/encodings/text_direction.h"
+
 namespace zephrakon::setup {
 
 namespace {
@@ -18,6 +20,19 @@ WizardTexts setup_texts(SetupLanguage language, const SetupState& state)
 std::string percent_text(int permille)
 {
     return std::to_string(permille / 10) + "%";
+}
+
+std::string licence_note(SetupLanguage language, std::uint64_t total_size, const std::filesystem::path& install_folder)
+{
+    // A path or "40.0 MB" between Arabic words would read right to left: the "/" at the far end,
+    // the number after its unit. Isolated, the two don't run together across the " · " either.
+    const auto shown = [&](const std::string& text) {
+        return is_right_to_left(language) ? core::isolate_ltr(text) : text;
+    };
+    std::string note(setup_text(language, T::note_for_you));
+    if (total_size > 0)
+        note += " · " + shown(format_size(total_size));
+    return note + " · " + shown(install_folder.string()) + ". " + std::string(setup_text(language, T::note_runtimes));
 }
 
 SetupWindow::SetupWindow(SetupLanguage language, SetupState state)
@@ -83,11 +98,8 @@ void SetupWindow::build_licence_page()
     add_text_view({338, 178, 838, 382}, setup_.licence_text, std::string(text(T::licence_box_name)));
     add_check(SetupAcceptBox, {324, 402, 844, 428}, std::string(text(T::licence_accept)), accepted_, true);
     add_item(324, 440, ItemType::information);
-    std::string note(text(T::note_for_you));
-    if (setup_.package.total_size > 0)
-        note += " · " + format_size(setup_.package.total_size);
-    note += " · " + setup_.places.install_folder.string() + ". " + std::string(text(T::note_runtimes));
-    add_label({348, 438, 844, 500}, note, LabelFont::small, Ink::muted);
+    add_label({348, 438, 844, 500}, licence_note(language(), setup_.package.total_size, setup_.places.install_folder),
+              LabelFont::small, Ink::muted);
     if (back_to_confirm_)
         add_button(SetupBackButton, {536, 528, 632, 564}, std::string(text(T::button_back)), ButtonKind::secondary,
                    true);

@@ -104,4 +104,9 @@ private:
 // "37%" for 379 thousandths.
 [[nodiscard]] std::string percent_text(int permille);
 
+// The licence page's note: for whom, the package's size (none when 0), the install folder and when
+// the runtimes come; the size and the folder marked left to right in a right-to-left language.
+[[nodiscard]] std::string licence_note(SetupLanguage language, std::uint64_t total_size,
+                                       const std::filesystem::path& install_folder);
+
 }  // namespace zephrakon::setup

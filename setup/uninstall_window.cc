@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/ui/pango_text_measure.h"
+
 namespace zephrakon::setup {
 
 namespace {
@@ -61,24 +63,33 @@ void UninstallWindow::build_page()
     }
 }
 
+ChoicesLayout UninstallWindow::choices_page_layout() const
+{
+    platform::PangoTextMeasure measure;
+    return lay_out_choices(measure, frame(),
+                           {text(T::remove_heading), text(T::remove_lead), text(T::always_removed),
+                            text(T::also_delete), choices_.items()});
+}
+
 void UninstallWindow::build_choices_page()
 {
     set_steps(rail(), 0);
     detail_labels_.clear();
-    add_label({324, 82, 844, 120}, std::string(text(T::remove_heading)), LabelFont::heading, Ink::strong);
-    add_label({324, 122, 844, 166}, std::string(text(T::remove_lead)), LabelFont::lead, Ink::muted);
-    add_box({324, 160, 844, 220}, BoxLook::quiet);
-    add_item(338, 170, ItemType::information);
-    add_label({364, 168, 830, 214}, std::string(text(T::always_removed)), LabelFont::small, Ink::soft);
-    add_label({324, 234, 844, 254}, std::string(text(T::also_delete)), LabelFont::small_bold, Ink::strong);
+    choices_layout_ = choices_page_layout();
+    const ChoicesLayout& layout = choices_layout_;
     const auto& items = choices_.items();
-    const int count = static_cast<int>(items.size());
-    add_box({324, 256, 844, 260 + 72 * count}, BoxLook::card);
-    for (int index = 0; index < count; ++index) {
-        add_check(UninstallFirstChoice + index, {340, 266 + 72 * index, 828, 290 + 72 * index}, items[index].label,
+    add_label(layout.heading, std::string(text(T::remove_heading)), LabelFont::heading, Ink::strong);
+    add_label(layout.lead, std::string(text(T::remove_lead)), LabelFont::lead, Ink::muted);
+    add_box(layout.note_box, BoxLook::quiet);
+    add_item(338, layout.note_icon_top, ItemType::information);
+    add_label(layout.note, std::string(text(T::always_removed)), LabelFont::small, Ink::soft);
+    add_label(layout.also, std::string(text(T::also_delete)), LabelFont::small_bold, Ink::strong);
+    add_box(layout.card, BoxLook::card);
+    for (std::size_t index = 0; index < items.size() && index < layout.choices.size(); ++index) {
+        add_check(UninstallFirstChoice + static_cast<int>(index), layout.choices[index].check, items[index].label,
                   items[index].checked, true);
-        detail_labels_.push_back(add_label({366, 290 + 72 * index, 828, 332 + 72 * index}, items[index].detail,
-                                           LabelFont::small, Ink::muted));
+        detail_labels_.push_back(
+            add_label(layout.choices[index].detail, items[index].detail, LabelFont::small, Ink::muted));
     }
     add_button(UninstallRemoveButton, {642, 528, 738, 564}, std::string(text(T::button_remove)), ButtonKind::danger,
                true);

@@ -11,6 +11,7 @@
 #include "setup/installer_run.h"
 #include "setup/setup_exports.h"
 #include "setup/uninstall_choices.h"
+#include "setup/uninstall_layout.h"
 #include "setup/wizard_window.h"
 
 // The uninstall window of the setup library, in one of two modes: hosted, driven by the window
@@ -36,6 +37,10 @@ struct RemovalOutcome {
     std::string problems;
     std::string data_folder;
 };
+
+// The own-loop removal's failure page body: the installer's reason (English, one line), then what
+// to do; the reason marked left to right in a right-to-left language.
+[[nodiscard]] std::string removal_failure_text(SetupLanguage language, std::string_view reason);
 
 class UninstallWindow final : public WizardWindow {
 public:
@@ -69,6 +74,7 @@ protected:
 
 private:
     [[nodiscard]] std::vector<std::string> rail() const;
+    [[nodiscard]] ChoicesLayout choices_page_layout() const;
     void build_choices_page();
     void build_progress_page();
     void build_removed_page();
@@ -80,6 +86,7 @@ private:
     UninstallPage page_ = UninstallPage::choices;
     UninstallChoices choices_;
     std::vector<int> detail_labels_;  // label indexes of the choices' detail lines
+    ChoicesLayout choices_layout_;    // where the choices page stands, to tell when new details move it
     int step_ = 0;
     double step_fraction_ = 0;  // of the current step, 0 to 1 (the own-loop removal)
     std::string heading_;

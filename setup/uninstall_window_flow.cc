@@ -1,4 +1,5 @@
 // The uninstall window's buttons, the choices sent again, the steps and the own-loop removal.
+#include "core/encodings/text_direction.h"
 #include "platform/installer/product_record.h"
 #include "platform/process/program_start.h"
 #include "platform/ui/window_messages.h"
@@ -33,7 +34,8 @@ void UninstallWindow::set_choices(std::span<const ZephrakonUninstallChoice> item
     choices_.replace(items);
     if (page_ != UninstallPage::choices || !window_exists())
         return;
-    if (choices_.items().size() != before || detail_labels_.empty()) {
+    // New details may wrap to another number of lines and move what is below them.
+    if (choices_.items().size() != before || detail_labels_.empty() || choices_page_layout() != choices_layout_) {
         rebuild_page();
         return;
     }
@@ -148,8 +150,15 @@ void UninstallWindow::removal_ended(std::uint32_t code)
     std::string reason = run_->last_error();
     if (reason.empty())
         reason = "Error " + std::to_string(code) + ".";
-    show_message(std::string(text(T::not_removed_heading)), reason + "\n\n" + std::string(text(T::not_removed_note)),
-                 false);
+    show_message(std::string(text(T::not_removed_heading)), removal_failure_text(language(), reason), false);
+}
+
+std::string removal_failure_text(SetupLanguage language, std::string_view reason)
+{
+    // The reason is English and often starts with a path: in an Arabic or Kurdish page it reads
+    // left to right, its leading "/" first, not at the far end of the line.
+    const std::string shown = is_right_to_left(language) ? core::force_ltr(reason) : std::string(reason);
+    return shown + "\n\n" + std::string(setup_text(language, T::not_removed_note));
 }
 
 }  // namespace zephrakon::setup

@@ -135,6 +135,18 @@ platform::FontSpec label_font(const WizardFrame& frame, LabelFont font)
     return sized(14, 400);
 }
 
+int text_bottom(platform::TextMeasure& measure, const WizardFrame& frame, const UnitRect& rect, std::string_view text,
+                LabelFont font)
+{
+    if (text.empty())
+        return rect.top;
+    const auto reading =
+        frame.right_to_left ? platform::TextReading::right_to_left : platform::TextReading::left_to_right;
+    const int width = static_cast<int>(frame.place(rect).width);
+    const int pixels = measure.wrapped_height(text, label_font(frame, font), width, reading);
+    return rect.top + static_cast<int>(std::ceil(pixels / frame.scale));
+}
+
 platform::FontSpec button_font(const WizardFrame& frame, ButtonKind kind)
 {
     const bool bold = kind == ButtonKind::primary || kind == ButtonKind::danger;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui/drawing_surface.h"
@@ -72,6 +73,12 @@ struct WizardFrame {
 [[nodiscard]] platform::FontSpec label_font(const WizardFrame& frame, LabelFont font);
 [[nodiscard]] platform::FontSpec button_font(const WizardFrame& frame, ButtonKind kind);
 [[nodiscard]] platform::FontSpec panel_font(const WizardFrame& frame, int units, int weight);
+
+// The unit row where `text` ends when a label of `font` draws it in `rect`, wrapped at the
+// rectangle's width at the frame's scale; rect.top for an empty text. Pages place what follows a
+// wrapping text from this, not from the rectangle they gave it.
+[[nodiscard]] int text_bottom(platform::TextMeasure& measure, const WizardFrame& frame, const UnitRect& rect,
+                              std::string_view text, LabelFont font);
 
 // A rounded rectangle as arcs joined at its corners (device pixels).
 [[nodiscard]] platform::ShapePath rounded_rect(const platform::SurfaceRect& rect, double radius);

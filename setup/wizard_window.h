@@ -95,6 +95,8 @@ protected:
     // Destroys the window once the current message is handled.
     void close_soon();
 
+    // How the window is drawn now, for pages that measure their texts.
+    [[nodiscard]] WizardFrame frame() const;
     [[nodiscard]] SetupLanguage language() const { return language_; }
     [[nodiscard]] std::string_view text(SetupText id) const { return setup_text(language_, id); }
 
@@ -125,7 +127,6 @@ private:
                              std::int64_t lparam) override;
     void paint(platform::DrawingSurface& surface);
     void paint_controls(platform::DrawingSurface& surface, const WizardFrame& frame);
-    [[nodiscard]] WizardFrame frame() const;
     void clear_page();
     void fit_to_dpi();
     // Puts the page's text views where their rectangles are at the window's size now.

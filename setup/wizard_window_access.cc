@@ -2,6 +2,7 @@
 // the elements of the drawing area, each answered from the page as it is now.
 #include <charconv>
 
+#include "core/encodings/text_direction.h"
 #include "setup/wizard_window.h"
 
 namespace zephrakon::setup {
@@ -72,7 +73,9 @@ std::optional<AccessibleNode> WizardWindow::node(std::string_view id)
     const bool label = control->kind == Control::Kind::label;
     const bool check = control->kind == Control::Kind::check;
     node.role = role_of(label, check, control->button, control->font);
-    node.name = control->text;
+    // The painted text keeps its direction marks (a path reads left to right in an Arabic
+    // sentence); a screen reader gets the bare words, or it spells the marks out.
+    node.name = core::strip_bidi_controls(control->text);
     node.rect = pixels(look.place(control->rect));
     node.heading_level = node.role == AccessibleRole::heading ? 1 : 0;
     node.enabled = label || control->enabled;

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/result/result.h"
+
 // Reading members of JSON objects that come from outside, where a member may be missing or of
 // another type. Each reader works for json and ordered_json alike, never throws, and treats a value
 // that is no object as one without the member.
@@ -133,6 +135,23 @@ template <typename Json>
     if (found == object.end() || !found->is_boolean())
         return std::nullopt;
     return found->template get<bool>();
+}
+
+// For a document whose boolean members may be left out but not be of another type: sets `target`
+// (a bool or an optional one) to the member when it is a boolean and leaves it as it was when the
+// member is missing; refuses with `refusal` as the message, `target` left too, when it is another
+// type.
+template <typename Json, typename Target>
+[[nodiscard]] Result<void> read_bool_member(const Json& object, std::string_view key, Target& target,
+                                            std::string refusal)
+{
+    const Json* found = member(object, key);
+    if (found == nullptr)
+        return succeeded();
+    if (!found->is_boolean())
+        return failed(std::move(refusal));
+    target = found->template get<bool>();
+    return succeeded();
 }
 
 // The strings of an array member, in order, its other elements left out; empty when the member

@@ -198,17 +198,6 @@ Result<void> read_steps(const ordered_json& entry, std::vector<TemplateStep>& st
     return succeeded();
 }
 
-Result<void> read_flag(const ordered_json& entry, std::string_view key, bool& flag)
-{
-    const auto* found = core::member(entry, key);
-    if (found == nullptr)
-        return succeeded();
-    if (!found->is_boolean())
-        return failed("has a bad " + std::string(key));
-    flag = found->get<bool>();
-    return succeeded();
-}
-
 }  // namespace
 
 bool is_safe_template_path(std::string_view path)
@@ -271,6 +260,9 @@ Result<ProjectTemplate> parse_template(const ordered_json& entry)
     }
     if (!read_chips(entry, result.chips))
         return failed("has bad chips");
+    const auto read_flag = [&](std::string_view key, bool& flag) {
+        return read_bool_member(entry, key, flag, "has a bad " + std::string(key));
+    };
     // In the entry's order of checks: the first fault is the one named.
     const std::function<Result<void>()> reads[] = {
         [&] { return read_config(entry, result); },
@@ -278,9 +270,9 @@ Result<ProjectTemplate> parse_template(const ordered_json& entry)
         [&] { return read_copy(entry, result); },
         [&] { return read_files(entry, result.files); },
         [&] { return read_steps(entry, result.steps); },
-        [&] { return read_flag(entry, keys::Env, result.env); },
-        [&] { return read_flag(entry, keys::Wordpress, result.wordpress); },
-        [&] { return read_flag(entry, keys::Studio, result.studio); },
+        [&] { return read_flag(keys::Env, result.env); },
+        [&] { return read_flag(keys::Wordpress, result.wordpress); },
+        [&] { return read_flag(keys::Studio, result.studio); },
     };
     for (const auto& read : reads) {
         if (auto done = read(); !done)

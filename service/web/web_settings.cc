@@ -13,18 +13,6 @@ namespace {
 
 namespace keys = protocol::keys;
 
-Result<void> read_bool(const nlohmann::json& object, std::string_view key, std::string_view prefix,
-                       std::optional<bool>& target)
-{
-    const auto* found = core::member(object, key);
-    if (found == nullptr)
-        return succeeded();
-    if (!found->is_boolean())
-        return failed(prefixed_name(prefix, key) + " must be true or false");
-    target = found->get<bool>();
-    return succeeded();
-}
-
 Result<void> read_port(const nlohmann::json& object, std::string_view key, std::string_view prefix,
                        std::optional<std::optional<std::uint16_t>>& target)
 {
@@ -57,10 +45,12 @@ Result<WebSettingsChanges> read_web_fields(const nlohmann::json& object, std::st
         return read.refusal();
     if (auto read = read_port(object, keys::HttpsPort, prefix, changes.https_port); !read)
         return read.refusal();
-    if (auto read = read_bool(object, keys::Https, prefix, changes.https); !read)
-        return read.refusal();
-    if (auto read = read_bool(object, keys::SharedHttps, prefix, changes.shared_https); !read)
-        return read.refusal();
+    for (const auto& [key, target] :
+         {std::pair{keys::Https, &changes.https}, {keys::SharedHttps, &changes.shared_https}}) {
+        std::string refusal = prefixed_name(prefix, key) + " must be true or false";
+        if (auto read = read_bool_member(object, key, *target, std::move(refusal)); !read)
+            return read.refusal();
+    }
     return changes;
 }
 

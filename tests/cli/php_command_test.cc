@@ -85,6 +85,22 @@ TEST(PhpCommand, SeriesChangesTravelAsBooleansAndTheViewIsPrinted)
               }));
 }
 
+// The service's reply is outside input: a result that is no object shows an empty view rather than
+// ending zeph with an unexpected error.
+TEST(PhpCommand, ASeriesResultThatIsNoObjectShowsAnEmptyView)
+{
+    PhpService service("php", [](const std::string&, const json&) { return json::array({"8.5"}); });
+    const auto shown = test::run_words({"php", "8.5"});
+    EXPECT_EQ(shown.code, 0) << shown.err;
+    EXPECT_EQ(shown.err, "");
+    EXPECT_EQ(shown.out,
+              "PHP  (not installed)\n"
+              "  extensions on:  \n"
+              "  php.ini:\n"
+              "  custom.ini:      (none yet: zeph php 8.5 edit)\n"
+              "  used by:        nothing\n");
+}
+
 TEST(PhpCommand, ProjectsShowTheirOwnChanges)
 {
     const json shop = json::parse(R"({"name": "shop", "wants": {"php": false, "extensions": ["intl", "-gd"],

@@ -1,6 +1,7 @@
 # Reads the setup wizard's licence page as a screen reader does, through AT-SPI (pyatspi): each
 # element with its role and states, then ticks the accept box through its action and hears Install
-# become enabled. Prints one line per finding; the C++ test compares the lines. argv: the pid.
+# become enabled. Prints one line per finding; the C++ test compares the lines. argv: the pid, and
+# optionally the title of another of the library's windows, whose elements are only read.
 import os
 import sys
 
@@ -14,10 +15,10 @@ STATES = [("focusable", pyatspi.STATE_FOCUSABLE), ("checked", pyatspi.STATE_CHEC
           ("enabled", pyatspi.STATE_ENABLED)]
 
 
-def area_of(pid):
+def area_of(pid, title):
     app = find_app(pid)
     return app and pyatspi.findDescendant(
-        app, lambda node: node.getRole() == pyatspi.ROLE_PANEL and node.name == "Zephrakon Setup")
+        app, lambda node: node.getRole() == pyatspi.ROLE_PANEL and node.name == title)
 
 
 def part(area, role, name):
@@ -29,7 +30,8 @@ def enabled(node):
 
 
 def main():
-    area = wait_for(lambda: area_of(int(sys.argv[1])))
+    title = sys.argv[2] if len(sys.argv) > 2 else "Zephrakon Setup"
+    area = wait_for(lambda: area_of(int(sys.argv[1]), title))
     if area is None:
         print("no setup window")
         return
@@ -37,6 +39,8 @@ def main():
         line = node_line(node, STATES, [])
         level = dict(text.split(":", 1) for text in node.getAttributes() if ":" in text).get("level")
         print(line + (" level " + level if level else ""))
+    if len(sys.argv) > 2:
+        return
     accept = part(area, "check box", "I accept the terms of the licence agreement")
     action = accept.queryAction()
     print("accept actions " + ",".join(action.getName(i) for i in range(action.nActions)))

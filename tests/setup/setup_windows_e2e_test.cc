@@ -18,6 +18,7 @@
 #include "tests/support/reader_display.h"
 #include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
+#include "window/uninstall/uninstall_choice_records.h"
 
 namespace zephrakon::setup {
 namespace {
@@ -273,6 +274,42 @@ accept checked
 )");
     EXPECT_TRUE(wizard.is_checked(SetupAcceptBox));
     EXPECT_TRUE(wizard.control_enabled(SetupInstallButton));
+}
+
+// The painted detail keeps the marks that make the path read left to right; its name doesn't.
+TEST_F(SetupReader, AnArabicUninstallWindowNamesThePathsOfItsChoicesWithoutDirectionMarks)
+{
+    const auto items = window::uninstall_choice_items(window::UiLanguage::arabic, "/home/user/Zephrakon/projects",
+                                                      "412 MB", "38 MB", window::UninstallTicks::from_bits(1));
+    const auto choices = window::uninstall_choice_records(items);
+    ASSERT_NE(items[2].detail.find("\u202A/home/user/Zephrakon/projects\u202C"), std::string::npos);
+    ZephrakonUninstallOpenArgs open{};
+    open.size = sizeof open;
+    UninstallWindow uninstall(SetupLanguage::arabic, open, "0.3.0");
+    uninstall.set_choices(choices);
+    const auto made = uninstall.create_window(std::nullopt);
+    ASSERT_TRUE(made) << made.error();
+    const auto output = temp_ / "reader.txt";
+    auto reader = test::start_reader(
+        ZEPHRAKON_SOURCE_DIR "/tests/setup/setup_reader.py",
+        {std::to_string(::getpid()), std::string(setup_text(SetupLanguage::arabic, SetupText::uninstall_title))},
+        output);
+    ASSERT_TRUE(reader);
+    ASSERT_TRUE(loop_->run_until([&] { return !reader->running(); }, std::chrono::seconds(90)));
+    EXPECT_EQ(test::reader_output(output, temp_.path()), R"(heading إزالة Zephrakon [enabled] level 1
+label يوقف Zephrakon مشاريعك، ثم يزيل البرنامج من هذا الحاسوب. [enabled]
+label يُزال دائمًا: البرامج، ومدخل قائمة التطبيقات، والأمر zeph، والبدء عند تسجيل الدخول، وشهادة Zephrakon في متصفحاتك. [enabled]
+label احذف أيضًا [enabled]
+check box بيئات التشغيل المنزّلة وذاكرات التخزين المؤقت [focusable checked enabled]
+label PHP وMariaDB وNode.js وPython وخوادم الويب · 412 MB. يمكن تنزيلها مجددًا. [enabled]
+check box قواعد البيانات [focusable enabled]
+label قاعدة بيانات كل مشروع · 38 MB. لا يمكن التراجع عن ذلك. [enabled]
+check box مجلد المشاريع [focusable enabled]
+label /home/user/Zephrakon/projects، يُنقل إلى سلة المهملات. لا تُمَسّ أبدًا المشاريع التي أضفتها من مجلدات أخرى. [enabled]
+push button إزالة [focusable enabled]
+push button إلغاء [focusable enabled]
+)");
+    uninstall.mark_closing();
 }
 
 }  // namespace

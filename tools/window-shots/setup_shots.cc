@@ -85,8 +85,10 @@ void uninstall_pages(platform::UiLoop& loop, const Save& save, SetupLanguage lan
                              "Your projects folder\nThe databases", "The shims' PATH block in ~/.bashrc stayed.",
                              "/home/you/.local/share/zephrakon"});
     });
-    page("message", [](UninstallWindow& window) {
-        window.show_message("Zephrakon's program wasn't removed", "A file stayed: /home/you/.local/lib/zephrakon/zeph",
+    // The own-loop removal's failure, whose reason starts with a path.
+    page("message", [&](UninstallWindow& window) {
+        window.show_message(std::string(setup_text(language, SetupText::not_removed_heading)),
+                            removal_failure_text(language, "/home/you/.local/lib/zephrakon/zeph can't be removed"),
                             false);
     });
 }

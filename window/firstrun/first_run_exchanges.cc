@@ -3,8 +3,8 @@
 // back in the snapshots the window takes over.
 #include <algorithm>
 
-#include "client/reply_fields.h"
 #include "core/encodings/base64_hex.h"
+#include "core/encodings/json_members.h"
 #include "core/protocol/keys.h"
 #include "core/protocol/methods.h"
 #include "window/firstrun/first_run_page.h"
@@ -199,7 +199,7 @@ void FirstRunPage::apply_folder_result(Snapshot& snapshot)
         return;
     state_.folders_label.clear();
     if (found->error.empty() && found->result && found->result->is_object()) {
-        std::string confirmed = client::json_string_or_empty(*found->result, keys::ProjectsDir);
+        std::string confirmed = core::text_or_empty(*found->result, keys::ProjectsDir);
         state_.projects_folder = confirmed.empty() ? state_.pending_folder : confirmed;
     } else {
         host_.show_notice(ui_text_format(host_.language(), UiTextId::couldnt_change_projects_folder, {found->error}),

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "client/reply_fields.h"
 #include "core/encodings/json_members.h"
 #include "core/protocol/keys.h"
 #include "window/shell/text_direction.h"
@@ -12,7 +11,7 @@ namespace zephrakon::window {
 namespace {
 
 namespace keys = core::protocol::keys;
-using client::json_string_or_empty;
+using core::text_or_empty;
 using nlohmann::json;
 
 struct PortMode {
@@ -65,8 +64,7 @@ std::vector<PortTaken> read_taken(const json& result)
             continue;
         std::optional<std::int64_t> pid = core::int64_member(element, keys::Pid);
         bool known = pid && *pid >= 1 && *pid <= 4294967295LL;
-        taken.push_back(
-            {*port, known ? static_cast<std::uint32_t>(*pid) : 0u, json_string_or_empty(element, keys::Program)});
+        taken.push_back({*port, known ? static_cast<std::uint32_t>(*pid) : 0u, text_or_empty(element, keys::Program)});
     }
     return taken;
 }
@@ -80,14 +78,13 @@ CaStatus read_ca_status(const json& ca)
         return status;
     if (core::member(ca, keys::Error) != nullptr) {
         status.state = CaStatus::State::unreadable;
-        status.error = json_string_or_empty(ca, keys::Error);
+        status.error = text_or_empty(ca, keys::Error);
         return status;
     }
-    status.der = json_string_or_empty(ca, keys::Der);
-    status.common_name = json_string_or_empty(ca, keys::CommonName);
-    status.viewer = json_string_or_empty(ca, keys::Viewer);
-    status.state =
-        json_string_or_empty(ca, keys::Trusted) == "yes" ? CaStatus::State::trusted : CaStatus::State::not_trusted;
+    status.der = text_or_empty(ca, keys::Der);
+    status.common_name = text_or_empty(ca, keys::CommonName);
+    status.viewer = text_or_empty(ca, keys::Viewer);
+    status.state = text_or_empty(ca, keys::Trusted) == "yes" ? CaStatus::State::trusted : CaStatus::State::not_trusted;
     return status;
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "client/job_state.h"
-#include "client/reply_fields.h"
 #include "core/encodings/json_members.h"
 #include "core/protocol/keys.h"
 #include "window/projects/project_info.h"
@@ -13,7 +12,8 @@
 namespace zephrakon::window {
 
 namespace keys = core::protocol::keys;
-using client::json_string_or_empty;
+using core::text_or_empty;
+using core::uint64_member;
 
 namespace {
 
@@ -72,9 +72,8 @@ JobOutcome cancelled_outcome(BackupJobKind kind, std::string_view project, const
     case BackupJobKind::restore:
         return {ui_text_format(language, UiTextId::restoring_was_cancelled_nothing_was, {project}), false, {}};
     case BackupJobKind::create:
-        return {ui_text_format(language, UiTextId::couldnt_make, {project, json_string_or_empty(status, keys::Error)}),
-                false,
-                {}};
+        return {
+            ui_text_format(language, UiTextId::couldnt_make, {project, text_or_empty(status, keys::Error)}), false, {}};
     case BackupJobKind::backup:
         break;
     }
@@ -84,14 +83,14 @@ JobOutcome cancelled_outcome(BackupJobKind kind, std::string_view project, const
 JobOutcome done_outcome(BackupJobKind kind, std::string_view project, const nlohmann::json& status, UiLanguage language)
 {
     if (kind == BackupJobKind::backup) {
-        const std::string file = json_string_or_empty(status, keys::File);
+        const std::string file = text_or_empty(status, keys::File);
         std::string line = ui_text_format(language, UiTextId::backup_backed_up, {project});
         line += "\n" + embed_ltr(file_name_part(file), language) + std::string(kSeparator) +
-            size_text(json_count_or_zero(status, keys::Size));
+            size_text(uint64_member(status, keys::Size).value_or(0));
         return {line, false, file};
     }
     if (kind == BackupJobKind::restore) {
-        const std::string saved = json_string_or_empty(status, keys::SavedDatabase);
+        const std::string saved = text_or_empty(status, keys::SavedDatabase);
         if (!saved.empty())
             return {
                 ui_text_format(language, UiTextId::restored_from_backup_todays_database, {project, saved}), false, {}};
@@ -114,24 +113,24 @@ BackupJobKind read_backup_job_kind(std::string_view kind)
 std::optional<BackupPlan> read_backup_plan(const nlohmann::json& result)
 {
     BackupPlan plan;
-    plan.name = json_string_or_empty(result, keys::Name);
+    plan.name = text_or_empty(result, keys::Name);
     if (plan.name.empty())
         return std::nullopt;
-    plan.bytes = json_count_or_zero(result, keys::Bytes);
+    plan.bytes = uint64_member(result, keys::Bytes).value_or(0);
     plan.complete = core::bool_member(result, keys::Complete).value_or(true);
-    plan.default_file = json_string_or_empty(result, keys::DefaultFile);
+    plan.default_file = text_or_empty(result, keys::DefaultFile);
     if (const auto* folders = core::array_member(result, keys::Folders)) {
         for (const auto& folder : *folders) {
-            std::string name = json_string_or_empty(folder, keys::Name);
+            std::string name = text_or_empty(folder, keys::Name);
             if (!name.empty())
-                plan.folders.push_back({std::move(name), json_count_or_zero(folder, keys::Bytes)});
+                plan.folders.push_back({std::move(name), uint64_member(folder, keys::Bytes).value_or(0)});
         }
     }
     if (const auto* database = core::object_member(result, keys::Database)) {
-        std::string name = json_string_or_empty(*database, keys::Name);
+        std::string name = text_or_empty(*database, keys::Name);
         if (!name.empty()) {
             plan.database = std::move(name);
-            plan.database_bytes = json_count_or_zero(*database, keys::Bytes);
+            plan.database_bytes = uint64_member(*database, keys::Bytes).value_or(0);
         }
     }
     return plan;
@@ -198,10 +197,10 @@ std::string job_title(BackupJobKind kind, std::string_view project, UiLanguage l
 
 std::optional<std::uint32_t> job_percent(const nlohmann::json& status)
 {
-    const std::uint64_t total = json_count_or_zero(status, keys::TotalFiles);
-    if (total == 0 || json_string_or_empty(status, keys::Step).starts_with(kCommandStep))
+    const std::uint64_t total = uint64_member(status, keys::TotalFiles).value_or(0);
+    if (total == 0 || text_or_empty(status, keys::Step).starts_with(kCommandStep))
         return std::nullopt;
-    const std::uint64_t files = json_count_or_zero(status, keys::Files);
+    const std::uint64_t files = uint64_member(status, keys::Files).value_or(0);
     // Divided first where the product would overflow; the cap makes the result the same.
     const std::uint64_t percent = files > UINT64_MAX / 100 ? 100 : files * 100 / total;
     return static_cast<std::uint32_t>(std::min<std::uint64_t>(percent, 100));
@@ -210,22 +209,22 @@ std::optional<std::uint32_t> job_percent(const nlohmann::json& status)
 std::string job_progress_line(const nlohmann::json& status, UiLanguage language)
 {
     std::string line;
-    const BackupJobKind kind = read_backup_job_kind(json_string_or_empty(status, keys::Kind));
+    const BackupJobKind kind = read_backup_job_kind(text_or_empty(status, keys::Kind));
     const bool backup = client::is_backup_job(status);
-    if (const std::uint64_t total = json_count_or_zero(status, keys::TotalFiles); total > 0) {
-        const std::string files = std::to_string(json_count_or_zero(status, keys::Files));
+    if (const std::uint64_t total = uint64_member(status, keys::TotalFiles).value_or(0); total > 0) {
+        const std::string files = std::to_string(uint64_member(status, keys::Files).value_or(0));
         const std::string all = std::to_string(total);
         const std::string_view arguments[] = {files, all};
         append_part(line, fill_template(text(language, UiTextId::files), ArgumentMarks::none, arguments));
     }
-    const std::string database = json_string_or_empty(status, keys::Database);
+    const std::string database = text_or_empty(status, keys::Database);
     if (database == "saving")
         append_part(line, text(language, UiTextId::saving_database));
     else if (database == "saved" && backup)
         append_part(line, text(language, UiTextId::database_saved));
     else if (database == "loading")
         append_part(line, text(language, UiTextId::loading_database));
-    if (json_string_or_empty(status, keys::Step).starts_with(kCommandStep))
+    if (text_or_empty(status, keys::Step).starts_with(kCommandStep))
         append_part(line, text(language, UiTextId::installing_packages));
     if (backup)
         append_part(line, text(language, UiTextId::project_keeps_running));
@@ -244,7 +243,7 @@ JobOutcome job_outcome_text(BackupJobKind kind, std::string_view project, const 
         return done_outcome(kind, project, status, language);
     std::string reason(error);
     if (reason.empty())
-        reason = json_string_or_empty(status, keys::Error);
+        reason = text_or_empty(status, keys::Error);
     if (reason.empty())
         reason = "no answer";
     return {ui_text_format(language, failure_id(kind), {project, reason}), true, {}};
@@ -253,19 +252,19 @@ JobOutcome job_outcome_text(BackupJobKind kind, std::string_view project, const 
 std::string versions_summary(const nlohmann::json& versions)
 {
     std::string summary;
-    const std::string php = json_string_or_empty(versions, keys::Php);
+    const std::string php = text_or_empty(versions, keys::Php);
     if (php == "newest")
         append_part(summary, "PHP");
     else if (!php.empty() && php != "none" && php != "auto")
         append_part(summary, "PHP " + php);
-    const std::string database = json_string_or_empty(versions, keys::Database);
+    const std::string database = text_or_empty(versions, keys::Database);
     if (database.starts_with("mariadb-"))
         append_part(summary, "MariaDB " + database.substr(8));
     else if (database == "mariadb")
         append_part(summary, "MariaDB");
-    if (const std::string node = json_string_or_empty(versions, keys::Node); !node.empty())
+    if (const std::string node = text_or_empty(versions, keys::Node); !node.empty())
         append_part(summary, "Node.js " + node);
-    if (const std::string python = json_string_or_empty(versions, keys::Python); !python.empty())
+    if (const std::string python = text_or_empty(versions, keys::Python); !python.empty())
         append_part(summary, "Python " + python);
     return summary;
 }
@@ -339,11 +338,6 @@ std::string with_zip_extension(std::string_view path)
     if (path.size() >= 4 && end == ".zip")
         return std::string(path);
     return std::string(path) + ".zip";
-}
-
-std::uint64_t json_count_or_zero(const nlohmann::json& object, std::string_view key)
-{
-    return core::uint64_member(object, key).value_or(0);
 }
 
 void append_part(std::string& text, std::string_view part)

@@ -140,9 +140,6 @@ enum class BackupJobKind : std::uint8_t { backup, restore, create };
 // The path with ".zip" appended unless it ends so (ASCII case ignored).
 [[nodiscard]] std::string with_zip_extension(std::string_view path);
 
-// The member when it is an integer; negative values, other types and no member give 0.
-[[nodiscard]] std::uint64_t json_count_or_zero(const nlohmann::json& object, std::string_view key);
-
 // Appends " · " when the text isn't empty, then the part.
 void append_part(std::string& text, std::string_view part);
 

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <thread>
 
-#include "client/reply_fields.h"
 #include "client/service_client.h"
 #include "core/encodings/json_members.h"
 #include "core/protocol/keys.h"
@@ -120,7 +119,7 @@ void JobBox::poll(const std::string& instance, const client::Request& start)
         fail("Zephrakon stopped answering");
         return;
     }
-    const auto id = client::json_unsigned(started->result, keys::Job);
+    const auto id = core::uint64_member(started->result, keys::Job);
     if (!started->ok || !started->result.is_object() || !id) {
         fail(started->message);
         return;
@@ -143,7 +142,7 @@ void JobBox::poll(const std::string& instance, const client::Request& start)
             fail(reply->message);
             return;
         }
-        const bool running = client::json_string_or_empty(reply->result, keys::State) == "running";
+        const bool running = core::text_or_empty(reply->result, keys::State) == "running";
         store(reply->result, running);
         if (!running)
             return;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "client/cms_studio.h"
-#include "client/reply_fields.h"
 #include "core/desktop/desktop_entries.h"
+#include "core/encodings/json_members.h"
 #include "core/protocol/keys.h"
 #include "core/protocol/methods.h"
 #include "platform/ui/clipboard.h"
@@ -283,8 +283,8 @@ void MainWindow::apply_phpmyadmin_results()
         bool ours = result.label == "panel";
         if (ours)
             phpmyadmin_opening_ = false;
-        auto url = result.result && result.error.empty() ? client::json_string_or_empty(*result.result, keys::Url)
-                                                         : std::string();
+        auto url =
+            result.result && result.error.empty() ? core::text_or_empty(*result.result, keys::Url) : std::string();
         std::string error = result.error;
         auto folder = runtime_folder().value_or(data_folder_.value_or(std::filesystem::temp_directory_path()));
         bool opened = error.empty() && hand_over_signon(url, folder / ("zephrakon-" + instance_), open_address, error);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "client/reply_fields.h"
 #include "core/encodings/json_members.h"
 #include "core/protocol/keys.h"
 #include "window/projects/missing_runtimes.h"
@@ -11,8 +10,8 @@
 namespace zephrakon::window {
 
 namespace keys = core::protocol::keys;
-using client::json_string_or_empty;
-using client::json_true;
+using core::bool_member;
+using core::text_or_empty;
 
 namespace {
 
@@ -26,10 +25,11 @@ std::vector<PhpExtensionRow> read_extension_rows(const nlohmann::json& result)
     if (member == nullptr)
         return rows;
     for (const auto& entry : *member) {
-        auto name = json_string_or_empty(entry, keys::Name);
+        auto name = text_or_empty(entry, keys::Name);
         if (!name.empty())
-            rows.push_back(
-                {name, json_true(entry, keys::On), json_true(entry, keys::Base), json_true(entry, keys::Missing)});
+            rows.push_back({name, bool_member(entry, keys::On).value_or(false),
+                            bool_member(entry, keys::Base).value_or(false),
+                            bool_member(entry, keys::Missing).value_or(false)});
     }
     return rows;
 }
@@ -46,17 +46,17 @@ PhpCard read_php_card(const nlohmann::json& result)
     PhpCard card;
     if (!result.is_object())
         return card;
-    card.series = json_string_or_empty(result, keys::Series);
+    card.series = text_or_empty(result, keys::Series);
     card.valid = !card.series.empty();
-    card.version = json_string_or_empty(result, keys::Version);
-    card.extensions_fixed = json_true(result, keys::ExtensionsFixed);
+    card.version = text_or_empty(result, keys::Version);
+    card.extensions_fixed = bool_member(result, keys::ExtensionsFixed).value_or(false);
     card.extensions = read_extension_rows(result);
     card.ini = core::text_map_member(result, keys::Ini);
     card.known_ini = window::json_text_list(result, keys::KnownIni);
     std::sort(card.known_ini.begin(), card.known_ini.end());
     card.changed = core::text_map_member(result, keys::Changed);
-    card.custom_ini = json_string_or_empty(result, keys::CustomIni);
-    card.custom_ini_exists = json_true(result, keys::CustomIniExists);
+    card.custom_ini = text_or_empty(result, keys::CustomIni);
+    card.custom_ini_exists = bool_member(result, keys::CustomIniExists).value_or(false);
     card.used_by = window::json_text_list(result, keys::UsedBy);
     card.problems = window::json_text_list(result, keys::Problems);
     return card;

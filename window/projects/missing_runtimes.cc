@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "client/reply_fields.h"
 #include "core/encodings/json_members.h"
 #include "core/protocol/keys.h"
 #include "window/projects/project_rules.h"
@@ -13,8 +12,8 @@ namespace zephrakon::window {
 
 namespace keys = core::protocol::keys;
 
-using client::json_string_or_empty;
-using client::json_unsigned;
+using core::text_or_empty;
+using core::uint64_member;
 
 namespace {
 
@@ -79,8 +78,8 @@ const nlohmann::json* find_series_server(const nlohmann::json& databases, std::s
         return nullptr;
     auto wanted = version_series(database.substr(0, dash), database.substr(dash + 1));
     for (const auto& server : *servers) {
-        bool matches = first_parts(json_string_or_empty(server, keys::Series), 2) == wanted ||
-            first_parts(json_string_or_empty(server, keys::Version), 2) == wanted;
+        bool matches = first_parts(text_or_empty(server, keys::Series), 2) == wanted ||
+            first_parts(text_or_empty(server, keys::Version), 2) == wanted;
         if (matches && accept(server))
             return &server;
     }
@@ -118,7 +117,7 @@ std::uint64_t series_server_port(const nlohmann::json& databases, std::string_vi
         return core::bounded_int64_member(server, keys::Port, 1, 65535).has_value();
     };
     const auto* server = find_series_server(databases, database, has_port);
-    return server == nullptr ? 0 : *json_unsigned(*server, keys::Port);
+    return server == nullptr ? 0 : *uint64_member(*server, keys::Port);
 }
 
 ServerSeriesState series_server_state(const nlohmann::json& databases, std::string_view database)
@@ -126,7 +125,7 @@ ServerSeriesState series_server_state(const nlohmann::json& databases, std::stri
     const auto* server = find_series_server(databases, database, [](const nlohmann::json&) { return true; });
     if (server == nullptr)
         return {};
-    return {json_string_or_empty(*server, keys::Series), json_string_or_empty(*server, keys::State)};
+    return {text_or_empty(*server, keys::Series), text_or_empty(*server, keys::State)};
 }
 
 std::vector<MissingRuntime> missing_runtimes(const ProjectInfo& project, const RuntimeInfo& runtimes)

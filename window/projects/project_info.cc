@@ -1,7 +1,6 @@
 #include "window/projects/project_info.h"
 
 #include "client/project_entries.h"
-#include "client/reply_fields.h"
 #include "core/encodings/ascii_text.h"
 #include "core/encodings/json_members.h"
 #include "core/protocol/keys.h"
@@ -12,8 +11,8 @@ namespace zephrakon::window {
 
 namespace keys = core::protocol::keys;
 
-using client::json_string_or_empty;
-using client::json_true;
+using core::bool_member;
+using core::text_or_empty;
 
 std::string embed_ltr(std::string_view text, UiLanguage language)
 {
@@ -44,10 +43,10 @@ ProjectWants read_wants(const nlohmann::json& wants)
         read.php = *php;
     else if (core::bool_member(wants, keys::Php) == false)
         read.php_off = true;
-    read.node = json_string_or_empty(wants, keys::Node);
-    read.python = json_string_or_empty(wants, keys::Python);
-    read.database = json_string_or_empty(wants, keys::Database);
-    read.web = json_string_or_empty(wants, keys::Web) == "apache" ? "apache" : "nginx";
+    read.node = text_or_empty(wants, keys::Node);
+    read.python = text_or_empty(wants, keys::Python);
+    read.database = text_or_empty(wants, keys::Database);
+    read.web = text_or_empty(wants, keys::Web) == "apache" ? "apache" : "nginx";
     read.extensions = json_text_list(wants, keys::Extensions);
     const auto* ini = core::object_member(wants, keys::PhpIni);
     if (ini != nullptr) {
@@ -140,7 +139,7 @@ ProjectInfo read_project_detail(const nlohmann::json& entry, UiLanguage language
     project.php = read.php;
     project.python = read.python;
     project.node = read.node;
-    project.database = json_string_or_empty(entry, keys::Database);
+    project.database = text_or_empty(entry, keys::Database);
     if (!project.php.empty())
         project.chips.push_back("PHP " + project.php);
     if (!project.python.empty())
@@ -158,11 +157,11 @@ ProjectInfo read_project_detail(const nlohmann::json& entry, UiLanguage language
         if (wants != nullptr)
             project.wants = read_wants(*wants);
     }
-    project.static_site = json_true(entry, keys::Static);
-    project.php_files = json_true(entry, keys::PhpFiles);
+    project.static_site = bool_member(entry, keys::Static).value_or(false);
+    project.php_files = bool_member(entry, keys::PhpFiles).value_or(false);
     if (project.static_site)
         project.chips.emplace_back(ui_text(language, UiTextId::static_chip));
-    if (json_string_or_empty(entry, keys::Web) == "apache")
+    if (text_or_empty(entry, keys::Web) == "apache")
         project.chips.push_back("Apache");
     else if (project.wants && project.wants->web == "nginx")
         project.chips.push_back("nginx");
@@ -176,7 +175,7 @@ std::vector<ProjectInfo> read_projects_list(const nlohmann::json& result, UiLang
     if (list == nullptr)
         return projects;
     for (const auto& entry : *list) {
-        if (json_string_or_empty(entry, keys::Name).empty())
+        if (text_or_empty(entry, keys::Name).empty())
             continue;
         projects.push_back(read_project_detail(entry, language));
     }

@@ -4,7 +4,6 @@
 #include <ctime>
 
 #include "client/job_state.h"
-#include "client/reply_fields.h"
 #include "core/encodings/json_members.h"
 #include "core/numbers/progress_percent.h"
 #include "core/protocol/keys.h"
@@ -15,9 +14,9 @@ namespace zephrakon::window {
 
 namespace keys = core::protocol::keys;
 
-using client::json_string_or_empty;
-using client::json_true;
-using client::json_unsigned;
+using core::bool_member;
+using core::text_or_empty;
+using core::uint64_member;
 
 namespace {
 
@@ -101,21 +100,21 @@ ServerStatus read_servers_reply(const std::vector<ProjectInfo>& projects, const 
         ui_text_format(language, UiTextId::running_sleeping, {std::to_string(running), std::to_string(sleeping)});
     if (web_status_result != nullptr && web_status_result->is_object()) {
         if (const auto* nginx = core::object_member(*web_status_result, keys::Nginx)) {
-            auto http = json_unsigned(*nginx, keys::HttpPort);
-            auto https = json_unsigned(*nginx, keys::HttpsPort);
-            if (json_true(*nginx, keys::Running)) {
+            auto http = uint64_member(*nginx, keys::HttpPort);
+            auto https = uint64_member(*nginx, keys::HttpsPort);
+            if (bool_member(*nginx, keys::Running).value_or(false)) {
                 if (http && https) {
                     status.nginx_line = ui_text_format(language, UiTextId::nginx_ports,
                                                        {std::to_string(*http), std::to_string(*https)});
                     status.http_port = *http;
                     status.https_port = *https;
-                    status.tls = json_true(*nginx, keys::Tls);
+                    status.tls = bool_member(*nginx, keys::Tls).value_or(false);
                 }
             } else if (any_on) {
                 status.nginx_line = ui_text(language, UiTextId::nginx_isnt_running);
             }
         }
-        if (auto idle = json_unsigned(*web_status_result, keys::IdleAfterS))
+        if (auto idle = uint64_member(*web_status_result, keys::IdleAfterS))
             status.idle_minutes = std::max<std::uint64_t>(1, (*idle + 59) / 60);
     }
     status.memory_line = memory_line(status_result, language);
@@ -126,7 +125,7 @@ std::string memory_line(const nlohmann::json* status_result, UiLanguage language
 {
     if (status_result == nullptr)
         return std::string();
-    auto memory = json_unsigned(*status_result, keys::MemoryBytes);
+    auto memory = uint64_member(*status_result, keys::MemoryBytes);
     return memory ? ui_text_format(language, UiTextId::service_memory, {memory_text(*memory)}) : std::string();
 }
 
@@ -137,8 +136,8 @@ RuntimeInfo read_installed_runtimes(const nlohmann::json& result)
     if (installed == nullptr)
         return runtimes;
     for (const auto& element : *installed) {
-        auto name = json_string_or_empty(element, keys::Name);
-        auto version = json_string_or_empty(element, keys::Version);
+        auto name = text_or_empty(element, keys::Name);
+        auto version = text_or_empty(element, keys::Version);
         if (!name.empty() && !version.empty())
             runtimes[name].push_back(version);
     }
@@ -161,16 +160,16 @@ std::vector<LogEntry> read_request_log(const nlohmann::json& result, const ToLoc
     if (list == nullptr)
         return entries;
     for (const auto& element : *list) {
-        auto time = json_unsigned(element, keys::T);
-        auto status = json_unsigned(element, keys::Status);
-        auto ms = json_unsigned(element, keys::Ms);
+        auto time = uint64_member(element, keys::T);
+        auto status = uint64_member(element, keys::Status);
+        auto ms = uint64_member(element, keys::Ms);
         if (!time || !status || !ms || *status > 999)
             continue;
         LogEntry entry;
         auto local = to_local_time(*time);
         entry.time = two_digits(local.hour) + ":" + two_digits(local.minute) + ":" + two_digits(local.second);
-        entry.method = json_string_or_empty(element, keys::Method);
-        entry.uri = json_string_or_empty(element, keys::Uri);
+        entry.method = text_or_empty(element, keys::Method);
+        entry.uri = text_or_empty(element, keys::Uri);
         entry.status = *status;
         if (*ms < 1000)
             entry.duration = std::to_string(*ms) + " ms";
@@ -194,17 +193,17 @@ SharedSitesInfo read_shared_reply(const nlohmann::json& result)
 {
     SharedSitesInfo shared;
     shared.loaded = true;
-    shared.on = json_true(result, keys::On);
-    shared.dir = json_string_or_empty(result, keys::Dir);
-    shared.php = json_string_or_empty(result, keys::Php);
-    shared.web = json_string_or_empty(result, keys::Web) == "nginx" ? "nginx" : "apache";
-    shared.database = json_string_or_empty(result, keys::Database);
+    shared.on = bool_member(result, keys::On).value_or(false);
+    shared.dir = text_or_empty(result, keys::Dir);
+    shared.php = text_or_empty(result, keys::Php);
+    shared.web = text_or_empty(result, keys::Web) == "nginx" ? "nginx" : "apache";
+    shared.database = text_or_empty(result, keys::Database);
     if (const auto* status = core::object_member(result, keys::Status)) {
-        shared.address = json_string_or_empty(*status, keys::Address);
-        shared.run = json_string_or_empty(*status, keys::Run);
-        shared.state = json_string_or_empty(*status, keys::State);
+        shared.address = text_or_empty(*status, keys::Address);
+        shared.run = text_or_empty(*status, keys::Run);
+        shared.state = text_or_empty(*status, keys::State);
         shared.missing = json_text_list(*status, keys::Missing);
-        shared.problem = json_string_or_empty(*status, keys::Problem);
+        shared.problem = text_or_empty(*status, keys::Problem);
     }
     return shared;
 }
@@ -243,15 +242,15 @@ std::optional<DownloadJob> read_jobs_reply(const nlohmann::json& job)
         return std::nullopt;
     DownloadJob read;
     read.id = *id;
-    read.name = json_string_or_empty(job, keys::Name);
+    read.name = text_or_empty(job, keys::Name);
     if (read.name.empty())
         return std::nullopt;
-    read.version = json_string_or_empty(job, keys::Version);
+    read.version = text_or_empty(job, keys::Version);
     if (read.version.empty())
-        read.version = json_string_or_empty(job, keys::Requested);
-    read.state = json_string_or_empty(job, keys::State);
-    read.received = json_unsigned(job, keys::Received).value_or(0);
-    read.total = json_unsigned(job, keys::Total).value_or(0);
+        read.version = text_or_empty(job, keys::Requested);
+    read.state = text_or_empty(job, keys::State);
+    read.received = uint64_member(job, keys::Received).value_or(0);
+    read.total = uint64_member(job, keys::Total).value_or(0);
     return read;
 }
 
@@ -261,15 +260,15 @@ std::string download_progress_text(const nlohmann::json& job, UiLanguage languag
     if (state == client::JobState::none || state == client::JobState::done || state == client::JobState::failed ||
         state == client::JobState::cancelled)
         return {};
-    auto label = runtime_display_name(json_string_or_empty(job, keys::Name));
-    auto version = json_string_or_empty(job, keys::Version);
+    auto label = runtime_display_name(text_or_empty(job, keys::Name));
+    auto version = text_or_empty(job, keys::Version);
     if (!version.empty())
         label += " " + version;
     if (state != client::JobState::downloading)
         return ui_text_format(language, UiTextId::main_installing, {label});
     std::string percent;
-    auto received = json_unsigned(job, keys::Received);
-    auto total = json_unsigned(job, keys::Total);
+    auto received = uint64_member(job, keys::Received);
+    auto total = uint64_member(job, keys::Total);
     if (received && total && *total != 0)
         percent = std::to_string(core::progress_percent(*received, *total)) + "%";
     return ui_text_format(language, UiTextId::main_downloading, {label, percent});

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "client/reply_fields.h"
 #include "core/encodings/json_members.h"
 #include "core/names/site_names.h"
 #include "core/protocol/keys.h"
@@ -28,12 +27,12 @@ std::optional<ApacheModuleRow> module_row(const nlohmann::json& element)
     if (!element.is_object())
         return std::nullopt;
     ApacheModuleRow row;
-    row.name = client::json_string_or_empty(element, keys::Name);
+    row.name = core::text_or_empty(element, keys::Name);
     if (row.name.empty())
         return std::nullopt;
-    row.on = client::json_true(element, keys::On);
-    row.kind = client::json_string_or_empty(element, keys::Kind);
-    row.why = client::json_string_or_empty(element, keys::Why);
+    row.on = core::bool_member(element, keys::On).value_or(false);
+    row.kind = core::text_or_empty(element, keys::Kind);
+    row.why = core::text_or_empty(element, keys::Why);
     row.needs = core::text_list_member(element, keys::Needs);
     row.needed_by = core::text_list_member(element, keys::NeededBy);
     return row;
@@ -104,7 +103,7 @@ std::optional<ApacheCard> apache_modules_card(const nlohmann::json& result)
     if (modules == nullptr)
         return std::nullopt;
     ApacheCard card;
-    card.version = client::json_string_or_empty(result, keys::Version);
+    card.version = core::text_or_empty(result, keys::Version);
     if (const std::string* chosen = core::text_member(result, keys::Chosen))
         card.chosen = *chosen;
     card.versions = core::text_list_member(result, keys::Versions);
@@ -114,10 +113,10 @@ std::optional<ApacheCard> apache_modules_card(const nlohmann::json& result)
     }
     card.custom_problems = core::text_list_member(result, keys::CustomProblems);
     card.used_by = core::text_list_member(result, keys::UsedBy);
-    card.running = client::json_true(result, keys::Running);
-    card.refused = client::json_string_or_empty(result, keys::Refused);
+    card.running = core::bool_member(result, keys::Running).value_or(false);
+    card.refused = core::text_or_empty(result, keys::Refused);
     card.problems = core::text_list_member(result, keys::Problems);
-    card.restarting = client::json_true(result, keys::Restarting);
+    card.restarting = core::bool_member(result, keys::Restarting).value_or(false);
     return card;
 }
 

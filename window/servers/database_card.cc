@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "client/reply_fields.h"
 #include "core/encodings/json_members.h"
 #include "core/protocol/keys.h"
 #include "window/panel/php_card.h"
@@ -84,8 +83,8 @@ DatabaseServer read_database_server(const json& value)
     if (!value.is_object())
         return server;
     server.present = true;
-    server.state = client::json_string_or_empty(value, keys::State);
-    server.error = client::json_string_or_empty(value, keys::Error);
+    server.state = core::text_or_empty(value, keys::State);
+    server.error = core::text_or_empty(value, keys::Error);
     server.port = json_port_or_zero(value, keys::Port);
     server.port_wanted = json_port_or_zero(value, keys::PortWanted);
     server.connections = json_port_or_zero(value, keys::Connections);
@@ -98,7 +97,7 @@ DatabaseServer find_database_server(const json& reply, std::string_view series)
     if (servers == nullptr)
         return {};
     for (const auto& element : *servers) {
-        if (element.is_object() && client::json_string_or_empty(element, keys::Series) == series)
+        if (element.is_object() && core::text_or_empty(element, keys::Series) == series)
             return read_database_server(element);
     }
     return {};
@@ -109,16 +108,16 @@ std::optional<DatabaseCard> database_card_model(const json& result)
     if (!result.is_object())
         return std::nullopt;
     DatabaseCard card;
-    card.series = client::json_string_or_empty(result, keys::Series);
+    card.series = core::text_or_empty(result, keys::Series);
     if (card.series.empty())
         return std::nullopt;
-    card.version = client::json_string_or_empty(result, keys::Version);
+    card.version = core::text_or_empty(result, keys::Version);
     card.port = json_port_or_zero(result, keys::Port);
     card.keep_running = core::bool_member(result, keys::KeepRunning).value_or(false);
     card.kept_by = core::text_list_member(result, keys::KeptBy);
     card.ini = core::text_map_member(result, keys::Ini);
     card.changed = core::text_map_member(result, keys::Changed);
-    card.custom_ini = client::json_string_or_empty(result, keys::CustomIni);
+    card.custom_ini = core::text_or_empty(result, keys::CustomIni);
     card.custom_ini_exists = core::bool_member(result, keys::CustomIniExists).value_or(false);
     card.custom_problems = core::text_list_member(result, keys::CustomProblems);
     card.custom_keys = core::text_list_member(result, keys::CustomKeys);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/reply_fields.h"
+#include "core/encodings/json_members.h"
 #include "core/numbers/version.h"
 #include "core/protocol/keys.h"
 #include "core/protocol/methods.h"
@@ -471,7 +471,7 @@ void DatabasePage::read_root_reply(const MethodResult& reply)
         host_.show_notice(ui_text_format(language, UiTextId::couldnt_read_roots_password, {reply.error}), true);
         return;
     }
-    auto password = client::json_string_or_empty(*reply.result, keys::Password);
+    auto password = core::text_or_empty(*reply.result, keys::Password);
     if (reply.label == CopyLabel) {
         if (system_.copy_secret(password))
             host_.show_notice(ui_text(language, UiTextId::roots_password_clipboard), false);
@@ -487,7 +487,7 @@ void DatabasePage::read_root_reply(const MethodResult& reply)
 void DatabasePage::read_ini_reply(const MethodResult& reply)
 {
     auto language = host_.language();
-    auto path = reply.result ? client::json_string_or_empty(*reply.result, keys::Path) : std::string();
+    auto path = reply.result ? core::text_or_empty(*reply.result, keys::Path) : std::string();
     if (!reply.error.empty() || path.empty()) {
         host_.show_notice(ui_text_format(language, UiTextId::couldnt_open_my_ini_file, {host_.ltr_text(reply.error)}),
                           true);

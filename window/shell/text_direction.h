@@ -1,22 +1,14 @@
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "core/encodings/text_direction.h"
 
-// Direction marks for left-to-right runs inside right-to-left sentences. Stateless; any thread.
+// The window's direction marks are core's: the setup library draws the window's texts too.
 namespace zephrakon::window {
 
-// U+202A LEFT-TO-RIGHT EMBEDDING, U+202B RIGHT-TO-LEFT EMBEDDING, U+202C POP DIRECTIONAL FORMATTING.
-inline constexpr std::string_view kLeftToRightEmbedding = "\u202A";
-inline constexpr std::string_view kRightToLeftEmbedding = "\u202B";
-inline constexpr std::string_view kPopDirection = "\u202C";
-
-// U+202A, the text, U+202C: for paths, addresses, versions, ports and commands.
-[[nodiscard]] std::string force_ltr(std::string_view text);
-
-// The text wrapped in U+202B or U+202A, chosen by its first strong character (left to right when
-// there is none or the walk meets a byte it doesn't decode), and closed with U+202C. For texts
-// whose direction isn't known in advance: service messages, project and file names.
-[[nodiscard]] std::string isolate_direction(std::string_view text);
+using core::force_ltr;
+using core::isolate_direction;
+using core::kLeftToRightEmbedding;
+using core::kPopDirection;
+using core::kRightToLeftEmbedding;
 
 }  // namespace zephrakon::window

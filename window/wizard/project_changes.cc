@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "client/reply_fields.h"
 #include "core/cleanup/clean_paths.h"
+#include "core/encodings/json_members.h"
 #include "core/protocol/keys.h"
 #include "core/protocol/methods.h"
 #include "window/projects/remove_question.h"
@@ -209,10 +209,10 @@ void ProjectChanges::take_remove_reply(const MethodResult& reply)
             true);
         return;
     }
-    const bool dropped = client::json_true(*reply.result, keys::DatabaseDropped);
+    const bool dropped = core::bool_member(*reply.result, keys::DatabaseDropped).value_or(false);
     removed_names_.insert(name);
     const bool move =
-        removal.move_folder && same_folder(removal.folder, client::json_string_or_empty(*reply.result, keys::Path));
+        removal.move_folder && same_folder(removal.folder, core::text_or_empty(*reply.result, keys::Path));
     if (move) {
         trash_.start_remove(name, dropped ? 1 : 0, removal.folder, protected_folders(name), trash_texts());
     } else {
@@ -230,14 +230,14 @@ void ProjectChanges::take_rename_reply(const MethodResult& reply,
 {
     const std::string old_name = reply.label.substr(kRenamePrefix.size());
     pending_renames_.erase(old_name);
-    const std::string new_name = reply.result ? client::json_string_or_empty(*reply.result, keys::Name) : std::string();
+    const std::string new_name = reply.result ? core::text_or_empty(*reply.result, keys::Name) : std::string();
     if (!reply.error.empty() || new_name.empty()) {
         hooks_.notice(ui_text_format(language_, UiTextId::couldnt_rename, {old_name, reason_or_no_answer(reply.error)}),
                       true);
         return;
     }
-    const std::string path = client::json_string_or_empty(*reply.result, keys::Path);
-    const std::string old_path = client::json_string_or_empty(*reply.result, keys::OldPath);
+    const std::string path = core::text_or_empty(*reply.result, keys::Path);
+    const std::string old_path = core::text_or_empty(*reply.result, keys::OldPath);
     const bool folder_moved = core::clean_compare_key(old_path) != core::clean_compare_key(path);
     rename_records_[old_name] = {new_name, path};
     renamed.emplace_back(old_name, new_name);

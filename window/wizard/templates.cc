@@ -1,6 +1,5 @@
 #include "window/wizard/templates.h"
 
-#include "client/reply_fields.h"
 #include "core/encodings/json_members.h"
 #include "core/protocol/keys.h"
 #include "window/projects/project_rules.h"
@@ -8,7 +7,7 @@
 namespace zephrakon::window {
 
 namespace keys = core::protocol::keys;
-using client::json_string_or_empty;
+using core::text_or_empty;
 
 namespace {
 
@@ -28,34 +27,34 @@ int hex_digit(char c)
 ProjectWants read_config(const nlohmann::json& config)
 {
     ProjectWants wants;
-    wants.php = json_string_or_empty(config, keys::Php);
-    wants.node = json_string_or_empty(config, keys::Node);
-    wants.python = json_string_or_empty(config, keys::Python);
-    wants.database = json_string_or_empty(config, keys::Database);
-    wants.web = json_string_or_empty(config, keys::Web) == "apache" ? "apache" : "nginx";
+    wants.php = text_or_empty(config, keys::Php);
+    wants.node = text_or_empty(config, keys::Node);
+    wants.python = text_or_empty(config, keys::Python);
+    wants.database = text_or_empty(config, keys::Database);
+    wants.web = text_or_empty(config, keys::Web) == "apache" ? "apache" : "nginx";
     return wants;
 }
 
 std::optional<TemplateInfo> read_template(const nlohmann::json& element, UiLanguage language)
 {
     TemplateInfo item;
-    item.id = json_string_or_empty(element, keys::Id);
+    item.id = text_or_empty(element, keys::Id);
     if (element.is_object() && element.contains(keys::Title))
         item.title = localized_text(element[keys::Title], language);
     if (item.id.empty() || item.title.empty())
         return std::nullopt;
     if (element.contains(keys::Description))
         item.description = localized_text(element[keys::Description], language);
-    item.mark = json_string_or_empty(element, keys::Mark);
-    item.mark_bg = parse_hex_colour(json_string_or_empty(element, keys::MarkBg));
-    item.mark_fg = parse_hex_colour(json_string_or_empty(element, keys::MarkFg));
+    item.mark = text_or_empty(element, keys::Mark);
+    item.mark_bg = parse_hex_colour(text_or_empty(element, keys::MarkBg));
+    item.mark_fg = parse_hex_colour(text_or_empty(element, keys::MarkFg));
     for (std::string& chip : core::text_list_member(element, keys::Chips))
         item.chips.push_back(std::move(chip));
     if (const auto* config = core::object_member(element, keys::Config)) {
         item.config = read_config(*config);
         item.php_declared = config->contains(keys::Php);
     }
-    item.studio = client::json_true(element, keys::Studio);
+    item.studio = core::bool_member(element, keys::Studio).value_or(false);
     return item;
 }
 
@@ -77,8 +76,8 @@ std::string localized_text(const nlohmann::json& value, UiLanguage language)
 {
     if (!value.is_object())
         return {};
-    const std::string own = json_string_or_empty(value, language_code(language));
-    return own.empty() ? json_string_or_empty(value, "en") : own;
+    const std::string own = text_or_empty(value, language_code(language));
+    return own.empty() ? text_or_empty(value, "en") : own;
 }
 
 std::uint32_t parse_hex_colour(const std::string& text)

@@ -1,6 +1,5 @@
 #include <thread>
 
-#include "client/reply_fields.h"
 #include "core/ipc/channel_name.h"
 #include "core/protocol/keys.h"
 #include "core/protocol/methods.h"

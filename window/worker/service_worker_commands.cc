@@ -1,6 +1,5 @@
 #include <algorithm>
 
-#include "client/reply_fields.h"
 #include "client/requests.h"
 #include "core/encodings/json_members.h"
 #include "core/mariadb/env_lines.h"
@@ -16,7 +15,7 @@ namespace zephrakon::window {
 
 namespace keys = core::protocol::keys;
 
-using client::json_string_or_empty;
+using core::text_or_empty;
 
 std::optional<client::Response> ServiceWorker::ThreadState::call(std::string_view method, const nlohmann::json& params)
 {
@@ -92,9 +91,9 @@ std::string shared_env_lines(const nlohmann::json& result)
 {
     core::DatabaseLogin login;
     login.port = static_cast<std::uint16_t>(core::bounded_int64_member(result, keys::Port, 0, 65535).value_or(0));
-    login.database = json_string_or_empty(result, keys::Database);
-    login.user = json_string_or_empty(result, keys::User);
-    login.password = json_string_or_empty(result, keys::Password);
+    login.database = text_or_empty(result, keys::Database);
+    login.user = text_or_empty(result, keys::User);
+    login.password = text_or_empty(result, keys::Password);
     auto pairs = core::env_database_values(false, login);
     wipe_text(login.password);
     nlohmann::json env = nlohmann::json::array();
@@ -248,7 +247,7 @@ void ServiceWorker::run_add_folder(ThreadState& thread, Pass& pass, const Comman
                                   wording.lost);
         return;
     }
-    auto name = json_string_or_empty(reply->result, keys::Name);
+    auto name = text_or_empty(reply->result, keys::Name);
     if (name.empty()) {
         pass.error = failure_text(wording.language, UiTextId::couldnt_add, subject,
                                   "the service's reply had no project name", wording.lost);
@@ -354,7 +353,7 @@ void ServiceWorker::run_php(ThreadState& thread, Pass& pass, const Command& comm
         record.series = command.text2;
         request = client::requests::php_series(command.text2);
     } else if (command.kind == CommandKind::set_php) {
-        record.series = json_string_or_empty(command.params, keys::Series);
+        record.series = text_or_empty(command.params, keys::Series);
         request = client::requests::php_series_change(command.params);
     }
     record.saving = command.kind != CommandKind::get_php;
@@ -369,7 +368,7 @@ void ServiceWorker::run_php_ini_files(ThreadState& thread, Pass& pass, const Com
     auto reply = thread.call(command.flag ? client::requests::php_final_ini(command.text2)
                                           : client::requests::php_custom_ini(command.text2));
     if (reply && reply->ok) {
-        pass.ini_path = json_string_or_empty(reply->result, keys::Path);
+        pass.ini_path = text_or_empty(reply->result, keys::Path);
         if (pass.ini_path->empty())
             pass.ini_error = "the service's reply had no path";
     } else {
@@ -398,7 +397,7 @@ void ServiceWorker::run_send(ThreadState& thread, Pass& pass, const Command& com
 {
     MethodResult record;
     record.method = command.text2;
-    record.series = json_string_or_empty(command.params, keys::Series);
+    record.series = text_or_empty(command.params, keys::Series);
     record.label = command.text;
     auto reply = thread.call(command.text2, command.params);
     record_outcome(record, reply, wording.lost);

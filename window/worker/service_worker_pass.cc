@@ -2,7 +2,6 @@
 
 #include "client/cms_studio.h"
 #include "client/job_state.h"
-#include "client/reply_fields.h"
 #include "client/requests.h"
 #include "core/desktop/desktop_entries.h"
 #include "core/encodings/json_members.h"
@@ -18,7 +17,7 @@ namespace zephrakon::window {
 
 namespace keys = core::protocol::keys;
 
-using client::json_string_or_empty;
+using core::text_or_empty;
 
 namespace {
 
@@ -48,7 +47,7 @@ std::optional<std::string> status_as_shown(const Heard& reply)
         return std::nullopt;
     if (!reply->ok)
         return "refused: " + reply->code + " " + reply->message;
-    auto memory = client::json_unsigned(reply->result, keys::MemoryBytes);
+    auto memory = core::uint64_member(reply->result, keys::MemoryBytes);
     return memory ? memory_text(*memory) : std::string();
 }
 
@@ -118,9 +117,9 @@ void ServiceWorker::ThreadState::look_up_cms(const Heard& projects)
     if (list == nullptr)
         return;
     for (const auto& entry : *list) {
-        if (json_string_or_empty(entry, keys::Name) != current_project)
+        if (text_or_empty(entry, keys::Name) != current_project)
             continue;
-        auto path = json_string_or_empty(entry, keys::Path);
+        auto path = text_or_empty(entry, keys::Path);
         project_is_cms = core::is_valid_utf8(path) && client::is_cms_project(core::utf8_to_path(path));
         cms_studio_found =
             project_is_cms && client::find_cms_studio(core::program_search_from_environment()).has_value();
@@ -237,7 +236,7 @@ void ServiceWorker::track_downloads(ThreadState& thread, Pass& pass)
             break;
         bool first_run = download.labels.count("_firstrun") != 0;
         bool matches =
-            reply->ok && reply->result.is_object() && json_string_or_empty(reply->result, keys::Name) == download.name;
+            reply->ok && reply->result.is_object() && text_or_empty(reply->result, keys::Name) == download.name;
         if (!matches) {
             thread.runtimes_stale = true;
             auto message = reply->ok ? std::string("the service no longer knows this download") : reply->message;
@@ -254,9 +253,8 @@ void ServiceWorker::track_downloads(ThreadState& thread, Pass& pass)
         }
         if (state == client::JobState::failed || state == client::JobState::cancelled) {
             if (first_run)
-                pass.download_results.push_back({json_string_or_empty(job, keys::Name),
-                                                 json_string_or_empty(job, keys::State),
-                                                 json_string_or_empty(job, keys::Message)});
+                pass.download_results.push_back({text_or_empty(job, keys::Name), text_or_empty(job, keys::State),
+                                                 text_or_empty(job, keys::Message)});
             bool all_first_run = std::all_of(download.labels.begin(), download.labels.end(),
                                              [](const std::string& label) { return is_first_run_label(label); });
             if (state == client::JobState::failed && !all_first_run) {
@@ -265,7 +263,7 @@ void ServiceWorker::track_downloads(ThreadState& thread, Pass& pass)
                         return is_first_run_label(label) || is_settings_label(label);
                     });
                 auto text = ui_text_format(language, UiTextId::couldnt_download,
-                                           {download.display, json_string_or_empty(job, keys::Message)});
+                                           {download.display, text_or_empty(job, keys::Message)});
                 (settings_only ? pass.settings_error : pass.error) = std::move(text);
             }
             continue;
@@ -317,10 +315,10 @@ void ServiceWorker::poll_create_job(ThreadState& thread, Pass& pass)
     job.id = thread.create_job_id;
     if (reply->ok && reply->result.is_object()) {
         const auto& result = reply->result;
-        job.state = json_string_or_empty(result, keys::State);
-        job.step = json_string_or_empty(result, keys::Step);
-        job.project = json_string_or_empty(result, keys::Project);
-        job.error = json_string_or_empty(result, keys::Error);
+        job.state = text_or_empty(result, keys::State);
+        job.step = text_or_empty(result, keys::Step);
+        job.project = text_or_empty(result, keys::Project);
+        job.error = text_or_empty(result, keys::Error);
         for (std::string& line : core::text_list_member(result, keys::Log))
             job.log.push_back(std::move(line));
         if (client::read_job_state(result) != client::JobState::running) {
@@ -408,8 +406,7 @@ void ServiceWorker::copy_into_snapshot(ThreadState& thread, Pass& pass)
         snapshot.message = replied_ok(pass.projects) || !pass.projects ? std::string() : pass.projects->message;
         snapshot.projects_ok = replied_ok(pass.projects);
         snapshot.projects = std::move(*projects);
-        snapshot.projects_dir =
-            snapshot.projects_ok ? json_string_or_empty(pass.projects->result, keys::ProjectsDir) : "";
+        snapshot.projects_dir = snapshot.projects_ok ? text_or_empty(pass.projects->result, keys::ProjectsDir) : "";
         snapshot.servers = std::move(servers);
         snapshot.databases = replied_ok(pass.databases) ? pass.databases->result : nlohmann::json(nullptr);
         snapshot.shared = replied_ok(pass.shared) ? read_shared_reply(pass.shared->result) : SharedSitesInfo{};

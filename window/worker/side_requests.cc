@@ -1,9 +1,9 @@
 #include <exception>
 #include <thread>
 
-#include "client/reply_fields.h"
 #include "client/requests.h"
 #include "client/service_client.h"
+#include "core/encodings/json_members.h"
 #include "core/ipc/channel_name.h"
 #include "core/protocol/keys.h"
 #include "window/worker/service_worker.h"
@@ -67,7 +67,7 @@ void side_request(std::shared_ptr<ServiceWorker::SideBox> box, WindowPost window
 {
     MethodResult outcome;
     outcome.method = method;
-    outcome.series = client::json_string_or_empty(params, keys::Series);
+    outcome.series = core::text_or_empty(params, keys::Series);
     outcome.label = label;
     outcome.result = call_alone(client::Request{method, params}, SideLimitMs, fallback, outcome.error);
     {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "client/reply_fields.h"
 #include "core/encodings/https_address.h"
 #include "core/encodings/json_members.h"
 #include "core/protocol/keys.h"
@@ -60,11 +59,6 @@ void wipe_secret_results(Snapshot& snapshot)
     }
 }
 
-std::uint64_t json_size_member(const nlohmann::json& object, std::string_view key)
-{
-    return client::json_unsigned(object, key).value_or(0);
-}
-
 UpdateStatus read_update_status(const nlohmann::json& result)
 {
     static const std::map<std::string, std::uint8_t> states = {
@@ -72,18 +66,18 @@ UpdateStatus read_update_status(const nlohmann::json& result)
     UpdateStatus status;
     if (!result.is_object())
         return status;
-    auto found = states.find(client::json_string_or_empty(result, keys::State));
+    auto found = states.find(core::text_or_empty(result, keys::State));
     status.state = found == states.end() ? 0 : found->second;
     status.available = core::bool_member(result, keys::Available).value_or(status.available);
-    status.current = client::json_string_or_empty(result, keys::Current);
-    status.version = client::json_string_or_empty(result, keys::Version);
-    status.sha256 = client::json_string_or_empty(result, keys::Sha256);
-    status.notes_url = client::json_string_or_empty(result, keys::NotesUrl);
-    status.file = client::json_string_or_empty(result, keys::File);
-    status.last_checked = client::json_string_or_empty(result, keys::LastChecked);
-    status.error = client::json_string_or_empty(result, keys::Error);
-    status.size = json_size_member(result, keys::Size);
-    status.done = std::min(json_size_member(result, keys::Done), status.size);
+    status.current = core::text_or_empty(result, keys::Current);
+    status.version = core::text_or_empty(result, keys::Version);
+    status.sha256 = core::text_or_empty(result, keys::Sha256);
+    status.notes_url = core::text_or_empty(result, keys::NotesUrl);
+    status.file = core::text_or_empty(result, keys::File);
+    status.last_checked = core::text_or_empty(result, keys::LastChecked);
+    status.error = core::text_or_empty(result, keys::Error);
+    status.size = core::uint64_member(result, keys::Size).value_or(0);
+    status.done = std::min(core::uint64_member(result, keys::Done).value_or(0), status.size);
     // A bar that offers a package must be able to name it.
     bool offers = status.state == 3 || status.state == 4;
     if ((offers && status.version.empty()) || (status.state == 4 && status.file.empty()))

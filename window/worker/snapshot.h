@@ -94,10 +94,6 @@ struct UpdateStatus {
     nlohmann::json reply;
 };
 
-// The member when it is an integer of at least 1; 0 otherwise (absent, another type, a
-// floating-point number, 0 or less).
-[[nodiscard]] std::uint64_t json_size_member(const nlohmann::json& object, std::string_view key);
-
 [[nodiscard]] UpdateStatus read_update_status(const nlohmann::json& result);
 
 struct Snapshot {

@@ -35,6 +35,7 @@ TEST(JsonMembers, IntegerReadersTellTheirRangesApart)
         {"fraction", "1.5", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
         {"text", "\"7\"", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
         {"boolean", "true", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"null", "null", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -56,8 +57,10 @@ TEST(JsonMembers, MissingMembersWrongTypesAndNonObjectsGiveNothing)
     EXPECT_EQ(text_or_empty(object, "b"), "");
     EXPECT_EQ(text_or(object, "t", "other"), "text");
     EXPECT_EQ(text_or(object, "b", "other"), "other");
+    EXPECT_EQ(text_or(object, "missing", "other"), "other");
     EXPECT_EQ(bool_member(object, "b"), false);
     EXPECT_EQ(bool_member(object, "t"), std::nullopt);
+    EXPECT_EQ(bool_member(object, "n"), std::nullopt);
     EXPECT_NE(object_member(object, "o"), nullptr);
     EXPECT_EQ(object_member(object, "a"), nullptr);
     EXPECT_NE(array_member(object, "a"), nullptr);
@@ -74,7 +77,43 @@ TEST(JsonMembers, MissingMembersWrongTypesAndNonObjectsGiveNothing)
         const auto value = nlohmann::json::parse(text);
         EXPECT_EQ(member(value, "t"), nullptr);
         EXPECT_EQ(text_or_empty(value, "t"), "");
+        EXPECT_EQ(text_or(value, "t", "?"), "?");
         EXPECT_EQ(int64_member_wrapped(value, "t"), std::nullopt);
+        EXPECT_EQ(uint64_member(value, "t"), std::nullopt);
+        EXPECT_EQ(bool_member(value, "t"), std::nullopt);
+    }
+}
+
+// A missing member leaves the target, a boolean sets it, any other type is refused with the
+// caller's message and leaves the target too; for a bool and an optional one alike.
+TEST(JsonMembers, ReadBoolMemberLeavesMissingAndRefusesOtherTypes)
+{
+    const struct {
+        const char* name;
+        const char* document;
+        std::optional<bool> optional;
+        bool flag;
+        const char* error;
+    } rows[] = {
+        {"missing", R"({})", std::nullopt, true, ""},
+        {"true", R"({"b": true})", true, true, ""},
+        {"false", R"({"b": false})", false, false, ""},
+        {"text", R"({"b": "true"})", std::nullopt, true, "b must be true or false"},
+        {"number", R"({"b": 0})", std::nullopt, true, "b must be true or false"},
+        {"null", R"({"b": null})", std::nullopt, true, "b must be true or false"},
+        {"no object", R"([{"b": false}])", std::nullopt, true, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto object = nlohmann::ordered_json::parse(row.document);
+        std::optional<bool> optional;
+        bool flag = true;
+        const Result<void> read_optional = read_bool_member(object, "b", optional, "b must be true or false");
+        const Result<void> read_flag = read_bool_member(object, "b", flag, "b must be true or false");
+        EXPECT_EQ(optional, row.optional);
+        EXPECT_EQ(flag, row.flag);
+        EXPECT_EQ(read_optional ? std::string() : read_optional.error(), row.error);
+        EXPECT_EQ(read_flag ? std::string() : read_flag.error(), row.error);
     }
 }
 

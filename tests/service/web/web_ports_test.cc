@@ -147,6 +147,7 @@ TEST(WebSettingsTest, ChangesAreCheckedWithExactMessages)
         {"fractional port", R"({"http_port": 80.5})", "http_port must be a port number from 1 to 65535"},
         {"text port", R"({"http_port": "80"})", "http_port must be a port number from 1 to 65535"},
         {"https not bool", R"({"https": 1})", "https must be true or false"},
+        {"shared https not bool", R"({"https": false, "shared_https": "no"})", "shared_https must be true or false"},
         {"custom without https port", R"({"ports": "custom", "http_port": 8000})",
          "custom ports need both an http port and an https port"},
         {"custom equal", R"({"ports": "custom", "http_port": 8000, "https_port": 8000})",

@@ -165,7 +165,7 @@ TEST(BackupModels, SummarisesBackupsAndPlaces)
     EXPECT_EQ(from_backup_dialog_texts(kEnglish).ok_button, "Create project");
 }
 
-TEST(BackupModels, AddsTheZipExtensionAndReadsCounts)
+TEST(BackupModels, AddsTheZipExtension)
 {
     const std::pair<const char*, const char*> paths[] = {
         {"/b/site.ZIP", "/b/site.ZIP"}, {"/b/site.zip.bak", "/b/site.zip.bak.zip"}, {"zip", "zip.zip"}, {"", ".zip"}};
@@ -173,11 +173,6 @@ TEST(BackupModels, AddsTheZipExtensionAndReadsCounts)
         SCOPED_TRACE(path);
         EXPECT_EQ(with_zip_extension(path), expected);
     }
-    EXPECT_EQ(json_count_or_zero(json{{"n", 7}}, "n"), 7u);
-    EXPECT_EQ(json_count_or_zero(json{{"n", -7}}, "n"), 0u);
-    EXPECT_EQ(json_count_or_zero(json{{"n", 7.5}}, "n"), 0u);
-    EXPECT_EQ(json_count_or_zero(json{{"n", "7"}}, "n"), 0u);
-    EXPECT_EQ(json_count_or_zero(json::array({7}), "n"), 0u);
 }
 
 }  // namespace
