@@ -16,8 +16,9 @@ int main(int argc, char** argv)
     // before the first thread starts, as it only limits arenas made after it.
     mallopt(M_ARENA_MAX, 2);
     // A fixed threshold for the blocks malloc maps on their own: glibc otherwise raises it to the
-    // largest block freed so far, after which every later reply text or nginx.conf of that size
-    // comes from the heap and its pages stay resident once freed. Mapped blocks go back at free.
+    // largest block freed so far, after which every later block of that size (the five-second
+    // rechecks build some of 90 and 176 KiB with 200 projects) comes from the heap and its pages
+    // stay resident once freed. Mapped blocks go back at free.
     mallopt(M_MMAP_THRESHOLD, 64 * 1024);
     zephrakon::platform::ignore_broken_pipe_signal();
     if (argc >= 2 && std::string_view(argv[1]) == "--version") {
