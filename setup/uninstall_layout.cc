@@ -53,4 +53,36 @@ ChoicesLayout lay_out_choices(platform::TextMeasure& measure, const WizardFrame&
     return layout;
 }
 
+RemovedLayout lay_out_removed(platform::TextMeasure& measure, const WizardFrame& frame, const RemovedTexts& texts)
+{
+    RemovedLayout layout;
+    layout.heading = measured(measure, frame, Left, 176, Right, texts.heading, LabelFont::heading, 38);
+    layout.deleted =
+        measured(measure, frame, Left, layout.heading.bottom + 2, Right, texts.deleted, LabelFont::lead, 0);
+    int below = layout.deleted.bottom + 12;
+    if (!texts.kept.empty()) {
+        layout.kept_heading =
+            measured(measure, frame, 340, below + 12, 828, texts.kept_heading, LabelFont::small_bold, 20);
+        layout.kept =
+            measured(measure, frame, 340, layout.kept_heading.bottom + 2, 828, texts.kept, LabelFont::small, 0);
+        int inside = layout.kept.bottom;
+        if (texts.folder_link) {
+            layout.link = {336, inside + 6, 560, inside + 28};
+            inside = layout.link.bottom;
+        }
+        layout.box = {Left, below, Right, inside + 12};
+        below = layout.box.bottom + 12;
+    }
+    layout.problems = {Left, below, Right, std::max(below, 504)};
+    return layout;
+}
+
+MessageLayout lay_out_message(platform::TextMeasure& measure, const WizardFrame& frame, std::string_view heading)
+{
+    MessageLayout layout;
+    layout.heading = measured(measure, frame, Left, 186, Right, heading, LabelFont::heading, 38);
+    layout.body = {Left, layout.heading.bottom + 6, Right, 504};
+    return layout;
+}
+
 }  // namespace zephrakon::setup

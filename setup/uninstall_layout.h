@@ -8,8 +8,8 @@
 #include "setup/uninstall_choices.h"
 #include "setup/wizard_look.h"
 
-// Where the uninstall window's choices page puts its pieces: each text that wraps is measured, and
-// what follows it starts below the height it really takes, in every language and at every scale.
+// Where the uninstall window's pages put their pieces: each text that wraps is measured, and what
+// follows it starts below the height it really takes, in every language and at every scale.
 namespace zephrakon::setup {
 
 struct ChoicesTexts {
@@ -41,5 +41,36 @@ struct ChoicesLayout {
 // Each rectangle's bottom is the measured end of its text; the boxes enclose what they hold.
 [[nodiscard]] ChoicesLayout lay_out_choices(platform::TextMeasure& measure, const WizardFrame& frame,
                                             const ChoicesTexts& texts);
+
+struct RemovedTexts {
+    std::string_view heading;
+    std::string_view deleted;  // what went, under the heading
+    std::string_view kept_heading;
+    std::string_view kept;  // one item a line; empty: no box
+    bool folder_link = false;
+    std::string_view problems;
+};
+
+struct RemovedLayout {
+    UnitRect heading;
+    UnitRect deleted;
+    UnitRect box;  // none (all zero) when nothing was kept
+    UnitRect kept_heading;
+    UnitRect kept;
+    UnitRect link;  // none when there is no folder to open
+    UnitRect problems;
+};
+
+// The result page of a removal that went through.
+[[nodiscard]] RemovedLayout lay_out_removed(platform::TextMeasure& measure, const WizardFrame& frame,
+                                            const RemovedTexts& texts);
+
+// The message page: the heading, then the body from below its last line to the footer.
+struct MessageLayout {
+    UnitRect heading;
+    UnitRect body;
+};
+[[nodiscard]] MessageLayout lay_out_message(platform::TextMeasure& measure, const WizardFrame& frame,
+                                            std::string_view heading);
 
 }  // namespace zephrakon::setup

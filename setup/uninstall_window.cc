@@ -1,6 +1,5 @@
 #include "setup/uninstall_window.h"
 
-#include <algorithm>
 #include <filesystem>
 
 #include "platform/ui/pango_text_measure.h"
@@ -16,11 +15,6 @@ WizardTexts uninstall_texts(SetupLanguage language, const std::string& version)
     return {std::string(setup_text(language, T::uninstall_title)),
             std::string(setup_text(language, T::uninstall_tagline)),
             setup_text_format(language, T::version_line, {version}) + "\n" + ZEPHRAKON_MAKER_ADDRESS};
-}
-
-int line_feeds(const std::string& text)
-{
-    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
 }  // namespace
@@ -123,23 +117,25 @@ void UninstallWindow::build_progress_page()
 void UninstallWindow::build_removed_page()
 {
     set_steps(rail(), 3);
+    const std::string heading(text(T::removed_heading));
+    const std::string kept_heading(text(T::kept_heading));
+    platform::PangoTextMeasure measure;
+    const RemovedLayout layout = lay_out_removed(
+        measure, frame(),
+        {heading, outcome_.deleted, kept_heading, outcome_.kept, !outcome_.data_folder.empty(), outcome_.problems});
     add_item(324, 104, ItemType::large_done);
-    add_label({324, 176, 844, 214}, std::string(text(T::removed_heading)), LabelFont::heading, Ink::strong);
-    add_label({324, 216, 844, 256}, outcome_.deleted, LabelFont::lead, Ink::muted);
-    const int n = line_feeds(outcome_.kept);
-    const int folder = outcome_.data_folder.empty() ? 0 : 1;
+    add_label(layout.heading, heading, LabelFont::heading, Ink::strong);
+    add_label(layout.deleted, outcome_.deleted, LabelFont::lead, Ink::muted);
     if (!outcome_.kept.empty()) {
-        add_box({324, 268, 844, 336 + 34 * n + 28 * folder}, BoxLook::card);
-        add_label({340, 280, 828, 300}, std::string(text(T::kept_heading)), LabelFont::small_bold, Ink::strong);
-        add_label({340, 302, 828, 336 + 34 * n}, outcome_.kept, LabelFont::small, Ink::soft);
-        if (folder != 0)
-            add_button(UninstallOpenFolderLink, {336, 334 + 34 * n, 560, 356 + 34 * n},
-                       std::string(text(T::open_data_folder)), ButtonKind::link, true);
+        add_box(layout.box, BoxLook::card);
+        add_label(layout.kept_heading, kept_heading, LabelFont::small_bold, Ink::strong);
+        add_label(layout.kept, outcome_.kept, LabelFont::small, Ink::soft);
+        if (!outcome_.data_folder.empty())
+            add_button(UninstallOpenFolderLink, layout.link, std::string(text(T::open_data_folder)), ButtonKind::link,
+                       true);
     }
-    if (!outcome_.problems.empty()) {
-        const int top = outcome_.kept.empty() ? 268 : 348 + 34 * n + 28 * folder;
-        add_label({324, top, 844, 504}, outcome_.problems, LabelFont::small, Ink::error);
-    }
+    if (!outcome_.problems.empty())
+        add_label(layout.problems, outcome_.problems, LabelFont::small, Ink::error);
     add_button(UninstallCloseButton, {748, 528, 844, 564}, std::string(text(T::button_close)), ButtonKind::primary,
                true);
     default_id_ = UninstallCloseButton;
@@ -149,9 +145,11 @@ void UninstallWindow::build_removed_page()
 void UninstallWindow::build_message_page()
 {
     set_steps({}, 0);
+    platform::PangoTextMeasure measure;
+    const MessageLayout layout = lay_out_message(measure, frame(), heading_);
     add_item(324, 112, ok_ ? ItemType::large_done : ItemType::large_error);
-    add_label({324, 186, 844, 224}, heading_, LabelFont::heading, Ink::strong);
-    add_label({324, 230, 844, 504}, body_, LabelFont::lead, Ink::soft);
+    add_label(layout.heading, heading_, LabelFont::heading, Ink::strong);
+    add_label(layout.body, body_, LabelFont::lead, Ink::soft);
     add_button(UninstallCloseButton, {748, 528, 844, 564}, std::string(text(T::button_close)), ButtonKind::primary,
                true);
     default_id_ = UninstallCloseButton;

@@ -8,6 +8,7 @@
 
 #include "platform/ui/font_families.h"
 #include "platform/ui/pango_text_measure.h"
+#include "tests/support/fontconfig_leaks.h"
 
 namespace zephrakon::setup {
 namespace {
@@ -66,6 +67,7 @@ TEST(UninstallLayout, TheBoxesStartBelowTheIntroAndTheDetailsAsTheyWrap)
         {4, "The projects folder", long_detail, false},
         {2, "Databases", "38 MB.", false},
     };
+    test::pass_over_fontconfig_leaks();
     platform::PangoTextMeasure measure;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -90,6 +92,79 @@ TEST(UninstallLayout, TheBoxesStartBelowTheIntroAndTheDetailsAsTheyWrap)
             EXPECT_GE(rects.detail.bottom, above);
         }
         EXPECT_GT(layout.card.bottom, above);
+    }
+}
+
+TEST(UninstallLayout, TheResultPagesBoxAndProblemsStartBelowWhatWentAndWhatStayed)
+{
+    const std::string long_deleted = "The programs, the menu entry, the zeph command, the start at login, the "
+                                     "certificate in your browsers, the downloaded runtimes and caches and every "
+                                     "project's database were deleted.";
+    const struct {
+        const char* name;
+        SetupLanguage language;
+        std::string deleted;
+        std::string kept;
+        bool link;
+        double scale;
+    } rows[] = {
+        {"one line each", SetupLanguage::english, "Databases were deleted too.", "Databases: /d/z", true, 1.0},
+        {"three lines deleted", SetupLanguage::english, long_deleted, "Databases: /d/z", true, 1.0},
+        {"three lines deleted at 144 dpi", SetupLanguage::arabic, long_deleted, "Databases: /d/z", false, 1.5},
+        {"three kept lines", SetupLanguage::central_kurdish, "Databases were deleted too.",
+         "Your projects folder\nDatabases: /d/z\nDownloaded runtimes: /d/z/runtimes", true, 1.0},
+        {"nothing kept", SetupLanguage::english, long_deleted, "", false, 1.0},
+    };
+    test::pass_over_fontconfig_leaks();
+    platform::PangoTextMeasure measure;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const WizardFrame frame = frame_of(row.language, row.scale);
+        const std::string heading(setup_text(row.language, SetupText::removed_heading));
+        const std::string kept_heading(setup_text(row.language, SetupText::kept_heading));
+        const RemovedLayout layout = lay_out_removed(
+            measure, frame, {heading, row.deleted, kept_heading, row.kept, row.link, "The PATH block stayed."});
+        const int deleted_end = drawn_bottom(measure, frame, layout.deleted.top, 520, row.deleted, LabelFont::lead);
+        EXPECT_GE(layout.deleted.top, drawn_bottom(measure, frame, 176, 520, heading, LabelFont::heading));
+        int above = deleted_end;
+        if (!row.kept.empty()) {
+            EXPECT_GT(layout.box.top, deleted_end);
+            EXPECT_GT(layout.kept_heading.top, layout.box.top);
+            EXPECT_GE(layout.kept.top,
+                      drawn_bottom(measure, frame, layout.kept_heading.top, 488, kept_heading, LabelFont::small_bold));
+            above = drawn_bottom(measure, frame, layout.kept.top, 488, row.kept, LabelFont::small);
+            if (row.link) {
+                EXPECT_GT(layout.link.top, above);
+                above = layout.link.bottom;
+            }
+            EXPECT_GT(layout.box.bottom, above);
+            above = layout.box.bottom;
+        }
+        EXPECT_GT(layout.problems.top, above);
+    }
+}
+
+TEST(UninstallLayout, TheMessageBodyStartsBelowItsHeadingsLastLine)
+{
+    const struct {
+        const char* name;
+        SetupLanguage language;
+        std::string heading;
+    } rows[] = {
+        {"one line", SetupLanguage::english, "Zephrakon's program wasn't removed"},
+        {"two lines", SetupLanguage::english, "Zephrakon's program and its service weren't removed from this computer"},
+        {"two lines in Arabic", SetupLanguage::arabic,
+         "لم يُزَل برنامج Zephrakon ولا خدماته من هذا الحاسوب، وبقيت ملفاته في مجلده كما كانت"},
+    };
+    test::pass_over_fontconfig_leaks();
+    platform::PangoTextMeasure measure;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const WizardFrame frame = frame_of(row.language, 1.0);
+        const MessageLayout layout = lay_out_message(measure, frame, row.heading);
+        EXPECT_GT(layout.body.top,
+                  drawn_bottom(measure, frame, layout.heading.top, 520, row.heading, LabelFont::heading));
+        EXPECT_GT(layout.body.bottom, layout.body.top);
     }
 }
 

@@ -6,6 +6,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "tests/support/fontconfig_leaks.h"
+
 namespace zephrakon::test {
 namespace {
 
@@ -35,6 +37,8 @@ std::string read_display_number(int fd)
 
 VirtualDisplay::VirtualDisplay()
 {
+    // The display tests draw with pango.
+    pass_over_fontconfig_leaks();
     int pipe_ends[2];
     if (::pipe2(pipe_ends, O_CLOEXEC) != 0) {
         error_ = "can't make a pipe for Xvfb";
@@ -83,11 +87,3 @@ VirtualDisplay::~VirtualDisplay()
 }
 
 }  // namespace zephrakon::test
-
-// The display tests run pango under LeakSanitizer, and fontconfig keeps the font patterns that
-// pango's font map asked for until the process ends; only fontconfig's own allocations are
-// passed over. Linked into a test exactly when it uses VirtualDisplay.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
