@@ -74,7 +74,7 @@ bool is_safe_folder_name(std::string_view name)
 
 std::optional<InstalledRuntime> read_runtime_marker(const std::filesystem::path& folder, std::string_view name)
 {
-    auto text = read_file_limited(folder / RuntimeMarkerFile, MarkerLimit);
+    auto text = read_file_limited(runtime_marker_path(folder), MarkerLimit);
     if (!text)
         return std::nullopt;
     nlohmann::json marker = nlohmann::json::parse(*text, nullptr, false);
@@ -97,17 +97,36 @@ std::optional<InstalledRuntime> read_runtime_marker(const std::filesystem::path&
     return runtime;
 }
 
-std::vector<InstalledRuntime> list_installed_runtimes(const std::filesystem::path& runtimes)
+std::filesystem::path runtime_marker_path(const std::filesystem::path& folder)
+{
+    return folder / RuntimeMarkerFile;
+}
+
+RuntimeFolders runtime_folders(const std::filesystem::path& runtimes)
+{
+    RuntimeFolders folders;
+    for (auto& [name, kind_folder] : safe_subfolders(runtimes)) {
+        for (auto& [folder_name, install] : safe_subfolders(kind_folder))
+            folders.installs.emplace_back(name, std::move(install));
+        folders.kinds.push_back(std::move(kind_folder));
+    }
+    return folders;
+}
+
+std::vector<InstalledRuntime> installed_in(const RuntimeFolders& folders, const RuntimeMarkerReader& read)
 {
     std::vector<InstalledRuntime> installed;
-    for (const auto& [name, kind_folder] : safe_subfolders(runtimes)) {
-        for (const auto& [folder_name, install] : safe_subfolders(kind_folder)) {
-            if (auto runtime = read_runtime_marker(install, name))
-                installed.push_back(std::move(*runtime));
-        }
+    for (const auto& [name, install] : folders.installs) {
+        if (auto runtime = read(install, name))
+            installed.push_back(std::move(*runtime));
     }
     std::sort(installed.begin(), installed.end(), installed_runtime_before);
     return installed;
+}
+
+std::vector<InstalledRuntime> list_installed_runtimes(const std::filesystem::path& runtimes)
+{
+    return installed_in(runtime_folders(runtimes), read_runtime_marker);
 }
 
 bool installed_runtime_before(const InstalledRuntime& a, const InstalledRuntime& b)

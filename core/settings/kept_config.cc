@@ -1,7 +1,5 @@
 #include "core/settings/kept_config.h"
 
-#include <chrono>
-
 #include "core/settings/config_file.h"
 
 namespace zephrakon::core {
@@ -31,10 +29,7 @@ Result<KeptConfig::Shared> KeptConfig::read_shared(const std::filesystem::path& 
         return std::move(parsed).refusal();
     }
     Shared settings = std::make_shared<const AppConfig>(std::move(*parsed));
-    const auto now_ns =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count();
-    if (version && now_ns - version->modified_ns > std::chrono::nanoseconds(std::chrono::seconds(1)).count())
+    if (version && platform::settled_before(version, platform::file_clock_now_ns()))
         kept_.emplace(*version, settings);
     else
         kept_.reset();
@@ -44,6 +39,11 @@ Result<KeptConfig::Shared> KeptConfig::read_shared(const std::filesystem::path& 
 std::optional<platform::FileVersion> KeptConfig::kept_version() const
 {
     return kept_ ? std::optional(kept_->first) : std::nullopt;
+}
+
+ConfigReader own_config_reader(std::filesystem::path file)
+{
+    return [kept = std::make_shared<KeptConfig>(), file = std::move(file)] { return kept->read_shared(file); };
 }
 
 }  // namespace zephrakon::core

@@ -11,11 +11,12 @@
 #include "platform/fs/folder_identity.h"
 
 // config.json's settings kept beside the version of the file (inode, size, change times) they were
-// parsed from, so that a reader that looks every few seconds (the projects list, the web front's
-// and the database side's rechecks) parses an unchanged file once while an edit by hand is still
-// seen at the next read. A file modified in the last second is parsed at every read until it has
-// settled: the file system's clock steps are coarser than a nanosecond, and a second write within
-// one step may leave the same version. Not locked: its owner serialises the reads.
+// parsed from, so that readers that look every few seconds (the projects list, the web front's and
+// the database side's rechecks, all through the service's registry) parse an unchanged file once
+// while an edit by hand is still seen at the next read. A file modified in the last second is
+// parsed at every read until it has settled: the file system's clock steps are coarser than a
+// nanosecond, and a second write within one step may leave the same version. Not locked: its owner
+// serialises the reads.
 namespace zephrakon::core {
 
 class KeptConfig {
@@ -42,5 +43,14 @@ private:
     Parser parse_;                                                  // reads the file's text
     std::optional<std::pair<platform::FileVersion, Shared>> kept_;  // the last settled settings
 };
+
+// config.json's settings as one owner keeps them, for readers that only look: the service's
+// registry hands its own kept read to the web front and the database side, so that the file is
+// parsed once per change and held once. The refusal is the owner's.
+using ConfigReader = std::function<Result<KeptConfig::Shared>()>;
+
+// A reader of `file` that keeps a read of its own, for a part run without the registry (its
+// tests). Not locked: the caller serialises its calls.
+[[nodiscard]] ConfigReader own_config_reader(std::filesystem::path file);
 
 }  // namespace zephrakon::core

@@ -35,6 +35,14 @@ struct FileVersion {
 // The version of the file at `path` (following links); none when it can't be looked up.
 [[nodiscard]] std::optional<FileVersion> file_version(const std::filesystem::path& path);
 
+// The wall clock in nanoseconds since the epoch, the clock of FileVersion's times.
+[[nodiscard]] std::int64_t file_clock_now_ns();
+
+// Whether a version was modified more than a second before `before_ns` (file_clock_now_ns), or is
+// none: only then does a later change surely show as another version, as the file system's clock
+// steps are coarser than a nanosecond and a second write within one step may leave the same one.
+[[nodiscard]] bool settled_before(const std::optional<FileVersion>& version, std::int64_t before_ns);
+
 // The type /proc/self/mountinfo gives the mount that holds the path ("ext4", "proc", "fuse.sshfs");
 // empty when the mount isn't listed. Refused when the path can't be looked up.
 [[nodiscard]] core::Result<std::string> file_system_type(const std::filesystem::path& path);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
@@ -112,6 +113,18 @@ core::Result<std::string> file_system_type(const std::filesystem::path& path)
     if (::stat(path.c_str(), &info) != 0)
         return SystemError::from_errno("stat").failure();
     return mount_type_of_device(info.st_dev);
+}
+
+std::int64_t file_clock_now_ns()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+bool settled_before(const std::optional<FileVersion>& version, std::int64_t before_ns)
+{
+    const std::int64_t second = std::chrono::nanoseconds(std::chrono::seconds(1)).count();
+    return !version || version->modified_ns < before_ns - second;
 }
 
 }  // namespace zephrakon::platform

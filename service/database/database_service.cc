@@ -4,6 +4,8 @@
 
 #include "core/files/log_tail.h"
 #include "core/protocol/host_codes.h"
+#include "core/settings/config_file.h"
+#include "core/settings/data_folder.h"
 #include "core/system/thread_start.h"
 #include "platform/net/port_probe.h"
 #include "service/database/client_tools.h"
@@ -30,10 +32,13 @@ void relay_connection(const std::shared_ptr<DatabaseServer>& server, platform::F
 
 DatabaseService::DatabaseService(DatabaseOptions options, const core::SecretStore& secrets)
     : options_(std::move(options))
+    , installed_(core::DataFolder(options_.data_folder).runtimes())
     , secrets_(secrets)
     , internal_ports_(std::make_shared<core::HeldPorts>())
     , spawner_(std::make_unique<SpawnThread>())
 {
+    if (!options_.read_config)
+        options_.read_config = core::own_config_reader(core::config_path(options_.data_folder));
     if (!options_.port_check)
         options_.port_check = [](std::uint16_t port) { return platform::port_is_free(port); };
 }

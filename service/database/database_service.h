@@ -18,6 +18,7 @@
 #include "core/processes/process_group_ledger.h"
 #include "core/result/result.h"
 #include "core/runtimes/installed_runtimes.h"
+#include "core/runtimes/kept_runtimes.h"
 #include "core/secrets/secret_store.h"
 #include "core/settings/app_config.h"
 #include "core/settings/kept_config.h"
@@ -32,11 +33,15 @@
 // It also makes the projects' databases and logins, keeps root's password, dumps and loads
 // databases and writes the final my.ini. Lock order: `lock_`, then a server's state lock, then
 // the workers' lock or the internal ports' lock; a server's account lock before its admin lock;
-// `lock_` is never held while an account lock is taken.
+// `lock_` is never held while an account lock is taken. The settings' reader may take the
+// registry's lock under `lock_`; that lock is a leaf.
 namespace zephrakon::service {
 
 struct DatabaseOptions {
     std::filesystem::path data_folder;
+    // config.json's settings as the service keeps them; empty: the side keeps its own read of the
+    // data folder's config.json. Called under `lock_`.
+    core::ConfigReader read_config;
     std::int64_t idle_seconds = 600;                // without use, a server stops
     std::int64_t reconcile_seconds = 5;             // between reconciliations of the supervise thread
     std::int64_t start_seconds = 90;                // limit of a set-up and of a start
@@ -249,6 +254,7 @@ private:
     [[nodiscard]] core::Result<void> change_root_password(DatabaseServer& server, const std::string& password);
 
     DatabaseOptions options_;
+    mutable core::KeptRuntimes installed_;             // the data folder's installed runtimes
     const core::SecretStore& secrets_;                 // outlives the service
     std::shared_ptr<core::HeldPorts> internal_ports_;  // shared with every server
     std::unique_ptr<SpawnThread> spawner_;             // starts every mariadbd; goes after the servers
@@ -259,7 +265,6 @@ private:
     std::map<std::string, int> held_versions_;                        // series out of service while a version goes
     std::map<std::string, ProjectCount> held_projects_;               // projects being removed or renamed
     std::map<std::string, std::uint16_t> port_clashes_;               // series off: their own port is held
-    core::KeptConfig settings_file_;                                  // config.json as the last reconcile read it
     bool stopping_ = false;                                           // stop_all has begun: no more reconciling
 
     std::atomic<bool> stop_flag_{false};  // ends the supervise thread

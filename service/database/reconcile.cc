@@ -8,8 +8,6 @@
 #include "core/numbers/version.h"
 #include "core/protocol/database_codes.h"
 #include "core/protocol/php_codes.h"
-#include "core/settings/config_file.h"
-#include "core/settings/data_folder.h"
 #include "service/database/database_service.h"
 
 namespace zephrakon::service {
@@ -195,14 +193,14 @@ core::Refusal unavailable_series_refusal(const std::vector<core::InstalledRuntim
 
 std::vector<core::InstalledRuntime> DatabaseService::installed() const
 {
-    return core::list_installed_runtimes(core::DataFolder(options_.data_folder).runtimes());
+    return installed_.list();
 }
 
 void DatabaseService::reconcile_locked()
 {
     if (stopping_)
         return;
-    const auto read = settings_file_.read_shared(core::config_path(options_.data_folder));
+    const auto read = options_.read_config();
     if (!read)
         return;
     const core::AppConfig* config = read->get();

@@ -15,6 +15,11 @@ int main(int argc, char** argv)
     // idle service. Its threads rarely allocate at the same moment, so two arenas serve them all. Set
     // before the first thread starts, as it only limits arenas made after it.
     mallopt(M_ARENA_MAX, 2);
+    // A fixed threshold for the blocks malloc maps on their own: glibc otherwise raises it to the
+    // largest block freed so far, after which every later block of that size (the five-second
+    // rechecks build some of 90 and 176 KiB with 200 projects) comes from the heap and its pages
+    // stay resident once freed. Mapped blocks go back at free.
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
     zephrakon::platform::ignore_broken_pipe_signal();
     if (argc >= 2 && std::string_view(argv[1]) == "--version") {
         std::printf("zephrakond %s\n", zephrakon::core::product_version().data());

@@ -19,10 +19,10 @@ Service::Service()
 
 void Service::upkeep()
 {
-    if (!data_folder)
+    if (!data_folder || !installed_runtimes)
         return;
     std::vector<IntegrationRuntime> runtimes;
-    for (const InstalledRuntime& runtime : list_installed_runtimes(DataFolder(*data_folder).runtimes()))
+    for (const InstalledRuntime& runtime : installed_runtimes->list())
         runtimes.push_back({runtime.name, runtime.version});
     auto facts = integration_facts(*data_folder, nlohmann::json::object(), platform::sibling_program_path("zeph"),
                                    std::move(runtimes));

@@ -17,6 +17,7 @@
 #include "core/ipc/server.h"
 #include "core/processes/process_group_ledger.h"
 #include "core/protocol/request.h"
+#include "core/runtimes/kept_runtimes.h"
 #include "core/secrets/secret_store.h"
 #include "service/backups/backup_service.h"
 #include "service/database/database_service.h"
@@ -68,6 +69,9 @@ struct Service {
     // services: their children are ended before it goes.
     std::unique_ptr<ProcessGroupLedger> process_groups;
 
+    // The installed runtimes as the upkeep and the web front's rechecks read them; only with a data
+    // folder. Declared before the web front, which reaches it.
+    std::unique_ptr<KeptRuntimes> installed_runtimes;
     std::unique_ptr<RuntimeService> runtimes;  // runtimes, downloads and install jobs; only with a data folder
     std::unique_ptr<UpdateService> updates;    // the product's next package; only with a runtime service
 

@@ -15,8 +15,10 @@
 // takes the registry lock, reads the file afresh, changes it in memory, saves it atomically and
 // releases the lock after the save, so two requests never lose each other's changes. "Afresh"
 // means as the file is now (core/settings/kept_config.h): the window's polls don't parse an
-// unchanged file every two seconds, while an edit by hand is still seen at once. The registry lock is a
-// leaf lock: nothing else is locked while it is held, so a change must not call into another service.
+// unchanged file every two seconds, while an edit by hand is still seen at once. The web front's and
+// the database side's rechecks read through `read_shared` too (the host wires them), so the file is
+// parsed once per change and its settings held once. The registry lock is a leaf lock: nothing else is locked while it
+// is held, so a change must not call into another service.
 namespace zephrakon::service {
 using namespace core;
 

@@ -3,26 +3,10 @@
 #include <algorithm>
 #include <chrono>
 
-#include "core/settings/data_folder.h"
 #include "service/projects/project_entries.h"
 
 namespace zephrakon::service {
-namespace {
-
-std::int64_t now_ns()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-// Modified before `before_ns` less a second; what isn't there has settled.
-bool settled(const std::optional<platform::FileVersion>& version, std::int64_t before_ns)
-{
-    const std::int64_t second = std::chrono::nanoseconds(std::chrono::seconds(1)).count();
-    return !version || version->modified_ns < before_ns - second;
-}
-
-}  // namespace
+using platform::settled_before;
 
 std::vector<std::filesystem::path> ProjectEntriesCache::project_files_of(const AppConfig& settings)
 {
@@ -87,14 +71,13 @@ bool ProjectEntriesCache::still_holds(const AppConfig& settings,
 
 std::vector<ProjectStatus> ProjectEntriesCache::entries(const AppConfig& settings,
                                                         const std::optional<platform::FileVersion>& config_version,
-                                                        const std::filesystem::path& data_folder,
+                                                        std::vector<InstalledRuntime> installed,
                                                         PhpFileCache& php_files)
 {
-    std::vector<InstalledRuntime> installed = list_installed_runtimes(DataFolder(data_folder).runtimes());
     if (still_holds(settings, config_version, installed))
         return kept_->entries;
     kept_.reset();
-    const std::int64_t started = now_ns();
+    const std::int64_t started = platform::file_clock_now_ns();
     const std::uint64_t unkept_before = php_files.unkept_answers();
     // Watched before the search: a change during it shows at the next poll.
     std::optional<platform::PathWatch> watch;
@@ -109,11 +92,11 @@ std::vector<ProjectStatus> ProjectEntriesCache::entries(const AppConfig& setting
         versions.push_back(versions_of(settings.projects[index].path, files[index],
                                        index < planned.served_folders.size() ? planned.served_folders[index]
                                                                              : std::filesystem::path()));
-    const bool keep =
-        config_version && php_files.unkept_answers() == unkept_before &&
+    const bool keep = config_version && php_files.unkept_answers() == unkept_before &&
         std::all_of(versions.begin(), versions.end(), [started](const FolderVersions& one) {
-            return settled(one.folder, started) && settled(one.project_file, started) && settled(one.served, started);
-        });
+                          return settled_before(one.folder, started) && settled_before(one.project_file, started) &&
+                              settled_before(one.served, started);
+                      });
     if (keep)
         kept_ = Kept{*config_version,     std::move(installed), planned.served_folders, std::move(files),
                      std::move(versions), planned.entries,      std::move(watch),       std::move(watched)};

@@ -25,9 +25,10 @@ class ProjectEntriesCache {
 public:
     // Every project's status as project_entries finds it. `config_version` is config.json's
     // version when `settings` is what that version always reads as, none when it may not be.
+    // `installed` are the runtimes installed now.
     [[nodiscard]] std::vector<ProjectStatus> entries(const AppConfig& settings,
                                                      const std::optional<platform::FileVersion>& config_version,
-                                                     const std::filesystem::path& data_folder, PhpFileCache& php_files);
+                                                     std::vector<InstalledRuntime> installed, PhpFileCache& php_files);
 
 private:
     // What one project's entry was found in; none for what wasn't there.

@@ -7,6 +7,7 @@
 #include "core/projects/project_list.h"
 #include "core/protocol/registry_codes.h"
 #include "core/settings/config_file.h"
+#include "core/settings/data_folder.h"
 #include "service/projects/folder_keys.h"
 #include "service/projects/project_entries.h"
 #include "service/projects/rename_folder.h"
@@ -40,6 +41,7 @@ Result<ProjectStatus> status_of(const AppConfig& settings, const std::filesystem
 
 ProjectRegistry::ProjectRegistry(ConfigStore& config)
     : config_(config)
+    , installed_(DataFolder(config.data_folder()).runtimes())
 {
 }
 
@@ -133,7 +135,7 @@ Result<ProjectList> ProjectRegistry::projects_list()
     if (!settings)
         return std::move(settings).refusal();
     const AppConfig& read = **settings;
-    return ProjectList{listed_.entries(read, config_.kept_version_locked(), config_.data_folder(), php_files_),
+    return ProjectList{listed_.entries(read, config_.kept_version_locked(), installed_.list(), php_files_),
                        read.projects_dir ? read.projects_dir : default_projects_dir()};
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/result/result.h"
+#include "core/runtimes/kept_runtimes.h"
 #include "core/settings/app_config.h"
 #include "service/projects/config_store.h"
 #include "service/projects/php_file_cache.h"
@@ -59,6 +60,7 @@ private:
     ConfigStore& config_;         // the settings file; outlives this object
     PhpFileCache php_files_;      // what the project list found in the served folders
     ProjectEntriesCache listed_;  // the project list's entries while what they were found in holds; under the lock
+    KeptRuntimes installed_;      // the installed runtimes the list's entries are planned over
 };
 
 }  // namespace zephrakon::service

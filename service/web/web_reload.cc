@@ -7,7 +7,6 @@
 #include "core/numbers/version.h"
 #include "core/phpmyadmin/phpmyadmin_config.h"
 #include "core/projects/project_list.h"
-#include "core/settings/config_file.h"
 #include "core/system/steady_clock.h"
 #include "platform/net/port_probe.h"
 #include "service/web/nginx_conf.h"
@@ -24,17 +23,16 @@ namespace {
 constexpr const char* kNoPools = "PHP isn't served by this web front";
 constexpr const char* kNoAppRunners = "projects' own servers aren't run by this web front";
 
-Result<ReloadInputs> read_reload_inputs(const std::filesystem::path& data_folder, KeptConfig& settings_file,
-                                        const std::map<std::string, int>& held_names)
+Result<ReloadInputs> read_reload_inputs(const ConfigReader& read_config, const std::map<std::string, int>& held_names)
 {
-    Result<AppConfig> config = settings_file.read(config_path(data_folder));
-    if (!config)
-        return failed("the project list can't be read: " + config.error());
-    for (Project& project : config->projects) {
+    Result<KeptConfig::Shared> kept = read_config();
+    if (!kept)
+        return failed("the project list can't be read: " + kept.error());
+    ReloadInputs inputs{**kept, {}, {}};
+    for (Project& project : inputs.config.projects) {
         if (held_names.count(project.name) != 0)
             project.on = false;
     }
-    ReloadInputs inputs{std::move(*config), {}, {}};
     if (Result<WebSettings> settings = web_settings_from_config(inputs.config))
         inputs.settings = *settings;
     else
@@ -135,7 +133,7 @@ void WebService::reload_locked()
         return;
     forget_expired_logins_locked();
     last_error_.clear();
-    Result<ReloadInputs> inputs = read_reload_inputs(options_.data_folder, settings_file_, held_names_);
+    Result<ReloadInputs> inputs = read_reload_inputs(options_.read_config, held_names_);
     if (!inputs) {
         last_error_ = inputs.error();
         return;

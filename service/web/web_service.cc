@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "core/settings/config_file.h"
 #include "core/settings/data_folder.h"
 #include "platform/net/port_probe.h"
 
@@ -30,6 +31,8 @@ WebService::WebService(WebServiceOptions options, CertificateService* certificat
     , web_folder_(web_dir(options_.data_folder))
     , apache_(options_.data_folder, web_folder_)
 {
+    if (!options_.read_config)
+        options_.read_config = own_config_reader(config_path(options_.data_folder));
     if (!options_.port_check)
         options_.port_check = [](std::uint16_t port) { return platform::port_is_free(port); };
     pools_ = options_.sources->make_pools(web_folder_);

@@ -43,6 +43,9 @@ using SteadyTime = std::chrono::steady_clock::time_point;
 
 struct WebServiceOptions {
     std::filesystem::path data_folder;
+    // config.json's settings as the service keeps them; empty: the front keeps its own read of
+    // the data folder's config.json. Called under the front's lock.
+    ConfigReader read_config;
     std::optional<WebPorts> forced_ports;  // ZEPHRAKON_WEB_PORTS; replaces every choice of ports
     std::int64_t idle_seconds = 600;
     std::int64_t php_workers = 4;
@@ -193,7 +196,6 @@ private:
     std::unique_ptr<WebApps> apps_;            // the app runners; none without make_apps
     std::map<std::string, ServedSite> sites_;  // last published state, "_shared" and "_phpmyadmin" too
     std::map<std::string, int> held_names_;    // hold counts
-    core::KeptConfig settings_file_;           // config.json as the last reload read it
     std::unique_ptr<ChildProcess> nginx_;      // the running front
     std::filesystem::path nginx_folder_;       // install of the newest nginx; empty when none
     std::string nginx_version_;

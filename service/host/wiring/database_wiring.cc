@@ -104,6 +104,7 @@ void make_database_front(Service& host, const std::filesystem::path& data_folder
 {
     DatabaseOptions options;
     options.data_folder = data_folder;
+    options.read_config = [&store = *host.config] { return store.read_shared(); };
     options.idle_seconds = environment_settings().idle_seconds;
     options.ledger = host.process_groups.get();
     options.sources = std::make_unique<RegistrySources>();

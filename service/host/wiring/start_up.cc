@@ -41,6 +41,7 @@ void make_folder_services(Service& service, const std::filesystem::path& data_fo
     // Before any child is started: what a crashed run left in its children's groups goes first.
     service.process_groups = std::make_unique<ProcessGroupLedger>(DataFolder(data_folder).process_groups());
     service.process_groups->end_leftovers();
+    service.installed_runtimes = std::make_unique<KeptRuntimes>(DataFolder(data_folder).runtimes());
     service.runtimes = make_runtimes(data_folder, transport);
     if (service.runtimes) {
         service.updates = make_updates(data_folder, *service.runtimes, transport);

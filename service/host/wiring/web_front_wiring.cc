@@ -70,16 +70,20 @@ private:
 // folder and the service's ledger.
 class WebFrontParts final : public WebFrontSources {
 public:
-    WebFrontParts(std::filesystem::path data_folder, PhpMyAdminService* phpmyadmin, ProcessGroupLedger* ledger,
-                  std::uint16_t first_internal_app_port)
+    WebFrontParts(std::filesystem::path data_folder, KeptRuntimes& installed, PhpMyAdminService* phpmyadmin,
+                  ProcessGroupLedger* ledger, std::uint16_t first_internal_app_port)
         : data_folder_(std::move(data_folder))
+        , installed_(installed)
         , phpmyadmin_(phpmyadmin)
         , ledger_(ledger)
         , first_internal_app_port_(first_internal_app_port)
     {
     }
-    WebSitePlan plan_sites(const WebPlanInputs& inputs) override { return web_site_plan(data_folder_, inputs); }
-    std::optional<NginxInstall> find_nginx() override { return newest_nginx(data_folder_); }
+    WebSitePlan plan_sites(const WebPlanInputs& inputs) override
+    {
+        return web_site_plan(data_folder_, installed_.list(), inputs);
+    }
+    std::optional<NginxInstall> find_nginx() override { return newest_nginx(installed_.list()); }
     std::unique_ptr<WebPools> make_pools(const std::filesystem::path& web_folder) override
     {
         return make_web_pools(web_folder, ledger_);
@@ -104,6 +108,7 @@ public:
 
 private:
     std::filesystem::path data_folder_;
+    KeptRuntimes& installed_;        // the record's installed runtimes, which outlive the web front
     PhpMyAdminService* phpmyadmin_;  // the record's; none: no settings to write
     ProcessGroupLedger* ledger_;     // the record's; may be null
     std::uint16_t first_internal_app_port_;
@@ -129,11 +134,11 @@ private:
 
 }  // namespace
 
-std::optional<NginxInstall> newest_nginx(const std::filesystem::path& data_folder)
+std::optional<NginxInstall> newest_nginx(const std::vector<InstalledRuntime>& installed)
 {
     std::optional<NginxInstall> best;
     std::optional<Version> best_version;
-    for (const InstalledRuntime& runtime : list_installed_runtimes(DataFolder(data_folder).runtimes())) {
+    for (const InstalledRuntime& runtime : installed) {
         if (runtime.name != "nginx")
             continue;
         const std::optional<Version> version = parse_version(runtime.version);
@@ -167,8 +172,10 @@ void make_web_front(Service& service, const std::filesystem::path& data_folder)
 {
     WebServiceOptions options = web_options(data_folder, environment_settings());
     options.ledger = service.process_groups.get();
-    options.sources = std::make_unique<WebFrontParts>(data_folder, service.phpmyadmin.get(), options.ledger,
-                                                      environment_settings().first_app_internal_port);
+    options.read_config = [&store = *service.config] { return store.read_shared(); };
+    options.sources =
+        std::make_unique<WebFrontParts>(data_folder, *service.installed_runtimes, service.phpmyadmin.get(),
+                                        options.ledger, environment_settings().first_app_internal_port);
     service.web = std::make_unique<WebService>(std::move(options), service.certificates.get());
     service.web->start();
     service.web_sites = std::make_unique<WebFrontSites>(*service.web);

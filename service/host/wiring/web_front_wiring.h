@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "core/runtimes/installed_runtimes.h"
 #include "core/settings/app_config.h"
 #include "service/host/wiring/environment_settings.h"
 #include "service/web/web_plan.h"
@@ -14,9 +16,8 @@ using namespace core;
 
 struct Service;
 
-// The installed nginx with the highest version below the data folder's runtimes, the first of
-// equal ones.
-[[nodiscard]] std::optional<NginxInstall> newest_nginx(const std::filesystem::path& data_folder);
+// The installed nginx with the highest version among `installed`, the first of equal ones.
+[[nodiscard]] std::optional<NginxInstall> newest_nginx(const std::vector<InstalledRuntime>& installed);
 
 // The web front's options from the environment's settings, all but its sources and ledger.
 [[nodiscard]] WebServiceOptions web_options(const std::filesystem::path& data_folder,

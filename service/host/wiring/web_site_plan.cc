@@ -76,9 +76,9 @@ void add_apache_backend(SitePlan& plan, const AppConfig& config, const std::file
 
 }  // namespace
 
-WebSitePlan web_site_plan(const std::filesystem::path& data_folder, const WebPlanInputs& inputs)
+WebSitePlan web_site_plan(const std::filesystem::path& data_folder, const std::vector<InstalledRuntime>& installed,
+                          const WebPlanInputs& inputs)
 {
-    const std::vector<InstalledRuntime> installed = list_installed_runtimes(DataFolder(data_folder).runtimes());
     SitePlan plan =
         plan_site_entries(inputs.config, load_project_folder, installed,
                           [&data_folder](const std::string& series) { return read_custom_ini(data_folder, series); });

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <vector>
 
+#include "core/runtimes/installed_runtimes.h"
 #include "service/web/web_plan.h"
 
 namespace zephrakon::service {
@@ -10,6 +12,7 @@ using namespace core;
 // The web front's view of the site plan: the project registry's planner over the installed
 // runtimes below the data folder and each series' custom.ini, with the pools' and apps' ports
 // handed out (the running ones kept). Projects that are off get no entry.
-[[nodiscard]] WebSitePlan web_site_plan(const std::filesystem::path& data_folder, const WebPlanInputs& inputs);
+[[nodiscard]] WebSitePlan web_site_plan(const std::filesystem::path& data_folder,
+                                        const std::vector<InstalledRuntime>& installed, const WebPlanInputs& inputs);
 
 }  // namespace zephrakon::service

@@ -98,6 +98,7 @@ void DatabaseFixture::start_service(std::int64_t idle_seconds)
     database.reset();
     service::DatabaseOptions options;
     options.data_folder = data.path();
+    options.read_config = read_config;
     options.idle_seconds = idle_seconds;
     options.first_public_port = first_public_port;
     options.sources = std::make_unique<FixtureSources>(versions_lock, versions);

@@ -12,6 +12,7 @@
 
 #include "core/secrets/secret_store.h"
 #include "core/settings/app_config.h"
+#include "core/settings/kept_config.h"
 #include "service/database/database_service.h"
 #include "service/host/requests/database_answers.h"
 #include "tests/support/temp_folder.h"
@@ -48,6 +49,9 @@ protected:
     std::mutex versions_lock;
     std::map<std::string, std::string> versions;  // project -> the MariaDB version it asks for
     std::unique_ptr<service::DatabaseService> database;
+    // What the next start_service hands the service to read config.json's settings with; empty:
+    // the service reads the data folder's file itself.
+    core::ConfigReader read_config;
     // The first of 100 free ports the series choose their public ports from: tests beside this one
     // then don't take each other's ports while a service restarts.
     std::uint16_t first_public_port = 0;

@@ -2,6 +2,7 @@
 // starts mariadbd behind the relay; an idle server stops and the next connection starts it again.
 #include <chrono>
 #include <filesystem>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,6 +62,36 @@ TEST_F(DatabaseServersTest, FirstConnectionStartsTheServerAndAnIdleOneStops)
     const auto again = mariadb_query(port, "root", password, "SHOW DATABASES LIKE 'kept'");
     EXPECT_EQ(again.exit_code, 0) << again.err;
     EXPECT_EQ(again.out, "kept\n");
+}
+
+TEST_F(DatabaseServersTest, ReconcilesTheSettingsItsReaderHandsItRatherThanTheFile)
+{
+    // config.json names no project; the reader hands one that asks for Debian's series.
+    {
+        std::lock_guard guard(versions_lock);
+        versions["alpha"] = version;
+    }
+    core::AppConfig with_alpha = config;
+    with_alpha.projects.push_back(core::Project{"alpha", projects_folder / "alpha", true, false, {}, {}});
+    std::mutex lock;
+    auto handed = std::make_shared<const core::AppConfig>(with_alpha);  // guarded by lock
+    int reads = 0;                                                      // guarded by lock
+    read_config = [&]() -> core::Result<core::KeptConfig::Shared> {
+        std::lock_guard guard(lock);
+        ++reads;
+        return handed;
+    };
+    start_service();
+    EXPECT_EQ(status()["projects"], nlohmann::json::array({"alpha"})) << status();
+
+    {
+        std::lock_guard guard(lock);
+        handed = std::make_shared<const core::AppConfig>(config);
+    }
+    database->reconcile();
+    EXPECT_EQ(status()["projects"], nlohmann::json::array()) << status();
+    std::lock_guard guard(lock);
+    EXPECT_GE(reads, 2);
 }
 
 TEST_F(DatabaseServersTest, PublicPortSurvivesARestartAndTheDataStays)

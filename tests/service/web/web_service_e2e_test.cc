@@ -1,15 +1,18 @@
 // The web front with Debian's real nginx: a static project over HTTPS with a chain that openssl
 // accepts, plain HTTP, unchanged reloads that touch nothing, a refused configuration that leaves
-// the last good one serving, restarts after nginx is killed, and trust taken away.
+// the last good one serving, restarts after nginx is killed, trust taken away, and the settings
+// read through the registry's kept config.json.
 #include "service/web/web_service.h"
 
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "core/settings/config_file.h"
 #include "core/trust/root_store.h"
+#include "service/projects/config_store.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/free_ports.h"
 #include "tests/support/missing_package.h"
@@ -81,10 +84,11 @@ protected:
         NginxInstall nginx_;
     };
 
-    std::unique_ptr<WebService> make_service(std::int64_t recheck_seconds = 600)
+    std::unique_ptr<WebService> make_service(std::int64_t recheck_seconds = 600, ConfigReader read_config = {})
     {
         WebServiceOptions options;
         options.data_folder = data;
+        options.read_config = std::move(read_config);
         options.forced_ports = WebPorts{http_port, https_port, true};
         options.recheck_seconds = recheck_seconds;
         options.sources = std::make_unique<StaticSites>(NginxInstall{folder / "nginx-runtime", version});
@@ -239,6 +243,45 @@ TEST_F(WebServiceTest, KilledNginxIsStartedAgainAfterItsDelay)
     EXPECT_NE(after.nginx.pid, pid);
     EXPECT_EQ(after.nginx.error, "");
     EXPECT_NE(curl("http", http_port).output.find("hello from alpha"), std::string::npos);
+}
+
+TEST_F(WebServiceTest, ReadsTheSettingsTheRegistryKeepsAndSeesEveryChangeAtItsNextRecheck)
+{
+    ConfigStore store(data);
+    std::mutex lock;
+    KeptConfig::Shared last_read;  // what the front was last handed; guarded by lock
+    auto web = make_service(1, [&] {
+        Result<KeptConfig::Shared> read = store.read_shared();
+        std::lock_guard hold(lock);
+        last_read = read ? *read : nullptr;
+        return read;
+    });
+    web->start();
+    ASSERT_TRUE(web->status().nginx.running) << web->status().nginx.error;
+    const auto serves = [&](const char* name) { return web->status().sites.count(name) == 1; };
+    EXPECT_TRUE(serves("alpha"));
+
+    // A change the service writes through the registry.
+    const Result<AppConfig> edited = store.edit([&](AppConfig& settings) {
+        settings.projects.push_back(Project{"beta", folder / "beta", true, false, {}, {}});
+        return succeeded();
+    });
+    ASSERT_TRUE(edited) << edited.error();
+    EXPECT_TRUE(test::wait_until([&] { return serves("beta"); }, std::chrono::seconds(30)));
+    // An edit by hand.
+    save_projects({"beta"});
+    EXPECT_TRUE(test::wait_until([&] { return !serves("alpha"); }, std::chrono::seconds(30)));
+    EXPECT_TRUE(serves("beta"));
+
+    // Once the file has settled, the front holds the very settings the registry keeps: one copy.
+    ASSERT_TRUE(test::wait_until(
+        [&] {
+            const Result<KeptConfig::Shared> kept = store.read_shared();
+            (void)web->reload();
+            std::lock_guard hold(lock);
+            return kept && last_read == *kept;
+        },
+        std::chrono::seconds(30)));
 }
 
 TEST_F(WebServiceTest, NothingToServeStopsNginx)
