@@ -1,13 +1,13 @@
-// Runs two Node.js apps behind app runners until its standard input ends, driven by the web
-// front's own loop: "relay", which keeps running, and "cold", which sleeps after the idle seconds.
-// Used by bench/app-relay; the apps are stopped before it exits (a signal would leave them behind).
+// Runs two Node.js apps behind app runners until its standard input ends or it gets SIGINT, SIGTERM
+// or SIGHUP, driven by the web front's own loop: "relay", which keeps running, and "cold", which
+// sleeps after the idle seconds. Used by bench/app-relay; the apps are stopped before it exits.
 //   app_relay_serve <web folder> <project folder> <idle seconds> <relay front port> <cold front port>
 //                   <first internal port>
-// Each app runs "exec <node> server.js" in the project folder. It prints "<name> server port <port>"
-// for each app and "ready" once both fronts listen, then every new state of an app as
-// "<name> <state>", with the internal port for running.
+// Each app runs "exec <node> server.js" in the project folder. It prints "ready" once both fronts
+// listen, then every new state of an app as "<name> <state>", with the internal port for running.
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -17,15 +17,31 @@
 #include "service/host/wiring/app_runners_for_web.h"
 #include "service/web/pool_loop.h"
 
+namespace {
+
+// Set by the signal handler, read by the loop below; a handler can reach nothing else.
+volatile std::sig_atomic_t signalled = 0;
+
+void on_signal(int)
+{
+    signalled = 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     using namespace zephrakon::service;
+    using namespace zephrakon::core;
     if (argc != 8) {
         std::fprintf(stderr,
                      "usage: app_relay_serve <web folder> <project folder> <idle seconds> <relay port> "
                      "<cold port> <first internal port> <node>\n");
         return 2;
     }
+    // Caught before any app starts, so that no signal ends the program with an app still running.
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP})
+        std::signal(signal_number, on_signal);
     try {
         const std::string command = std::string("exec ") + argv[7] + " server.js";
         std::vector<WebPlanApp> apps;
@@ -58,17 +74,11 @@ int main(int argc, char** argv)
             input_ended = true;
         });
         input.detach();
-        // The internal port each app's server always runs on, which the web front's upstream tries first.
-        const std::map<std::uint16_t, std::uint16_t> server_ports = runners->server_ports();
-        for (const WebPlanApp& app : apps) {
-            if (const auto found = server_ports.find(app.port); found != server_ports.end())
-                std::printf("%s server port %u\n", app.name.c_str(), static_cast<unsigned>(found->second));
-        }
         std::printf("ready\n");
         std::fflush(stdout);
         // Each change of state as a line, for the script that watches the apps.
         std::map<std::string, std::string> last;
-        while (!input_ended) {
+        while (!input_ended && signalled == 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             std::map<std::string, AppRunStatus> status;
             {

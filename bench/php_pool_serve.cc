@@ -20,6 +20,7 @@
 int main(int argc, char** argv)
 {
     using namespace zephrakon::service;
+    using namespace zephrakon::core;
     if (argc != 6) {
         std::fprintf(stderr, "usage: php_pool_serve <web folder> <php folder> <idle seconds> <workers> <port>\n");
         return 2;

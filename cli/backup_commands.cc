@@ -1,5 +1,6 @@
 #include "cli/backup_commands.h"
 
+#include <string_view>
 #include <system_error>
 
 #include "cli/command_table.h"
@@ -9,19 +10,15 @@
 #include "cli/service_connection.h"
 #include "cli/stopped_answering.h"
 #include "cli/text_formats.h"
+#include "client/backup_replies.h"
 #include "client/job_state.h"
 #include "client/project_entries.h"
 #include "client/requests.h"
-#include "core/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
-#include "core/protocol/keys.h"
 
 namespace zephrakon::cli {
 namespace {
 
-namespace keys = core::protocol::keys;
-using core::int64_member_wrapped;
-using core::text_or_empty;
 using nlohmann::json;
 
 constexpr std::uint32_t kBackupTimeLimitMs = 200000;
@@ -43,26 +40,40 @@ std::string path_text(const std::filesystem::path& path)
 
 bool is_job_reply(const std::optional<client::Response>& reply)
 {
-    return reply && reply->ok && reply->result.is_object() && reply->result.contains(keys::Job);
+    return reply && reply->ok && client::read_started_job(reply->result).has_value();
 }
 
 // Starts the job of the request and follows it; its last state, or none (already said why).
-std::optional<json> run_job(client::ServiceClient& service, const std::optional<client::Response>& reply,
-                            Console& console)
+std::optional<client::BackupJob> run_job(client::ServiceClient& service, const std::optional<client::Response>& reply,
+                                         Console& console)
 {
-    const auto id = int64_member_wrapped(reply->result, keys::Job).value_or(0);
-    return wait_for_job(service, static_cast<std::uint64_t>(id), console.out, console.err);
+    const std::int64_t id = client::read_started_job(reply->result).value_or(0);
+    const std::optional<json> job = wait_for_job(service, static_cast<std::uint64_t>(id), console.out, console.err);
+    return job ? std::optional(client::read_backup_job(*job)) : std::nullopt;
+}
+
+// The exit of a job that didn't end done: cancelled, said with `cancelled`, or failed, said with
+// `failed` and the job's reason.
+int unfinished_job_exit(const client::BackupJob& job, std::string_view cancelled, std::string_view failed,
+                        Console& console)
+{
+    if (job.state == client::JobState::cancelled) {
+        console.out << cancelled << "\n";
+        return ExitCancelled;
+    }
+    console.err << failed << job.error.value_or("") << "\n";
+    return ExitFailed;
 }
 
 }  // namespace
 
-bool print_restore_notes(const json& inspected, InstallChoice install, Console& console)
+bool print_restore_notes(const client::BackupInspection& inspected, InstallChoice install, Console& console)
 {
     if (install != InstallChoice::not_given)
         return install == InstallChoice::install;
-    if (core::bool_member(inspected, keys::MadeHere).value_or(false))
+    if (inspected.made_here)
         return true;
-    if (const json* left_out = core::array_member(inspected, keys::LeftOut); left_out != nullptr && !left_out->empty())
+    if (inspected.left_out)
         console.out << "This backup was made on another computer, so the packages it left out aren't installed\n"
                        "(installing runs the packages' own scripts as you). Add --install to install them.\n";
     return false;
@@ -101,19 +112,13 @@ int backup_command(const CommandLine& line, Console& console)
     const auto job = run_job(*service, reply, console);
     if (!job)
         return ExitFailed;
-    const client::JobState state = client::read_job_state(*job);
+    const client::JobState state = job->state;
     if (state == client::JobState::done) {
-        console.out << "Backed up " << project << ": " << text_or_empty(*job, keys::File) << " ("
-                    << format_byte_size(static_cast<std::uint64_t>(int64_member_wrapped(*job, keys::Size).value_or(0)))
-                    << ")\n";
+        console.out << "Backed up " << project << ": " << job->file << " ("
+                    << format_byte_size(static_cast<std::uint64_t>(job->size)) << ")\n";
         return ExitDone;
     }
-    if (state == client::JobState::cancelled) {
-        console.out << "Backup cancelled; nothing was saved.\n";
-        return ExitCancelled;
-    }
-    console.err << "The backup failed: " << text_or_empty(*job, keys::Error) << "\n";
-    return ExitFailed;
+    return unfinished_job_exit(*job, "Backup cancelled; nothing was saved.", "The backup failed: ", console);
 }
 
 int restore_command(const CommandLine& line, Console& console)
@@ -157,8 +162,8 @@ int restore_command(const CommandLine& line, Console& console)
     const auto inspected = service->call(client::requests::backup_inspect(backup));
     if (!inspected || !inspected->ok || !inspected->result.is_object())
         return print_stopped_answering(inspected, console.err);
-    const json& info = inspected->result;
-    const bool has_database = info.contains(keys::Database) && info[keys::Database] == true;
+    const client::BackupInspection info = client::read_backup_inspection(inspected->result);
+    const bool has_database = info.has_database;
     // Unknown counts as having one: the service then says what it did.
     const bool into_database = !(database && has_database) || project_has_database(*service, project).value_or(true);
     if (!files && has_database && !into_database) {
@@ -166,7 +171,7 @@ int restore_command(const CommandLine& line, Console& console)
         return ExitFailed;
     }
     if (!yes) {
-        console.out << "Restore " << project << " from the backup of " << text_or_empty(info, keys::Date) << "?\n";
+        console.out << "Restore " << project << " from the backup of " << info.date << "?\n";
         if (files)
             console.out << "  Its files are replaced; today's are moved to a folder beside it.\n";
         if (database && has_database && into_database)
@@ -189,25 +194,20 @@ int restore_command(const CommandLine& line, Console& console)
     const auto job = run_job(*service, reply, console);
     if (!job)
         return ExitFailed;
-    const client::JobState state = client::read_job_state(*job);
+    const client::JobState state = job->state;
     if (state == client::JobState::done) {
         console.out << project
                     << (into_database ? " is restored from the backup.\n" : "'s files are restored from the backup.\n");
-        if (job->contains(keys::SetAside))
-            console.out << "Today's files are in " << text_or_empty(*job, keys::SetAside) << "\n";
-        if (job->contains(keys::SavedDatabase))
-            console.out << "Today's database is in " << text_or_empty(*job, keys::SavedDatabase) << "\n";
+        if (job->set_aside)
+            console.out << "Today's files are in " << *job->set_aside << "\n";
+        if (job->saved_database)
+            console.out << "Today's database is in " << *job->saved_database << "\n";
         // A restore that couldn't finish everything says what is left.
-        if (job->contains(keys::Error))
-            console.err << text_or_empty(*job, keys::Error) << "\n";
+        if (job->error)
+            console.err << *job->error << "\n";
         return ExitDone;
     }
-    if (state == client::JobState::cancelled) {
-        console.out << "Restore cancelled; nothing was changed.\n";
-        return ExitCancelled;
-    }
-    console.err << "The restore failed: " << text_or_empty(*job, keys::Error) << "\n";
-    return ExitFailed;
+    return unfinished_job_exit(*job, "Restore cancelled; nothing was changed.", "The restore failed: ", console);
 }
 
 int add_from_backup(const std::filesystem::path& backup, const std::string& name, InstallChoice install,
@@ -226,19 +226,18 @@ int add_from_backup(const std::filesystem::path& backup, const std::string& name
         console.err << inspected->message << "\n";
         return ExitFailed;
     }
-    const bool install_flag = print_restore_notes(inspected->result, install, console);
+    const bool install_flag = print_restore_notes(client::read_backup_inspection(inspected->result), install, console);
     catch_interrupts();
     const auto reply = service->call(client::requests::project_from_backup(file, install_flag, name));
     if (!is_job_reply(reply))
         return print_stopped_answering(reply, console.err);
-    std::string project = text_or_empty(reply->result, keys::Name);
-    if (project.empty())
-        project = name;
-    console.out << "Making " << project << " in " << text_or_empty(reply->result, keys::Folder) << "\n";
+    const client::ProjectFromBackup made = client::read_project_from_backup(reply->result);
+    const std::string project = made.name.empty() ? name : made.name;
+    console.out << "Making " << project << " in " << made.folder << "\n";
     const auto job = run_job(*service, reply, console);
     if (!job)
         return ExitFailed;
-    const client::JobState state = client::read_job_state(*job);
+    const client::JobState state = job->state;
     if (state == client::JobState::done) {
         console.out << "Added " << project << " from the backup.\n";
         const auto list = service->call(client::requests::projects_list());
@@ -248,13 +247,8 @@ int add_from_backup(const std::filesystem::path& backup, const std::string& name
                 print_project_line(entry, console);
         return ExitDone;
     }
-    if (state == client::JobState::cancelled) {
-        const std::string error = text_or_empty(*job, keys::Error);
-        console.out << (error.empty() ? "cancelled" : error) << "\n";
-        return ExitCancelled;
-    }
-    console.err << "It couldn't be made: " << text_or_empty(*job, keys::Error) << "\n";
-    return ExitFailed;
+    const std::string error = job->error.value_or("");
+    return unfinished_job_exit(*job, error.empty() ? "cancelled" : error, "It couldn't be made: ", console);
 }
 
 }  // namespace zephrakon::cli

@@ -3,9 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "cli/command_line.h"
+#include "client/backup_replies.h"
 
 // zeph backup, zeph restore and zeph add --from-backup: each starts a job in the service and
 // follows it to its end.
@@ -24,6 +23,7 @@ enum class InstallChoice { not_given, install, no_install };
 
 // Whether the packages a backup left out are installed again: the user's choice, else whether
 // this computer made the backup; a backup from elsewhere with left-out packages gets a note.
-[[nodiscard]] bool print_restore_notes(const nlohmann::json& inspected, InstallChoice install, Console& console);
+[[nodiscard]] bool print_restore_notes(const client::BackupInspection& inspected, InstallChoice install,
+                                       Console& console);
 
 }  // namespace zephrakon::cli

@@ -8,20 +8,17 @@
 #include "cli/project_commands.h"
 #include "cli/service_connection.h"
 #include "cli/stopped_answering.h"
+#include "client/database_replies.h"
 #include "client/project_entries.h"
 #include "client/requests.h"
-#include "core/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
 #include "core/files/file_io.h"
 #include "core/mariadb/env_lines.h"
-#include "core/protocol/keys.h"
 
 namespace zephrakon::cli {
 namespace {
 
-using nlohmann::json;
 namespace fs = std::filesystem;
-namespace keys = core::protocol::keys;
 
 constexpr std::uint32_t kEnvTimeLimitMs = 180000;
 constexpr std::size_t kMaxEnvFileBytes = 1048576;
@@ -72,20 +69,9 @@ std::string project_of_current_folder(const std::vector<client::ProjectEntry>& p
     return name;
 }
 
-core::EnvPairs pairs_of(const json& env)
+int write_env(const client::DatabaseEnv& env, Console& console)
 {
-    core::EnvPairs pairs;
-    if (!env.is_array())
-        return pairs;
-    for (const json& pair : env)
-        if (pair.is_array() && pair.size() == 2 && pair[0].is_string() && pair[1].is_string())
-            pairs.emplace_back(pair[0].get<std::string>(), pair[1].get<std::string>());
-    return pairs;
-}
-
-int write_env(const json& result, const core::EnvPairs& pairs, Console& console)
-{
-    const std::string file_text = core::text_or_empty(result, keys::EnvFile);
+    const std::string& file_text = env.env_file;
     const fs::path file = core::utf8_to_path(file_text);
     std::string old_text;
     std::error_code code;
@@ -98,7 +84,7 @@ int write_env(const json& result, const core::EnvPairs& pairs, Console& console)
         old_text = std::move(*read);
     }
     // It holds the database password: for this user's eyes only.
-    if (auto written = core::write_sensitive_file(file, core::set_env_values(old_text, pairs)); !written) {
+    if (auto written = core::write_sensitive_file(file, core::set_env_values(old_text, env.pairs)); !written) {
         console.err << written.error() << "\n";
         return ExitFailed;
     }
@@ -147,14 +133,14 @@ int env_command(const CommandLine& line, Console& console)
     const auto reply = service->call(client::requests::database_login(request.project));
     if (!reply || !reply->ok)
         return print_stopped_answering(reply, console.err);
-    if (!reply->result.is_object() || !reply->result.contains(keys::Env)) {
+    const std::optional<client::DatabaseEnv> env = client::read_database_env(reply->result);
+    if (!env) {
         console.err << "The project's folder can't be found.\n";
         return ExitFailed;
     }
-    const core::EnvPairs pairs = pairs_of(reply->result[std::string(keys::Env)]);
     if (request.write)
-        return write_env(reply->result, pairs, console);
-    for (const auto& [key, value] : pairs)
+        return write_env(*env, console);
+    for (const auto& [key, value] : env->pairs)
         console.out << key << "=" << (request.show ? value : shown_env_value(key, value)) << "\n";
     return ExitDone;
 }

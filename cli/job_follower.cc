@@ -6,43 +6,55 @@
 #include <thread>
 
 #include "cli/progress_line.h"
+#include "client/backup_replies.h"
 #include "client/job_state.h"
 #include "client/requests.h"
-#include "core/encodings/json_members.h"
-#include "core/protocol/keys.h"
 
 namespace zephrakon::cli {
 namespace {
 
-namespace protocol = core::protocol;
 using nlohmann::json;
 
 constexpr auto kPollInterval = std::chrono::milliseconds(250);
 
-// Set by the SIGINT handler, read once per poll. A signal handler can reach nothing else.
-volatile std::sig_atomic_t interrupted = 0;
+// How often Ctrl+C was pressed, counted by the SIGINT handler and read once per poll. A signal
+// handler can reach nothing else.
+volatile std::sig_atomic_t interrupts = 0;
+constexpr std::sig_atomic_t kCountedInterrupts = 1000;
 
 }  // namespace
 
 void on_interrupt(int)
 {
-    interrupted = 1;
+    if (interrupts < kCountedInterrupts)
+        interrupts = interrupts + 1;
 }
 
 void catch_interrupts()
 {
-    if (!cancel_requested())
-        std::signal(SIGINT, on_interrupt);
-}
-
-void release_interrupts()
-{
-    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGINT, on_interrupt);
 }
 
 bool cancel_requested()
 {
-    return interrupted != 0;
+    return interrupts != 0;
+}
+
+bool InterruptWatch::cancel_due()
+{
+    if (!cancel_requested() || cancel_sent_)
+        return false;
+    cancel_sent_ = true;
+    seen_ = interrupts;
+    return true;
+}
+
+bool InterruptWatch::pressed_again()
+{
+    if (!cancel_sent_ || interrupts == seen_)
+        return false;
+    seen_ = interrupts;
+    return true;
 }
 
 std::optional<json> wait_for_job(client::ServiceClient& service, std::uint64_t id, std::ostream& out, std::ostream& err)
@@ -50,47 +62,43 @@ std::optional<json> wait_for_job(client::ServiceClient& service, std::uint64_t i
     catch_interrupts();
     std::size_t handled_lines = 0;
     ProgressLine progress(out);
-    bool cancel_sent = false;
+    InterruptWatch interrupt;
     for (;;) {
-        if (cancel_requested() && !cancel_sent) {
-            cancel_sent = true;
+        const auto next_poll = std::chrono::steady_clock::now() + kPollInterval;
+        if (interrupt.cancel_due()) {
             auto cancel = service.call(client::requests::backup_job_cancel(id));
-            release_interrupts();
-            if (cancel && cancel->ok && !core::bool_member(cancel->result, protocol::keys::Cancelled).value_or(false))
+            if (cancel && cancel->ok && !client::read_cancel_taken(cancel->result))
                 out << "\rIt's replacing things now, so it can't be stopped; wait for it to finish.\n";
+        } else if (interrupt.pressed_again()) {
+            progress.clear();
+            out << kGoesOnText << '\n';
         }
 
-        auto reply = service.call(client::requests::backup_job(id));
+        auto reply = service.call(client::requests::backup_job_waiting(id, kPollInterval));
         if (!reply || !reply->ok || !reply->result.is_object()) {
             out << '\n';
             err << (reply ? reply->message : std::string("Zephrakon stopped answering.")) << '\n';
             return std::nullopt;
         }
-        const json& job = reply->result;
-
-        if (const json* log = core::array_member(job, protocol::keys::Log)) {
-            const bool backup = client::is_backup_job(job);
-            for (; handled_lines < log->size(); ++handled_lines) {
-                const json& line = (*log)[handled_lines];
-                std::string text = line.is_string() ? line.get<std::string>() : std::string();
-                if (backup && !text.starts_with("$ "))
-                    continue;
-                progress.clear();
-                out << text << '\n';
-            }
-        }
-
-        if (client::read_job_state(job) != client::JobState::running) {
+        const client::BackupJob job = client::read_backup_job(reply->result);
+        for (; handled_lines < job.log.size(); ++handled_lines) {
+            const std::string& text = job.log[handled_lines];
+            if (job.backup && !text.starts_with("$ "))
+                continue;
             progress.clear();
-            return job;
+            out << text << '\n';
         }
 
-        std::uint64_t total = core::uint64_member(job, protocol::keys::TotalFiles).value_or(0);
-        std::string step = core::text_or_empty(job, protocol::keys::Step);
-        if (total != 0 && !step.starts_with("$ "))
-            progress.show(step + " " + std::to_string(core::uint64_member(job, protocol::keys::Files).value_or(0)) +
-                          " of " + std::to_string(total) + " files");
-        std::this_thread::sleep_for(kPollInterval);
+        if (job.state != client::JobState::running) {
+            progress.clear();
+            return std::move(reply->result);
+        }
+
+        if (job.total_files != 0 && !job.step.starts_with("$ "))
+            progress.show(job.step + " " + std::to_string(job.files) + " of " + std::to_string(job.total_files) +
+                          " files");
+        // A service that waited for the job's end has used the interval up; an older one answered at once.
+        std::this_thread::sleep_until(next_poll);
     }
 }
 

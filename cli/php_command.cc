@@ -7,17 +7,15 @@
 #include "cli/command_table.h"
 #include "cli/service_connection.h"
 #include "cli/stopped_answering.h"
+#include "client/php_replies.h"
 #include "client/requests.h"
-#include "core/encodings/json_members.h"
 #include "core/names/site_names.h"
 #include "core/numbers/version.h"
-#include "core/protocol/keys.h"
 
 namespace zephrakon::cli {
 namespace {
 
 using nlohmann::json;
-namespace keys = core::protocol::keys;
 
 constexpr std::uint32_t kPhpTimeLimitMs = 60000;
 
@@ -75,82 +73,56 @@ std::string padded(const std::string& key)
     return key.size() >= 28 ? key : key + std::string(28 - key.size(), ' ');
 }
 
-void print_series(const json& result, const std::string& target, std::ostream& out)
+void print_ini(const std::vector<client::PhpIniLine>& ini, std::ostream& out)
 {
-    out << "PHP " << core::text_or_empty(result, keys::Series);
-    if (const std::string* version = core::text_member(result, keys::Version))
-        out << " (" << *version << " installed)\n";
+    for (const client::PhpIniLine& line : ini)
+        out << "    " << padded(line.key) << line.value << (line.changed ? "  (changed)" : "") << "\n";
+}
+
+void print_series(const client::PhpSeriesSettings& settings, const std::string& target, std::ostream& out)
+{
+    out << "PHP " << settings.series;
+    if (settings.version)
+        out << " (" << *settings.version << " installed)\n";
     else
         out << " (not installed)\n";
     std::string on_list;
     std::string off_list;
-    if (const json* extensions = core::array_member(result, keys::Extensions)) {
-        for (const json& extension : *extensions) {
-            std::string text = core::text_or_empty(extension, keys::Name);
-            if (core::bool_member(extension, keys::Missing).value_or(false))
-                text += " (missing)";
-            std::string& list = core::bool_member(extension, keys::On).value_or(false) ? on_list : off_list;
-            list += (list.empty() ? "" : " ") + text;
-        }
+    for (const client::PhpExtension& extension : settings.extensions) {
+        std::string& list = extension.on ? on_list : off_list;
+        list += (list.empty() ? "" : " ") + extension.name + (extension.missing ? " (missing)" : "");
     }
     out << "  extensions on:  " << on_list << "\n";
-    if (core::bool_member(result, keys::ExtensionsFixed).value_or(false))
+    if (settings.extensions_fixed)
         out << "  (these come with this PHP build and can't be changed here)\n";
     else if (!off_list.empty())
         out << "  extensions off: " << off_list << "\n";
     out << "  php.ini:\n";
-    const json* changed = core::object_member(result, keys::Changed);
-    if (const json* ini = core::object_member(result, keys::Ini)) {
-        for (const auto& [key, value] : ini->items()) {
-            out << "    " << padded(key) << (value.is_string() ? value.get<std::string>() : value.dump());
-            if (changed != nullptr && changed->contains(key))
-                out << "  (changed)";
-            out << "\n";
-        }
-    }
-    out << "  custom.ini:     " << core::text_or_empty(result, keys::CustomIni);
-    if (!core::bool_member(result, keys::CustomIniExists).value_or(false))
+    print_ini(settings.ini, out);
+    out << "  custom.ini:     " << settings.custom_ini;
+    if (!settings.custom_ini_exists)
         out << " (none yet: zeph php " << target << " edit)";
     out << "\n";
     std::string users;
-    if (const json* used_by = core::array_member(result, keys::UsedBy)) {
-        for (const json& name : *used_by) {
-            const std::string text = name.is_string() ? name.get<std::string>() : std::string();
-            users += (users.empty() ? "" : ", ") + core::site_user_name(text);
-        }
-    }
+    for (const std::string& name : settings.used_by)
+        users += (users.empty() ? "" : ", ") + core::site_user_name(name);
     out << "  used by:        " << (users.empty() ? "nothing" : users) << "\n";
-    if (const json* problems = core::array_member(result, keys::Problems)) {
-        for (const json& problem : *problems)
-            out << "  problem: " << (problem.is_string() ? problem.get<std::string>() : problem.dump()) << "\n";
-    }
+    for (const std::string& problem : settings.problems)
+        out << "  problem: " << problem << "\n";
 }
 
-void print_project(const json& project, std::ostream& out)
+void print_project(const client::ProjectPhp& project, std::ostream& out)
 {
-    const std::string name = core::text_or_empty(project, keys::Name);
-    json wants = project.is_object() ? project.value(keys::Wants, json::object()) : json::object();
-    if (!wants.is_object())
-        wants = json::object();
-    if (core::bool_member(wants, keys::Php).has_value())
+    const std::string& name = project.name;
+    if (project.php_off)
         out << name << ": PHP is off (\"php\": false in its zephrakon.json)\n";
-    std::string version = "default";
-    if (const std::string* php = core::text_member(wants, keys::Php);
-        php != nullptr && !php->empty() && *php != "newest")
-        version = *php;
-    out << name << ": PHP " << version << "'s settings, with these changes (in its zephrakon.json):\n";
+    out << name << ": PHP " << project.version << "'s settings, with these changes (in its zephrakon.json):\n";
     std::string extensions;
-    if (const json* list = core::array_member(wants, keys::Extensions)) {
-        for (const json& extension : *list)
-            extensions += (extensions.empty() ? "" : " ") + (extension.is_string() ? extension.get<std::string>() : "");
-    }
+    for (const std::string& extension : project.extensions)
+        extensions += (extensions.empty() ? "" : " ") + extension;
     out << "  extensions: " << (extensions.empty() ? "no changes" : extensions) << "\n";
-    const auto ini = wants.find(keys::PhpIni);
-    out << "  php.ini:    " << (ini == wants.end() ? "no changes" : "") << "\n";
-    if (const json* members = core::object_member(wants, keys::PhpIni)) {
-        for (const auto& [key, value] : members->items())
-            out << "    " << padded(key) << (value.is_string() ? value.get<std::string>() : value.dump()) << "\n";
-    }
+    out << "  php.ini:    " << (project.has_ini ? "" : "no changes") << "\n";
+    print_ini(project.ini, out);
 }
 
 }  // namespace
@@ -170,7 +142,7 @@ int php_command(const CommandLine& line, Console& console)
         const auto reply = service->call(client::requests::php_custom_ini(target));
         if (!reply || !reply->ok)
             return print_stopped_answering(reply, console.err);
-        console.out << core::text_or_empty(reply->result, keys::Path) << "\n"
+        console.out << client::read_custom_ini_path(reply->result) << "\n"
                     << "Your lines there are added after Zephrakon's settings in every php.ini for PHP " << target
                     << ";\n"
                     << "PHP restarts with them within a few seconds of saving.\n";
@@ -182,28 +154,22 @@ int php_command(const CommandLine& line, Console& console)
             : service->call(client::requests::php_series(target));
         if (!reply || !reply->ok)
             return print_stopped_answering(reply, console.err);
-        print_series(reply->result, target, console.out);
+        print_series(client::read_php_series(reply->result), target, console.out);
         return ExitDone;
     }
     if (request->changes()) {
         const auto reply = service->call(client::requests::project_php(target, request->extensions, request->ini));
         if (!reply || !reply->ok)
             return print_stopped_answering(reply, console.err);
-        print_project(reply->result, console.out);
+        print_project(client::read_project_php(reply->result), console.out);
         return ExitDone;
     }
     const auto reply = service->call(client::requests::projects_list());
     if (!reply || !reply->ok)
         return print_stopped_answering(reply, console.err);
-    const json projects =
-        reply->result.is_object() ? reply->result.value(keys::Projects, json::array()) : json::array();
-    if (projects.is_array()) {
-        for (const json& project : projects) {
-            if (core::text_or_empty(project, keys::Name) == target) {
-                print_project(project, console.out);
-                return ExitDone;
-            }
-        }
+    if (const std::optional<client::ProjectPhp> project = client::find_project_php(reply->result, target)) {
+        print_project(*project, console.out);
+        return ExitDone;
     }
     console.err << "There's no project called " << target << " (a PHP series is two numbers, such as 8.5)\n";
     return ExitFailed;

@@ -15,19 +15,13 @@
 #include "client/project_entries.h"
 #include "client/project_state.h"
 #include "client/requests.h"
-#include "core/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
 #include "core/files/file_io.h"
 #include "core/ipc/channel_name.h"
-#include "core/protocol/keys.h"
 
 namespace zephrakon::cli {
 namespace {
 
-namespace keys = core::protocol::keys;
-
-using core::bool_member;
-using core::text_or_empty;
 using nlohmann::json;
 
 constexpr std::uint32_t kProjectsTimeLimitMs = 15000;
@@ -104,9 +98,8 @@ int projects_command(const CommandLine& line, Console& console)
     const auto reply = service->call(client::requests::projects_list());
     if (!reply || !reply->ok || !reply->result.is_object())
         return print_stopped_answering(reply, console.err);
-    const json projects = reply->result.contains(keys::Projects) ? reply->result[keys::Projects] : json(nullptr);
     if (as_json) {
-        console.out << json_text(json{{keys::Projects, projects}}) << "\n";
+        console.out << json_text(client::projects_list_json(reply->result)) << "\n";
         return ExitDone;
     }
     const auto entries = client::read_project_entries(reply->result);
@@ -217,9 +210,9 @@ int add_command(const CommandLine& line, Console& console)
         return ExitDone;
     }
     // The folder as the service stored it: normal, links resolved.
-    const std::string stored = text_or_empty(reply->result, keys::Path);
-    console.out << "Added " << text_or_empty(reply->result, keys::Name) << " ("
-                << (stored.empty() ? core::path_to_utf8(full) : stored) << ").\n";
+    const client::ProjectEntry added = client::read_project_entry(reply->result);
+    const std::string& stored = added.path;
+    console.out << "Added " << added.name << " (" << (stored.empty() ? core::path_to_utf8(full) : stored) << ").\n";
     const std::string missing = client::missing_runtimes_text(reply->result);
     if (!missing.empty())
         console.out << "It needs " << missing << ". Install with: zeph install <name> <version>\n";
@@ -266,9 +259,8 @@ int remove_command(const CommandLine& line, Console& console)
         return print_stopped_answering(reply, console.err);
     console.out << name << " is no longer a Zephrakon project";
     if (drop)
-        console.out << (bool_member(reply->result, keys::DatabaseDropped).value_or(false)
-                            ? ", and its database is deleted"
-                            : " (it had no database to delete)");
+        console.out << (client::read_database_dropped(reply->result) ? ", and its database is deleted"
+                                                                     : " (it had no database to delete)");
     console.out << ". Its files are untouched.\n";
     return ExitDone;
 }
@@ -297,18 +289,15 @@ int rename_command(const CommandLine& line, Console& console)
     const auto reply = service->call(client::requests::project_rename(names[0], names[1], rename_folder));
     if (!reply || !reply->ok)
         return print_stopped_answering(reply, console.err);
-    const json& result = reply->result;
-    const std::string address = text_or_empty(result, keys::Address);
-    console.out << names[0] << " is now " << text_or_empty(result, keys::Name)
-                << (address.empty() ? "" : ": " + address) << ".\n";
-    const std::string path = text_or_empty(result, keys::Path);
-    if (rename_folder && path != text_or_empty(result, keys::OldPath))
+    const client::RenamedProject renamed = client::read_renamed_project(reply->result);
+    const std::string& address = renamed.entry.address;
+    console.out << names[0] << " is now " << renamed.entry.name << (address.empty() ? "" : ": " + address) << ".\n";
+    const std::string& path = renamed.entry.path;
+    if (rename_folder && path != renamed.old_path)
         console.out << "Its folder is now " << path << ".\n";
-    const nlohmann::json* wants = core::object_member(result, keys::Wants);
-    const bool wants_database = wants != nullptr && wants->contains(keys::Database);
-    if (result.is_object() && (result.contains(keys::Database) || wants_database)) {
-        const std::string database = text_or_empty(result, keys::DatabaseName);
-        const std::string old_database = text_or_empty(result, keys::OldDatabaseName);
+    if (renamed.database) {
+        const std::string& database = renamed.entry.database_name;
+        const std::string& old_database = renamed.old_database_name;
         if (!old_database.empty() && old_database != database)
             console.out << "Zephrakon never makes a database called " << old_database << ", so its database is now "
                         << database << ".\n";

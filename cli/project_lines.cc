@@ -4,16 +4,10 @@
 
 #include "client/project_state.h"
 #include "client/requests.h"
-#include "core/encodings/json_members.h"
-#include "core/protocol/keys.h"
+#include "client/web_state.h"
 
 namespace zephrakon::cli {
 namespace {
-
-namespace keys = core::protocol::keys;
-
-using core::bool_member;
-using core::text_or_empty;
 
 // The first line of the error, without control characters.
 std::string first_error_line(const std::string& error)
@@ -81,15 +75,12 @@ void print_web_notes(client::ServiceClient& service, Console& console)
     const auto reply = service.call(client::requests::web_status());
     if (!reply || !reply->ok)
         return;
-    const nlohmann::json& result = reply->result;
-    if (const std::string* error = core::text_member(result, keys::Error))
-        console.out << "Note: " << *error << "\n";
-    const nlohmann::json* found = core::member(result, keys::Nginx);
-    const nlohmann::json nginx = found != nullptr ? *found : nlohmann::json();
-    if (const std::string* error = core::text_member(nginx, keys::Error))
-        console.out << "nginx: " << *error << "\n";
-    if (bool_member(nginx, keys::Running).value_or(false) && !bool_member(nginx, keys::Tls).value_or(false) &&
-        !bool_member(nginx, keys::HttpsOff).value_or(false))
+    const client::WebNotes notes = client::read_web_notes(reply->result);
+    if (notes.error)
+        console.out << "Note: " << *notes.error << "\n";
+    if (notes.nginx.error)
+        console.out << "nginx: " << *notes.nginx.error << "\n";
+    if (notes.nginx.running && !notes.nginx.tls && !notes.nginx.https_off)
         console.out << "For https addresses, run: zeph trust\n";
 }
 

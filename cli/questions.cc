@@ -4,12 +4,8 @@
 
 #include "client/project_entries.h"
 #include "client/requests.h"
-#include "core/encodings/json_members.h"
-#include "core/protocol/keys.h"
 
 namespace zephrakon::cli {
-
-namespace keys = core::protocol::keys;
 
 bool answered_yes(Console& console)
 {
@@ -36,12 +32,12 @@ std::optional<bool> project_has_database(client::ServiceClient& service, const s
 {
     // The entry names a database for every project; only one that has a database says which kind.
     const auto list = service.call(client::requests::projects_list());
-    const auto* projects = list && list->ok ? core::array_member(list->result, keys::Projects) : nullptr;
-    if (projects == nullptr)
+    const auto entries = list && list->ok ? client::read_project_entries(list->result) : std::nullopt;
+    if (!entries)
         return std::nullopt;
-    for (const auto& entry : *projects)
-        if (entry.is_object() && core::text_or_empty(entry, keys::Name) == name)
-            return entry.contains(keys::Database);
+    for (const client::ProjectEntry& entry : *entries)
+        if (entry.name == name)
+            return entry.has_database;
     return std::nullopt;
 }
 

@@ -14,16 +14,11 @@
 #include "cli/text_formats.h"
 #include "client/job_state.h"
 #include "client/requests.h"
-#include "core/encodings/json_members.h"
+#include "client/runtime_replies.h"
 #include "core/numbers/progress_percent.h"
-#include "core/protocol/keys.h"
 
 namespace zephrakon::cli {
 namespace {
-
-using core::text_or_empty;
-using nlohmann::json;
-using namespace core::protocol;
 
 constexpr std::uint32_t RuntimesTimeLimitMs = 90000;
 constexpr std::uint32_t InstallTimeLimitMs = 15000;
@@ -42,21 +37,11 @@ std::string padded(const std::string& text, int width)
     return out.str();
 }
 
-const json& array_or_empty(const json& object, std::string_view key)
-{
-    static const json empty = json::array();
-    const json* array = core::array_member(object, key);
-    return array != nullptr ? *array : empty;
-}
-
 // The progress text of an unfinished job; nothing once the job has ended.
-std::optional<std::string> progress_text(const json& job)
+std::optional<std::string> progress_text(const client::RuntimeJob& job)
 {
-    const client::JobState state = client::read_job_state(job);
-    std::string version = text_or_empty(job, keys::Version);
-    if (version.empty())
-        version = text_or_empty(job, keys::Requested);
-    const std::string label = text_or_empty(job, keys::Name) + " " + version;
+    const client::JobState state = job.state;
+    const std::string label = job.name + " " + job.version;
     if (state == client::JobState::queued)
         return "Waiting for another install to finish...";
     if (state == client::JobState::checking)
@@ -65,8 +50,8 @@ std::optional<std::string> progress_text(const json& job)
         return "Installing " + label + "...";
     if (state != client::JobState::downloading)
         return std::nullopt;
-    const std::uint64_t received = core::uint64_member(job, keys::Received).value_or(0);
-    const std::uint64_t total = core::uint64_member(job, keys::Total).value_or(0);
+    const std::uint64_t received = job.received;
+    const std::uint64_t total = job.total;
     std::string text = "Downloading " + label + ": " + format_byte_size(received) + " of " + format_byte_size(total);
     if (total != 0)
         text += " (" + std::to_string(core::progress_percent(received, total)) + "%)";
@@ -84,40 +69,32 @@ int runtimes_command(const CommandLine& line, Console& console)
     auto reply = service->call(client::requests::runtimes_list(refresh));
     if (failed_reply(reply))
         return print_stopped_answering(reply, console.err);
-    const json& result = reply->result;
+    const client::RuntimeListing listing = client::read_runtime_listing(reply->result);
 
     console.out << "Installed:\n";
-    const json& installed = array_or_empty(result, keys::Installed);
-    if (installed.empty())
+    if (listing.installed.empty())
         console.out << "  nothing yet\n";
-    for (const json& runtime : installed) {
-        console.out << "  " << padded(text_or_empty(runtime, keys::Name), 10)
-                    << padded(text_or_empty(runtime, keys::Folder), 10) << text_or_empty(runtime, keys::Path) << "\n";
-    }
+    for (const client::InstalledRuntime& runtime : listing.installed)
+        console.out << "  " << padded(runtime.name, 10) << padded(runtime.folder, 10) << runtime.path << "\n";
     console.out << "\n";
 
-    const json* list = core::object_member(result, keys::List);
-    if (list == nullptr) {
-        console.out << "The runtime list isn't available: " << text_or_empty(result, keys::ListError) << "\n";
+    if (!listing.has_list) {
+        console.out << "The runtime list isn't available: " << listing.list_error << "\n";
         return ExitFailed;
     }
-    console.out << "Available for " << text_or_empty(result, keys::Platform) << " (list "
-                << core::int64_member_wrapped(*list, keys::Sequence).value_or(0) << ", valid until "
-                << text_or_empty(*list, keys::Expires) << "):\n";
-    for (const json& entry : array_or_empty(result, keys::Available)) {
-        std::string version = text_or_empty(entry, keys::Version);
-        const std::string variant = text_or_empty(entry, keys::Variant);
-        if (!variant.empty() && variant != "nts")
-            version += "-" + variant;
+    console.out << "Available for " << listing.platform << " (list " << listing.sequence << ", valid until "
+                << listing.expires << "):\n";
+    for (const client::AvailableRuntime& entry : listing.available) {
+        std::string version = entry.version;
+        if (!entry.variant.empty() && entry.variant != "nts")
+            version += "-" + entry.variant;
         std::ostringstream size;
-        size << std::right << std::setw(10) << format_byte_size(core::uint64_member(entry, keys::Size).value_or(0));
-        console.out << "  " << padded(text_or_empty(entry, keys::Name), 10) << padded(version, 10) << size.str()
-                    << (core::bool_member(entry, keys::Installed).value_or(false) ? "   installed" : "") << "\n";
+        size << std::right << std::setw(10) << format_byte_size(entry.size);
+        console.out << "  " << padded(entry.name, 10) << padded(version, 10) << size.str()
+                    << (entry.installed ? "   installed" : "") << "\n";
     }
-    for (const json& warning : array_or_empty(*list, keys::Warnings)) {
-        if (warning.is_string())
-            console.out << "  warning: " << warning.get<std::string>() << "\n";
-    }
+    for (const std::string& warning : listing.warnings)
+        console.out << "  warning: " << warning << "\n";
     return ExitDone;
 }
 
@@ -133,25 +110,28 @@ int install_command(const CommandLine& line, Console& console)
     const auto version = line.words.size() == 3 ? std::optional<std::string_view>(line.words[2]) : std::nullopt;
     catch_interrupts();
     auto reply = service->call(client::requests::runtime_install(line.words[1], version));
-    if (failed_reply(reply) || !reply->result.contains(keys::Job))
+    const std::optional<std::int64_t> started =
+        failed_reply(reply) ? std::nullopt : client::read_started_job(reply->result);
+    if (!started)
         return print_stopped_answering(reply, console.err);
-    const std::int64_t id = core::int64_member_wrapped(reply->result, keys::Job).value_or(0);
+    const std::int64_t id = *started;
 
     ProgressLine progress(console.out);
-    bool cancel_sent = false;
-    json job;
+    InterruptWatch interrupt;
+    client::RuntimeJob job;
     for (;;) {
-        if (cancel_requested() && !cancel_sent) {
+        if (interrupt.cancel_due()) {
             (void)service->call(client::requests::runtime_job_cancel(id));
-            release_interrupts();
-            cancel_sent = true;
+        } else if (interrupt.pressed_again()) {
+            progress.clear();
+            console.out << kGoesOnText << "\n";
         }
         auto polled = service->call(client::requests::runtime_job(id));
         if (failed_reply(polled)) {
             console.out << "\n";
             return print_stopped_answering(polled, console.err);
         }
-        job = std::move(polled->result);
+        job = client::read_runtime_job(polled->result);
         auto text = progress_text(job);
         if (!text)
             break;
@@ -160,16 +140,16 @@ int install_command(const CommandLine& line, Console& console)
     }
     progress.clear();
 
-    const client::JobState state = client::read_job_state(job);
+    const client::JobState state = job.state;
     if (state == client::JobState::done) {
-        console.out << text_or_empty(job, keys::Message) << "\n";
+        console.out << job.message << "\n";
         return ExitDone;
     }
     if (state == client::JobState::cancelled) {
         console.out << "Install cancelled.\n";
         return ExitCancelled;
     }
-    console.err << "Install failed: " << text_or_empty(job, keys::Message) << "\n";
+    console.err << "Install failed: " << job.message << "\n";
     return ExitFailed;
 }
 

@@ -9,14 +9,12 @@
 #include "client/requests.h"
 #include "client/service_client.h"
 #include "client/service_control.h"
-#include "core/encodings/json_members.h"
+#include "client/service_status.h"
 #include "core/ipc/channel_name.h"
-#include "core/protocol/keys.h"
 
 namespace zephrakon::cli {
 namespace {
 
-namespace protocol = core::protocol;
 using nlohmann::json;
 
 int stop_service_now(std::ostream& out, std::ostream& err)
@@ -54,11 +52,11 @@ int status_command(bool json_output, std::ostream& out, std::ostream& err)
         out << status.dump(2, ' ', false, json::error_handler_t::replace) << '\n';
         return ExitDone;
     }
-    out << "Zephrakon " << core::text_or(status, protocol::keys::Version, "?") << " is running (pid "
-        << core::int64_member_wrapped(status, protocol::keys::Pid).value_or(0) << ", up "
-        << format_duration(core::int64_member_wrapped(status, protocol::keys::UptimeS).value_or(0));
-    if (auto memory = core::uint64_member(status, protocol::keys::MemoryBytes))
-        out << ", memory " << format_byte_size(*memory);
+    const client::ServiceStatus read = client::read_service_status(status);
+    out << "Zephrakon " << read.version << " is running (pid " << read.pid << ", up "
+        << format_duration(read.uptime_seconds);
+    if (read.memory_bytes)
+        out << ", memory " << format_byte_size(*read.memory_bytes);
     out << ")\n";
     return ExitDone;
 }

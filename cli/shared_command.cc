@@ -7,16 +7,12 @@
 #include "cli/service_connection.h"
 #include "cli/stopped_answering.h"
 #include "client/requests.h"
-#include "core/encodings/json_members.h"
+#include "client/shared_sites.h"
 #include "core/encodings/text_paths.h"
 #include "core/files/lexical_path.h"
-#include "core/protocol/keys.h"
 
 namespace zephrakon::cli {
 namespace {
-
-using nlohmann::json;
-namespace keys = core::protocol::keys;
 
 constexpr std::uint32_t kSharedTimeLimitMs = 60000;
 constexpr std::uint32_t kLoginTimeLimitMs = 120000;
@@ -29,7 +25,7 @@ enum class Form { show, change, login, usage, login_usage };
 
 struct SharedRequest {
     Form form = Form::usage;
-    json change = json::object();
+    std::optional<client::Request> change;
     bool show_password = false;
 };
 
@@ -42,7 +38,7 @@ SharedRequest parse(const CommandLine& line)
     } else if (words.size() == 2) {
         if (words[1] == "on" || words[1] == "off") {
             request.form = Form::change;
-            request.change[std::string(keys::On)] = words[1] == "on";
+            request.change = client::requests::shared_on(words[1] == "on");
         } else if (words[1] == "login") {
             request.form = Form::login;
         }
@@ -51,19 +47,19 @@ SharedRequest parse(const CommandLine& line)
         const std::string& value = words[2];
         request.form = Form::change;
         if (word == "php") {
-            request.change[std::string(keys::Php)] = value == "newest" ? json(nullptr) : json(value);
+            request.change = client::requests::shared_php(value == "newest" ? std::nullopt : std::optional(value));
         } else if (word == "web") {
-            request.change[std::string(keys::Web)] = value;
+            request.change = client::requests::shared_web(value);
         } else if (word == "dir") {
-            json folder = nullptr;
+            std::optional<std::string> folder;
             if (value != "default") {
                 const std::filesystem::path& given = line.paths[2];
                 folder = core::path_to_utf8(
                     core::lexically_normal_path(given.is_absolute() ? given : current_folder() / given));
             }
-            request.change[std::string(keys::Dir)] = folder;
+            request.change = client::requests::shared_folder(folder);
         } else if (word == "db") {
-            request.change[std::string(keys::Database)] = value == "none" ? json(nullptr) : json("mariadb-" + value);
+            request.change = client::requests::shared_database(value == "none" ? std::nullopt : std::optional(value));
         } else if (word == "login") {
             request.form = value == "--show" ? Form::login : Form::login_usage;
             request.show_password = value == "--show";
@@ -74,56 +70,45 @@ SharedRequest parse(const CommandLine& line)
     return request;
 }
 
-void print_shared(const json& result, std::ostream& out)
+void print_shared(const client::SharedSettings& shared, std::ostream& out)
 {
-    out << "Shared sites: " << (core::bool_member(result, keys::On).value_or(false) ? "on" : "off") << "\n";
-    out << "  www folder: " << core::text_or(result, keys::Dir, "(none)") << "\n";
-    const bool has_php = result.is_object() && result.contains(keys::Php);
-    out << "  PHP:        " << (has_php ? core::text_or_empty(result, keys::Php) : "newest installed") << "\n";
-    out << "  web server: " << core::text_or_empty(result, keys::Web) << "\n";
-    const bool has_database = result.is_object() && result.contains(keys::Database);
-    out << "  database:   "
-        << (has_database ? core::text_or_empty(result, keys::Database) + "  (zeph shared login)" : std::string("none"))
+    out << "Shared sites: " << (shared.on ? "on" : "off") << "\n";
+    out << "  www folder: " << shared.dir.value_or("(none)") << "\n";
+    out << "  PHP:        " << shared.php.value_or("newest installed") << "\n";
+    out << "  web server: " << shared.web << "\n";
+    out << "  database:   " << (shared.database ? *shared.database + "  (zeph shared login)" : std::string("none"))
         << "\n";
-    std::string address;
-    const json status = result.is_object() ? result.value(keys::Status, json()) : json();
-    if (status.is_object()) {
-        address = core::text_or_empty(status, keys::Address);
-        if (!address.empty())
-            out << "  address:    " << address << "/\n";
-        if (const auto* missing = core::member(status, keys::Missing)) {
-            std::string texts;
-            if (missing->is_array()) {
-                for (const json& text : *missing)
-                    texts += (texts.empty() ? "" : ", ") + (text.is_string() ? text.get<std::string>() : text.dump());
-            }
-            out << "  needs:      " << texts << " (zeph install ...)\n";
-        }
-        if (status.contains(keys::Problem))
-            out << "  problem:    " << core::text_or_empty(status, keys::Problem) << "\n";
+    const std::string& address = shared.address;
+    if (!address.empty())
+        out << "  address:    " << address << "/\n";
+    if (shared.missing) {
+        std::string texts;
+        for (const std::string& text : *shared.missing)
+            texts += (texts.empty() ? "" : ", ") + text;
+        out << "  needs:      " << texts << " (zeph install ...)\n";
     }
-    const json folders = result.is_object() ? result.value(keys::Folders, json::array()) : json::array();
-    const bool none = !folders.is_array() || folders.empty();
-    if (none) {
-        if (core::bool_member(result, keys::On).value_or(false))
+    if (shared.problem)
+        out << "  problem:    " << *shared.problem << "\n";
+    if (shared.folders.empty()) {
+        if (shared.on)
             out << "\nThe www folder is empty. Put a folder with an index.php or index.html in it.\n";
         return;
     }
     // Everything after "http://localhost" is the port part that <name>.localhost shares.
     const std::string port_part = address.size() > 16 ? address.substr(16) : std::string();
     out << "\n";
-    for (const json& folder : folders) {
-        const std::string name = core::text_or_empty(folder, keys::Name);
-        const std::string kind = core::text_or_empty(folder, keys::Kind);
+    for (const client::SharedFolder& folder : shared.folders) {
+        const std::string& name = folder.name;
+        const std::string& kind = folder.kind;
         out << "  " << name;
         if (kind == "node" || kind == "python") {
             out << "  (" << (kind == "node" ? "Node.js" : "Python")
                 << " app: it needs its own server; add it as a project: zeph add)";
         } else if (!address.empty()) {
             out << "  " << address << "/" << name << "/";
-            if (folder.is_object() && folder.contains(keys::Clash))
-                out << "  (" << name << ".localhost is the project " << core::text_or_empty(folder, keys::Clash) << ")";
-            else if (core::bool_member(folder, keys::Host).value_or(false))
+            if (folder.clash)
+                out << "  (" << name << ".localhost is the project " << *folder.clash << ")";
+            else if (folder.host)
                 out << "  http://" << name << ".localhost" << port_part;
         }
         out << "\n";
@@ -135,15 +120,14 @@ int show_login(client::ServiceClient& service, bool show_password, Console& cons
     const auto reply = service.call(client::requests::shared_login());
     if (!reply || !reply->ok)
         return print_stopped_answering(reply, console.err);
-    const json& result = reply->result;
+    const client::SharedLogin login = client::read_shared_login(reply->result);
     console.out << "Shared sites' database login (MariaDB):\n"
-                << "  host:     " << core::text_or_empty(result, keys::Host) << "\n"
-                << "  port:     " << core::int64_member_wrapped(result, keys::Port).value_or(0) << "\n"
-                << "  user:     " << core::text_or_empty(result, keys::User) << "\n"
-                << "  password: "
-                << (show_password ? core::text_or_empty(result, keys::Password) : "(hidden; add --show)") << "\n"
-                << "  database: " << core::text_or_empty(result, keys::Database) << ", or any name starting with "
-                << core::text_or_empty(result, keys::Prefix) << " (it can create them)\n";
+                << "  host:     " << login.host << "\n"
+                << "  port:     " << login.port << "\n"
+                << "  user:     " << login.user << "\n"
+                << "  password: " << (show_password ? login.password : "(hidden; add --show)") << "\n"
+                << "  database: " << login.database << ", or any name starting with " << login.prefix
+                << " (it can create them)\n";
     return ExitDone;
 }
 
@@ -166,12 +150,11 @@ int shared_command(const CommandLine& line, Console& console)
         return ExitFailed;
     if (request.form == Form::login)
         return show_login(*service, request.show_password, console);
-    const auto reply = request.form == Form::show
-        ? service->call(client::requests::shared_settings())
-        : service->call(client::requests::shared_settings_change(request.change));
+    const auto reply = request.form == Form::show ? service->call(client::requests::shared_settings())
+                                                  : service->call(*request.change);
     if (!reply || !reply->ok)
         return print_stopped_answering(reply, console.err);
-    print_shared(reply->result, console.out);
+    print_shared(client::read_shared_settings(reply->result), console.out);
     return ExitDone;
 }
 

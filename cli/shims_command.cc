@@ -3,7 +3,7 @@
 #include <iomanip>
 #include <system_error>
 
-#include "cli/user_path.h"
+#include "core/desktop/user_path.h"
 #include "core/encodings/text_paths.h"
 #include "core/files/file_io.h"
 #include "core/runtimes/runtime_layout.h"
@@ -92,13 +92,13 @@ int install(const fs::path& shims, const std::optional<fs::path>& source, std::o
             return 1;
         }
     }
-    const core::Result<PathEditResult> path = add_to_user_path(shims);
+    const core::Result<core::PathEditResult> path = core::add_to_user_path(shims);
     if (!path) {
         err << path.error() << "\n";
         return 1;
     }
     out << "Shims for php, node, npm, npx, composer, python and pip are in " << shown(shims) << "\n"
-        << (*path == PathEditResult::changed ? "Added to your Path. " : "Already on your Path. ")
+        << (*path == core::PathEditResult::changed ? "Added to your Path. " : "Already on your Path. ")
         << "New terminals use them once you log in again.\n";
     print_path_order_note(shims, out);
     return 0;
@@ -106,7 +106,7 @@ int install(const fs::path& shims, const std::optional<fs::path>& source, std::o
 
 int remove(const fs::path& shims, std::ostream& out, std::ostream& err)
 {
-    const core::Result<PathEditResult> path = remove_from_user_path(shims);
+    const core::Result<core::PathEditResult> path = core::remove_from_user_path(shims);
     if (!path) {
         err << path.error() << "\n";
         return 1;
@@ -117,13 +117,14 @@ int remove(const fs::path& shims, std::ostream& out, std::ostream& err)
             << core::system_error_text(remove_error) << "; is a shim still running?).\n";
         return 1;
     }
-    out << "The shims are removed" << (*path == PathEditResult::changed ? ", and taken off your Path" : "") << ".\n";
+    out << "The shims are removed" << (*path == core::PathEditResult::changed ? ", and taken off your Path" : "")
+        << ".\n";
     return 0;
 }
 
 int show(const fs::path& shims, const fs::path& data_folder, std::ostream& out)
 {
-    bool on_path = is_on_user_path(shims);
+    bool on_path = core::is_on_user_path(shims);
     out << "Shims folder: " << shown(shims)
         << (on_path ? "  (on your Path)" : "  (not on your Path: zeph shims install)") << "\n";
     if (on_path)
@@ -161,9 +162,9 @@ void print_path_order_note(const fs::path& shims_folder, std::ostream& out)
     fs::path target = fs::weakly_canonical(shims_folder, ignored);
     // A new login puts the shims folder first unless it is on the Path already; what comes before it
     // (a version manager's own shims, say) still wins.
-    std::string search = path_with_folder(core::get_env_utf8("PATH").value_or(""), shown(shims_folder));
+    std::string search = core::path_with_folder(core::get_env_utf8("PATH").value_or(""), shown(shims_folder));
     for (const std::string& name : core::shim_tool_names()) {
-        auto found = find_on_path(name, search);
+        auto found = core::find_on_path(name, search);
         if (!found)
             continue;
         if (fs::weakly_canonical(found->parent_path(), ignored) != target)

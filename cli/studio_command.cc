@@ -13,13 +13,11 @@
 #include "client/project_entries.h"
 #include "client/requests.h"
 #include "core/encodings/text_paths.h"
-#include "core/protocol/keys.h"
 
 namespace zephrakon::cli {
 namespace {
 
 namespace fs = std::filesystem;
-namespace keys = core::protocol::keys;
 
 constexpr std::uint32_t kStudioTimeLimitMs = 15000;
 

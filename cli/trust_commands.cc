@@ -7,26 +7,22 @@
 #include "cli/service_connection.h"
 #include "cli/stopped_answering.h"
 #include "client/requests.h"
+#include "client/web_state.h"
 #include "core/encodings/base64_hex.h"
-#include "core/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
 #include "core/processes/child_process.h"
 #include "core/protocol/certificate_codes.h"
-#include "core/protocol/keys.h"
 #include "core/trust/root_store.h"
 
 namespace zephrakon::cli {
 namespace {
 
-namespace keys = core::protocol::keys;
-
-using nlohmann::json;
-
 constexpr std::uint32_t kTrustTimeLimitMs = 30000;
 
-bool has_object(const std::optional<client::Response>& reply, std::string_view key)
+// The authority of a certificates reply; none when the reply failed or names none.
+std::optional<client::CertificateAuthority> authority_of(const std::optional<client::Response>& reply)
 {
-    return reply && reply->ok && core::object_member(reply->result, key) != nullptr;
+    return reply && reply->ok ? client::read_certificate_reply(reply->result) : std::nullopt;
 }
 
 // The authority's files are gone but its certificate can't be read, so the databases are left as
@@ -49,26 +45,19 @@ void print_damaged_hint(Console& console)
 
 }  // namespace
 
-void print_trusted(const json& nginx, Console& console)
+void print_trusted(const client::NginxState& nginx, Console& console)
 {
-    if (core::bool_member(nginx, keys::HttpsOff).value_or(false)) {
+    if (nginx.https_off) {
         console.out << "Done. HTTPS for projects is off in Settings > Ports & HTTPS; turn it on there for https "
                        "addresses.\n";
     } else {
-        std::int64_t port = 443;
-        if (const auto given = core::int64_member(nginx, keys::HttpsPort); given && *given >= 0)
-            port = *given;
+        const std::int64_t port = nginx.https_port;
         console.out << "Done. Browsers accept https://<project>.localhost";
         if (port != 443)
             console.out << ":" << port;
         console.out << " now (restart a browser that was open).\n";
     }
     console.out << "Firefox: if it still warns, open about:config and set security.enterprise_roots.enabled to true.\n";
-}
-
-std::optional<std::vector<std::uint8_t>> cert_der_from_reply(const json& ca)
-{
-    return core::base64_decode(core::text_or_empty(ca, keys::Der));
 }
 
 int trust_command(const CommandLine& /*line*/, Console& console)
@@ -79,17 +68,17 @@ int trust_command(const CommandLine& /*line*/, Console& console)
     const std::optional<client::Response> ensured = service->call(client::requests::ensure_certificate_authority());
     if (!ensured)
         return print_stopped_answering(ensured, console.err);
-    if (!has_object(ensured, keys::Ca)) {
+    const std::optional<client::CertificateAuthority> authority = authority_of(ensured);
+    if (!authority) {
         console.err << (ensured->ok ? std::string() : ensured->message) << "\n";
         return ExitFailed;
     }
-    const json& ca = ensured->result[keys::Ca];
-    const std::optional<std::vector<std::uint8_t>> der = cert_der_from_reply(ca);
+    const std::optional<std::vector<std::uint8_t>> der = core::base64_decode(authority->der_base64);
     if (!der) {
         console.err << "Zephrakon sent a certificate that can't be read.\n";
         return ExitFailed;
     }
-    const std::string name = core::text_or_empty(ca, keys::CommonName);
+    const std::string& name = authority->common_name;
     if (core::ca_is_trusted(*der) == core::TrustState::trusted) {
         console.out << name << " is already trusted.\n";
         return ExitDone;
@@ -111,7 +100,9 @@ int trust_command(const CommandLine& /*line*/, Console& console)
         console.err << "Not added to " << failure << "\n";
     console.out << "Added to " << core::browsers_text(report.reached) << ".\n";
     const std::optional<client::Response> reloaded = service->call(client::requests::web_reload());
-    print_trusted(has_object(reloaded, keys::Nginx) ? reloaded->result[keys::Nginx] : json::object(), console);
+    const std::optional<client::NginxState> nginx =
+        reloaded && reloaded->ok ? client::read_reloaded_nginx(reloaded->result) : std::nullopt;
+    print_trusted(nginx.value_or(client::NginxState{}), console);
     return ExitDone;
 }
 
@@ -134,8 +125,8 @@ int untrust_command(const CommandLine& /*line*/, Console& console)
     }
     if (!status->ok)
         return print_stopped_answering(status, console.err);
-    if (has_object(status, keys::Ca)) {
-        const std::optional<std::vector<std::uint8_t>> der = cert_der_from_reply(status->result[keys::Ca]);
+    if (const std::optional<client::CertificateAuthority> authority = authority_of(status)) {
+        const std::optional<std::vector<std::uint8_t>> der = core::base64_decode(authority->der_base64);
         if (!der) {
             console.err << "Zephrakon sent a certificate that can't be read, so nothing was removed.\n";
             return ExitFailed;

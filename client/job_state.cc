@@ -45,4 +45,16 @@ bool is_backup_job(const nlohmann::json& job)
     return core::text_or_empty(job, keys::Kind) == kBackupKind;
 }
 
+std::optional<std::int64_t> read_started_job(const nlohmann::json& result)
+{
+    if (core::member(result, keys::Job) == nullptr)
+        return std::nullopt;
+    return core::int64_member_wrapped(result, keys::Job).value_or(0);
+}
+
+bool read_cancel_taken(const nlohmann::json& result)
+{
+    return core::bool_member(result, keys::Cancelled).value_or(false);
+}
+
 }  // namespace zephrakon::client

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -26,5 +27,13 @@ enum class JobState : std::uint8_t {
 
 // True when the job's "kind" is "backup" (and not a restore or a new project from a backup).
 [[nodiscard]] bool is_backup_job(const nlohmann::json& job);
+
+// The id of the job a request started (its result's "job"); none when the result names no job. An
+// id that isn't a whole number reads as 0.
+[[nodiscard]] std::optional<std::int64_t> read_started_job(const nlohmann::json& result);
+
+// True when a job's cancel result says the job stops ("cancelled": true); false for one that can no
+// longer be stopped, and when the member is missing.
+[[nodiscard]] bool read_cancel_taken(const nlohmann::json& result);
 
 }  // namespace zephrakon::client

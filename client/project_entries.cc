@@ -4,11 +4,8 @@
 #include "core/protocol/keys.h"
 
 namespace zephrakon::client {
-namespace {
 
 namespace keys = core::protocol::keys;
-
-}  // namespace
 
 ProjectEntry read_project_entry(const nlohmann::json& entry)
 {
@@ -23,6 +20,7 @@ ProjectEntry read_project_entry(const nlohmann::json& entry)
     read.command = core::text_or_empty(entry, keys::Command);
     read.on = core::bool_member(entry, keys::On).value_or(false);
     read.keep_running = core::bool_member(entry, keys::KeepRunning).value_or(false);
+    read.has_database = core::member(entry, keys::Database) != nullptr;
     read.condition = read_project_condition(entry);
     return read;
 }
@@ -37,6 +35,28 @@ std::optional<std::vector<ProjectEntry>> read_project_entries(const nlohmann::js
     for (const auto& entry : *projects)
         entries.push_back(read_project_entry(entry));
     return entries;
+}
+
+RenamedProject read_renamed_project(const nlohmann::json& result)
+{
+    RenamedProject read;
+    read.entry = read_project_entry(result);
+    read.old_path = core::text_or_empty(result, keys::OldPath);
+    read.old_database_name = core::text_or_empty(result, keys::OldDatabaseName);
+    const nlohmann::json* wants = core::object_member(result, keys::Wants);
+    read.database = read.entry.has_database || (wants != nullptr && wants->contains(keys::Database));
+    return read;
+}
+
+bool read_database_dropped(const nlohmann::json& result)
+{
+    return core::bool_member(result, keys::DatabaseDropped).value_or(false);
+}
+
+nlohmann::json projects_list_json(const nlohmann::json& result)
+{
+    const nlohmann::json* projects = core::member(result, keys::Projects);
+    return nlohmann::json{{std::string(keys::Projects), projects != nullptr ? *projects : nlohmann::json(nullptr)}};
 }
 
 }  // namespace zephrakon::client

@@ -63,6 +63,7 @@ ProjectCondition read_project_condition(const nlohmann::json& entry)
     condition.missing = missing_runtimes_text(entry);
     condition.problem = core::text_or_empty(entry, keys::Problem);
     condition.error = core::text_or_empty(entry, keys::Error);
+    condition.run = core::text_or_empty(entry, keys::Run);
     return condition;
 }
 

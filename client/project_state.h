@@ -34,6 +34,7 @@ struct ProjectCondition {
     std::string missing;                        // the "missing" texts joined with ", "
     std::string problem;                        // "problem"
     std::string error;                          // "error", whole
+    std::string run;                            // "run", whole
 };
 
 // The state of one project entry.

@@ -226,6 +226,32 @@ Request shared_settings_change(const json& change)
     return {methods::SharedSet, change};
 }
 
+Request shared_on(bool on)
+{
+    return shared_settings_change({{key(keys::On), on}});
+}
+
+Request shared_php(const std::optional<std::string>& php)
+{
+    return shared_settings_change({{key(keys::Php), php ? json(*php) : json(nullptr)}});
+}
+
+Request shared_web(std::string_view web)
+{
+    return shared_settings_change({{key(keys::Web), web}});
+}
+
+Request shared_folder(const std::optional<std::string>& folder)
+{
+    return shared_settings_change({{key(keys::Dir), folder ? json(*folder) : json(nullptr)}});
+}
+
+Request shared_database(const std::optional<std::string>& mariadb_version)
+{
+    return shared_settings_change(
+        {{key(keys::Database), mariadb_version ? json("mariadb-" + *mariadb_version) : json(nullptr)}});
+}
+
 Request shared_login()
 {
     return plain(methods::SharedLogin);
@@ -339,6 +365,11 @@ Request project_from_backup(std::string_view file, bool install, std::string_vie
 Request backup_job(std::uint64_t id)
 {
     return {methods::BackupGet, {{key(keys::Id), id}}};
+}
+
+Request backup_job_waiting(std::uint64_t id, std::chrono::milliseconds wait)
+{
+    return {methods::BackupGet, {{key(keys::Id), id}, {key(keys::WaitMs), wait.count()}}};
 }
 
 Request backup_job_cancel(std::uint64_t id)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -78,6 +79,13 @@ namespace requests {
 // The shared sites' settings without their folder listing.
 [[nodiscard]] Request shared_settings_without_folders();
 [[nodiscard]] Request shared_settings_change(const nlohmann::json& change);
+// One change of the shared sites' settings each. No PHP is the newest installed one, no folder the
+// default www folder, no MariaDB version no database.
+[[nodiscard]] Request shared_on(bool on);
+[[nodiscard]] Request shared_php(const std::optional<std::string>& php);
+[[nodiscard]] Request shared_web(std::string_view web);
+[[nodiscard]] Request shared_folder(const std::optional<std::string>& folder);
+[[nodiscard]] Request shared_database(const std::optional<std::string>& mariadb_version);
 [[nodiscard]] Request shared_login();
 
 // Runtimes and their jobs.
@@ -110,6 +118,9 @@ namespace requests {
 // `name` is left out when empty: the backup's own name is used.
 [[nodiscard]] Request project_from_backup(std::string_view file, bool install, std::string_view name);
 [[nodiscard]] Request backup_job(std::uint64_t id);
+// backup_job answered once the job has ended or `wait` is over: a follower learns of the end at once.
+// A service that doesn't know the wait answers at once.
+[[nodiscard]] Request backup_job_waiting(std::uint64_t id, std::chrono::milliseconds wait);
 [[nodiscard]] Request backup_job_cancel(std::uint64_t id);
 
 // The folders: where projects are made, the data folder's size, and its clean-up ("logs" or

@@ -115,6 +115,11 @@ struct Seen {
     std::set<std::string> logs;
 };
 
+bool is_certificate_variable(const std::string& word)
+{
+    return word == "$zephrakon_certificate" || word == "$zephrakon_certificate_key";
+}
+
 void collect(const std::vector<NginxDirective>& directives, Seen& seen)
 {
     for (const NginxDirective& directive : directives) {
@@ -128,7 +133,15 @@ void collect(const std::vector<NginxDirective>& directives, Seen& seen)
                 seen.server_names.insert(name);
         } else if (directive.name == "ssl_certificate" || directive.name == "ssl_certificate_key") {
             ZEPHRAKON_FUZZ_CHECK(directive.arguments.size() == 1, "a certificate with other than one word");
-            seen.certificates.insert(directive.arguments[0]);
+            // The TLS default server names the maps' variables; the files are the maps' values.
+            if (!is_certificate_variable(directive.arguments[0]))
+                seen.certificates.insert(directive.arguments[0]);
+        } else if (directive.name == "map" && directive.arguments.size() == 2 &&
+                   is_certificate_variable(directive.arguments[1])) {
+            for (const NginxDirective& entry : directive.block) {
+                ZEPHRAKON_FUZZ_CHECK(entry.arguments.size() == 1, "a certificate with other than one word");
+                seen.certificates.insert(entry.arguments[0]);
+            }
         } else if (directive.name == "access_log") {
             const bool off = directive.arguments == std::vector<std::string>{"off"};
             ZEPHRAKON_FUZZ_CHECK(off || directive.arguments.size() == 2, "access_log with other than two words");

@@ -60,4 +60,17 @@ bool write_accepted_licence(const std::string& hash)
     return platform::write_file_atomically(*path, settings.dump(2) + "\n", 0644).ok();
 }
 
+bool forget_accepted_licence()
+{
+    const auto path = setup_settings_path();
+    if (!path)
+        return true;
+    nlohmann::json settings = read_settings();
+    settings.erase(std::string(AcceptedKey));
+    std::error_code error;
+    if (settings.empty())
+        return std::filesystem::remove(*path, error) || !error;
+    return platform::write_file_atomically(*path, settings.dump(2) + "\n", 0644).ok();
+}
+
 }  // namespace zephrakon::setup

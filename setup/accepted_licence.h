@@ -25,4 +25,8 @@ namespace zephrakon::setup {
 // Stores the hash, keeping the file's other members. False when it can't be written.
 [[nodiscard]] bool write_accepted_licence(const std::string& hash);
 
+// Takes the hash out once the product is removed, so that installing it again asks anew: the file
+// goes when nothing else is in it. False when it can't be changed.
+[[nodiscard]] bool forget_accepted_licence();
+
 }  // namespace zephrakon::setup

@@ -2,34 +2,9 @@
 
 #include <cstdio>
 
-namespace zephrakon::setup {
+#include "platform/installer/package_manifest.h"
 
-std::optional<std::vector<std::uint32_t>> parse_dotted_version(std::string_view text)
-{
-    std::vector<std::uint32_t> parts;
-    std::uint64_t value = 0;
-    bool digits = false;
-    for (const char c : text) {
-        if (c == '.') {
-            if (!digits || parts.size() == 3)
-                return std::nullopt;
-            parts.push_back(static_cast<std::uint32_t>(value));
-            value = 0;
-            digits = false;
-        } else if (c >= '0' && c <= '9') {
-            value = value * 10 + static_cast<std::uint64_t>(c - '0');
-            if (value > 0xFFFFFFFFu)
-                return std::nullopt;
-            digits = true;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (!digits)
-        return std::nullopt;
-    parts.push_back(static_cast<std::uint32_t>(value));
-    return parts;
-}
+namespace zephrakon::setup {
 
 InstallKind compare_installed(const std::optional<InstalledProduct>& installed, const PackageFacts& package)
 {
@@ -37,13 +12,12 @@ InstallKind compare_installed(const std::optional<InstalledProduct>& installed, 
         return InstallKind::install;
     if (installed->product_code == package.product_code)
         return InstallKind::reinstall;
-    auto old_version = parse_dotted_version(installed->version);
-    auto new_version = parse_dotted_version(package.version);
-    if (!old_version || !new_version)
-        return InstallKind::update;
-    old_version->resize(4, 0);
-    new_version->resize(4, 0);
-    return *old_version <= *new_version ? InstallKind::update : InstallKind::newer_installed;
+    return installed_is_newer(installed, package) ? InstallKind::newer_installed : InstallKind::update;
+}
+
+bool installed_is_newer(const std::optional<InstalledProduct>& installed, const PackageFacts& package)
+{
+    return installed && platform::compare_dotted_versions(installed->version, package.version) == 1;
 }
 
 std::optional<int> action_step(std::string_view action)

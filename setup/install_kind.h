@@ -23,14 +23,15 @@ struct InstalledProduct {
     std::string version;
 };
 
-// One to four groups of decimal digits, each at most 4294967295, split by single dots.
-[[nodiscard]] std::optional<std::vector<std::uint32_t>> parse_dotted_version(std::string_view text);
-
 // install when nothing is installed; reinstall for the same product code; newer_installed when the
-// installed version is higher (four parts, a missing part 0); update otherwise, also when either
-// version can't be read.
+// installed version is higher (platform::compare_dotted_versions); update otherwise, also when
+// either version can't be read.
 [[nodiscard]] InstallKind compare_installed(const std::optional<InstalledProduct>& installed,
                                             const PackageFacts& package);
+
+// Whether the installed version is higher than the package's, whatever the product codes: a
+// package that reuses the installed product's code is still no way back to an older version.
+[[nodiscard]] bool installed_is_newer(const std::optional<InstalledProduct>& installed, const PackageFacts& package);
 
 // The setup step of an engine action: 0 checking, 1 copying the programs, 2 linking zeph, 3 the
 // desktop entry; none for other actions.

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "platform/installer/package_install.h"
+#include "setup/accepted_licence.h"
 #include "setup/install_kind.h"
 
 namespace zephrakon::setup {
@@ -18,8 +19,12 @@ std::uint32_t InstallerRun::install(const std::filesystem::path& package, const 
 
 std::uint32_t InstallerRun::remove(const std::string& product_code, const platform::InstallPlaces& places)
 {
-    return platform::remove_product(product_code, places,
-                                    [this](const InstallerMessage& message) { return handle(message); });
+    const std::uint32_t result = platform::remove_product(
+        product_code, places, [this](const InstallerMessage& message) { return handle(message); });
+    // The product is gone: the licence the user accepted for it goes with it.
+    if (result == platform::InstallSucceeded)
+        (void)forget_accepted_licence();
+    return result;
 }
 
 std::uint32_t InstallerRun::install_prepared(const platform::PreparedPackage& package,

@@ -84,7 +84,7 @@ bool stop_installed_service(const std::filesystem::path& install_folder)
 std::optional<SetupRefusal> downgrade_refusal(const std::optional<InstalledProduct>& installed,
                                               const PackageFacts& facts, SetupLanguage language)
 {
-    if (compare_installed(installed, facts) != InstallKind::newer_installed)
+    if (!installed_is_newer(installed, facts))
         return std::nullopt;
     return SetupRefusal{std::string(setup_text(language, SetupText::newer_heading)),
                         setup_text_format(language, SetupText::newer_body, {installed->version, facts.version}),

@@ -26,7 +26,8 @@ struct SetupRefusal {
     std::uint32_t code = 0;
 };
 
-// The refusal for a package of `facts` next to what is installed, if any: a newer version (1638).
+// The refusal for a package of `facts` next to what is installed, if any: a newer version (1638),
+// also when the package reuses the installed product's code.
 [[nodiscard]] std::optional<SetupRefusal> downgrade_refusal(const std::optional<InstalledProduct>& installed,
                                                             const PackageFacts& facts,
                                                             SetupLanguage language = SetupLanguage::english);

@@ -156,15 +156,7 @@ void SetupWindow::build_progress_page()
     start_progress({324, 202, 844, 208});
     set_progress(permille_ / 1000.0);
     const T rows[] = {T::row_checked, T::row_copying, T::row_command, T::row_menu};
-    for (int index = 0; index < 4; ++index) {
-        const int y = 234 + 36 * index;
-        add_item(324, y,
-                 index < step_        ? ItemType::small_done
-                     : index == step_ ? ItemType::in_progress
-                                      : ItemType::waiting);
-        add_label({356, y, 844, y + 22}, std::string(text(rows[index])),
-                  index == step_ ? LabelFont::body_bold : LabelFont::body, index > step_ ? Ink::later : Ink::strong);
-    }
+    add_step_list(234, rows, step_);
     add_button(SetupNextButton, {642, 528, 738, 564}, std::string(text(T::button_next)), ButtonKind::primary, false);
     add_button(SetupCancelButton, {748, 528, 844, 564},
                std::string(text(cancel_asked_ ? T::button_cancelling : T::button_cancel)), ButtonKind::secondary,

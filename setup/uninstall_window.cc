@@ -101,15 +101,7 @@ void UninstallWindow::build_progress_page()
     set_progress((step_ + step_fraction_) * 0.25);
     const T rows[] = {T::remove_step_certificate, T::remove_step_stopping, T::remove_step_deleting,
                       T::remove_step_program};
-    for (int index = 0; index < 4; ++index) {
-        const int y = 216 + 36 * index;
-        add_item(324, y,
-                 index < step_        ? ItemType::small_done
-                     : index == step_ ? ItemType::in_progress
-                                      : ItemType::waiting);
-        add_label({356, y, 844, y + 22}, std::string(text(rows[index])),
-                  index == step_ ? LabelFont::body_bold : LabelFont::body, index > step_ ? Ink::later : Ink::strong);
-    }
+    add_step_list(216, rows, step_);
     add_button(UninstallCancelButton, {748, 528, 844, 564}, std::string(text(T::button_cancel)), ButtonKind::secondary,
                false);
 }

@@ -153,6 +153,20 @@ void WizardWindow::add_item(int x, int y, ItemType type)
     items_.push_back({x, y, type});
 }
 
+void WizardWindow::add_step_list(int top, std::span<const SetupText> rows, int current)
+{
+    for (int index = 0; index < static_cast<int>(rows.size()); ++index) {
+        const int y = top + 36 * index;
+        add_item(324, y,
+                 index < current        ? ItemType::small_done
+                     : index == current ? ItemType::in_progress
+                                        : ItemType::waiting);
+        add_label({356, y, 844, y + 22}, std::string(text(rows[static_cast<std::size_t>(index)])),
+                  index == current ? LabelFont::body_bold : LabelFont::body,
+                  index > current ? Ink::later : Ink::strong);
+    }
+}
+
 void WizardWindow::add_text_view(const UnitRect& rect, const std::string& text, const std::string& name)
 {
     if (!window_exists())

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -83,6 +84,9 @@ protected:
     int add_label(const UnitRect& rect, std::string text, LabelFont font, Ink ink, bool align_end = false);
     void add_box(const UnitRect& rect, BoxLook look);
     void add_item(int x, int y, ItemType type);
+    // A progress page's list of steps from `top` down, 36 units apart: those before `current` done,
+    // `current` in progress and in bold, the later ones waiting and greyed.
+    void add_step_list(int top, std::span<const SetupText> rows, int current);
     void add_text_view(const UnitRect& rect, const std::string& text, const std::string& name);
     void start_progress(const UnitRect& rect);
     // Clamped to 0..1; a change below a thousandth isn't drawn.

@@ -40,6 +40,7 @@ struct ApacheSpec {
     std::vector<std::string> modules;  // in load order; empty: the MPM and the 22 default modules
     std::string custom_lines;          // as check_custom_conf gives them; empty for none
     std::string custom_source;         // custom.conf's path, named above the custom lines
+    std::int64_t read_seconds = 300;   // Timeout and ProxyTimeout: how long a PHP page may take
 };
 
 // The configuration text; refused with a message naming a path Apache can't use or a project name

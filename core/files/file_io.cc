@@ -9,7 +9,11 @@
 namespace zephrakon::core {
 namespace {
 
-enum class FileSecrecy { ordinary, secret };
+enum class NewFileMode {
+    ordinary,  // 0666 narrowed by the umask
+    secret,    // 0600
+    as_before  // the mode, owner and group of the file it replaces
+};
 
 // A platform failure ("rename: <reason>") with what it was doing in front, its errno kept.
 Refusal doing(const std::string& what, const Refusal& why)
@@ -17,7 +21,7 @@ Refusal doing(const std::string& what, const Refusal& why)
     return Refusal{std::string(), what + ": " + why.message, why.cause};
 }
 
-Result<void> write_atomically_with_mode(const std::filesystem::path& target, std::string_view data, FileSecrecy secrecy)
+Result<void> write_atomically_with_mode(const std::filesystem::path& target, std::string_view data, NewFileMode choice)
 {
     std::filesystem::path parent = target.parent_path();
     std::error_code failure;
@@ -31,8 +35,10 @@ Result<void> write_atomically_with_mode(const std::filesystem::path& target, std
 
     std::filesystem::path temporary = target;
     temporary += ".tmp-" + std::to_string(platform::random_u32());
-    const unsigned mode = secrecy == FileSecrecy::secret ? 0600 : 0666;
-    if (auto written = platform::write_new_file(temporary, mode, data); !written)
+    const unsigned mode = choice == NewFileMode::secret ? 0600 : 0666;
+    auto written = choice == NewFileMode::as_before ? platform::write_new_file_like(temporary, target, data)
+                                                    : platform::write_new_file(temporary, mode, data);
+    if (!written)
         return doing("can't write " + path_to_utf8(temporary), written.refusal());
     if (auto replaced = platform::replace_file(temporary, target); !replaced) {
         std::error_code ignored;
@@ -52,12 +58,17 @@ std::optional<std::string> read_file_limited(const std::filesystem::path& path, 
 
 Result<void> write_text_file(const std::filesystem::path& target, std::string_view data)
 {
-    return write_atomically_with_mode(target, data, FileSecrecy::ordinary);
+    return write_atomically_with_mode(target, data, NewFileMode::ordinary);
 }
 
 Result<void> write_sensitive_file(const std::filesystem::path& target, std::string_view data)
 {
-    return write_atomically_with_mode(target, data, FileSecrecy::secret);
+    return write_atomically_with_mode(target, data, NewFileMode::secret);
+}
+
+Result<void> rewrite_text_file(const std::filesystem::path& target, std::string_view data)
+{
+    return write_atomically_with_mode(target, data, NewFileMode::as_before);
 }
 
 Result<void> create_text_file_if_missing(const std::filesystem::path& target, std::string_view data)

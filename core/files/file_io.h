@@ -32,6 +32,12 @@ using platform::system_error_text;
 // As write_text_file, for files that hold passwords, keys or login tokens: mode 0600.
 [[nodiscard]] Result<void> write_sensitive_file(const std::filesystem::path& target, std::string_view data);
 
+// As write_text_file, for a file of the user's that is changed rather than made: the new file keeps
+// the mode, owner and group of the one it replaces (a 0600 profile stays 0600); a missing target is
+// made as write_text_file makes it. Also refused with "can't write <temporary>: fchown: <reason>"
+// when the owner can't be kept, the old file then untouched.
+[[nodiscard]] Result<void> rewrite_text_file(const std::filesystem::path& target, std::string_view data);
+
 // Makes `target` holding `data` (as write_text_file) when nothing is at its path; anything there,
 // a link too, is left alone. Refused with "can't make <folder>: <reason>" (the errno as cause) or
 // the writer's refusal. For the files the user edits, made once with their starter text.

@@ -33,7 +33,7 @@ bool same_folder(const std::filesystem::path& first, const std::filesystem::path
     return platform::same_file(first, second) || lexically_normal_path(first) == lexically_normal_path(second);
 }
 
-// Whether a name that add_project makes itself must be passed over.
+// Whether a name that add_project_to_config makes itself must be passed over.
 bool name_taken(const AppConfig& config, std::string_view name)
 {
     std::string database = database_name_for(name);
@@ -98,7 +98,7 @@ const Project* find_project_by_database(const std::vector<Project>& projects, st
     return nullptr;
 }
 
-Result<Project> add_project(AppConfig& config, const std::filesystem::path& folder, std::string_view name)
+Result<Project> add_project_to_config(AppConfig& config, const std::filesystem::path& folder, std::string_view name)
 {
     auto canonical = check_project_folder(folder);
     if (!canonical)
@@ -151,7 +151,7 @@ Result<Project*> rename_project(AppConfig& config, std::string_view old_name, st
     return project;
 }
 
-bool remove_project(AppConfig& config, std::string_view name)
+bool remove_project_from_config(AppConfig& config, std::string_view name)
 {
     auto found =
         std::find_if(config.projects.begin(), config.projects.end(), [&](const Project& p) { return p.name == name; });

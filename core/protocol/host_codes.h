@@ -13,5 +13,7 @@ inline constexpr std::string_view BadParams = "bad_params";
 inline constexpr std::string_view Busy = "busy";
 inline constexpr std::string_view NoDataFolder = "no_data_folder";
 inline constexpr std::string_view Stopping = "stopping";
+// A handler failed in a way it didn't foresee (an exception); the service goes on.
+inline constexpr std::string_view Internal = "internal";
 
 }  // namespace zephrakon::core::protocol::codes

@@ -234,6 +234,7 @@ inline constexpr std::string_view Variant = "variant";
 inline constexpr std::string_view Version = "version";
 inline constexpr std::string_view Versions = "versions";
 inline constexpr std::string_view Viewer = "viewer";
+inline constexpr std::string_view WaitMs = "wait_ms";
 inline constexpr std::string_view Wants = "wants";
 inline constexpr std::string_view Warnings = "warnings";
 inline constexpr std::string_view Web = "web";

@@ -98,4 +98,38 @@ private:
     return {};
 }
 
+namespace detail {
+
+// What TRY yields once its result is ok: the value, moved out, or nothing for Result<void>.
+template <typename T>
+T tried_value(Result<T>& result)
+{
+    return std::move(result).value();
+}
+
+inline void tried_value(Result<void>&)
+{
+}
+
+}  // namespace detail
+
 }  // namespace zephrakon::core
+
+// The one way a refusal is passed on: `TRY(call)` evaluates `call` (a Result) once; when it
+// failed, the enclosing function returns its refusal as it stands (code, message and cause);
+// otherwise the expression yields the value, moved out (nothing for a Result<void>):
+//
+//     auto text = TRY(read_whole_file(path, limit));
+//     TRY(write_file_atomically(path, text, 0600));
+//
+// The enclosing function returns anything a Refusal converts to (any Result, or an
+// optional<Refusal>); inside a lambda it returns from the lambda. Where the refusal is changed
+// on its way (another code, a message that names more), spell the `if` out instead. A GCC and
+// clang statement expression, the one macro of this header.
+#define TRY(...)                                                                                                       \
+    ({                                                                                                                 \
+        auto zephrakon_tried_ = (__VA_ARGS__);                                                                         \
+        if (!zephrakon_tried_)                                                                                         \
+            return std::move(zephrakon_tried_).refusal();                                                              \
+        ::zephrakon::core::detail::tried_value(zephrakon_tried_);                                                      \
+    })

@@ -38,6 +38,14 @@ namespace zephrakon::platform {
 [[nodiscard]] core::Result<void> write_new_file(const std::filesystem::path& path, unsigned mode,
                                                 std::string_view data);
 
+// As write_new_file, the new file taking the permission bits and the owner and group of the file at
+// `model` (links followed) instead of a mode of its own, so that a file rewritten through it keeps
+// who may read it; setuid, setgid and sticky bits are not taken. With nothing at `model`, as
+// write_new_file with 0666. Refused with "stat", "fchown" (the owner or group can't be given, as
+// another user's file's) or "fchmod: <reason>", and nothing left at `path`.
+[[nodiscard]] core::Result<void> write_new_file_like(const std::filesystem::path& path,
+                                                     const std::filesystem::path& model, std::string_view data);
+
 // Flushes a folder's entries so that a rename inside it survives a crash. Best effort.
 void sync_folder(const std::filesystem::path& folder);
 

@@ -74,20 +74,61 @@ core::Result<void> move_without_replace(const std::filesystem::path& from, const
     return core::succeeded();
 }
 
-core::Result<void> write_new_file(const std::filesystem::path& path, unsigned mode, std::string_view data)
+namespace {
+
+// Gives a new file the owner, group and permission bits of `model`.
+core::Result<void> take_owner_and_mode(const FileDescriptor& file, const struct stat& model)
+{
+    struct stat own { };
+    if (::fstat(file.get(), &own) != 0)
+        return SystemError::from_errno("fstat").failure();
+    if ((own.st_uid != model.st_uid || own.st_gid != model.st_gid) &&
+        ::fchown(file.get(), model.st_uid, model.st_gid) != 0)
+        return SystemError::from_errno("fchown").failure();
+    if (::fchmod(file.get(), model.st_mode & 0777) != 0)
+        return SystemError::from_errno("fchmod").failure();
+    return core::succeeded();
+}
+
+// create_new_file with `mode`, then the model's owner and mode when there is one, then the data.
+core::Result<void> fill_new_file(const std::filesystem::path& path, unsigned mode, const struct stat* model,
+                                 std::string_view data)
 {
     core::Result<void> written = core::succeeded();
     {
         auto file = create_new_file(path, mode);
         if (!file)
             return std::move(file).refusal();
-        written = write_all(*file, data);
+        if (model != nullptr)
+            written = take_owner_and_mode(*file, *model);
+        if (written)
+            written = write_all(*file, data);
         if (written)
             written = sync_file(*file);
     }
     if (!written)
         ::unlink(path.c_str());
     return written;
+}
+
+}  // namespace
+
+core::Result<void> write_new_file(const std::filesystem::path& path, unsigned mode, std::string_view data)
+{
+    return fill_new_file(path, mode, nullptr, data);
+}
+
+core::Result<void> write_new_file_like(const std::filesystem::path& path, const std::filesystem::path& model,
+                                       std::string_view data)
+{
+    struct stat status { };
+    if (::stat(model.c_str(), &status) != 0) {
+        if (errno == ENOENT)
+            return write_new_file(path, 0666, data);
+        return SystemError::from_errno("stat").failure();
+    }
+    // Private until the model's mode is set: nobody else may open it meanwhile.
+    return fill_new_file(path, 0600, &status, data);
 }
 
 void sync_folder(const std::filesystem::path& folder)

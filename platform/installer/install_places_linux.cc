@@ -9,7 +9,11 @@ core::Result<InstallPlaces> default_install_places(const std::optional<std::file
     const auto home = absolute_variable("HOME");
     if (!home)
         return core::failed("no home folder (HOME)");
-    const std::filesystem::path base = prefix ? *prefix : *home / ".local";
+    // Every place is recorded and linked to, so a relative prefix is taken from here first.
+    std::error_code unresolved;
+    const std::filesystem::path base = prefix ? std::filesystem::absolute(*prefix, unresolved) : *home / ".local";
+    if (unresolved)
+        return core::failed(prefix->string() + ": " + unresolved.message());
     const auto data = absolute_variable("XDG_DATA_HOME").value_or(*home / ".local" / "share");
     auto staging = user_staging_root();
     if (!staging)

@@ -34,6 +34,7 @@ inline constexpr std::uint32_t InstallInvalidParameter = 87;
 inline constexpr std::uint32_t InstallCancelled = 1602;
 inline constexpr std::uint32_t InstallFailed = 1603;
 inline constexpr std::uint32_t InstallUnknownProduct = 1605;
+inline constexpr std::uint32_t InstallAlreadyRunning = 1618;
 inline constexpr std::uint32_t InstallPackageInvalid = 1620;
 inline constexpr std::uint32_t InstallNewerVersion = 1638;
 

@@ -67,6 +67,8 @@ core::Result<void> list_entries(const ZipFile& zip, std::vector<ZipEntryInfo>& e
         auto info = zip.entry_info(index);
         if (!info || info->encrypted_or_unsupported)
             return core::failed("the package has a member that can't be read");
+        if (info->name == PackageManifestName && manifest)
+            return core::failed("the package has more than one " + std::string(PackageManifestName));
         if (info->name == PackageManifestName)
             manifest = index;
         entries.push_back(std::move(*info));

@@ -3,10 +3,13 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <utility>
 #include <vector>
 
+#include "platform/fs/file_descriptor.h"
 #include "platform/fs/no_follow_removal.h"
 #include "platform/installer/install_links.h"
 #include "platform/installer/package_contents.h"
@@ -25,6 +28,18 @@ int kib(std::uint64_t bytes)
     return static_cast<int>((bytes + 1023) / 1024);
 }
 
+std::uint64_t whole_mib(std::uint64_t bytes, std::uint64_t rounding)
+{
+    return (bytes + rounding) / (1024 * 1024);
+}
+
+// The hidden folder name a run unpacks into beside the install folder, when `name` is one.
+bool is_install_tree_name(std::string_view name, const std::string& install_name)
+{
+    const std::string prefix = "." + install_name + "-";
+    return name.starts_with(prefix) && is_update_stage_name(name.substr(prefix.size()));
+}
+
 class InstallRun {
 public:
     InstallRun(const InstallPlaces& places, const InstallerHandler& handler)
@@ -41,7 +56,9 @@ private:
     bool action(const char* name) { return say(InstallerMessageKind::action_start, {}, name); }
     bool report(int ticks) { return say(InstallerMessageKind::progress, {2, ticks, 0, 0}); }
     bool fail(std::uint32_t code, const std::string& text);
+    bool lock_folder();
     bool validate(const PreparedPackage& package);
+    bool room_for_files();
     bool make_tree();
     bool unpack_files();
     bool swap_in();
@@ -53,6 +70,7 @@ private:
 
     const InstallPlaces& places_;
     const InstallerHandler& handler_;
+    FileDescriptor locked_parent_;               // the install folder's parent, flocked while the run lasts
     std::optional<std::filesystem::path> tree_;  // the new files before the swap, the old ones after
     const PackageContents* contents_ = nullptr;  // the prepared package's
     std::optional<ProductRecord> previous_;      // the product of the same line installed before
@@ -77,9 +95,30 @@ bool InstallRun::fail(std::uint32_t code, const std::string& text)
     return false;
 }
 
+// One run at a time into an install folder: each holds an flock on the folder's parent, where it
+// unpacks, from before it reads what is installed until it ends. A hidden tree found there while
+// the lock is held is a killed run's.
+bool InstallRun::lock_folder()
+{
+    const auto parent = places_.install_folder.parent_path();
+    std::error_code made;
+    std::filesystem::create_directories(parent, made);
+    FileDescriptor folder(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder)
+        return fail(InstallFailed, parent.string() + ": " + errno_text(errno));
+    if (::flock(folder.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK)
+            return fail(InstallAlreadyRunning,
+                        "another installation into " + places_.install_folder.string() + " is running");
+        return fail(InstallFailed, parent.string() + ": " + errno_text(errno));
+    }
+    locked_parent_ = std::move(folder);
+    return true;
+}
+
 bool InstallRun::validate(const PreparedPackage& package)
 {
-    if (!action("InstallValidate"))
+    if (!action("InstallValidate") || !lock_folder())
         return false;
     contents_ = &package.contents();
     const PackageManifest& manifest = contents_->manifest;
@@ -94,16 +133,38 @@ bool InstallRun::validate(const PreparedPackage& package)
     return say(InstallerMessageKind::progress, {0, total, 0, 0}) && report(ActionTicks);
 }
 
+// The old program stays until the end, so the new files need room of their own, counted in whole
+// blocks, before anything is unpacked.
+bool InstallRun::room_for_files()
+{
+    const auto parent = places_.install_folder.parent_path();
+    struct statvfs facts { };
+    if (::fstatvfs(locked_parent_.get(), &facts) != 0)
+        return fail(InstallFailed, parent.string() + ": " + errno_text(errno));
+    const std::uint64_t block = facts.f_frsize != 0 ? facts.f_frsize : 4096;
+    const std::uint64_t free = std::uint64_t{facts.f_bavail} * block;
+    std::uint64_t needed = 0;
+    for (const PackageFile& file : contents_->manifest.files) {
+        const std::uint64_t blocks = file.size / block + (file.size % block != 0 ? 1 : 0);
+        needed = blocks > (UINT64_MAX - needed) / block ? UINT64_MAX : needed + blocks * block;
+    }
+    if (needed <= free)
+        return true;
+    return fail(InstallFailed,
+                parent.string() + ": the program files need " + std::to_string(whole_mib(needed, 1024 * 1024 - 1)) +
+                    " MB, but only " + std::to_string(whole_mib(free, 0)) + " MB are free");
+}
+
 bool InstallRun::make_tree()
 {
-    if (!action("InstallInitialize"))
+    if (!action("InstallInitialize") || !room_for_files())
         return false;
     const auto parent = places_.install_folder.parent_path();
-    std::error_code made;
-    std::filesystem::create_directories(parent, made);
+    const std::string install_name = places_.install_folder.filename().string();
+    remove_own_folders_named(parent, [&](std::string_view name) { return is_install_tree_name(name, install_name); });
     for (int attempt = 0; attempt < 8 && !tree_; ++attempt) {
         const std::uint64_t number = (std::uint64_t{random_u32()} << 32) | random_u32();
-        auto tree = parent / ("." + places_.install_folder.filename().string() + "-" + update_stage_name(number));
+        auto tree = parent / ("." + install_name + "-" + update_stage_name(number));
         if (::mkdir(tree.c_str(), 0700) == 0)
             tree_ = std::move(tree);
         else if (errno != EEXIST)
@@ -238,23 +299,55 @@ void InstallRun::clean_up()
 
 std::uint32_t InstallRun::run(const PreparedPackage& package)
 {
-    if (!validate(package) || !make_tree() || !unpack_files() || !swap_in() || !write_record() || !link_and_entry())
+    try {
+        if (!validate(package) || !make_tree() || !unpack_files() || !swap_in() || !write_record() || !link_and_entry())
+            return undo();
+    } catch (const std::exception& error) {
+        // A step that throws has done nothing the undo can't put back; the old version comes back
+        // before the run's clean-up removes what it holds.
+        (void)fail(InstallFailed, std::string("unexpected error: ") + error.what());
         return undo();
+    }
     finalize();
     return InstallSucceeded;
 }
 
+// A desktop entry's string value: backslash, newline, tab and carriage return escaped.
+std::string desktop_string(const std::string& text)
+{
+    std::string escaped;
+    for (const char c : text) {
+        switch (c) {
+        case '\\':
+            escaped += "\\\\";
+            break;
+        case '\n':
+            escaped += "\\n";
+            break;
+        case '\t':
+            escaped += "\\t";
+            break;
+        case '\r':
+            escaped += "\\r";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+// The program as one quoted argument of Exec (", `, $ and \ after a backslash; % doubled as no
+// field code), then escaped as the string the value also is.
 std::string desktop_exec_quoted(const std::string& program)
 {
     std::string quoted = "\"";
     for (const char c : program) {
-        if (c == '"' || c == '`' || c == '$')
-            quoted += "\\";
-        if (c == '\\')
-            quoted += "\\\\\\";
+        if (c == '"' || c == '`' || c == '$' || c == '\\')
+            quoted += '\\';
         quoted += c == '%' ? std::string("%%") : std::string(1, c);
     }
-    return quoted + "\"";
+    return desktop_string(quoted + "\"");
 }
 
 }  // namespace
@@ -266,7 +359,7 @@ std::string desktop_entry_text(const std::filesystem::path& program, const std::
                        "Exec=" +
         desktop_exec_quoted(program.string()) + "\n";
     if (!icon.empty())
-        text += "Icon=" + icon.string() + "\n";
+        text += "Icon=" + desktop_string(icon.string()) + "\n";
     return text + "Terminal=false\nCategories=Development;WebDevelopment;\nStartupNotify=true\n";
 }
 

@@ -73,6 +73,8 @@ core::Result<void> parse_header(const nlohmann::json& document, PackageManifest&
         return core::failed("the package has no usable product_code or upgrade_code");
     if (version == nullptr || version->empty())
         return core::failed("the package has no version");
+    if (!parse_dotted_version(*version))
+        return core::failed("the package's version isn't one to four dotted numbers");
     manifest.product_code = *product;
     manifest.upgrade_code = *upgrade;
     manifest.version = *version;
@@ -94,6 +96,44 @@ const PackageFile* PackageManifest::find(std::string_view path) const
     const auto found =
         std::find_if(files.begin(), files.end(), [&](const PackageFile& file) { return file.path == path; });
     return found == files.end() ? nullptr : &*found;
+}
+
+std::optional<std::vector<std::uint32_t>> parse_dotted_version(std::string_view text)
+{
+    std::vector<std::uint32_t> parts;
+    std::uint64_t value = 0;
+    bool digits = false;
+    for (const char c : text) {
+        if (c == '.') {
+            if (!digits || parts.size() == 3)
+                return std::nullopt;
+            parts.push_back(static_cast<std::uint32_t>(value));
+            value = 0;
+            digits = false;
+        } else if (c >= '0' && c <= '9') {
+            value = value * 10 + static_cast<std::uint64_t>(c - '0');
+            if (value > 0xFFFFFFFFu)
+                return std::nullopt;
+            digits = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digits)
+        return std::nullopt;
+    parts.push_back(static_cast<std::uint32_t>(value));
+    return parts;
+}
+
+std::optional<int> compare_dotted_versions(std::string_view a, std::string_view b)
+{
+    auto first = parse_dotted_version(a);
+    auto second = parse_dotted_version(b);
+    if (!first || !second)
+        return std::nullopt;
+    first->resize(4, 0);
+    second->resize(4, 0);
+    return *first < *second ? -1 : (*first == *second ? 0 : 1);
 }
 
 bool is_product_code(std::string_view text)

@@ -28,14 +28,41 @@ std::vector<std::string> files_of(const nlohmann::json& document)
     return files;
 }
 
+// A path as its text, or as {"bytes": [...]} when the JSON writer can't take its bytes as UTF-8
+// (it would throw): a folder of any name is recorded and read back as it is.
+nlohmann::json path_json(const std::filesystem::path& path)
+{
+    using Errors = nlohmann::json::error_handler_t;
+    const nlohmann::json text = path.native();
+    if (text.dump(-1, ' ', false, Errors::ignore) == text.dump(-1, ' ', false, Errors::replace))
+        return text;
+    return {{"bytes", std::vector<std::uint8_t>(path.native().begin(), path.native().end())}};
+}
+
+std::filesystem::path path_of(const nlohmann::json& document, std::string_view key)
+{
+    const nlohmann::json* value = core::member(document, key);
+    if (value == nullptr || value->is_string())
+        return core::text_or_empty(document, key);
+    const nlohmann::json* listed = value->is_object() ? core::array_member(*value, "bytes") : nullptr;
+    std::string bytes;
+    for (std::size_t at = 0; listed != nullptr && at < listed->size(); ++at) {
+        const nlohmann::json& byte = (*listed)[at];
+        if (!byte.is_number_unsigned() || byte.get<std::uint64_t>() == 0 || byte.get<std::uint64_t>() > 255)
+            return {};
+        bytes.push_back(static_cast<char>(byte.get<std::uint64_t>()));
+    }
+    return bytes;
+}
+
 nlohmann::json record_json(const ProductRecord& record)
 {
     return {{"product_code", record.product_code},
             {"upgrade_code", record.upgrade_code},
             {"version", record.version},
-            {"install_folder", record.install_folder.string()},
-            {"link", record.link.string()},
-            {"desktop_entry", record.desktop_entry.string()},
+            {"install_folder", path_json(record.install_folder)},
+            {"link", path_json(record.link)},
+            {"desktop_entry", path_json(record.desktop_entry)},
             {"files", record.files}};
 }
 
@@ -58,9 +85,9 @@ std::optional<ProductRecord> read_product_record(const std::filesystem::path& fi
     record.product_code = core::text_or_empty(document, "product_code");
     record.upgrade_code = core::text_or_empty(document, "upgrade_code");
     record.version = core::text_or_empty(document, "version");
-    record.install_folder = core::text_or_empty(document, "install_folder");
-    record.link = core::text_or_empty(document, "link");
-    record.desktop_entry = core::text_or_empty(document, "desktop_entry");
+    record.install_folder = path_of(document, "install_folder");
+    record.link = path_of(document, "link");
+    record.desktop_entry = path_of(document, "desktop_entry");
     record.files = files_of(document);
     if (!is_product_code(record.product_code) || !record.install_folder.is_absolute())
         return std::nullopt;

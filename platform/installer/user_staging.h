@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,8 +27,12 @@ namespace zephrakon::platform {
 [[nodiscard]] core::Result<std::filesystem::path> user_staging_root();
 
 // Removes every entry of `root` with a staging name that is a real folder (not a link) owned by the
-// user, with the no-follow tree removal. Anything else is left alone.
+// user, with the no-follow tree removal, unless a program started from it still runs. Anything
+// else is left alone.
 void remove_old_update_stages(const std::filesystem::path& root);
+
+// The same for the entries of `root` whose names `named` accepts.
+void remove_own_folders_named(const std::filesystem::path& root, const std::function<bool(std::string_view)>& named);
 
 // Makes a new staging folder directly in `root` under a random staging name (up to 8 tries), 0700,
 // and checks that what was made is a real folder of the user. Refused with a message naming the path.

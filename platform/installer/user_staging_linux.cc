@@ -12,6 +12,7 @@
 #include "platform/desktop/known_folders.h"
 #include "platform/fs/file_descriptor.h"
 #include "platform/fs/no_follow_removal.h"
+#include "platform/process/programs_in_folder.h"
 #include "platform/random/random.h"
 #include "platform/system_error.h"
 
@@ -73,6 +74,11 @@ core::Result<std::filesystem::path> user_staging_root()
 
 void remove_old_update_stages(const std::filesystem::path& root)
 {
+    remove_own_folders_named(root, is_update_stage_name);
+}
+
+void remove_own_folders_named(const std::filesystem::path& root, const std::function<bool(std::string_view)>& named)
+{
     FileDescriptor folder(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!folder)
         return;
@@ -82,14 +88,16 @@ void remove_old_update_stages(const std::filesystem::path& root)
     std::vector<std::string> stages;
     while (const dirent* entry = ::readdir(listing)) {
         struct stat facts { };
-        if (is_update_stage_name(entry->d_name) &&
-            ::fstatat(folder.get(), entry->d_name, &facts, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(facts.st_mode) &&
-            facts.st_uid == ::geteuid())
+        if (named(entry->d_name) && ::fstatat(folder.get(), entry->d_name, &facts, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISDIR(facts.st_mode) && facts.st_uid == ::geteuid())
             stages.emplace_back(entry->d_name);
     }
     ::closedir(listing);
+    // A stage whose program still runs keeps everything: the run (this one among them) loads the
+    // libraries beside it later, and deleting its files wouldn't end it anyway.
     for (const std::string& stage : stages)
-        (void)remove_tree_no_follow(root / stage, {});
+        if (programs_running_in(root / stage).empty())
+            (void)remove_tree_no_follow(root / stage, {});
 }
 
 core::Result<std::filesystem::path> make_update_stage(const std::filesystem::path& root)

@@ -10,6 +10,7 @@ enum class PortProbe {
     free = 0,         // bound (and, on a loopback address, listened)
     taken = 1,        // the bind or listen failed for any other reason
     unavailable = 2,  // that kind of address doesn't exist here (EAFNOSUPPORT, EADDRNOTAVAIL)
+    forbidden = 3,    // this user may not bind the port (EACCES: below ip_unprivileged_port_start)
 };
 
 enum class AddressFamily { ipv4, ipv6 };
@@ -24,6 +25,10 @@ enum class ProbeAddress { loopback, wildcard };
 // IPv4 loopback and wildcard must be free, IPv6 loopback and wildcard must not be taken (a computer
 // without IPv6 passes). A snapshot: the port can be taken right after.
 [[nodiscard]] bool port_is_free(std::uint16_t port);
+
+// True when this user may not bind the port at all, whoever else holds it: the kernel keeps ports
+// below net.ipv4.ip_unprivileged_port_start for programs with the privilege to bind them.
+[[nodiscard]] bool port_needs_privilege(std::uint16_t port);
 
 // Whether ::1 can be bound at all (any port).
 [[nodiscard]] bool ipv6_loopback_available();

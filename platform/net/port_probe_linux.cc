@@ -12,6 +12,8 @@ namespace {
 
 PortProbe failure_kind(int code)
 {
+    if (code == EACCES)
+        return PortProbe::forbidden;
     return code == EAFNOSUPPORT || code == EADDRNOTAVAIL ? PortProbe::unavailable : PortProbe::taken;
 }
 
@@ -54,6 +56,11 @@ bool port_is_free(std::uint16_t port)
         probe_port(AddressFamily::ipv4, ProbeAddress::wildcard, port) == PortProbe::free &&
         probe_port(AddressFamily::ipv6, ProbeAddress::loopback, port) != PortProbe::taken &&
         probe_port(AddressFamily::ipv6, ProbeAddress::wildcard, port) != PortProbe::taken;
+}
+
+bool port_needs_privilege(std::uint16_t port)
+{
+    return probe_port(AddressFamily::ipv4, ProbeAddress::loopback, port) == PortProbe::forbidden;
 }
 
 bool ipv6_loopback_available()

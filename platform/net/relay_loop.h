@@ -21,9 +21,9 @@ namespace zephrakon::platform {
 struct RelayHooks {
     std::function<void()> activity;  // after each chunk passed on, either way
     std::function<void()> closed;    // a pair ended and both its sockets are closed
-    // The server's port took no connection: the client is handed back, blocking and unread. The
-    // pair counts as ended without `closed`.
-    std::function<void(FileDescriptor client, std::uint16_t port)> unreachable;
+    // The server's port took no connection, or another user's program listens there (`foreign`):
+    // the client is handed back, blocking and unread. The pair counts as ended without `closed`.
+    std::function<void(FileDescriptor client, std::uint16_t port, bool foreign)> unreachable;
 };
 
 class RelayLoop {
@@ -37,7 +37,9 @@ public:
     ~RelayLoop();
 
     // Connects to the port on ::1 or 127.0.0.1 without blocking the caller or the loop, then relays
-    // between the client and the server. Safe on any thread.
+    // between the client and the server. Only a listener of this process's user gets the client's
+    // bytes: the port's holder is checked before the connect and again once it is made, so a port
+    // another user takes while its server is down never sees a request. Safe on any thread.
     void connect_and_relay(FileDescriptor client, std::uint16_t port, IpFamily family);
 
     struct State;

@@ -15,6 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/net/tcp_listeners.h"
+
 namespace zephrakon::platform {
 namespace {
 
@@ -114,6 +116,8 @@ struct RelayLoop::State {
     void open(Request request);
     void on_event(std::uint64_t id, int side, std::uint32_t events);
     void finish_connect(std::uint64_t id, Pair& pair);
+    // Hands the client back through `unreachable` and forgets the pair.
+    void give_back(std::unordered_map<std::uint64_t, Pair>::iterator found, bool foreign);
     void read_from(Pair& pair, int side);
     void deliver(Pair& pair, int to, const char* data, std::size_t size);
     void flush(Pair& pair, int side);
@@ -168,12 +172,14 @@ void RelayLoop::State::open(Request request)
     Pair& pair = pairs[id];
     pair.port = request.port;
     pair.sockets[Client] = std::move(request.client);
+    if (port_listener_holder(request.port) == ListenerHolder::another_user) {
+        give_back(pairs.find(id), true);
+        return;
+    }
     bool done = false;
     pair.sockets[Server] = begin_connect(request.port, request.family, done);
     if (!pair.sockets[Server]) {
-        FileDescriptor client = std::move(pair.sockets[Client]);
-        pairs.erase(id);
-        hooks.unreachable(std::move(client), request.port);
+        give_back(pairs.find(id), false);
         return;
     }
     if (done) {
@@ -197,11 +203,7 @@ void RelayLoop::State::on_event(std::uint64_t id, int side, std::uint32_t events
         if (failure == EINPROGRESS || failure == EALREADY)
             return;
         if (failure != 0) {
-            FileDescriptor client = std::move(pair.sockets[Client]);
-            const std::uint16_t port = pair.port;
-            pair.armed[Server] = 0;  // closing the socket takes it out of the epoll set
-            pairs.erase(found);
-            hooks.unreachable(std::move(client), port);
+            give_back(found, false);
             return;
         }
         finish_connect(id, pair);
@@ -216,8 +218,21 @@ void RelayLoop::State::on_event(std::uint64_t id, int side, std::uint32_t events
     update(id, pair);
 }
 
+void RelayLoop::State::give_back(std::unordered_map<std::uint64_t, Pair>::iterator found, bool foreign)
+{
+    FileDescriptor client = std::move(found->second.sockets[Client]);
+    const std::uint16_t port = found->second.port;
+    pairs.erase(found);  // closing the server's socket takes it out of the epoll set
+    hooks.unreachable(std::move(client), port, foreign);
+}
+
 void RelayLoop::State::finish_connect(std::uint64_t id, Pair& pair)
 {
+    // The port may have changed hands between the check and the connect: nothing has been sent.
+    if (port_listener_holder(pair.port) != ListenerHolder::this_user) {
+        give_back(pairs.find(id), true);
+        return;
+    }
     pair.connecting = false;
     set_non_blocking(pair.sockets[Client].get());
     // What arrives is passed on at once, as relay_sockets does.

@@ -20,6 +20,17 @@ struct PortOwner {
 // listener is there or none of them belongs to a process this user can see.
 [[nodiscard]] std::optional<PortOwner> port_owner(std::uint16_t port);
 
+// Who holds the TCP listeners on a port, on any address of either family.
+enum class ListenerHolder {
+    none,          // nothing listens there
+    this_user,     // every listener there is a socket this process's user made
+    another_user,  // at least one is another user's, or the kernel's socket tables can't be read
+};
+
+// From the kernel's socket diagnostics (netlink), which list only listeners; cheap enough for
+// every relayed connection. A snapshot: the port can change hands right after.
+[[nodiscard]] ListenerHolder port_listener_holder(std::uint16_t port);
+
 // The last component of the process's program file (/proc/<pid>/exe); empty when it can't be read.
 [[nodiscard]] std::string process_program_name(std::uint32_t pid);
 

@@ -46,6 +46,13 @@ public:
     // Kills every process of the group and every descendant of the leader; when no exit code is
     // recorded yet, waits up to 10 s for the leader and records 1 for a leader this call ended.
     void terminate();
+    // Asks the leader to end with SIGTERM and waits up to `grace` for it, for a program that
+    // tidies up on its way out (such as httpd, which removes its pid file); then as terminate.
+    void ask_to_end(std::chrono::milliseconds grace);
+
+    // Sends SIGHUP to the leader alone (a server such as nginx reads its configuration again on it);
+    // false when the leader has ended or the signal can't be sent.
+    [[nodiscard]] bool hang_up();
 
     // The recorded exit code: the program's own, 128 + the signal for a death by signal, 1 when
     // `terminate` ended it. Empty while it runs.

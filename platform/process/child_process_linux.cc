@@ -22,6 +22,21 @@ constexpr idtype_t P_PIDFD = static_cast<idtype_t>(3);
 
 constexpr std::chrono::seconds TerminateWait(10);
 
+// The group's members and the leader's descendants: from this process's side of the tree when
+// the kernel lets us, else from a walk over every process.
+std::vector<ProcessStatus> group_and_descendants(int leader)
+{
+    if (std::optional<std::vector<ProcessStatus>> nearby = group_and_descendants_nearby(leader))
+        return std::move(*nearby);
+    std::vector<ProcessStatus> processes = list_processes();
+    std::vector<ProcessStatus> targets = descendants_of(processes, leader);
+    for (const ProcessStatus& process : processes) {
+        if (process.group == leader && process.pid != leader)
+            targets.push_back(process);
+    }
+    return targets;
+}
+
 }  // namespace
 
 core::Result<std::unique_ptr<ChildProcess>> spawn_child(const SpawnRequest& request)
@@ -74,6 +89,12 @@ std::optional<std::uint32_t> ChildProcess::wait(std::optional<std::chrono::milli
     return exit_code_;
 }
 
+bool ChildProcess::hang_up()
+{
+    // Through the pidfd: the signal can't reach a process that took over the id.
+    return running() && ::syscall(SYS_pidfd_send_signal, pidfd_.get(), SIGHUP, nullptr, 0) == 0;
+}
+
 void ChildProcess::kill_group_and_descendants()
 {
     struct Dying {
@@ -89,12 +110,7 @@ void ChildProcess::kill_group_and_descendants()
     };
     // A few passes: a process that was forking while we looked shows up in the next one.
     for (int pass = 0; pass < 4; ++pass) {
-        std::vector<ProcessStatus> processes = list_processes();
-        std::vector<ProcessStatus> targets = descendants_of(processes, pid_);
-        for (const ProcessStatus& process : processes) {
-            if (process.group == pid_ && process.pid != pid_)
-                targets.push_back(process);
-        }
+        std::vector<ProcessStatus> targets = group_and_descendants(pid_);
         if (!reaped_)
             ::kill(-pid_, SIGKILL);  // the unreaped leader pins the group id to our group
         ::syscall(SYS_pidfd_send_signal, pidfd_.get(), SIGKILL, nullptr, 0);
@@ -132,6 +148,15 @@ void ChildProcess::terminate()
             exit_code_ = 1;
         }
     }
+}
+
+void ChildProcess::ask_to_end(std::chrono::milliseconds grace)
+{
+    if (running()) {
+        ::syscall(SYS_pidfd_send_signal, pidfd_.get(), SIGTERM, nullptr, 0);
+        (void)poll_exit(std::chrono::steady_clock::now() + grace);
+    }
+    terminate();
 }
 
 ChildProcess::~ChildProcess()

@@ -34,11 +34,12 @@ enum class ChildTie {
     // child is also made the reaper of its own orphans, so what it leaves still descends from it.
     held,
     // In a session and process group of its own, to outlive the caller, who keeps no handle and
-    // never waits for it.
+    // never waits for it: a middle process forks it and ends, so it is never the caller's child
+    // and leaves no zombie with the caller (init or the nearest subreaper reaps it).
     detached,
 };
 
-// Forks, sets the child up as `tie` asks and executes the program. Answers the child's id.
+// Forks, sets the child up as `tie` asks and executes the program. Answers the program's id.
 // Refused with the errno as the cause: "can't <call>: <reason>" when this side couldn't prepare
 // (open /dev/null, make a pipe, fork), "can't start <file name>: <reason>" when the child couldn't
 // be set up or the program couldn't be executed (a child that failed is reaped here). A held

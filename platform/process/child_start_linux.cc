@@ -29,13 +29,25 @@ core::Refusal call_failure(const char* call)
             std::error_code(code, std::system_category())};
 }
 
+// What the forked side writes back through the report pipe: the errno of a failed set-up or
+// exec, or, from a detached start's middle process, the id of the program it forked. One record
+// is a single write below PIPE_BUF, so records of the two processes never mix.
+struct ChildReport {
+    enum Kind : int { failed, started } kind;
+    int value;
+};
+
 // Everything below runs in the forked child of a possibly multi-threaded parent: only
 // async-signal-safe calls, no allocation.
+void report_from_child(int report_fd, ChildReport report)
+{
+    ssize_t ignored = ::write(report_fd, &report, sizeof report);
+    (void)ignored;
+}
+
 [[noreturn]] void fail_in_child(int report_fd)
 {
-    int code = errno;
-    ssize_t ignored = ::write(report_fd, &code, sizeof code);
-    (void)ignored;
+    report_from_child(report_fd, {ChildReport::failed, errno});
     ::_exit(127);
 }
 
@@ -112,6 +124,39 @@ int wire_descriptors(const SpawnRequest& request, int null_fd, int report_fd)
     fail_in_child(report_fd);
 }
 
+// A detached program is forked by a middle process that ends at once, so it is never a child of
+// the caller: nobody has to reap it, and no zombie of it stays beside a long-lived caller (the
+// window program). _Fork runs no fork handlers, as suits the child of a multi-threaded parent.
+[[noreturn]] void run_detached(const SpawnRequest& request, char* const* argv, char* const* envp, int null_fd,
+                               int report_fd, pid_t parent)
+{
+    const pid_t program = ::_Fork();
+    if (program < 0)
+        fail_in_child(report_fd);
+    if (program == 0)
+        run_child(request, ChildTie::detached, argv, envp, null_fd, report_fd, parent);
+    report_from_child(report_fd, {ChildReport::started, program});
+    ::_exit(0);
+}
+
+// Reads the records until every writer is gone: the program's exec (close-on-exec) or its end,
+// and for a detached start the middle process's end.
+void read_reports(int report_fd, int& child_errno, int& program)
+{
+    ChildReport report{};
+    for (;;) {
+        const ssize_t got = ::read(report_fd, &report, sizeof report);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got != static_cast<ssize_t>(sizeof report))
+            return;
+        if (report.kind == ChildReport::failed)
+            child_errno = report.value;
+        else
+            program = report.value;
+    }
+}
+
 }  // namespace
 
 core::Result<int> start_child(const SpawnRequest& request, ChildTie tie)
@@ -131,26 +176,27 @@ core::Result<int> start_child(const SpawnRequest& request, ChildTie tie)
     pid_t pid = ::fork();
     if (pid < 0)
         return call_failure("fork");
+    if (pid == 0 && tie == ChildTie::detached)
+        run_detached(request, argv.data(), envp.data(), null_file.get(), report_write.get(), parent);
     if (pid == 0)
         run_child(request, tie, argv.data(), envp.data(), null_file.get(), report_write.get(), parent);
 
     report_write.reset();
-    // Also from this side, so the group exists before we return; may fail after exec. Never for a
-    // detached child: a group leader could no longer make a session of its own.
+    // Also from this side, so the group exists before we return; may fail after exec.
     if (tie == ChildTie::held)
         ::setpgid(pid, pid);
     int child_errno = 0;
-    ssize_t got;
-    do {
-        got = ::read(report_read.get(), &child_errno, sizeof child_errno);
-    } while (got < 0 && errno == EINTR);
-    if (got > 0) {
-        ::waitpid(pid, nullptr, 0);
+    int program = pid;
+    read_reports(report_read.get(), child_errno, program);
+    // The middle process of a detached start has ended by now; a held child that failed has too.
+    if (tie == ChildTie::detached || child_errno != 0) {
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) { }
+    }
+    if (child_errno != 0)
         return core::Refusal{std::string(),
                              "can't start " + file_name_of(request.program) + ": " + errno_text(child_errno),
                              std::error_code(child_errno, std::system_category())};
-    }
-    return static_cast<int>(pid);
+    return static_cast<int>(program);
 }
 
 }  // namespace zephrakon::platform

@@ -37,12 +37,4 @@ namespace zephrakon::platform {
 // at start-up, before any thread reads the environment.
 void set_own_environment(const char* name, const char* value);
 
-// Children that end are reaped by the system at once (SIGCHLD ignored with SA_NOCLDWAIT): for a
-// long-lived program that starts others detached (the window program starts the service and the
-// desktop's programs) and waits for none of them.
-void reap_children_automatically();
-// Back to the system's default: each child stays until it is waited for, so a wait sees its exit
-// (with automatic reaping a wait never does, and a run with a time limit only times out).
-void stop_reaping_children_automatically();
-
 }  // namespace zephrakon::platform

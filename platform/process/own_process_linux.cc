@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <charconv>
-#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -125,23 +124,6 @@ std::optional<std::int64_t> own_process_age_ms()
 void set_own_environment(const char* name, const char* value)
 {
     ::setenv(name, value, 1);
-}
-
-void reap_children_automatically()
-{
-    struct sigaction action { };
-    action.sa_handler = SIG_IGN;
-    action.sa_flags = SA_NOCLDWAIT;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGCHLD, &action, nullptr);
-}
-
-void stop_reaping_children_automatically()
-{
-    struct sigaction action { };
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGCHLD, &action, nullptr);
 }
 
 }  // namespace zephrakon::platform

@@ -31,6 +31,21 @@ struct ProcessStatus {
 // every process of the system; the whole walk where the kernel keeps no such list).
 [[nodiscard]] std::vector<ProcessStatus> children_of_this_process();
 
+// The children of process `pid`, found the same way; none when it is gone.
+[[nodiscard]] std::vector<ProcessStatus> children_of(int pid);
+
+// The title process `pid` shows (its command line, the arguments joined by blanks), which a
+// server such as nginx rewrites to tell its state; empty for a zombie, none when it is gone.
+[[nodiscard]] std::optional<std::string> process_title(int pid);
+
+// The members of the process group `leader` (the leader left out) and the descendants of its
+// leader, found from this process's side of the tree without a walk over every process: the
+// leader's descendants, and the members that came back to this process when their parent ended,
+// with theirs. Known only for a child subreaper on a kernel that lists children; none otherwise.
+// A member whose parent left the group and then ended is not found (it is the reaper's
+// grandchild); the group's signal still reaches it while the leader isn't reaped.
+[[nodiscard]] std::optional<std::vector<ProcessStatus>> group_and_descendants_nearby(int leader);
+
 // The descendants of `pid` (children, their children, ...) among `processes`, nearest first.
 [[nodiscard]] std::vector<ProcessStatus> descendants_of(const std::vector<ProcessStatus>& processes, int pid);
 

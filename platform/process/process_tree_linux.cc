@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -65,35 +66,96 @@ std::vector<ProcessStatus> list_processes()
     return processes;
 }
 
-std::vector<ProcessStatus> children_of_this_process()
+namespace {
+
+std::string children_list(int pid, const std::string& thread)
 {
-    const int self = ::getpid();
-    const std::string main_list = "/proc/self/task/" + std::to_string(self) + "/children";
-    if (::access(main_list.c_str(), R_OK) != 0) {
-        std::vector<ProcessStatus> all = list_processes();
-        std::erase_if(all, [self](const ProcessStatus& process) { return process.parent != self; });
-        return all;
-    }
+    return "/proc/" + std::to_string(pid) + "/task/" + thread + "/children";
+}
+
+// The children of `pid` from each of its threads' lists; none when it is gone.
+std::vector<ProcessStatus> children_from_lists(int pid)
+{
     std::vector<ProcessStatus> children;
-    DIR* threads = ::opendir("/proc/self/task");
+    DIR* threads = ::opendir(("/proc/" + std::to_string(pid) + "/task").c_str());
     if (threads == nullptr)
         return children;
     while (dirent* entry = ::readdir(threads)) {
         // A thread that ended in between has no list any more.
-        auto text = entry->d_name[0] == '.'
-            ? std::nullopt
-            : read_whole_file(std::string("/proc/self/task/") + entry->d_name + "/children", 1 << 20);
+        auto text =
+            entry->d_name[0] == '.' ? std::nullopt : read_whole_file(children_list(pid, entry->d_name), 1 << 20);
         const char* cursor = text ? text->c_str() : "";
         for (char* end = nullptr;; cursor = end) {
-            const long pid = std::strtol(cursor, &end, 10);
+            const long child = std::strtol(cursor, &end, 10);
             if (end == cursor)
                 break;
-            if (auto status = read_process_status(static_cast<int>(pid)))
+            if (auto status = read_process_status(static_cast<int>(child)))
                 children.push_back(*status);
         }
     }
     ::closedir(threads);
     return children;
+}
+
+bool kernel_lists_children()
+{
+    const int self = ::getpid();
+    return ::access(children_list(self, std::to_string(self)).c_str(), R_OK) == 0;
+}
+
+}  // namespace
+
+std::vector<ProcessStatus> children_of_this_process()
+{
+    return children_of(::getpid());
+}
+
+std::vector<ProcessStatus> children_of(int pid)
+{
+    if (!kernel_lists_children()) {
+        std::vector<ProcessStatus> all = list_processes();
+        std::erase_if(all, [pid](const ProcessStatus& process) { return process.parent != pid; });
+        return all;
+    }
+    return children_from_lists(pid);
+}
+
+std::optional<std::string> process_title(int pid)
+{
+    std::optional<std::string> text = read_whole_file("/proc/" + std::to_string(pid) + "/cmdline", 4096);
+    if (!text)
+        return std::nullopt;
+    while (!text->empty() && text->back() == '\0')
+        text->pop_back();
+    std::replace(text->begin(), text->end(), '\0', ' ');
+    return text;
+}
+
+std::optional<std::vector<ProcessStatus>> group_and_descendants_nearby(int leader)
+{
+    int subreaper = 0;
+    if (::prctl(PR_GET_CHILD_SUBREAPER, &subreaper) != 0 || subreaper == 0 || !kernel_lists_children())
+        return std::nullopt;
+    std::vector<ProcessStatus> found;
+    std::vector<int> parents{leader};
+    // Members whose parent ended came back to this process; their own children stay theirs.
+    for (const ProcessStatus& child : children_from_lists(::getpid())) {
+        if (child.group == leader && child.pid != leader) {
+            found.push_back(child);
+            parents.push_back(child.pid);
+        }
+    }
+    for (std::size_t next = 0; next < parents.size(); ++next) {
+        for (const ProcessStatus& child : children_from_lists(parents[next])) {
+            const bool seen = std::any_of(found.begin(), found.end(),
+                                          [&](const ProcessStatus& known) { return known.pid == child.pid; });
+            if (!seen && child.pid != leader) {
+                found.push_back(child);
+                parents.push_back(child.pid);
+            }
+        }
+    }
+    return found;
 }
 
 std::vector<ProcessStatus> descendants_of(const std::vector<ProcessStatus>& processes, int pid)

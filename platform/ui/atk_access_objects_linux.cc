@@ -55,26 +55,32 @@ AtkRole element_role(AtkObject* object)
     return node ? atk_role_of(node->role) : ATK_ROLE_UNKNOWN;
 }
 
-std::vector<std::string> child_ids(AtkObject* object)
+// The children's objects, only those the surface can give: the bridge and GTK take every index
+// below the count as a child and unref it unchecked.
+std::vector<AtkObject*> child_objects(AtkObject* object)
 {
     AtkElementData* data = element_data(object);
     if (data == nullptr || data->surface == nullptr || data->announcement)
         return {};
-    return data->surface->tree().children(data->id);
+    std::vector<AtkObject*> children;
+    for (const std::string& id : data->surface->tree().children(data->id)) {
+        if (AtkObject* child = data->surface->object_for(id))
+            children.push_back(child);
+    }
+    return children;
 }
 
 gint element_child_count(AtkObject* object)
 {
-    return static_cast<gint>(child_ids(object).size());
+    return static_cast<gint>(child_objects(object).size());
 }
 
 AtkObject* element_child(AtkObject* object, gint index)
 {
-    auto ids = child_ids(object);
-    if (index < 0 || static_cast<std::size_t>(index) >= ids.size())
+    auto children = child_objects(object);
+    if (index < 0 || static_cast<std::size_t>(index) >= children.size())
         return nullptr;
-    AtkObject* child = element_data(object)->surface->object_for(ids[static_cast<std::size_t>(index)]);
-    return child != nullptr ? ATK_OBJECT(g_object_ref(child)) : nullptr;
+    return ATK_OBJECT(g_object_ref(children[static_cast<std::size_t>(index)]));
 }
 
 gint element_index(AtkObject* object)
@@ -82,14 +88,13 @@ gint element_index(AtkObject* object)
     AtkElementData* data = element_data(object);
     if (data == nullptr || data->surface == nullptr)
         return -1;
-    if (data->announcement)
-        return data->surface->area_child_count() - 1;
-    auto parent = data->surface->tree().parent(data->id);
+    auto parent = data->announcement ? std::optional<std::string>("") : data->surface->tree().parent(data->id);
     if (!parent)
         return -1;
-    auto siblings = data->surface->tree().children(*parent);
+    const auto siblings =
+        parent->empty() ? data->surface->area_children() : child_objects(data->surface->object_for(*parent));
     for (std::size_t i = 0; i < siblings.size(); ++i) {
-        if (siblings[i] == data->id)
+        if (siblings[i] == object)
             return static_cast<gint>(i);
     }
     return -1;

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtk/gtk.h>
 
@@ -36,6 +37,8 @@ public:
     [[nodiscard]] AtkObject* area_object() const;
     // The children the area lists: the top-level parts, then the announcement if one is shown.
     [[nodiscard]] int area_child_count();
+    // The area's children that can be given (not new references), the announcement last.
+    [[nodiscard]] std::vector<AtkObject*> area_children();
     [[nodiscard]] AtkObject* area_child(int index);
     // Screen or window coordinates of the area's client origin.
     [[nodiscard]] std::pair<int, int> origin(AtkCoordType type) const;

@@ -73,19 +73,29 @@ AtkObject* AtkAccessSurface::object_for(std::string_view id)
     return object;
 }
 
-int AtkAccessSurface::area_child_count()
+std::vector<AtkObject*> AtkAccessSurface::area_children()
 {
     listening_ = true;
-    return static_cast<int>(tree_.children("").size()) + (announcement_ != nullptr ? 1 : 0);
+    std::vector<AtkObject*> children;
+    for (const std::string& id : tree_.children("")) {
+        if (AtkObject* child = object_for(id))
+            children.push_back(child);
+    }
+    if (announcement_ != nullptr)
+        children.push_back(announcement_);
+    return children;
+}
+
+int AtkAccessSurface::area_child_count()
+{
+    return static_cast<int>(area_children().size());
 }
 
 AtkObject* AtkAccessSurface::area_child(int index)
 {
-    listening_ = true;
-    auto ids = tree_.children("");
-    if (index >= 0 && static_cast<std::size_t>(index) < ids.size())
-        return object_for(ids[static_cast<std::size_t>(index)]);
-    return static_cast<std::size_t>(index) == ids.size() ? announcement_ : nullptr;
+    auto children = area_children();
+    return index >= 0 && static_cast<std::size_t>(index) < children.size() ? children[static_cast<std::size_t>(index)]
+                                                                           : nullptr;
 }
 
 std::pair<int, int> AtkAccessSurface::origin(AtkCoordType type) const

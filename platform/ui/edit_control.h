@@ -22,6 +22,10 @@ struct EditBand {
 // handle it.
 using EditKeyFilter = std::function<bool(std::uint32_t virtual_key)>;
 
+// Answers false for a typed character the line drops, with the desktop's error bell. It sees
+// printable characters only (not controls nor DEL); pasted text isn't filtered.
+using EditCharFilter = std::function<bool(char32_t character)>;
+
 // One real single-line text entry above a window's drawing, without a frame of its own (the
 // owner paints the field). It tells its window WM_COMMAND with EN_CHANGE, EN_SETFOCUS and
 // EN_KILLFOCUS in the high word and its control id in the low word. UI thread only.
@@ -49,6 +53,9 @@ public:
     // Typed and pasted letters become lower case.
     virtual void set_lower_case(bool on) = 0;
     virtual void set_key_filter(EditKeyFilter filter) = 0;
+    // Offers the filter Up, Down and Ctrl+letter keys too (a search line that leads to a list).
+    virtual void set_takes_navigation_keys(bool /*on*/) { }
+    virtual void set_char_filter(EditCharFilter /*filter*/) { }
     virtual void set_text(std::string_view text) = 0;
     [[nodiscard]] virtual std::string text() const = 0;
     // What the line shows: the text, or its mask.

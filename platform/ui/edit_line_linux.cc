@@ -31,6 +31,9 @@ public:
         gtk_entry_set_has_frame(GTK_ENTRY(entry_), FALSE);
         gtk_entry_set_max_length(GTK_ENTRY(entry_), 1000);
         gtk_entry_set_invisible_char(GTK_ENTRY(entry_), 0x25CF);
+        // Without a width in characters GTK makes an entry at least 150 pixels wide, wider than a
+        // narrow place, and the end of a right-aligned text would lie past the visible edge.
+        gtk_entry_set_width_chars(GTK_ENTRY(entry_), 0);
         style_ = gtk_css_provider_new();
         apply_style();
         gtk_style_context_add_provider(gtk_widget_get_style_context(entry_), GTK_STYLE_PROVIDER(style_),
@@ -150,6 +153,8 @@ public:
 
     void set_lower_case(bool on) override { lower_case_ = on; }
     void set_key_filter(EditKeyFilter filter) override { key_filter_ = std::move(filter); }
+    void set_takes_navigation_keys(bool on) override { navigation_keys_ = on; }
+    void set_char_filter(EditCharFilter filter) override { char_filter_ = std::move(filter); }
 
     void set_text(std::string_view text) override
     {
@@ -263,11 +268,17 @@ private:
     static gboolean on_key_press(GtkWidget*, GdkEventKey* event, gpointer data)
     {
         auto* line = static_cast<EditLine*>(data);
+        if (line->refuses_typed(event)) {
+            gtk_widget_error_bell(line->entry_);
+            return TRUE;
+        }
         const std::uint32_t key = virtual_key_of(event->keyval);
         // Ctrl+, is the window's own shortcut (the settings), also while a line has the keyboard.
         const bool window_shortcut =
             key == VK_OEM_COMMA && (event->state & GDK_CONTROL_MASK) != 0 && (event->state & GDK_MOD1_MASK) == 0;
-        if (key != VK_TAB && key != VK_RETURN && key != VK_ESCAPE && !window_shortcut) {
+        const bool navigation = line->navigation_keys_ &&
+            (key == VK_UP || key == VK_DOWN || ((event->state & GDK_CONTROL_MASK) != 0 && key >= 'A' && key <= 'Z'));
+        if (key != VK_TAB && key != VK_RETURN && key != VK_ESCAPE && !window_shortcut && !navigation) {
             return FALSE;
         }
         if (line->key_filter_ && line->key_filter_(key)) {
@@ -275,6 +286,16 @@ private:
         }
         // Tab never leaves the line on its own: moving the keyboard is the owner's.
         return key == VK_TAB ? TRUE : FALSE;
+    }
+
+    // A typed printable character the owner's filter refuses; shortcuts with Ctrl or Alt pass.
+    [[nodiscard]] bool refuses_typed(const GdkEventKey* event) const
+    {
+        if (!char_filter_ || (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0) {
+            return false;
+        }
+        const gunichar character = gdk_keyval_to_unicode(event->keyval);
+        return character >= 32 && character != 127 && !char_filter_(static_cast<char32_t>(character));
     }
 
     static void on_insert_text(GtkEditable* editable, gchar* text, gint length, gint* position, gpointer data)
@@ -350,6 +371,8 @@ private:
     bool placeholder_rtl_ = false;
     bool lower_case_ = false;
     EditKeyFilter key_filter_;
+    bool navigation_keys_ = false;
+    EditCharFilter char_filter_;
 };
 
 }  // namespace

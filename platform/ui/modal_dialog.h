@@ -22,6 +22,7 @@ inline constexpr std::uint16_t BN_CLICKED = 0;
 inline constexpr std::uint32_t WS_TABSTOP = 0x00010000;
 inline constexpr std::uint32_t WS_BORDER = 0x00800000;
 inline constexpr std::uint32_t BS_DEFPUSHBUTTON = 0x0001;
+inline constexpr std::uint32_t BS_OWNERDRAW = 0x000B;  // drawn as the danger button: red, white text
 inline constexpr std::uint32_t BS_AUTOCHECKBOX = 0x0003;
 inline constexpr std::uint32_t BS_TOP = 0x0400;
 inline constexpr std::uint32_t BS_MULTILINE = 0x2000;
@@ -30,7 +31,9 @@ inline constexpr std::uint32_t ES_AUTOHSCROLL = 0x0080;
 inline constexpr std::uint32_t SS_NOPREFIX = 0x0080;
 inline constexpr std::uint32_t SS_EDITCONTROL = 0x2000;
 
-enum class DialogItemKind : std::uint8_t { button = 0x80, edit = 0x81, label = 0x82 };
+// A progress item is the toolkit's progress bar: a share of 0 to 1, or a bar that keeps moving
+// while the share isn't known.
+enum class DialogItemKind : std::uint8_t { button = 0x80, edit = 0x81, label = 0x82, progress = 0x90 };
 
 // One control of a dialog, in dialog units (a quarter of the dialog font's average character
 // width across, an eighth of its height down).
@@ -79,6 +82,8 @@ public:
     // Shows or hides an item; a hidden item takes no input.
     virtual void show_item(int id, bool on) = 0;
     virtual void focus_item(int id) = 0;
+    // The item that has the keyboard; 0 when none does.
+    [[nodiscard]] virtual int focused_item() const = 0;
     // The name and help text screen readers give an item (its accessible object's name and
     // description): an edit line isn't named by the label beside it.
     // Hosts without a screen to read do nothing.
@@ -87,6 +92,8 @@ public:
     // Selects all of an edit item's text.
     virtual void select_all(int id) = 0;
     virtual void set_max_length(int id, int characters) = 0;
+    // A progress item's share done, 0 to 1; none moves the bar on to show that work goes on.
+    virtual void set_progress(int id, std::optional<double> fraction) = 0;
     // The button that Enter presses.
     virtual void set_default(int id) = 0;
     // The item's text in the dialog font at weight 600 and 4/3 of its height.
@@ -102,7 +109,8 @@ public:
 
 // Called with WM_INITDIALOG once the items exist, WM_COMMAND (item id | notification << 16:
 // BN_CLICKED for a button, EN_CHANGE for an edit), WM_TIMER of the dialog window's timers and
-// WM_DESTROY.
+// WM_DESTROY. A click reaches the procedure from the dialog's own loop, after the toolkit's
+// handler has returned. Tab and Shift+Tab move through the WS_TABSTOP items in template order.
 using DialogProc =
     std::function<std::int64_t(DialogHost& host, std::uint32_t message, std::uint64_t wparam, std::int64_t lparam)>;
 

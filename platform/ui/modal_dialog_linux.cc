@@ -1,5 +1,6 @@
 #include "platform/ui/modal_dialog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -21,6 +22,25 @@ constexpr std::uint32_t EditBorder = 0x7A7A7A;
 constexpr std::uint32_t EditFace = 0xFFFFFF;
 constexpr std::uint32_t DialogText = 0x000000;
 
+// The danger button's face (the red of a destructive action), on the button and on its label.
+constexpr const char* DangerButtonCss = "button { background-image: none; background-color: #C42B1C; "
+                                        "border-color: #9E2216; box-shadow: none; }"
+                                        "button:hover { background-color: #B5281A; }"
+                                        "button:active { background-color: #9E2216; }"
+                                        "button:disabled { background-color: #F0F0F0; border-color: #A0A0A0; }"
+                                        "label { color: #FFFFFF; text-shadow: none; }"
+                                        "label:disabled { color: #6D6D6D; }";
+
+void draw_as_danger(GtkWidget* button, GtkWidget* label)
+{
+    GtkCssProvider* provider = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(provider, DangerButtonCss, -1, nullptr);
+    for (GtkWidget* widget : {button, label})
+        gtk_style_context_add_provider(gtk_widget_get_style_context(widget), GTK_STYLE_PROVIDER(provider),
+                                       GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(provider);  // the style contexts hold it
+}
+
 std::string css_colour(std::uint32_t colour)
 {
     char text[8];
@@ -35,7 +55,29 @@ struct Item {
     GtkWidget* label = nullptr;   // the text part (a label, or a check button's label)
     GtkCssProvider* style = nullptr;
     std::unique_ptr<EditControl> edit;  // edit items
+    std::string text;                   // as the dialog set it, without direction marks
+    bool named = false;                 // given a name of its own for screen readers
 };
+
+// GTK lays each paragraph out in the direction of its first strong character, so a right-to-left
+// sentence that opens with a Latin name ("Zephrakon ...") would read left to right: a right-to-left
+// mark opens each paragraph of a right-to-left dialog's texts.
+std::string right_to_left_paragraphs(std::string_view text)
+{
+    constexpr std::string_view RightToLeftMark = "\u200F";
+    std::string shown(RightToLeftMark);
+    for (const char letter : text) {
+        shown += letter;
+        if (letter == '\n')
+            shown += RightToLeftMark;
+    }
+    return shown;
+}
+
+// A click that GTK reported, run from the dialog's own message: a screen reader's action presses
+// the button inside the accessibility bridge's call, and a procedure that opens a window of its
+// own there (a file chooser) would leave the bridge waiting on itself.
+constexpr std::uint32_t PostedClick = WM_APP + 1;
 
 class Dialog final : public WindowHandler, public DialogHost {
 public:
@@ -88,6 +130,10 @@ public:
         if (template_.right_to_left) {
             gtk_widget_set_direction(window_->parts().window, GTK_TEXT_DIR_RTL);
         }
+        // The items take the keyboard, not the drawing below them: a focused drawing area would
+        // keep Tab for itself and read as a nameless pane.
+        gtk_widget_set_can_focus(window_->parts().area, FALSE);
+        atk_object_set_role(gtk_widget_get_accessible(window_->parts().area), ATK_ROLE_FILLER);
         g_signal_connect(window_->parts().window, "key-press-event", G_CALLBACK(on_key), this);
         for (const DialogItem& item : template_.items) {
             add(item);
@@ -126,6 +172,10 @@ public:
         case WM_TIMER:
             procedure_(*this, message, wparam, 0);
             return 0;
+        case PostedClick:
+            if (!ended_)
+                command(static_cast<int>(wparam), BN_CLICKED);
+            return 0;
         default:
             return 0;
         }
@@ -140,10 +190,31 @@ public:
             return;
         }
         const std::string copy(text);
+        item->text = copy;
+        if (id == heading_id_)
+            name_frame(copy);
         if (item->edit) {
             item->edit->set_text(copy);
-        } else if (item->label != nullptr) {
+        } else if (item->label != nullptr && !template_.right_to_left) {
             gtk_label_set_text(GTK_LABEL(item->label), copy.c_str());
+        } else if (item->label != nullptr) {
+            gtk_label_set_text(GTK_LABEL(item->label), right_to_left_paragraphs(copy).c_str());
+            // A screen reader gets the text without the marks.
+            if (!item->named)
+                atk_object_set_name(gtk_widget_get_accessible(item->widget), copy.c_str());
+        }
+    }
+
+    void set_progress(int id, std::optional<double> fraction) override
+    {
+        Item* item = find(id);
+        if (item == nullptr || item->widget == nullptr || !GTK_IS_PROGRESS_BAR(item->widget)) {
+            return;
+        }
+        if (fraction) {
+            gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(item->widget), std::clamp(*fraction, 0.0, 1.0));
+        } else {
+            gtk_progress_bar_pulse(GTK_PROGRESS_BAR(item->widget));
         }
     }
 
@@ -156,7 +227,7 @@ public:
         if (item->edit) {
             return item->edit->text();
         }
-        return item->label != nullptr ? gtk_label_get_text(GTK_LABEL(item->label)) : "";
+        return item->label != nullptr ? item->text : "";
     }
 
     [[nodiscard]] bool checked(int id) const override
@@ -203,6 +274,7 @@ public:
             item->edit->set_access_name(name);
             item->edit->set_access_help(help);
         } else if (item != nullptr && item->widget != nullptr) {
+            item->named = true;
             AtkObject* object = gtk_widget_get_accessible(item->widget);
             atk_object_set_name(object, std::string(name).c_str());
             atk_object_set_description(object, std::string(help).c_str());
@@ -259,6 +331,8 @@ public:
         if (item == nullptr || item->label == nullptr) {
             return;
         }
+        heading_id_ = id;
+        name_frame(item->text);
         PangoAttrList* attributes = pango_attr_list_new();
         pango_attr_list_insert(attributes, pango_attr_weight_new(static_cast<PangoWeight>(600)));
         pango_attr_list_insert(
@@ -296,6 +370,14 @@ public:
     [[nodiscard]] NativeWindow* window() override { return window_.get(); }
 
 private:
+    // A screen reader names the dialog by its question, as the heading says it; the caption may
+    // be only the program's name.
+    void name_frame(const std::string& heading)
+    {
+        if (!heading.empty())
+            atk_object_set_name(gtk_widget_get_accessible(window_->parts().window), heading.c_str());
+    }
+
     [[nodiscard]] int x_pixels(int units) const { return (units * unit_x_ + 2) / 4; }
     [[nodiscard]] int y_pixels(int units) const { return (units * unit_y_ + 4) / 8; }
 
@@ -341,6 +423,10 @@ private:
             items_.emplace(source.id, std::move(item));
             return;
         }
+        if (source.kind == DialogItemKind::progress) {
+            add_progress_bar(std::move(item), x, width, height);
+            return;
+        }
         item.style = gtk_css_provider_new();
         if (source.kind == DialogItemKind::label) {
             item.label = gtk_label_new("");
@@ -362,6 +448,8 @@ private:
             item.label = gtk_bin_get_child(GTK_BIN(item.widget));
             if ((source.style & 0x0F) == BS_DEFPUSHBUTTON) {
                 default_id_ = source.id;
+            } else if ((source.style & 0x0F) == BS_OWNERDRAW) {
+                draw_as_danger(item.widget, item.label);
             }
             g_signal_connect(item.widget, "clicked", G_CALLBACK(on_clicked), this);
         }
@@ -379,6 +467,22 @@ private:
             GdkRectangle{x / factor, item.rect.y / factor, std::max(1, width / factor), std::max(1, height / factor)});
         gtk_widget_show_all(item.widget);
         items_.emplace(source.id, std::move(item));
+    }
+
+    // GTK's progress bar, a thin bar centred in the item's height.
+    void add_progress_bar(Item item, int x, int width, int height)
+    {
+        const int factor = window_->scale_factor();
+        item.widget = gtk_progress_bar_new();
+        gtk_widget_set_valign(item.widget, GTK_ALIGN_CENTER);
+        if (template_.right_to_left) {
+            gtk_widget_set_direction(item.widget, GTK_TEXT_DIR_RTL);
+        }
+        layer_put(
+            window_->parts(), item.widget,
+            GdkRectangle{x / factor, item.rect.y / factor, std::max(1, width / factor), std::max(1, height / factor)});
+        gtk_widget_show(item.widget);
+        items_.emplace(item.item.id, std::move(item));
     }
 
     void apply_font(GtkWidget* label)
@@ -421,7 +525,50 @@ private:
         if (GTK_IS_TOGGLE_BUTTON(widget) && !GTK_IS_CHECK_BUTTON(widget)) {
             return;
         }
-        dialog->command(id, BN_CLICKED);
+        (void)dialog->window_->post_target().post(PostedClick, static_cast<std::uint64_t>(id), 0);
+    }
+
+    // The item that has the keyboard; 0 when none does.
+    [[nodiscard]] int focused_item() const override
+    {
+        for (const auto& [id, item] : items_) {
+            if (item.edit ? item.edit->has_focus() : item.widget != nullptr && gtk_widget_is_focus(item.widget))
+                return id;
+        }
+        return 0;
+    }
+
+    [[nodiscard]] bool takes_tab(const Item& item) const
+    {
+        if ((item.item.style & WS_TABSTOP) == 0)
+            return false;
+        if (item.edit)
+            return item.edit->visible();
+        return item.widget != nullptr && gtk_widget_is_visible(item.widget) && gtk_widget_is_sensitive(item.widget);
+    }
+
+    // Tab and Shift+Tab go through the items with a tab stop in the template's order, round.
+    void move_focus(bool forward)
+    {
+        const std::vector<DialogItem>& order = template_.items;
+        const int count = static_cast<int>(order.size());
+        const int focused = focused_item();
+        int at = -1;
+        for (int index = 0; index < count; ++index) {
+            if (order[static_cast<std::size_t>(index)].id == focused)
+                at = index;
+        }
+        const int from = at >= 0 ? at : (forward ? -1 : count);
+        for (int step = 1; step <= count; ++step) {
+            const int index = ((from + (forward ? step : -step)) % count + count) % count;
+            const Item* item = find(order[static_cast<std::size_t>(index)].id);
+            if (item == nullptr || !takes_tab(*item))
+                continue;
+            focus_item(item->item.id);
+            if (item->edit)
+                item->edit->select_all();
+            return;
+        }
     }
 
     static gboolean on_key(GtkWidget* window, GdkEventKey* event, gpointer data)
@@ -429,6 +576,12 @@ private:
         auto* dialog = static_cast<Dialog*>(data);
         if (event->keyval == GDK_KEY_Escape) {
             dialog->command(IDCANCEL, BN_CLICKED);
+            return TRUE;
+        }
+        const bool tab =
+            event->keyval == GDK_KEY_Tab || event->keyval == GDK_KEY_ISO_Left_Tab || event->keyval == GDK_KEY_KP_Tab;
+        if (tab && (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) == 0) {
+            dialog->move_focus((event->state & GDK_SHIFT_MASK) == 0 && event->keyval != GDK_KEY_ISO_Left_Tab);
             return TRUE;
         }
         if (event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter) {
@@ -454,6 +607,7 @@ private:
     int unit_x_ = 7;   // the dialog font's average character width
     int unit_y_ = 15;  // and its line height
     int default_id_ = 0;
+    int heading_id_ = 0;  // the item shown as the heading, none while 0
     bool ended_ = false;
     int result_ = 0;
 };

@@ -20,10 +20,11 @@ struct QuestionTexts {
     std::string second;
     std::string cancel;
     bool right_to_left = false;
+    bool cancel_is_default = false;  // for a question whose first answer can't be undone
 };
 
-// A modal question over `owner` (may be null) with two buttons and Cancel; the first is the
-// default, Escape and the close box cancel.
+// A modal question over `owner` (may be null) with two buttons and Cancel, or one and Cancel when
+// `second` is empty; the first is the default unless Cancel is, Escape and the close box cancel.
 [[nodiscard]] QuestionAnswer ask_three_way(NativeWindow* owner, const QuestionTexts& texts);
 
 // The question of ask_three_way while it is on screen; none otherwise. UI thread (display tests

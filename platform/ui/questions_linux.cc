@@ -105,9 +105,12 @@ QuestionAnswer ask_three_way(NativeWindow* owner, const QuestionTexts& texts)
         gtk_widget_set_direction(dialog, GTK_TEXT_DIR_RTL);
     }
     gtk_dialog_add_button(GTK_DIALOG(dialog), texts.cancel.c_str(), GTK_RESPONSE_CANCEL);
-    gtk_dialog_add_button(GTK_DIALOG(dialog), texts.second.c_str(), GTK_RESPONSE_NO);
+    if (!texts.second.empty()) {
+        gtk_dialog_add_button(GTK_DIALOG(dialog), texts.second.c_str(), GTK_RESPONSE_NO);
+    }
     gtk_dialog_add_button(GTK_DIALOG(dialog), texts.first.c_str(), GTK_RESPONSE_YES);
-    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_YES);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog),
+                                    texts.cancel_is_default ? GTK_RESPONSE_CANCEL : GTK_RESPONSE_YES);
     const ShownQuestion outer = shown();
     shown() = {dialog, texts.question};
     const gint response = gtk_dialog_run(GTK_DIALOG(dialog));

@@ -95,7 +95,7 @@ void send_keyval(NativeWindow& window, guint keyval, guint state)
 
 }  // namespace
 
-void click_at(NativeWindow& window, int x, int y)
+void click_with(NativeWindow& window, int x, int y, unsigned button)
 {
     if (!window.exists()) {
         return;
@@ -108,13 +108,83 @@ void click_at(NativeWindow& window, int x, int y)
     const auto [screen_x, screen_y] = window.client_to_screen(x, y);
     Display* x_display = GDK_DISPLAY_XDISPLAY(display);
     XTestFakeMotionEvent(x_display, -1, screen_x, screen_y, CurrentTime);
-    XTestFakeButtonEvent(x_display, 1, True, CurrentTime);
-    XTestFakeButtonEvent(x_display, 1, False, CurrentTime);
+    XTestFakeButtonEvent(x_display, button, True, CurrentTime);
+    XTestFakeButtonEvent(x_display, button, False, CurrentTime);
     XFlush(x_display);
 #else
     (void)x;
     (void)y;
+    (void)button;
 #endif
+}
+
+// The text of a menu entry: its label, beside the icon when it has one.
+std::string entry_text(GtkWidget* widget)
+{
+    if (GTK_IS_LABEL(widget)) {
+        return gtk_label_get_text(GTK_LABEL(widget));
+    }
+    std::string text;
+    if (GTK_IS_CONTAINER(widget)) {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+        for (GList* child = children; child != nullptr && text.empty(); child = child->next) {
+            text = entry_text(GTK_WIDGET(child->data));
+        }
+        g_list_free(children);
+    }
+    return text;
+}
+
+GtkMenuShell* shown_menu()
+{
+    GtkMenuShell* menu = nullptr;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* item = windows; item != nullptr && menu == nullptr; item = item->next) {
+        GtkWidget* child = GTK_IS_BIN(item->data) ? gtk_bin_get_child(GTK_BIN(item->data)) : nullptr;
+        if (child != nullptr && GTK_IS_MENU(child) && gtk_widget_get_visible(child)) {
+            menu = GTK_MENU_SHELL(child);
+        }
+    }
+    g_list_free(windows);
+    return menu;
+}
+
+void click_at(NativeWindow& window, int x, int y)
+{
+    click_with(window, x, y, 1);
+}
+
+void right_click_at(NativeWindow& window, int x, int y)
+{
+    click_with(window, x, y, 3);
+}
+
+std::optional<std::vector<std::string>> answer_popup_menu(std::string_view choose)
+{
+    GtkMenuShell* menu = shown_menu();
+    if (menu == nullptr) {
+        return std::nullopt;
+    }
+    std::vector<std::string> texts;
+    GtkWidget* chosen = nullptr;
+    GList* items = gtk_container_get_children(GTK_CONTAINER(menu));
+    for (GList* item = items; item != nullptr; item = item->next) {
+        GtkWidget* widget = GTK_WIDGET(item->data);
+        if (GTK_IS_SEPARATOR_MENU_ITEM(widget)) {
+            continue;
+        }
+        texts.push_back(entry_text(widget));
+        if (chosen == nullptr && texts.back() == choose && gtk_widget_is_sensitive(widget)) {
+            chosen = widget;
+        }
+    }
+    g_list_free(items);
+    if (chosen != nullptr) {
+        gtk_menu_shell_activate_item(menu, chosen, TRUE);
+    } else {
+        gtk_menu_shell_deactivate(menu);
+    }
+    return texts;
 }
 
 void press_key(NativeWindow& window, std::uint32_t key, KeyModifier modifier)

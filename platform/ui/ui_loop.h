@@ -23,13 +23,16 @@ public:
     void run();
     // Ends the innermost `run`; a later `run` waits again.
     void quit();
-    // Handles pending events until `done` answers true or `limit` passes; answers `done` at the end.
+    // Handles pending events until `done` answers true or `limit` passes; whether it answered true.
     // Tests and modal helpers drive the loop with it.
     bool run_until(const std::function<bool()>& done, std::chrono::milliseconds limit);
 
     // Sets the desktop's text resolution as a settings daemon would (96 is 100 %); every window
     // hears WM_DPICHANGED. The screenshot tool and the tests paint at a chosen DPI with it.
     static void set_desktop_dpi(int dpi);
+    // Sets the desktop's interface font as a settings daemon would ("Noto Sans 11"); every
+    // window hears WM_SETTINGCHANGE with SPI_SETNONCLIENTMETRICS. For tests.
+    static void set_desktop_font(const char* font);
 
 private:
     UiLoop() = default;

@@ -28,13 +28,17 @@ void UiLoop::quit()
 bool UiLoop::run_until(const std::function<bool()>& done, std::chrono::milliseconds limit)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
+    for (;;) {
+        // Done once `done` said so: asking again could meet a state that came after it.
+        if (done())
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
         // Blocks for at most a short while so the deadline is kept without a busy loop.
         if (!g_main_context_iteration(nullptr, FALSE)) {
             g_usleep(2000);
         }
     }
-    return done();
 }
 
 void UiLoop::set_desktop_dpi(int dpi)
@@ -42,6 +46,14 @@ void UiLoop::set_desktop_dpi(int dpi)
     GtkSettings* settings = gtk_settings_get_default();
     if (settings != nullptr) {
         g_object_set(settings, "gtk-xft-dpi", dpi * 1024, nullptr);
+    }
+}
+
+void UiLoop::set_desktop_font(const char* font)
+{
+    GtkSettings* settings = gtk_settings_get_default();
+    if (settings != nullptr) {
+        g_object_set(settings, "gtk-font-name", font, nullptr);
     }
 }
 

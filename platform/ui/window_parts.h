@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -28,6 +29,18 @@ struct WindowParts {
     // none before the first paint.
     std::optional<ImageSurface> picture;
 };
+
+// Where messages posted from other threads find their window.
+struct PostBox {
+    std::mutex mutex;
+    NativeWindow* window = nullptr;  // null once the window is gone
+};
+
+// Connects the window's widgets' signals to the handlers that turn them into messages.
+void connect_window_signals(NativeWindow& window, WindowParts& parts);
+
+// The first tooltip whose rectangle holds the point (device pixels).
+[[nodiscard]] const WindowParts::Tooltip* tooltip_under(const WindowParts& parts, int x, int y);
 
 // Puts `widget` above the drawing area at `rect` (GTK's logical pixels). Each such widget is an
 // overlay child of its own, so it takes the pointer only over itself and the drawing area keeps

@@ -16,25 +16,24 @@
 // script through npm with the port flags its development server needs; a Python project runs
 // Django, uvicorn or Flask from its own .venv. Pure apart from reading the project's files.
 namespace zephrakon::service {
-using namespace core;
 
 // One program an app runner starts (a set-up step or the server), with the text the user reads
 // in the app's log and status. The runner fills in the working folder and the log.
 struct AppCommand {
-    ProcessRequest request;
+    core::ProcessRequest request;
     std::string label;
 };
 
 // The server command, its environment filled by app_environment. Refused with why, such as
 // "package.json isn't valid JSON", when the app can't be started.
-[[nodiscard]] Result<AppCommand> app_start_command(const AppSpec& spec, std::uint16_t port);
+[[nodiscard]] core::Result<AppCommand> app_start_command(const core::AppSpec& spec, std::uint16_t port);
 
 // The Apache backend: httpd.conf written into the backend's folder for the port, then httpd in
 // the foreground. None with "httpd is missing from <install>" or the file's error.
-[[nodiscard]] Result<AppCommand> apache_start_command(const AppSpec& spec, std::uint16_t port);
+[[nodiscard]] core::Result<AppCommand> apache_start_command(const core::AppSpec& spec, std::uint16_t port);
 
 // A Python project's server without an explicit command, from its own .venv.
-[[nodiscard]] Result<AppCommand> python_start_command(const AppSpec& spec, std::uint16_t port);
+[[nodiscard]] core::Result<AppCommand> python_start_command(const core::AppSpec& spec, std::uint16_t port);
 
 // The host and port flags a script's development server needs to take `port` on 127.0.0.1; none
 // when the script picks its own port or its tool isn't one that needs them.

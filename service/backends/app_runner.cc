@@ -59,7 +59,7 @@ Result<std::shared_ptr<AppRunner>> make_app_runner(AppSpec spec, AppRunnerContex
     if (auto relay = runner->open_relay(); !relay)
         return std::move(relay).refusal();
     {
-        // Taken now, so that nginx's configuration can name it before the first start.
+        // Taken now: every start of the app uses it.
         std::lock_guard lock(runner->mutex_);
         (void)runner->own_port_locked();
     }
@@ -74,8 +74,8 @@ Result<void> AppRunner::open_relay()
         last_activity_ = steady_now_ns();
         --connections_;
     };
-    hooks.unreachable = [this](platform::FileDescriptor client, std::uint16_t port) {
-        answer_unreachable(std::move(client), port);
+    hooks.unreachable = [this](platform::FileDescriptor client, std::uint16_t port, bool foreign) {
+        answer_unreachable(std::move(client), port, foreign);
     };
     auto relay = platform::RelayLoop::start(std::move(hooks));
     if (!relay)
@@ -187,18 +187,21 @@ void AppRunner::serve(platform::FileDescriptor client)
     answer_bad_gateway(std::move(client), reason);
 }
 
-void AppRunner::answer_unreachable(platform::FileDescriptor client, std::uint16_t port)
+void AppRunner::answer_unreachable(platform::FileDescriptor client, std::uint16_t port, bool foreign)
 {
     // The thread takes the runner only from a weak pointer: a copy made here could be the last
     // one, and the loop can't end itself.
     ++threads_;
-    auto started = start_detached_thread([this, weak = weak_from_this(), client = std::move(client), port]() mutable {
-        const std::shared_ptr<AppRunner> self = weak.lock();
-        if (!self)
-            return;  // the runner went meanwhile; the client just closes
-        answer_bad_gateway(std::move(client), "the server isn't answering on port " + std::to_string(port));
-        --threads_;
-    });
+    auto started =
+        start_detached_thread([this, weak = weak_from_this(), client = std::move(client), port, foreign]() mutable {
+            const std::shared_ptr<AppRunner> self = weak.lock();
+            if (!self)
+                return;  // the runner went meanwhile; the client just closes
+            answer_bad_gateway(std::move(client),
+                               foreign ? port_held_by_another_user(port)
+                                       : "the server isn't answering on port " + std::to_string(port));
+            --threads_;
+        });
     if (started)
         return;
     --threads_;
@@ -239,6 +242,7 @@ Result<void> AppRunner::ensure_started()
             changed_.wait(lock);
             continue;
         }
+        move_taken_port_locked();
         const std::optional<std::uint16_t> port = own_port_locked();
         state_ = AppState::starting;
         restart_wanted_ = false;
@@ -307,7 +311,7 @@ std::optional<std::uint16_t> AppRunner::own_port_locked()
 
 void AppRunner::move_taken_port_locked()
 {
-    // nginx would hand the app's requests to whatever listens there, and they'd never wake it.
+    // The app couldn't listen there, and the relay sends nothing to another user's listener.
     if (!own_port_ || ending_ > 0 || context_.port_check(*own_port_))
         return;
     context_.ports->release(*own_port_);
@@ -331,8 +335,13 @@ void AppRunner::stop_locked()
         return;
     // The detached stopper holds the runner, so it can say when the port is quiet again.
     ++ending_;
-    auto end = [this, child]() mutable {
-        child->terminate();
+    auto end = [this, child, apache = spec_.kind == AppKind::apache]() mutable {
+        // httpd asked to stop removes its pid file; the next one started over a killed one's
+        // warns of an unclean shutdown.
+        if (apache)
+            child->ask_to_end(AppApacheStopGrace);
+        else
+            child->terminate();
         child.reset();
         std::lock_guard lock(mutex_);
         --ending_;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/digest/sha256.h"
+#include "core/encodings/ascii_text.h"
 #include "core/encodings/base64_hex.h"
 #include "core/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
@@ -130,8 +131,13 @@ Result<void> venv_steps(const AppSpec& spec, std::uint16_t port, const std::file
                       want + ".");
     const std::optional<std::string> home = pyvenv_value(venv, {"home"});
     if (home && !same_folder(utf8_to_path(*home), python.parent_path())) {
-        steps.push_back(
-            step(spec, port, python, {"-m", "venv", "--upgrade", ".venv"}, "python -m venv --upgrade .venv"));
+        // venv --upgrade writes pyvenv.cfg anew: an environment made to see the system's packages
+        // (Debian's python3-flask, say) must keep seeing them.
+        const std::optional<std::string> system = pyvenv_value(venv, {"include-system-site-packages"});
+        std::vector<std::string> args = {"-m", "venv", "--upgrade", ".venv"};
+        if (system && ascii_lower(*system) == "true")
+            args.insert(args.begin() + 2, "--system-site-packages");
+        steps.push_back(step(spec, port, python, std::move(args), "python -m venv --upgrade .venv"));
     }
     return succeeded();
 }

@@ -17,7 +17,6 @@
 // file changed), and the environment every set-up step and server gets. The project's files are
 // the only state.
 namespace zephrakon::service {
-using namespace core;
 
 // One set-up step; the callbacks run on the starting thread once the step's program ended.
 struct AppSetupStep {
@@ -31,11 +30,11 @@ inline constexpr std::string_view InstalledMarker = ".zephrakon-installed";
 
 // The steps in order; an empty list when nothing is to do. Refused with why (such as "python is
 // missing from <folder>") when the set-up can't be done.
-[[nodiscard]] Result<std::vector<AppSetupStep>> app_setup(const AppSpec& spec, std::uint16_t port);
+[[nodiscard]] core::Result<std::vector<AppSetupStep>> app_setup(const core::AppSpec& spec, std::uint16_t port);
 
 // The environment and standard input of a step or server: PORT and HOST, no colours and no
 // browser, the runtime's folders in front of PATH and, for Python, the project's .venv.
-void app_environment(ProcessRequest& request, const AppSpec& spec, std::uint16_t port);
+void app_environment(core::ProcessRequest& request, const core::AppSpec& spec, std::uint16_t port);
 
 // A Node.js project that declares dependencies and has no node_modules yet.
 [[nodiscard]] bool needs_npm_install(const std::filesystem::path& project_folder);

@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "core/system/steady_clock.h"
+#include "platform/net/tcp_listeners.h"
 #include "service/backends/app_log.h"
 #include "service/backends/app_runner.h"
 #include "service/backends/app_setup.h"
@@ -90,6 +91,9 @@ Result<AppRunner::StartedServer> AppRunner::await_server(StartedServer server, s
             return failed(server.label + " ended (exit " + std::to_string(code) +
                           ") before it took connections on port " + on_port + ":\n" + app_log_tail(log_path_));
         }
+        // Not even a probe goes to another user's listener: it would be taken for the app.
+        if (platform::port_listener_holder(port) == platform::ListenerHolder::another_user)
+            return failed(server.label + " couldn't be reached: " + port_held_by_another_user(port));
         for (const platform::IpFamily family : {platform::IpFamily::v4, platform::IpFamily::v6}) {
             if (platform::connect_loopback(port, family)) {
                 server.ipv6 = family == platform::IpFamily::v6;

@@ -22,7 +22,6 @@
 // The runner has no lock: its owner serialises every call (the web service under its lock). Times
 // are steady-clock nanoseconds.
 namespace zephrakon::service {
-using namespace core;
 
 enum class PoolState : std::uint8_t { sleeping = 0, running = 1, failed = 2 };
 
@@ -39,8 +38,8 @@ inline constexpr std::string_view PhpFcgiMaxRequests = "500";    // each child e
 
 // One worker: php-cgi's parent, whose group holds its serving child.
 struct PoolWorker {
-    std::size_t slot = 0;                   // its place among the pool's workers, which names its port
-    std::unique_ptr<ChildProcess> process;  // owned: going ends its process group, child and all
+    std::size_t slot = 0;                         // its place among the pool's workers, which names its port
+    std::unique_ptr<core::ChildProcess> process;  // owned: going ends its process group, child and all
     std::int64_t started_at = 0;
 };
 
@@ -49,7 +48,7 @@ public:
     // Takes over the plan, the listening sockets (one per port, in port order), the php.ini path and
     // the access log path. Sleeping, no workers, may start at once; the access log's present size
     // is the starting point, so what it held before is no activity.
-    PhpPoolRunner(PhpPoolPlan plan, std::vector<std::unique_ptr<platform::Listener>> listeners,
+    PhpPoolRunner(core::PhpPoolPlan plan, std::vector<std::unique_ptr<platform::Listener>> listeners,
                   std::filesystem::path ini_path, std::filesystem::path access_log);
     PhpPoolRunner(const PhpPoolRunner&) = delete;
     PhpPoolRunner& operator=(const PhpPoolRunner&) = delete;
@@ -77,14 +76,14 @@ public:
     [[nodiscard]] std::vector<int> exit_descriptors() const;
 
     // Replaces the copy of the plan; workers, sockets and state stay.
-    void update_plan(PhpPoolPlan plan) { plan_ = std::move(plan); }
+    void update_plan(core::PhpPoolPlan plan) { plan_ = std::move(plan); }
     // Whether workers die with the thread that started them (only a thread that lives as long as
     // the service, such as the supervisor, may ask for it).
-    void set_end_with_thread(EndWithThread mode) { end_with_thread_ = mode; }
+    void set_end_with_thread(core::EndWithThread mode) { end_with_thread_ = mode; }
     // Where the workers' groups are noted for the start after a crash (not owned; may be null).
-    void set_ledger(ProcessGroupLedger* ledger) { ledger_ = ledger; }
+    void set_ledger(core::ProcessGroupLedger* ledger) { ledger_ = ledger; }
 
-    [[nodiscard]] const PhpPoolPlan& plan() const { return plan_; }
+    [[nodiscard]] const core::PhpPoolPlan& plan() const { return plan_; }
     [[nodiscard]] PoolState state() const { return state_; }
     [[nodiscard]] const std::string& error() const { return error_; }
     [[nodiscard]] std::optional<std::int64_t> last_activity() const { return last_activity_; }
@@ -94,14 +93,14 @@ public:
 private:
     // The plan's worker count, or one per port; none without ports.
     [[nodiscard]] std::size_t worker_count() const;
-    [[nodiscard]] Result<void> start_worker(std::size_t slot, std::int64_t now);
+    [[nodiscard]] core::Result<void> start_worker(std::size_t slot, std::int64_t now);
     void start_all(std::int64_t now);
     void fail(std::int64_t now, const std::string& what);
     void stop_workers();
     void collect_exits(std::int64_t now);
     void note_access_log(std::int64_t now);
 
-    PhpPoolPlan plan_;                                            // the planned pool, as last reloaded
+    core::PhpPoolPlan plan_;                                      // the planned pool, as last reloaded
     std::vector<std::unique_ptr<platform::Listener>> listeners_;  // one per port, kept open for life
     std::filesystem::path ini_path_;                              // pools/<name>/php.ini
     std::filesystem::path access_log_;                            // logs/<name>.access.log, written by nginx
@@ -113,8 +112,8 @@ private:
     std::vector<std::int64_t> quick_exits_;       // checks that found a worker crashed early
     std::int64_t retry_at_ = 0;                   // earliest next start after a failure
     std::optional<std::int32_t> last_exit_code_;  // of the last worker collected by this check
-    EndWithThread end_with_thread_ = EndWithThread::no;
-    ProcessGroupLedger* ledger_ = nullptr;
+    core::EndWithThread end_with_thread_ = core::EndWithThread::no;
+    core::ProcessGroupLedger* ledger_ = nullptr;
 };
 
 }  // namespace zephrakon::service

@@ -17,7 +17,6 @@
 // No lock of its own: the owner serialises every call (the web service's lock, or the
 // supervisor's). Times are steady-clock nanoseconds.
 namespace zephrakon::service {
-using namespace core;
 
 class PhpPools {
 public:
@@ -36,10 +35,10 @@ public:
     // Keeps the runner of every planned name (taking the new plan's fields), makes the others (a
     // failure is kept as that pool's error), starts new keep-running pools at once unless workers
     // must be started by the supervisor's thread, and releases the runners no longer planned.
-    void reload(const std::vector<PhpPoolPlan>& plans, std::int64_t now);
+    void reload(const std::vector<core::PhpPoolPlan>& plans, std::int64_t now);
     // reload without the release: runners no longer planned keep serving (and waking) until
     // retire_unplanned, for a front whose old configuration may still send them requests.
-    void prepare(const std::vector<PhpPoolPlan>& plans, std::int64_t now);
+    void prepare(const std::vector<core::PhpPoolPlan>& plans, std::int64_t now);
     void retire_unplanned();
 
     // The sockets of every pool that isn't running.
@@ -72,16 +71,16 @@ public:
     // The once-a-second check of every pool.
     void check(std::int64_t now, std::int64_t idle_seconds);
     // Every pool's status entry, in name order, then the pools that couldn't be made.
-    [[nodiscard]] std::vector<PhpPoolStatus> status(std::int64_t now) const;
+    [[nodiscard]] std::vector<core::PhpPoolStatus> status(std::int64_t now) const;
     // Releases every runner: workers end, sockets close.
     void stop();
 
     // Workers started by the supervisor's thread may die with it; then keep-running pools start
     // at its first check rather than during the reload.
-    void set_end_with_thread(EndWithThread mode) { end_with_thread_ = mode; }
+    void set_end_with_thread(core::EndWithThread mode) { end_with_thread_ = mode; }
     // The service's note of its children's groups, handed to every runner made from now on (not
     // owned; outlives the pools). Null: nothing is noted.
-    void set_ledger(ProcessGroupLedger* ledger) { ledger_ = ledger; }
+    void set_ledger(core::ProcessGroupLedger* ledger) { ledger_ = ledger; }
 
     [[nodiscard]] std::shared_ptr<PhpPoolRunner> find(const std::string& name) const;
     // The ports of every runner, planned or still retiring, by name: the next plan keeps a
@@ -93,11 +92,11 @@ public:
 private:
     std::filesystem::path web_folder_;                               // pools/ and logs/ live here
     std::map<std::string, std::shared_ptr<PhpPoolRunner>> runners_;  // by pool name
-    std::map<std::string, PhpPoolPlan> failed_;                      // planned pools that couldn't be made
+    std::map<std::string, core::PhpPoolPlan> failed_;                // planned pools that couldn't be made
     std::map<std::string, std::string> errors_;                      // their errors, by name
     std::set<std::string> planned_;                                  // the names the last reload planned
-    EndWithThread end_with_thread_ = EndWithThread::no;
-    ProcessGroupLedger* ledger_ = nullptr;
+    core::EndWithThread end_with_thread_ = core::EndWithThread::no;
+    core::ProcessGroupLedger* ledger_ = nullptr;
 };
 
 }  // namespace zephrakon::service

@@ -14,7 +14,6 @@ using namespace core;
 
 namespace {
 
-namespace keys = protocol::keys;
 namespace codes = protocol::codes;
 
 constexpr std::size_t kMaxLogLines = 400;
@@ -87,6 +86,7 @@ void BackupService::job_finish(Job& job, const std::string& state, const std::st
     std::lock_guard hold(job.lock);
     job.state = state;
     job.error = error;
+    job.ended.notify_all();
 }
 
 bool BackupService::job_cancelled(Job& job)
@@ -100,6 +100,7 @@ bool BackupService::job_cancelled(Job& job)
     std::lock_guard hold(job.lock);
     job.state = "cancelled";
     job.error = "cancelled";
+    job.ended.notify_all();
     return true;
 }
 
@@ -206,7 +207,7 @@ bool BackupService::cancel(std::int64_t id)
     return true;
 }
 
-std::optional<nlohmann::json> BackupService::job_json(std::int64_t id)
+std::optional<BackupJobView> BackupService::job(std::int64_t id, std::chrono::milliseconds wait)
 {
     JobPointer job;
     {
@@ -216,30 +217,24 @@ std::optional<nlohmann::json> BackupService::job_json(std::int64_t id)
             return std::nullopt;
         job = found->second;
     }
-    std::lock_guard job_hold(job->lock);
-    nlohmann::json status = {
-        {keys::Id, job->id},
-        {keys::Kind, job->kind},
-        {keys::State, job->state},
-        {keys::Step, job->step},
-        {keys::Project, job->project},
-        {keys::File, job->file},
-        {keys::Files, job->files},
-        {keys::TotalFiles, job->total_files},
-        {keys::Database, job->database},
-        {keys::Log, job->log},
-        {keys::Cancellable, job->cancellable && job->state == "running"},
-    };
-    if (job->size)
-        status[keys::Size] = *job->size;
-    const std::pair<std::string_view, const std::string*> texts[] = {{keys::Folder, &job->folder},
-                                                                     {keys::SavedDatabase, &job->saved_database},
-                                                                     {keys::SetAside, &job->set_aside},
-                                                                     {keys::Error, &job->error}};
-    for (const auto& [key, text] : texts)
-        if (!text->empty())
-            status[key] = *text;
-    return status;
+    std::unique_lock job_hold(job->lock);
+    job->ended.wait_for(job_hold, wait, [&] { return job->state != "running"; });
+    return BackupJobView{.id = job->id,
+                         .kind = job->kind,
+                         .state = job->state,
+                         .step = job->step,
+                         .project = job->project,
+                         .file = job->file,
+                         .files = job->files,
+                         .total_files = job->total_files,
+                         .database = job->database,
+                         .log = std::vector<std::string>(job->log.begin(), job->log.end()),
+                         .cancellable = job->cancellable && job->state == "running",
+                         .size = job->size,
+                         .folder = job->folder,
+                         .saved_database = job->saved_database,
+                         .set_aside = job->set_aside,
+                         .error = job->error};
 }
 
 void BackupService::stop()

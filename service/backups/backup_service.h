@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -19,14 +21,14 @@
 #include "core/backup/backup_manifest.h"
 #include "core/result/result.h"
 #include "service/backups/backup_hooks.h"
+#include "service/backups/backup_job_view.h"
 #include "service/backups/backup_leftovers.h"
 
 // Backups, restores and new projects from backups, each a job on a thread of its own: at most two
 // at once and never two for one project. Requests test their input on the request thread and
-// answer the job's id; clients poll job_json and may cancel. Lock order: the service's lock before
+// answer the job's id; clients poll job and may cancel. Lock order: the service's lock before
 // a job's lock; job threads take only their own job's lock, and the hooks run with neither held.
 namespace zephrakon::service {
-using namespace core;
 
 struct BackupRequest {
     std::string name;                                   // the project
@@ -68,7 +70,8 @@ public:
         // before its end is seen, so that a client may start the next job at once.
         std::shared_ptr<void> hold;
 
-        std::mutex lock;  // guards every field below
+        std::mutex lock;                // guards every field below
+        std::condition_variable ended;  // signalled under `lock` once `state` is no longer "running"
         std::string state = "running";
         std::string step;
         std::deque<std::string> log;  // the newest 400 lines
@@ -94,14 +97,17 @@ public:
     ~BackupService();  // stop
 
     // Each tests the request, then starts its job: the job id, or the refusal.
-    [[nodiscard]] Result<std::int64_t> backup(const BackupRequest& request);
-    [[nodiscard]] Result<std::int64_t> restore(const RestoreRequest& request);
-    [[nodiscard]] Result<std::int64_t> create(const FromBackupRequest& request);
+    [[nodiscard]] core::Result<std::int64_t> backup(const BackupRequest& request);
+    [[nodiscard]] core::Result<std::int64_t> restore(const RestoreRequest& request);
+    [[nodiscard]] core::Result<std::int64_t> create(const FromBackupRequest& request);
 
     // Asks a running, cancellable job to stop; false for an unknown id or any other job.
     [[nodiscard]] bool cancel(std::int64_t id);
-    // The job's status, none for an id that isn't kept.
-    [[nodiscard]] std::optional<nlohmann::json> job_json(std::int64_t id);
+    // The job's status, none for an id that isn't kept. With a wait, a running job's status is
+    // taken once it has ended or the wait is over, whichever comes first: a client learns of the
+    // end at once without asking over and over.
+    [[nodiscard]] std::optional<BackupJobView> job(std::int64_t id,
+                                                   std::chrono::milliseconds wait = std::chrono::milliseconds(0));
     // Finishes on a thread of its own what the stopped run's jobs left for the hooks: a restore's
     // database loaded back and its project switched on again, a new project's stray folder removed
     // or its database loaded. Called once, when the hooks can reach everything; no job starts for
@@ -121,14 +127,14 @@ public:
 
 private:
     using Body = std::function<void(const JobPointer&)>;
-    [[nodiscard]] Result<std::int64_t> start_job(const std::string& kind, const std::string& project,
-                                                 const std::string& file, std::shared_ptr<void> hold, Body body);
+    [[nodiscard]] core::Result<std::int64_t> start_job(const std::string& kind, const std::string& project,
+                                                       const std::string& file, std::shared_ptr<void> hold, Body body);
     static void let_go_of_project(Job& job);
 
     // The request tests every kind shares: the registered project, and the hold that keeps a
     // rename or removal of it away for the job's life.
-    [[nodiscard]] Result<BackupProject> project_for_request(const std::string& name);
-    [[nodiscard]] Result<std::shared_ptr<void>> hold_for_request(const std::string& name);
+    [[nodiscard]] core::Result<BackupProject> project_for_request(const std::string& name);
+    [[nodiscard]] core::Result<std::shared_ptr<void>> hold_for_request(const std::string& name);
     // The project looked up again when the job begins; none after finishing the job as failed.
     [[nodiscard]] std::optional<BackupProject> project_for_job(Job& job, const std::string& name);
 
@@ -138,30 +144,31 @@ private:
     void run_create(Job& job, const FromBackupRequest& request);
 
     // Shared by restore and create.
-    [[nodiscard]] Result<std::filesystem::path> unpack_beside(Job& job, const std::filesystem::path& zip,
-                                                              const BackupInfo& info,
-                                                              const std::filesystem::path& target);
-    [[nodiscard]] Result<void> check_database_room(const std::filesystem::path& zip, const BackupInfo& info,
-                                                   const std::filesystem::path& folder);
+    [[nodiscard]] core::Result<std::filesystem::path> unpack_beside(Job& job, const std::filesystem::path& zip,
+                                                                    const core::BackupInfo& info,
+                                                                    const std::filesystem::path& target);
+    [[nodiscard]] core::Result<void> check_database_room(const std::filesystem::path& zip, const core::BackupInfo& info,
+                                                         const std::filesystem::path& folder);
     // Whether a load got as far as the server: a dump refused while it streams leaves the
     // project's database as it was.
     enum class LoadReached { nothing, server };
     // `reached` says, also when the load fails, how far it got.
-    [[nodiscard]] Result<void> load_from_backup(Job& job, const std::filesystem::path& zip, const BackupInfo& info,
-                                                const std::string& project, const std::filesystem::path& work,
-                                                LoadReached& reached);
+    [[nodiscard]] core::Result<void> load_from_backup(Job& job, const std::filesystem::path& zip,
+                                                      const core::BackupInfo& info, const std::string& project,
+                                                      const std::filesystem::path& work, LoadReached& reached);
     [[nodiscard]] std::string load_target_database(const std::string& project);
-    [[nodiscard]] Result<void> reload_saved_database(const std::string& project, const std::filesystem::path& kept,
-                                                     const std::filesystem::path& work,
-                                                     const std::atomic<bool>& cancel);
+    [[nodiscard]] core::Result<void> reload_saved_database(const std::string& project,
+                                                           const std::filesystem::path& kept,
+                                                           const std::filesystem::path& work,
+                                                           const std::atomic<bool>& cancel);
     // Writes the login into .env and wp-config.php; what couldn't be written, one text each.
     std::vector<std::string> write_database_settings(Job& job, const std::filesystem::path& folder,
                                                      const std::string& project);
-    [[nodiscard]] Result<void> reinstall_left_out(Job& job, const std::filesystem::path& folder,
-                                                  const std::vector<std::string>& left_out);
+    [[nodiscard]] core::Result<void> reinstall_left_out(Job& job, const std::filesystem::path& folder,
+                                                        const std::vector<std::string>& left_out);
     // As `asked`, else only when the backup was made here and is as it was made: installing runs
     // scripts that any of its files may hold.
-    [[nodiscard]] InstallChoice choose_install(const std::filesystem::path& zip, const BackupInfo& info,
+    [[nodiscard]] InstallChoice choose_install(const std::filesystem::path& zip, const core::BackupInfo& info,
                                                std::optional<bool> asked) const;
     [[nodiscard]] std::optional<std::uint64_t> free_space_of(const std::filesystem::path& path) const;
 

@@ -22,10 +22,15 @@
 #include "core/secrets/secret_store.h"
 #include "core/settings/app_config.h"
 #include "core/settings/kept_config.h"
+#include "service/database/database_options.h"
 #include "service/database/database_server.h"
+#include "service/database/database_server_port.h"
 #include "service/database/database_sources.h"
 #include "service/database/internal_ports.h"
+#include "service/database/project_hold.h"
+#include "service/database/series_databases.h"
 #include "service/database/spawn_thread.h"
+#include "service/database/version_hold.h"
 
 // The database service: one MariaDB server per installed series, each listening on its public
 // port on 127.0.0.1 and started by the first client that connects there; each client connection
@@ -36,84 +41,6 @@
 // `lock_` is never held while an account lock is taken. The settings' reader may take the
 // registry's lock under `lock_`; that lock is a leaf.
 namespace zephrakon::service {
-
-struct DatabaseOptions {
-    std::filesystem::path data_folder;
-    // config.json's settings as the service keeps them; empty: the side keeps its own read of the
-    // data folder's config.json. Called under `lock_`.
-    core::ConfigReader read_config;
-    std::int64_t idle_seconds = 600;                // without use, a server stops
-    std::int64_t reconcile_seconds = 5;             // between reconciliations of the supervise thread
-    std::int64_t start_seconds = 90;                // limit of a set-up and of a start
-    std::function<bool(std::uint16_t)> port_check;  // empty: port_is_free
-    std::uint16_t first_public_port = 3306;         // of the 100 a series without a port tries
-    core::ProcessGroupLedger* ledger = nullptr;     // notes the children's groups; may be null
-    std::unique_ptr<DatabaseSources> sources;       // none: no site asks for a database
-    std::function<void(const std::string&)> log;    // one line in the service's log; may be empty
-};
-
-// Why a hold keeps database work away from a project.
-// A server's series and the public port its clients use.
-struct DatabaseServerPort {
-    std::string series;
-    std::uint16_t port = 0;
-};
-
-// A series' server and the sites that have logins on it.
-struct SeriesDatabases {
-    std::optional<ServerStatus> server;  // none while the series has no server
-    std::vector<std::string> databases;  // project names in registry order, then "_shared"
-};
-
-enum class HoldReason { removing, renaming };
-
-class DatabaseService;
-
-// Keeps database work away from a project until it ends.
-class ProjectHold {
-public:
-    ProjectHold(DatabaseService* owner, std::string name)
-        : owner_(owner)
-        , name_(std::move(name))
-    {
-    }
-    ProjectHold(ProjectHold&& other) noexcept
-        : owner_(std::exchange(other.owner_, nullptr))
-        , name_(std::move(other.name_))
-    {
-    }
-    ProjectHold(const ProjectHold&) = delete;
-    ProjectHold& operator=(const ProjectHold&) = delete;
-    ProjectHold& operator=(ProjectHold&&) = delete;
-    ~ProjectHold();
-
-private:
-    DatabaseService* owner_;  // none once moved from
-    std::string name_;
-};
-
-// Keeps one MariaDB version's series out of service while the version is removed.
-class VersionHold {
-public:
-    VersionHold(DatabaseService* owner, std::string series)
-        : owner_(owner)
-        , series_(std::move(series))
-    {
-    }
-    VersionHold(VersionHold&& other) noexcept
-        : owner_(std::exchange(other.owner_, nullptr))
-        , series_(std::move(other.series_))
-    {
-    }
-    VersionHold(const VersionHold&) = delete;
-    VersionHold& operator=(const VersionHold&) = delete;
-    VersionHold& operator=(VersionHold&&) = delete;
-    ~VersionHold();
-
-private:
-    DatabaseService* owner_;  // none when nothing was held
-    std::string series_;
-};
 
 // The newest installed "mariadb" whose version numbers begin with those of `version`.
 [[nodiscard]] std::optional<core::InstalledRuntime> find_installed_mariadb(

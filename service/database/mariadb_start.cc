@@ -27,6 +27,11 @@ constexpr std::size_t kPasswordLength = 24;
 constexpr std::int64_t kProbeSeconds = 30;
 constexpr std::size_t kMaxLogBytes = 4 * 1024 * 1024;
 constexpr std::size_t kExcerptBytes = 1500;
+// What of the error log a failed start's excerpt reads: the end of the lines this start added.
+constexpr std::uintmax_t kFreshLogBytes = 1024 * 1024;
+// Past this size the error log is moved to mariadbd.err.old (replacing the one there) before a
+// start, as the web front's logs are kept small: nothing else would ever trim it.
+constexpr std::uintmax_t kErrorLogLimit = 1024 * 1024;
 
 // Folders of a fresh data folder; any other folder in it is a database of the user's.
 constexpr std::array<std::string_view, 4> kSystemFolders{"mysql", "performance_schema", "sys", "test"};
@@ -129,6 +134,17 @@ std::string error_lines(std::string_view log)
         log.remove_prefix(end + 1);
     }
     return kept.size() > kExcerptBytes ? kept.substr(0, kExcerptBytes) + "..." : kept;
+}
+
+// Moves a grown error log aside while no mariadbd writes it.
+void rotate_error_log(const core::MariadbPaths& paths)
+{
+    std::error_code error;
+    if (fs::file_size(paths.error_log, error) <= kErrorLogLimit || error)
+        return;
+    fs::path old = paths.error_log;
+    old += ".old";
+    fs::rename(paths.error_log, old, error);
 }
 
 // Present once an init file has given root the stored password.
@@ -284,8 +300,15 @@ std::string server_ini_text(const DatabaseServer& server, bool with_init_file)
 std::string startup_error_excerpt(const DatabaseServer& server, std::uintmax_t log_size_before,
                                   const fs::path& console_output)
 {
-    const std::string log = core::read_file_limited(server.paths.error_log, kMaxLogBytes).value_or("");
-    const std::string fresh = log_size_before < log.size() ? log.substr(log_size_before) : std::string();
+    std::error_code size_error;
+    const std::uintmax_t size = fs::file_size(server.paths.error_log, size_error);
+    std::string fresh;
+    if (!size_error && size > log_size_before) {
+        const auto tail = core::read_log_tail(server.paths.error_log, std::min(size - log_size_before, kFreshLogBytes),
+                                              core::TailStart::line_start);
+        if (tail)
+            fresh = tail->text;
+    }
     const std::string kept = error_lines(fresh);
     if (!kept.empty())
         return kept;
@@ -361,6 +384,7 @@ core::Result<std::unique_ptr<core::ChildProcess>> start_mariadbd(DatabaseServer&
     StartFiles files(server);
     if (auto written = write_start_files(server, *login, files); !written)
         return core::failed(written.error());
+    rotate_error_log(paths);
     std::error_code ignored;
     const std::uintmax_t log_size = fs::file_size(paths.error_log, ignored);
     const std::uintmax_t log_before = ignored ? 0 : log_size;

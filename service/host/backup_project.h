@@ -12,6 +12,6 @@ namespace zephrakon::service {
 
 // The registered project of config.json as the backup jobs see it; the settings file's refusal
 // text, or "there's no project called <name>" with the code unknown_project.
-[[nodiscard]] Result<BackupProject> backup_project(ConfigStore& config, const std::string& name);
+[[nodiscard]] core::Result<BackupProject> backup_project(ConfigStore& config, const std::string& name);
 
 }  // namespace zephrakon::service

@@ -5,7 +5,6 @@
 #include "core/result/result.h"
 
 namespace zephrakon::service {
-using namespace core;
 
 struct Service;
 
@@ -29,6 +28,6 @@ private:
 };
 
 // `busy` "<name> is being renamed or removed just now; try again in a moment".
-[[nodiscard]] Refusal busy_refusal(const std::string& name);
+[[nodiscard]] core::Refusal busy_refusal(const std::string& name);
 
 }  // namespace zephrakon::service

@@ -5,7 +5,6 @@
 #include "core/ipc/connection.h"
 
 namespace zephrakon::service {
-using namespace core;
 
 struct Service;
 
@@ -13,6 +12,6 @@ struct Service;
 // owner of the Service while it runs. When kMaxConnections are open already, or no thread can be
 // started, the connection is closed at once without a reply (the log names a thread that couldn't
 // be had). Main thread (accept loop).
-void hand_over_connection(const std::shared_ptr<Service>& service, ipc::Connection connection);
+void hand_over_connection(const std::shared_ptr<Service>& service, core::ipc::Connection connection);
 
 }  // namespace zephrakon::service

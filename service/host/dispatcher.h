@@ -13,21 +13,20 @@
 
 // The dispatcher: the rows of a method table and the one place a request becomes a reply.
 namespace zephrakon::service {
-using namespace core;
 
 struct Service;
 
 // A handler answers one request: it reads `params` (always an object), calls one service and either
 // fills `result` (the empty object to begin with) or returns the refusal that the reply carries
 // instead. Every service its row needs is there. Only the dispatcher builds reply envelopes. An
-// exception that escapes a handler ends only that connection.
-using MethodHandler = std::optional<Refusal> (*)(Service& service, const nlohmann::json& params,
-                                                 nlohmann::json& result);
+// exception that escapes a handler is answered as an `internal` error and logged.
+using MethodHandler = std::optional<core::Refusal> (*)(Service& service, const nlohmann::json& params,
+                                                       nlohmann::json& result);
 
 // A handler whose answer is often the same as the last one writes its result as compact JSON text
 // (core::protocol::compact_json's form) into `result_text`, which it may keep and hand out again.
-using TextHandler = std::optional<Refusal> (*)(Service& service, const nlohmann::json& params,
-                                               std::string& result_text);
+using TextHandler = std::optional<core::Refusal> (*)(Service& service, const nlohmann::json& params,
+                                                     std::string& result_text);
 
 enum class MethodKind {
     work,    // may start or change something: refused with `stopping` once the service is to end
@@ -52,8 +51,10 @@ struct Dispatched {
 // builds the reply from the handler's result or refusal. An unknown name gets `unknown_method`.
 // A `work` method that arrives once the service is stopping gets `stopping` "Zephrakon is stopping"
 // and runs nothing. A method whose row needs a service the record lacks gets `no_data_folder`
-// (see missing_need) and runs nothing.
+// (see missing_need) and runs nothing. A handler's exception becomes `internal` "Zephrakon couldn't answer
+// <method> (an internal error; the service's log has its text)", and the log gets "<method> failed with
+// an internal error: <exception's text>".
 [[nodiscard]] Dispatched dispatch_request(Service& service, std::span<const MethodRow> table,
-                                          const protocol::Request& request);
+                                          const core::protocol::Request& request);
 
 }  // namespace zephrakon::service

@@ -89,7 +89,8 @@ Result<ProjectList> list_projects(Service& service)
     return list;
 }
 
-Result<ProjectStatus> add_project(Service& service, const std::filesystem::path& folder, const std::string& name)
+Result<ProjectStatus> add_project_to_service(Service& service, const std::filesystem::path& folder,
+                                             const std::string& name)
 {
     return after_change(service, service.projects->add(folder, name));
 }
@@ -111,7 +112,7 @@ Result<ProjectStatus> set_project_php(Service& service, const std::string& name,
     return after_change(service, service.php_settings->change_project(name, changes));
 }
 
-Result<ProjectRemoval> remove_project(Service& service, const std::string& name, DatabaseChoice database)
+Result<ProjectRemoval> remove_project_from_service(Service& service, const std::string& name, DatabaseChoice database)
 {
     const bool drop_database = database == DatabaseChoice::drop;
     std::optional<BusyGuard> busy;

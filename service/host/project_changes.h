@@ -16,7 +16,6 @@
 // after-effects can turn a saved change into a refusal. Every function needs the Service's
 // services over config.json (make_registry makes them); the web front and database side it lacks are skipped.
 namespace zephrakon::service {
-using namespace core;
 
 struct Service;
 
@@ -36,18 +35,19 @@ enum class FolderListing {
 };
 
 // The web front's part of the list: each project's entry gets its site's fields.
-[[nodiscard]] Result<ProjectList> list_projects(Service& service);
+[[nodiscard]] core::Result<ProjectList> list_projects(Service& service);
 
 // The registry's add, set, project_use and project_php_set, then a web reload whose site fields
 // the returned entry gets, then a database reconcile.
-[[nodiscard]] Result<ProjectStatus> add_project(Service& service, const std::filesystem::path& folder,
-                                                const std::string& name);
-[[nodiscard]] Result<ProjectStatus> set_project(Service& service, const std::string& name, std::optional<bool> on,
-                                                std::optional<bool> keep_running);
-[[nodiscard]] Result<ProjectStatus> use_in_project(Service& service, const std::string& name, const std::string& key,
-                                                   const std::optional<std::string>& value);
-[[nodiscard]] Result<ProjectStatus> set_project_php(Service& service, const std::string& name,
-                                                    const ProjectPhpChanges& changes);
+[[nodiscard]] core::Result<ProjectStatus> add_project_to_service(Service& service, const std::filesystem::path& folder,
+                                                                 const std::string& name);
+[[nodiscard]] core::Result<ProjectStatus> set_project(Service& service, const std::string& name, std::optional<bool> on,
+                                                      std::optional<bool> keep_running);
+[[nodiscard]] core::Result<ProjectStatus> use_in_project(Service& service, const std::string& name,
+                                                         const std::string& key,
+                                                         const std::optional<std::string>& value);
+[[nodiscard]] core::Result<ProjectStatus> set_project_php(Service& service, const std::string& name,
+                                                          const ProjectPhpChanges& changes);
 
 // What a removal answers.
 struct ProjectRemoval {
@@ -59,12 +59,13 @@ struct ProjectRemoval {
 // database is dropped first (`busy` while a rename or removal holds it; a failed drop answers its
 // own refusal and the project stays registered). Needs the database side too, without which its
 // method is refused first.
-[[nodiscard]] Result<ProjectRemoval> remove_project(Service& service, const std::string& name, DatabaseChoice database);
+[[nodiscard]] core::Result<ProjectRemoval> remove_project_from_service(Service& service, const std::string& name,
+                                                                       DatabaseChoice database);
 
 // Renames the project, its logs and, with `rename`, its folder (its site off the web meanwhile);
 // its site certificate goes, to be made for the new name. `busy` while a rename or removal holds it.
-[[nodiscard]] Result<ProjectRename> rename_project(Service& service, const std::string& name,
-                                                   const std::string& new_name, FolderChoice folder);
+[[nodiscard]] core::Result<ProjectRename> rename_project(Service& service, const std::string& name,
+                                                         const std::string& new_name, FolderChoice folder);
 
 // The shared sites' settings and the web front's view of them.
 struct SharedSitesState {
@@ -73,18 +74,18 @@ struct SharedSitesState {
     std::optional<std::optional<WebSiteStatus>> status;
 };
 
-[[nodiscard]] Result<SharedSitesState> shared_sites(Service& service, FolderListing folders);
+[[nodiscard]] core::Result<SharedSitesState> shared_sites(Service& service, FolderListing folders);
 // Changes the shared sites' settings, brings the database side in line and reloads the web front,
 // whose answer becomes the status.
-[[nodiscard]] Result<SharedSitesState> set_shared_sites(Service& service, const SharedSitesChanges& changes,
-                                                        FolderListing folders);
+[[nodiscard]] core::Result<SharedSitesState> set_shared_sites(Service& service, const SharedSitesChanges& changes,
+                                                              FolderListing folders);
 
 // Changes one PHP series' settings, then reloads the web front so the pools use them.
-[[nodiscard]] Result<PhpSeriesView> set_php_series(Service& service, const std::string& series,
-                                                   const PhpSeriesChanges& changes);
+[[nodiscard]] core::Result<PhpSeriesView> set_php_series(Service& service, const std::string& series,
+                                                         const PhpSeriesChanges& changes);
 
 // Removes the authority's files (`remove_failed` when they stay), then reloads the web front so
 // no site serves a certificate of it. Needs the Service's certificates.
-[[nodiscard]] Result<void> remove_certificate_authority(Service& service);
+[[nodiscard]] core::Result<void> remove_certificate_authority(Service& service);
 
 }  // namespace zephrakon::service

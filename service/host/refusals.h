@@ -7,7 +7,6 @@
 
 // The refusals that handlers give themselves, before or instead of asking a service.
 namespace zephrakon::service {
-using namespace core;
 
 // What a request family keeps in the data folder, for the refusal without one.
 inline constexpr std::string_view kKeepsSettings = "its settings";
@@ -17,6 +16,6 @@ inline constexpr std::string_view kKeepsUpdate = "the update";
 
 // The refusal of a handler whose service exists only with a data folder, when there is none:
 // `no_data_folder` "Zephrakon can't find a folder to keep <what> in (XDG_DATA_HOME or HOME)".
-[[nodiscard]] Refusal no_data_folder(std::string_view what);
+[[nodiscard]] core::Refusal no_data_folder(std::string_view what);
 
 }  // namespace zephrakon::service

@@ -17,6 +17,93 @@ Service::Service()
 {
 }
 
+Service::~Service()
+{
+    for (std::size_t index = 0; index < kOwnedServices; ++index)
+        release(static_cast<OwnedService>(index));
+}
+
+void Service::release(OwnedService owned)
+{
+    switch (owned) {
+    case OwnedService::log:
+        log.reset();
+        break;
+    case OwnedService::templates:
+        templates.reset();
+        break;
+    case OwnedService::backups:
+        backups.reset();
+        break;
+    case OwnedService::database_holds:
+        database_holds.reset();
+        break;
+    case OwnedService::database_changes:
+        database_changes.reset();
+        break;
+    case OwnedService::phpmyadmin:
+        phpmyadmin.reset();
+        break;
+    case OwnedService::databases:
+        databases.reset();
+        break;
+    case OwnedService::secrets:
+        secrets.reset();
+        break;
+    case OwnedService::web_holds:
+        web_holds.reset();
+        break;
+    case OwnedService::web_sites:
+        web_sites.reset();
+        break;
+    case OwnedService::apache_settings:
+        apache_settings.reset();
+        break;
+    case OwnedService::web_settings:
+        web_settings.reset();
+        break;
+    case OwnedService::web:
+        web.reset();
+        break;
+    case OwnedService::certificates:
+        certificates.reset();
+        break;
+    case OwnedService::runtime_defaults:
+        runtime_defaults.reset();
+        break;
+    case OwnedService::projects_folder:
+        projects_folder.reset();
+        break;
+    case OwnedService::shared_sites:
+        shared_sites.reset();
+        break;
+    case OwnedService::mariadb_settings:
+        mariadb_settings.reset();
+        break;
+    case OwnedService::php_settings:
+        php_settings.reset();
+        break;
+    case OwnedService::projects:
+        projects.reset();
+        break;
+    case OwnedService::config:
+        config.reset();
+        break;
+    case OwnedService::updates:
+        updates.reset();
+        break;
+    case OwnedService::runtimes:
+        runtimes.reset();
+        break;
+    case OwnedService::installed_runtimes:
+        installed_runtimes.reset();
+        break;
+    case OwnedService::process_groups:
+        process_groups.reset();
+        break;
+    }
+}
+
 void Service::upkeep()
 {
     if (!data_folder || !installed_runtimes)

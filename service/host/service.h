@@ -3,6 +3,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -47,36 +49,68 @@
 #include "service/web/web_settings_service.h"
 
 namespace zephrakon::service {
-using namespace core;
 
 // At most this many connections are served at once; a further one is closed without a reply.
 inline constexpr int kMaxConnections = 64;
+
+// The services the record owns, in the order it releases them (the enumerators' order): each goes
+// before what it reaches, so that none outlives a service its hooks or references call.
+enum class OwnedService : std::uint8_t {
+    log,
+    templates,
+    backups,
+    database_holds,
+    database_changes,
+    phpmyadmin,
+    databases,
+    secrets,
+    web_holds,
+    web_sites,
+    apache_settings,
+    web_settings,
+    web,
+    certificates,
+    runtime_defaults,
+    projects_folder,
+    shared_sites,
+    mariadb_settings,
+    php_settings,
+    projects,
+    config,
+    updates,
+    runtimes,
+    installed_runtimes,
+    process_groups,
+};
+inline constexpr std::size_t kOwnedServices = static_cast<std::size_t>(OwnedService::process_groups) + 1;
 
 // The service program's central record: it owns the channel server and every service, and the
 // state that requests share. Made once with a shared owner; each connection thread holds another
 // owner while it serves. Services that need each other are wired through small interfaces and
 // callbacks that hold a plain pointer to this record or a service, sound because the shutdown
-// stops them before it is released.
+// stops them before it is released. The record releases its services in `OwnedService`'s order,
+// not in the order they are declared below.
 struct Service {
     Service();
+    ~Service();
     Service(const Service&) = delete;
     Service& operator=(const Service&) = delete;
 
-    std::shared_ptr<ipc::Server> server;  // the channel server, taken over at start-up
+    std::shared_ptr<core::ipc::Server> server;  // the channel server, taken over at start-up
 
     // The process groups of every child the services start, noted in the data folder so that the
-    // next start ends what a crash left running; only with a data folder. Declared before the
+    // next start ends what a crash left running; only with a data folder. Released after the
     // services: their children are ended before it goes.
-    std::unique_ptr<ProcessGroupLedger> process_groups;
+    std::unique_ptr<core::ProcessGroupLedger> process_groups;
 
     // The installed runtimes as the upkeep and the web front's rechecks read them; only with a data
-    // folder. Declared before the web front, which reaches it.
-    std::unique_ptr<KeptRuntimes> installed_runtimes;
+    // folder. Released after the web front, which reaches it.
+    std::unique_ptr<core::KeptRuntimes> installed_runtimes;
     std::unique_ptr<RuntimeService> runtimes;  // runtimes, downloads and install jobs; only with a data folder
     std::unique_ptr<UpdateService> updates;    // the product's next package; only with a runtime service
 
     // config.json's one reader and writer, and the services over it; all only with a data folder.
-    // The store is declared first: each of the others holds a reference to it.
+    // The store is released after the others: each of them holds a reference to it.
     std::unique_ptr<ConfigStore> config;
     std::unique_ptr<ProjectRegistry> projects;                 // the registered projects
     std::unique_ptr<PhpSettingsService> php_settings;          // each PHP series' and project's PHP settings
@@ -90,28 +124,28 @@ struct Service {
     std::unique_ptr<ApacheSettingsService> apache_settings;    // Apache's version, modules and custom.conf; with `web`
 
     // What the project changes and requests call on the web front, wired once it exists; until
-    // then they are empty and there is nothing to call. Declared after `web`, which they reach.
+    // then they are empty and there is nothing to call. Released before `web`, which they reach.
     std::unique_ptr<WebSites> web_sites;  // its reloads and status, with `sites`
     std::unique_ptr<WebHolds> web_holds;  // keeps a moving project's site off the web
 
-    std::unique_ptr<SecretStore> secrets;  // passwords and keys of the local servers; only with a data folder
-    // The MariaDB servers, logins and dumps; only with a data folder. Declared after the secrets it
-    // reads, so it goes first.
+    std::unique_ptr<core::SecretStore> secrets;  // passwords and keys of the local servers; only with a data folder
+    // The MariaDB servers, logins and dumps; only with a data folder. Released before the secrets
+    // it reads.
     std::unique_ptr<DatabaseService> databases;
     // phpMyAdmin's settings and one-click sign-on; only with a data folder. Made before the web
     // front, whose reloads write its settings, and gone before the secrets and servers it reads.
     std::unique_ptr<PhpMyAdminService> phpmyadmin;
-    // What the project changes call on the database side, wired with `databases` and declared
-    // after it, which they reach; empty without one.
+    // What the project changes call on the database side, wired with `databases` and released
+    // before it, which they reach; empty without one.
     std::unique_ptr<DatabaseChanges> database_changes;  // brings the servers in line, drops a project's database
     // Keeps database work away from a project being renamed or removed until the hold ends.
     std::unique_ptr<DatabaseHolds> database_holds;
 
-    // Backups, restores and new projects from backups; only with a data folder. Declared after
-    // everything its hooks reach, so it goes first; the shutdown has stopped it before.
+    // Backups, restores and new projects from backups; only with a data folder. Released before
+    // everything its hooks reach; the shutdown has stopped it before.
     std::unique_ptr<BackupService> backups;
-    // New projects from templates; only with a runtime service. Declared after the services its
-    // hooks reach, so it goes (joining its job threads) before them.
+    // New projects from templates; only with a runtime service. Released (joining its job
+    // threads) before the services its hooks reach.
     std::unique_ptr<TemplateService> templates;
 
     std::optional<std::filesystem::path> data_folder;  // set at the end of the start-up, only when known
@@ -151,12 +185,15 @@ struct Service {
     void upkeep();
 
     // Serves one connection until it ends, swallowing every exception, then closes it. A handler's
-    // exception ends the connection without a reply, and the log names its method and text.
-    void serve_client(ipc::Connection& connection);
+    // exception is answered by the dispatcher; any other ends the connection without a reply, and the
+    // log names its method and text.
+    void serve_client(core::ipc::Connection& connection);
     // The request loop of one connection: one request at a time, each answered before the next.
-    void serve_connection(ipc::Connection& connection);
+    void serve_connection(core::ipc::Connection& connection);
     // Marks the service stopping and stops the channel server; only the first call does anything.
     void begin_stop();
+    // Lets one owned service go (once released it is empty).
+    void release(OwnedService owned);
     // One line in the service's log, or on standard error without a data folder.
     void note(std::string_view text);
 };

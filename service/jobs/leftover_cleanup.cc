@@ -12,6 +12,7 @@
 #include "service/jobs/folder_size.h"
 
 namespace zephrakon::service {
+using namespace core;
 
 namespace fs = std::filesystem;
 

@@ -14,6 +14,7 @@
 #include "platform/fs/no_follow_removal.h"
 
 namespace zephrakon::service {
+using namespace core;
 
 namespace fs = std::filesystem;
 

@@ -20,12 +20,11 @@
 // parsed once per change and its settings held once. The registry lock is a leaf lock: nothing else is locked while it
 // is held, so a change must not call into another service.
 namespace zephrakon::service {
-using namespace core;
 
 class ConfigStore {
 public:
     // A change of the settings in memory; its refusal, if it gives one, and nothing is saved.
-    using Change = std::function<Result<void>(AppConfig& settings)>;
+    using Change = std::function<core::Result<void>(core::AppConfig& settings)>;
 
     explicit ConfigStore(std::filesystem::path data_folder);
     ConfigStore(const ConfigStore&) = delete;
@@ -35,22 +34,22 @@ public:
 
     // config.json as it is now, read under the registry lock; `config_unreadable` when it can't be
     // read or isn't valid.
-    [[nodiscard]] Result<AppConfig> read();
+    [[nodiscard]] core::Result<core::AppConfig> read();
     // The same without a copy, for a caller that only looks.
-    [[nodiscard]] Result<KeptConfig::Shared> read_shared();
+    [[nodiscard]] core::Result<core::KeptConfig::Shared> read_shared();
 
     // Reads, changes and saves under the lock; the settings as saved. `config_unreadable`,
     // `config_unwritable`, or the change's own refusal.
-    [[nodiscard]] Result<AppConfig> edit(const Change& change);
+    [[nodiscard]] core::Result<core::AppConfig> edit(const Change& change);
 
     // The registry lock, for a caller that must do more between its read and its save than a
     // Change can (a folder moved and moved back); it then calls the two `_locked` functions below.
     [[nodiscard]] std::unique_lock<std::mutex> lock() { return std::unique_lock(registry_lock_); }
 
     // Both expect the caller to hold lock(). The refusals are read's and edit's.
-    [[nodiscard]] Result<AppConfig> read_locked() const;
-    [[nodiscard]] Result<KeptConfig::Shared> read_shared_locked() const;
-    [[nodiscard]] Result<void> save_locked(const AppConfig& settings) const;
+    [[nodiscard]] core::Result<core::AppConfig> read_locked() const;
+    [[nodiscard]] core::Result<core::KeptConfig::Shared> read_shared_locked() const;
+    [[nodiscard]] core::Result<void> save_locked(const core::AppConfig& settings) const;
     // The version of config.json whose settings the last read_locked kept: the same version read
     // again gives the same settings. None when that read kept nothing (a file changed in the last
     // second, or one that couldn't be used). Expects lock().
@@ -59,7 +58,7 @@ public:
 private:
     const std::filesystem::path data_folder_;  // the data folder; config.json lies in it
     std::mutex registry_lock_;                 // serialises every read-change-save of config.json
-    mutable KeptConfig kept_;                  // the settings last read, by the file's version; under the lock
+    mutable core::KeptConfig kept_;            // the settings last read, by the file's version; under the lock
 };
 
 }  // namespace zephrakon::service

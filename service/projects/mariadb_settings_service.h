@@ -17,7 +17,6 @@
 // The MariaDB settings of each series (config.json's `mariadb`): the view of the Database page and
 // its change.
 namespace zephrakon::service {
-using namespace core;
 
 // One series' settings as the Database page shows them.
 struct MariadbSeriesView {
@@ -55,23 +54,24 @@ public:
     explicit MariadbSettingsService(ConfigStore& config);
 
     // The series is two numbers (011.4 reads as 11.4), else `bad_params`.
-    [[nodiscard]] static Result<std::string> check_series(std::string_view series);
+    [[nodiscard]] static core::Result<std::string> check_series(std::string_view series);
 
     // The series' view: its build, port, keep_running, my.ini values, custom.ini, users and keepers.
-    [[nodiscard]] Result<MariadbSeriesView> view(std::string_view series);
+    [[nodiscard]] core::Result<MariadbSeriesView> view(std::string_view series);
 
     // Applies the changes and answers the new view and whether the option values changed.
     // `bad_params` (the series, a port Zephrakon uses inside), `port_taken` or the settings file's
     // refusals.
-    [[nodiscard]] Result<MariadbSeriesChange> change(std::string_view series, const MariadbSeriesChanges& changes);
+    [[nodiscard]] core::Result<MariadbSeriesChange> change(std::string_view series,
+                                                           const MariadbSeriesChanges& changes);
 
     // The series' custom.ini, made with its header when missing; `folder_unwritable`.
-    [[nodiscard]] Result<std::filesystem::path> custom_ini_for_edit(std::string_view series);
+    [[nodiscard]] core::Result<std::filesystem::path> custom_ini_for_edit(std::string_view series);
 
 private:
     // The option names the series' build knows, unless its probe failed before (or ran out of
     // time in the last 600 s) and no cache file is there. Takes probes_.lock only.
-    [[nodiscard]] std::optional<std::vector<std::string>> known_options(const InstalledRuntime& build,
+    [[nodiscard]] std::optional<std::vector<std::string>> known_options(const core::InstalledRuntime& build,
                                                                         const std::filesystem::path& folder);
 
     ConfigStore& config_;  // the settings file; outlives this object

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 
@@ -18,6 +19,11 @@ namespace zephrakon::service {
 class PhpFileCache {
 public:
     [[nodiscard]] bool has_php_file(const std::filesystem::path& folder, bool fallback);
+    // This cache as the planner's check (site_planner.h's PhpFileCheck); the cache must outlive it.
+    [[nodiscard]] std::function<bool(const std::filesystem::path&, bool)> as_check()
+    {
+        return [this](const std::filesystem::path& folder, bool fallback) { return has_php_file(folder, fallback); };
+    }
     // How many answers so far were found afresh and not kept; an answer kept from a list is sound
     // only while this doesn't change.
     [[nodiscard]] std::uint64_t unkept_answers() const { return unkept_answers_.load(); }

@@ -17,7 +17,6 @@
 // The PHP settings of each series (config.json's `php`), the two files of a series that the user
 // opens, and one project's own PHP changes (its zephrakon.json).
 namespace zephrakon::service {
-using namespace core;
 
 // One extension as the PHP settings page lists it.
 struct PhpExtensionEntry {
@@ -52,8 +51,8 @@ struct PhpSeriesChanges {
 
 // A change of one project's own PHP settings in its zephrakon.json; none takes the series' setting.
 struct ProjectPhpChanges {
-    ExtensionChanges extensions;
-    PhpIniChanges ini;
+    core::ExtensionChanges extensions;
+    core::PhpIniChanges ini;
 };
 
 class PhpSettingsService {
@@ -61,31 +60,31 @@ public:
     explicit PhpSettingsService(ConfigStore& config);
 
     // The series is two numbers (08.5 reads as 8.5), else `bad_params`.
-    [[nodiscard]] static Result<std::string> check_series(std::string_view series);
+    [[nodiscard]] static core::Result<std::string> check_series(std::string_view series);
 
     // The series' view; `bad_params` or the store's refusals.
-    [[nodiscard]] Result<PhpSeriesView> view(std::string_view series);
+    [[nodiscard]] core::Result<PhpSeriesView> view(std::string_view series);
 
     // Changes the series' extensions and php.ini values and answers the view of what was saved;
     // `bad_params` for the series, or the store's refusals.
-    [[nodiscard]] Result<PhpSeriesView> change(std::string_view series, const PhpSeriesChanges& changes);
+    [[nodiscard]] core::Result<PhpSeriesView> change(std::string_view series, const PhpSeriesChanges& changes);
 
     // Writes the series' final-php.ini, read-only; `not_installed`, `folder_unwritable`.
-    [[nodiscard]] Result<std::filesystem::path> final_php_ini(std::string_view series);
+    [[nodiscard]] core::Result<std::filesystem::path> final_php_ini(std::string_view series);
 
     // The series' custom.ini, made with its header when missing; `folder_unwritable`.
-    [[nodiscard]] Result<std::filesystem::path> custom_ini_for_edit(std::string_view series);
+    [[nodiscard]] core::Result<std::filesystem::path> custom_ini_for_edit(std::string_view series);
 
     // Applies one project's own extension and php.ini changes to its zephrakon.json and answers
     // its status entry; `unknown_project`, `config_refused`.
-    [[nodiscard]] Result<ProjectStatus> change_project(std::string_view name, const ProjectPhpChanges& changes);
+    [[nodiscard]] core::Result<ProjectStatus> change_project(std::string_view name, const ProjectPhpChanges& changes);
 
     // What the probes of this service's builds remember.
     [[nodiscard]] ProbeRecords& probes() { return probes_; }
 
 private:
     // The view for these settings; never fails. Takes probes_.lock only.
-    [[nodiscard]] PhpSeriesView series_view(const std::string& series, const AppConfig& settings);
+    [[nodiscard]] PhpSeriesView series_view(const std::string& series, const core::AppConfig& settings);
 
     ConfigStore& config_;  // the settings file; outlives this object
     ProbeRecords probes_;  // the builds whose php.ini names couldn't be probed

@@ -17,9 +17,7 @@ PlannedEntries planned_entries(const AppConfig& settings, const std::vector<Inst
         project.on = true;
     PhpFileCheck check;
     if (php_files != nullptr)
-        check = [php_files](const std::filesystem::path& folder, bool fallback) {
-            return php_files->has_php_file(folder, fallback);
-        };
+        check = php_files->as_check();
     const SitePlan plan = plan_site_entries(all_on, load_project_folder, installed, {}, check);
     PlannedEntries planned;
     for (std::size_t index = 0; index < settings.projects.size() && index < plan.entries.size(); ++index) {

@@ -12,7 +12,6 @@
 
 // The status records of the registered projects, as the project requests answer them.
 namespace zephrakon::service {
-using namespace core;
 
 // Every project's status and the folder its site serves, in the settings' order.
 struct PlannedEntries {
@@ -21,18 +20,19 @@ struct PlannedEntries {
 };
 
 // The same from the runtimes given.
-[[nodiscard]] PlannedEntries planned_entries(const AppConfig& settings, const std::vector<InstalledRuntime>& installed,
+[[nodiscard]] PlannedEntries planned_entries(const core::AppConfig& settings,
+                                             const std::vector<core::InstalledRuntime>& installed,
                                              PhpFileCache* php_files);
 
 // Every project's status, built from the settings and the runtimes installed in the data folder as
 // they are now; loads each project's folder. With a cache, a folder's PHP files are looked for
 // only when its listing changed.
-[[nodiscard]] std::vector<ProjectStatus> project_entries(const AppConfig& settings,
+[[nodiscard]] std::vector<ProjectStatus> project_entries(const core::AppConfig& settings,
                                                          const std::filesystem::path& data_folder,
                                                          PhpFileCache* php_files = nullptr);
 
 // The status of that project; none when the settings have no project of that name.
-[[nodiscard]] std::optional<ProjectStatus> project_entry(const AppConfig& settings,
+[[nodiscard]] std::optional<ProjectStatus> project_entry(const core::AppConfig& settings,
                                                          const std::filesystem::path& data_folder,
                                                          std::string_view name);
 

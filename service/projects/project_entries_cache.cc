@@ -6,6 +6,7 @@
 #include "service/projects/project_entries.h"
 
 namespace zephrakon::service {
+using namespace core;
 using platform::settled_before;
 
 std::vector<std::filesystem::path> ProjectEntriesCache::project_files_of(const AppConfig& settings)

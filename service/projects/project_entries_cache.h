@@ -26,9 +26,10 @@ public:
     // Every project's status as project_entries finds it. `config_version` is config.json's
     // version when `settings` is what that version always reads as, none when it may not be.
     // `installed` are the runtimes installed now.
-    [[nodiscard]] std::vector<ProjectStatus> entries(const AppConfig& settings,
+    [[nodiscard]] std::vector<ProjectStatus> entries(const core::AppConfig& settings,
                                                      const std::optional<platform::FileVersion>& config_version,
-                                                     std::vector<InstalledRuntime> installed, PhpFileCache& php_files);
+                                                     std::vector<core::InstalledRuntime> installed,
+                                                     PhpFileCache& php_files);
 
 private:
     // What one project's entry was found in; none for what wasn't there.
@@ -40,7 +41,7 @@ private:
     };
     struct Kept {
         platform::FileVersion config;
-        std::vector<InstalledRuntime> installed;
+        std::vector<core::InstalledRuntime> installed;
         std::vector<std::filesystem::path> served_folders;  // per project, in the settings' order
         std::vector<std::filesystem::path> project_files;   // each one's zephrakon.json, likewise
         std::vector<FolderVersions> versions;               // likewise
@@ -50,14 +51,14 @@ private:
     };
 
     // Watches each project's folder with its zephrakon.json, before the search; whether each one is.
-    [[nodiscard]] static std::vector<bool> watch_folders(const AppConfig& settings,
+    [[nodiscard]] static std::vector<bool> watch_folders(const core::AppConfig& settings,
                                                          std::optional<platform::PathWatch>& watch);
     // Adds the served folders that aren't a project's own, which the search named.
-    static void watch_served(const AppConfig& settings, const std::vector<std::filesystem::path>& served,
+    static void watch_served(const core::AppConfig& settings, const std::vector<std::filesystem::path>& served,
                              std::optional<platform::PathWatch>& watch, std::vector<bool>& watched);
 
     // Each project's zephrakon.json, built once per search so that a poll's check only looks.
-    [[nodiscard]] static std::vector<std::filesystem::path> project_files_of(const AppConfig& settings);
+    [[nodiscard]] static std::vector<std::filesystem::path> project_files_of(const core::AppConfig& settings);
     // One project's versions: its folder, `file` and `served` (none for an empty path).
     [[nodiscard]] static FolderVersions versions_of(const std::filesystem::path& folder,
                                                     const std::filesystem::path& file,
@@ -65,9 +66,9 @@ private:
 
     // Whether the kept entries still hold: the watch saw nothing, and the projects it doesn't
     // watch have the versions they were kept with.
-    [[nodiscard]] bool still_holds(const AppConfig& settings,
+    [[nodiscard]] bool still_holds(const core::AppConfig& settings,
                                    const std::optional<platform::FileVersion>& config_version,
-                                   const std::vector<InstalledRuntime>& installed);
+                                   const std::vector<core::InstalledRuntime>& installed);
 
     std::optional<Kept> kept_;  // none until a search could be kept, and after one that couldn't
 };

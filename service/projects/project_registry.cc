@@ -51,7 +51,7 @@ Result<ProjectStatus> ProjectRegistry::add(const std::filesystem::path& folder, 
     auto settings = config_.read_locked();
     if (!settings)
         return std::move(settings).refusal();
-    const auto added = add_project(*settings, folder, name);
+    const auto added = add_project_to_config(*settings, folder, name);
     if (!added)
         return bad_params(added.error());
     if (const auto clash = data_folder_clash(added->path, config_.data_folder(), "a project's folder"))
@@ -71,7 +71,7 @@ Result<Project> ProjectRegistry::remove(std::string_view name)
     if (found == nullptr)
         return unknown_project(name);
     Project removed = *found;
-    if (!remove_project(*settings, name))
+    if (!remove_project_from_config(*settings, name))
         return unknown_project(name);
     if (auto saved = config_.save_locked(*settings); !saved)
         return std::move(saved).refusal();

@@ -16,7 +16,6 @@
 // The registered projects of config.json: added, changed, looked up, renamed and removed, each
 // through the store's read-change-save under the registry lock.
 namespace zephrakon::service {
-using namespace core;
 
 class ProjectRegistry {
 public:
@@ -26,41 +25,42 @@ public:
 
     // Registers the folder (a full path) under the name, or one made from the folder when the name
     // is empty; the new project is off. Its status entry; `bad_params` with the list rule it broke.
-    [[nodiscard]] Result<ProjectStatus> add(const std::filesystem::path& folder, std::string_view name);
+    [[nodiscard]] core::Result<ProjectStatus> add(const std::filesystem::path& folder, std::string_view name);
 
     // Forgets the project and saves; the project as it was registered, so that what belonged to it
     // (its database) can go after it is no longer registered. `unknown_project` when there is none.
-    [[nodiscard]] Result<Project> remove(std::string_view name);
+    [[nodiscard]] core::Result<core::Project> remove(std::string_view name);
 
     // Switches the project on or off and sets keep_running, each when given; saves also when
     // neither is. The project's status entry.
-    [[nodiscard]] Result<ProjectStatus> set(std::string_view name, std::optional<bool> on,
-                                            std::optional<bool> keep_running);
+    [[nodiscard]] core::Result<ProjectStatus> set(std::string_view name, std::optional<bool> on,
+                                                  std::optional<bool> keep_running);
 
     // Writes one runtime member (php, node, python, database or web; no value removes it) into the
     // project's own zephrakon.json; config.json is not changed. The project's status entry;
     // `bad_params` for another key, `config_refused` when the file can't be changed.
-    [[nodiscard]] Result<ProjectStatus> project_use(std::string_view name, std::string_view key,
-                                                    const std::optional<std::string>& value);
+    [[nodiscard]] core::Result<ProjectStatus> project_use(std::string_view name, std::string_view key,
+                                                          const std::optional<std::string>& value);
 
     // The project's folder; `unknown_project`.
-    [[nodiscard]] Result<std::filesystem::path> project_folder(std::string_view name);
+    [[nodiscard]] core::Result<std::filesystem::path> project_folder(std::string_view name);
 
     // Every project's status entry and the projects folder.
-    [[nodiscard]] Result<ProjectList> projects_list();
+    [[nodiscard]] core::Result<ProjectList> projects_list();
 
     // The settings as they would be after renaming; nothing is saved or moved.
-    [[nodiscard]] Result<AppConfig> check_rename(std::string_view name, std::string_view new_name);
+    [[nodiscard]] core::Result<core::AppConfig> check_rename(std::string_view name, std::string_view new_name);
 
     // Renames the project and, when asked, its folder (moved back when the settings can't be
     // saved). The renamed project's status entry with its old name, folder and database name.
-    [[nodiscard]] Result<ProjectRename> rename(std::string_view name, std::string_view new_name, bool rename_folder);
+    [[nodiscard]] core::Result<ProjectRename> rename(std::string_view name, std::string_view new_name,
+                                                     bool rename_folder);
 
 private:
-    ConfigStore& config_;         // the settings file; outlives this object
-    PhpFileCache php_files_;      // what the project list found in the served folders
-    ProjectEntriesCache listed_;  // the project list's entries while what they were found in holds; under the lock
-    KeptRuntimes installed_;      // the installed runtimes the list's entries are planned over
+    ConfigStore& config_;           // the settings file; outlives this object
+    PhpFileCache php_files_;        // what the project list found in the served folders
+    ProjectEntriesCache listed_;    // the project list's entries while what they were found in holds; under the lock
+    core::KeptRuntimes installed_;  // the installed runtimes the list's entries are planned over
 };
 
 }  // namespace zephrakon::service

@@ -10,11 +10,10 @@
 
 // What the project requests say of one project, before it is written as JSON.
 namespace zephrakon::service {
-using namespace core;
 
 // The runtime of a project that is served as an app.
 struct ProjectAppRuntime {
-    AppKind kind = AppKind::node;
+    core::AppKind kind = core::AppKind::node;
     std::string version;       // of the app's own runtime (Node.js or Python)
     std::string node_version;  // the Node.js its set-up steps use too; empty when none
 
@@ -50,8 +49,8 @@ struct ProjectStatus {
     bool php_files = false;
     std::optional<ProjectAppRuntime> app;
     std::string problem;  // why the site can't be served; empty when it can
-    std::optional<DatabaseChoice> database;
-    std::optional<ProjectSettings> wants;  // its zephrakon.json as loaded, when it could be
+    std::optional<core::DatabaseChoice> database;
+    std::optional<core::ProjectSettings> wants;  // its zephrakon.json as loaded, when it could be
     // Only the project changes fill it, from the web front's status.
     ProjectSiteView site;
 
@@ -75,6 +74,6 @@ struct ProjectRename {
 };
 
 // The status of the project with this site entry of the plan. Pure.
-[[nodiscard]] ProjectStatus project_status(const Project& project, const SiteEntry& entry, const SitePlan& plan);
+[[nodiscard]] ProjectStatus project_status(const core::Project& project, const SiteEntry& entry, const SitePlan& plan);
 
 }  // namespace zephrakon::service

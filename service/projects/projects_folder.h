@@ -10,7 +10,6 @@
 
 // The folder that new projects go into: the user's choice in config.json, else the default one.
 namespace zephrakon::service {
-using namespace core;
 
 // Where new projects go, as the folders requests report it.
 struct ProjectsFolderChoice {
@@ -20,24 +19,24 @@ struct ProjectsFolderChoice {
 };
 
 // The choice these settings make. Reads the environment only.
-[[nodiscard]] ProjectsFolderChoice projects_folder_choice(const AppConfig& settings);
+[[nodiscard]] ProjectsFolderChoice projects_folder_choice(const core::AppConfig& settings);
 
 // The form of the folder that is stored: an existing folder as the project-folder check gives it;
 // a folder that doesn't exist yet as its nearest existing folder (checked) with the missing names
 // appended. Nothing is created. The reason when it can't hold projects.
-[[nodiscard]] Result<std::filesystem::path> check_projects_folder(const std::filesystem::path& folder);
+[[nodiscard]] core::Result<std::filesystem::path> check_projects_folder(const std::filesystem::path& folder);
 
 class ProjectsFolder {
 public:
     explicit ProjectsFolder(ConfigStore& config);
 
     // The choice as stored; the store's refusals.
-    [[nodiscard]] Result<ProjectsFolderChoice> choice();
+    [[nodiscard]] core::Result<ProjectsFolderChoice> choice();
 
     // Chooses the folder for new projects; no folder (or the default one) means the default. The
     // choice after the change. `bad_params` for a folder that isn't a full path, `bad_folder` for
     // one that can't hold projects or lies in the data folder; checked before the lock.
-    [[nodiscard]] Result<ProjectsFolderChoice> choose(const std::optional<std::filesystem::path>& folder);
+    [[nodiscard]] core::Result<ProjectsFolderChoice> choose(const std::optional<std::filesystem::path>& folder);
 
 private:
     ConfigStore& config_;  // the settings file; outlives this object

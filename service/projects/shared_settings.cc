@@ -10,6 +10,7 @@
 #include "core/protocol/project_file_words.h"
 #include "core/protocol/registry_codes.h"
 #include "core/settings/config_file.h"
+#include "core/settings/shared_www.h"
 #include "service/projects/www_folders.h"
 
 namespace zephrakon::service {
@@ -105,10 +106,7 @@ void write_shared_settings(AppConfig& settings, const SharedSettings& shared)
 
 std::optional<std::filesystem::path> default_www_dir()
 {
-    const auto projects = default_projects_dir();
-    if (!projects)
-        return std::nullopt;
-    return projects->parent_path() / "www";
+    return core::default_www_dir();
 }
 
 std::optional<std::filesystem::path> shared_www_dir(const SharedSettings& shared)

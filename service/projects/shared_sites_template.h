@@ -6,7 +6,6 @@
 // suffix), @WWW@ (the www folder), @CONFIG@ (config.json) and @WEB@ (the web server's name), each a
 // PHP literal. Every other '@' is PHP's or CSS's own.
 namespace zephrakon::service {
-using namespace core;
 
 inline constexpr std::string_view kSharedSitesTemplate = R"page(<?php
 // Written by Zephrakon: the list of Shared sites, one link per folder. It reads the www

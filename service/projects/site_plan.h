@@ -13,7 +13,6 @@
 // Which sites exist at one moment and how each is served: a plain value, built afresh by
 // plan_site_entries each time somebody needs it, read and dropped by its caller.
 namespace zephrakon::service {
-using namespace core;
 
 enum class SiteState : std::uint8_t { off = 0, ready = 1, needs_download = 2, problem = 3 };
 
@@ -32,12 +31,12 @@ struct SiteEntry {
     bool php_files = false;            // PHP is off but the served folder holds a .php file
     std::vector<std::string> missing;  // "php", "apache", or a name, a space and a version
     std::string problem;               // why the site can't be served
-    std::optional<DatabaseChoice> database;
-    std::optional<ProjectSettings> settings;  // as loaded; absent for phpMyAdmin
+    std::optional<core::DatabaseChoice> database;
+    std::optional<core::ProjectSettings> settings;  // as loaded; absent for phpMyAdmin
 };
 
 // One php-cgi pool of the plan.
-using PlanPool = PhpPoolPlan;
+using PlanPool = core::PhpPoolPlan;
 
 struct SitePlan {
     std::vector<SiteEntry> entries;       // one per registered project, in config.json's order
@@ -45,7 +44,7 @@ struct SitePlan {
     std::optional<SiteEntry> phpmyadmin;  // absent when no phpMyAdmin is installed
     std::string phpmyadmin_version;
     std::vector<PlanPool> pools;          // in the order sites first asked for them
-    std::vector<AppSpec> apps;            // in project order
+    std::vector<core::AppSpec> apps;      // in project order
     std::filesystem::path apache_folder;  // the Apache build for sites with `apache`; else empty
     std::string apache_version;
 };

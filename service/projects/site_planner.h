@@ -14,10 +14,9 @@
 // Reads project files and folder listings, writes and starts nothing, keeps no state; callers that
 // need a consistent config.json hold their own lock around reading it and planning.
 namespace zephrakon::service {
-using namespace core;
 
 // A registered project's settings as loaded from its folder (load_project_folder in practice).
-using ProjectLoader = std::function<ConfigResult(const Project&)>;
+using ProjectLoader = std::function<core::ConfigResult(const core::Project&)>;
 
 // The custom php.ini lines of a PHP series ("8.5").
 using CustomLinesReader = std::function<std::string(const std::string& series)>;
@@ -29,8 +28,8 @@ using PhpFileCheck = std::function<bool(const std::filesystem::path& folder, boo
 // fails as a whole: a site's problem becomes its state and text. Without a reader every series'
 // custom lines count as empty, without a PHP file check folders are listed each time. The loader
 // must not be empty.
-[[nodiscard]] SitePlan plan_site_entries(const AppConfig& settings, const ProjectLoader& loader,
-                                         const std::vector<InstalledRuntime>& installed,
+[[nodiscard]] SitePlan plan_site_entries(const core::AppConfig& settings, const ProjectLoader& loader,
+                                         const std::vector<core::InstalledRuntime>& installed,
                                          const CustomLinesReader& custom_lines = {},
                                          const PhpFileCheck& php_files = {});
 

@@ -10,7 +10,6 @@
 
 // What the folders of the www folder hold. Only reads the file system; safe on any thread.
 namespace zephrakon::service {
-using namespace core;
 
 enum class ProjectKind { php = 0, static_files = 1, node = 2, python = 3, empty = 4 };
 
@@ -26,7 +25,7 @@ struct WwwFolder {
 // '.', at most 1000, sorted by name byte for byte. An unlistable folder gives an empty list; a
 // listing that fails midway keeps what it had.
 [[nodiscard]] std::vector<WwwFolder> list_www_folders(const std::filesystem::path& www_folder,
-                                                      const AppConfig& settings);
+                                                      const core::AppConfig& settings);
 
 // The first rule that holds: index.php, a .php entry among the first 500 (exact case), index.html
 // or index.htm, package.json, requirements.txt / pyproject.toml / manage.py, any entry at all.

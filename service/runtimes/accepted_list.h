@@ -15,7 +15,6 @@
 
 // Taking a freshly fetched runtime list into use.
 namespace zephrakon::service {
-using namespace core;
 
 // Records the accepted list's sequence number for its key in the anti-rollback state. The list
 // counts as accepted only once that is saved: a list whose sequence was never recorded could be
@@ -34,7 +33,8 @@ struct FreshListRequest {
 
 // Fetches and checks the list against the stored sequences and records its sequence; refused with
 // the fetch's message when there is no accepted list.
-[[nodiscard]] Result<ListFetch> fetch_fresh_runtime_list(HttpTransport& transport, const FreshListRequest& request,
-                                                         const std::filesystem::path& state_path);
+[[nodiscard]] core::Result<ListFetch> fetch_fresh_runtime_list(HttpTransport& transport,
+                                                               const FreshListRequest& request,
+                                                               const std::filesystem::path& state_path);
 
 }  // namespace zephrakon::service

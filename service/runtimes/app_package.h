@@ -7,7 +7,6 @@
 
 // The product's installer package: a zip container with a manifest, read by our own setup engine.
 namespace zephrakon::service {
-using namespace core;
 
 // The platform text of this build's packages, compared with the app entry's platform.
 constexpr std::string_view AppPlatform = "linux-x86_64";

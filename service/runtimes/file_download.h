@@ -15,7 +15,6 @@
 // Fetching over the transport: small files into memory under a hard cap, and the runtime list's
 // files to disk, checked by the size and SHA-256 the signed list promises.
 namespace zephrakon::service {
-using namespace core;
 
 struct Fetched {
     int status = 0;  // as HttpResponse

@@ -12,7 +12,6 @@
 // made for tests (ZEPHRAKON_TEST_OVERRIDES) also takes them from ZEPHRAKON_RELEASE_URL,
 // ZEPHRAKON_TRUSTED_KEY (id:hex) and ZEPHRAKON_TLS_CA_FILE.
 namespace zephrakon::service {
-using namespace core;
 
 struct RuntimeListAddresses {
     std::string list_url;       // ends in "/manifest.json"

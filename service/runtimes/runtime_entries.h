@@ -12,7 +12,6 @@
 
 // The entries of the runtime list: their rules, and the look-ups over an accepted list.
 namespace zephrakon::service {
-using namespace core;
 
 // Fills `entry` member by member as they pass; the reason of the first member that fails
 // ("has no valid name", ...), or no value for a valid entry.

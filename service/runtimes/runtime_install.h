@@ -10,7 +10,6 @@
 // <runtimes>/<name>/<folder name> in one step, so an install is either complete or absent. Plain
 // functions over paths without state; the runtime service runs installs one at a time.
 namespace zephrakon::service {
-using namespace core;
 
 struct InstallResult {
     bool ok = false;

@@ -5,7 +5,6 @@
 #include "service/runtimes/runtime_list.h"
 
 namespace zephrakon::service {
-using namespace core;
 
 // Checks a fetched or stored runtime list: the Ed25519 signature over the exact manifest bytes by
 // a trusted key, the schema, the anti-rollback sequence against `trust.last_sequences` and the

@@ -11,7 +11,6 @@
 
 // Fetching the runtime list and its signature from the release server and checking them.
 namespace zephrakon::service {
-using namespace core;
 
 // The signature (at most 4,096 bytes), then the list (at most 1 MiB), then the check. `server_date`
 // gets the list answer's Date, else the signature answer's.

@@ -11,7 +11,6 @@
 // What runtimes.list shows of the runtime service: the installs, the list in force and what it
 // offers this platform. The request handler writes it out.
 namespace zephrakon::service {
-using namespace core;
 
 // One entry of the list for this platform (or "any").
 struct OfferedRuntime {
@@ -33,10 +32,10 @@ struct RuntimeListSummary {
 
 struct RuntimeListing {
     std::string platform;  // this build's runtime platform
-    std::vector<InstalledRuntime> installed;
+    std::vector<core::InstalledRuntime> installed;
     std::vector<OfferedRuntime> available;  // empty without a list
     // None when only the installs were asked for; else the list, or why there is none.
-    std::optional<Result<RuntimeListSummary>> list;
+    std::optional<core::Result<RuntimeListSummary>> list;
 };
 
 }  // namespace zephrakon::service

@@ -63,6 +63,8 @@ Result<void> remove_runtime(const fs::path& runtimes, std::string_view name, std
         return failed("can't remove " + label + " (is it running?): " + system_error_text(rename_error));
     std::error_code ignored;
     fs::remove_all(aside, ignored);
+    // The runtime's folder goes with its last install; it stays while anything else is in it.
+    fs::remove(runtime_folder, ignored);
     return succeeded();
 }
 

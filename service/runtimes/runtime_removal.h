@@ -17,7 +17,8 @@ namespace zephrakon::service {
                                                                      std::string_view name,
                                                                      std::string_view folder_name);
 
-// Removes the install <runtimes>/<name>/<folder_name>. Refused, with the install left complete,
+// Removes the install <runtimes>/<name>/<folder_name>, and <runtimes>/<name> when that leaves it
+// empty. Refused, with the install left complete,
 // while a program started from inside it runs: the system would let the folder go from under it.
 // Failures: "that isn't a runtime Zephrakon installed", "<name> <folder name> isn't installed",
 // "can't remove <name> <folder name> (is it running?): <reason>".

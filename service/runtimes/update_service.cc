@@ -20,27 +20,6 @@ namespace {
 
 constexpr std::int64_t DefaultFirstDelayMs = 60'000;
 
-}  // namespace
-
-std::string_view update_state_name(UpdateState state)
-{
-    switch (state) {
-    case UpdateState::idle:
-        return "idle";
-    case UpdateState::checking:
-        return "checking";
-    case UpdateState::downloading:
-        return "downloading";
-    case UpdateState::ready:
-        return "ready";
-    case UpdateState::failed:
-        break;
-    }
-    return "failed";
-}
-
-namespace {
-
 bool is_newer(const AppRelease& release, const std::string& running)
 {
     const auto offered = parse_version(release.version);

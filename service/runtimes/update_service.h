@@ -16,20 +16,10 @@
 
 #include "core/result/result.h"
 #include "service/runtimes/http_transport.h"
-#include "service/runtimes/runtime_list.h"
+#include "service/runtimes/manifest_source.h"
+#include "service/runtimes/update_status.h"
 
 namespace zephrakon::service {
-using namespace core;
-
-// Where the update checks get the runtime list; the wiring implements it over the runtime service.
-// Called on the update service's worker thread.
-class ManifestSource {
-public:
-    virtual ~ManifestSource() = default;
-
-    // A freshly fetched and accepted runtime list, or why there is none.
-    [[nodiscard]] virtual Result<Manifest> fetch_manifest() = 0;
-};
 
 struct UpdateServiceOptions {
     std::filesystem::path data_folder;
@@ -39,23 +29,6 @@ struct UpdateServiceOptions {
     std::function<std::int64_t()> clock;        // seconds since 1970 UTC; empty: the system clock
     std::int64_t first_delay_ms = 60'000;
     std::int64_t repeat_ms = 86'400'000;
-};
-
-enum class UpdateState : std::uint8_t { idle = 0, checking = 1, downloading = 2, ready = 3, failed = 4 };
-
-// "idle", "checking", "downloading", "ready", "failed".
-[[nodiscard]] std::string_view update_state_name(UpdateState state);
-
-// The update service as updates.status shows it.
-struct UpdateStatus {
-    UpdateState state = UpdateState::idle;  // failed while updates aren't available
-    bool available = false;
-    std::string current;                        // the running program's version
-    std::optional<AppRelease> release;          // the newer release last found
-    std::optional<std::uint64_t> done;          // bytes received while downloading, the size once ready
-    std::optional<std::filesystem::path> file;  // the verified package once ready
-    std::optional<std::int64_t> last_checked;   // the last check that got a runtime list
-    std::string error;                          // why, when failed
 };
 
 // Keeps the product's next installer package ready in the data folder's updates folder: checks
@@ -75,7 +48,7 @@ public:
     void start();
     // updates.check: refused with "updates aren't available on this platform yet" or "Zephrakon is
     // stopping"; otherwise a check is asked for (unless one is under way).
-    [[nodiscard]] Result<void> request_check();
+    [[nodiscard]] core::Result<void> request_check();
     // updates.cancel: true when a download was under way and is now being cancelled.
     [[nodiscard]] bool cancel();
     // What updates.status answers.

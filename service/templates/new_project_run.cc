@@ -18,6 +18,7 @@
 // The work of one new-project job, stage by stage. A stage answers how the job ends, or nothing
 // to go on; a failure after the folder was made leaves the folder as it is and says so.
 namespace zephrakon::service {
+using namespace core;
 
 namespace fs = std::filesystem;
 

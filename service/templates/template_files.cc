@@ -6,6 +6,7 @@
 #include "platform/system_error.h"
 
 namespace zephrakon::service {
+using namespace core;
 
 namespace fs = std::filesystem;
 

@@ -12,6 +12,7 @@
 #include "core/protocol/template_codes.h"
 
 namespace zephrakon::service {
+using namespace core;
 
 namespace fs = std::filesystem;
 

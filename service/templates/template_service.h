@@ -17,7 +17,6 @@
 // job's id at once, clients poll it and may cancel it. At most two jobs run at once, never two for
 // one folder. The service reaches the others only through its hooks.
 namespace zephrakon::service {
-using namespace core;
 
 // projects.create's parameters.
 struct CreateRequest {
@@ -39,7 +38,7 @@ public:
     // `hooks` reach the other services (not null); `ledger` notes the steps' process groups, so a
     // crashed service's next start ends them; may be null.
     TemplateService(std::filesystem::path data_folder, std::unique_ptr<TemplateHooks> hooks,
-                    ProcessGroupLedger* ledger = nullptr);
+                    core::ProcessGroupLedger* ledger = nullptr);
     TemplateService(const TemplateService&) = delete;
     TemplateService& operator=(const TemplateService&) = delete;
     // Stops, waiting for every job thread.
@@ -47,7 +46,7 @@ public:
 
     // Checks the request and starts its job. Refusals: bad_name, bad_folder, folder_exists,
     // bad_params, stopping, busy.
-    [[nodiscard]] Result<std::int64_t> create(const CreateRequest& request);
+    [[nodiscard]] core::Result<std::int64_t> create(const CreateRequest& request);
     // The job's state for polling; nothing for an id no job has (any more).
     [[nodiscard]] std::optional<TemplateJobView> job(std::int64_t id);
     // True when the job runs and its cancel flag has now been raised.
@@ -66,11 +65,11 @@ private:
     [[nodiscard]] JobEnd run(TemplateJob& job, const CreateRequest& request,
                              std::optional<std::filesystem::path>& job_folder);
     // Under lock_: refuses a folder being made or a third running job, and prunes finished jobs.
-    [[nodiscard]] Result<void> admit_locked(const std::string& folder);
+    [[nodiscard]] core::Result<void> admit_locked(const std::string& folder);
 
     const std::filesystem::path data_folder_;
     const std::unique_ptr<TemplateHooks> hooks_;
-    ProcessGroupLedger* const ledger_;  // not owned; may be null
+    core::ProcessGroupLedger* const ledger_;  // not owned; may be null
 
     std::mutex lock_;  // guards everything below; taken before a job's lock, never by a job thread
     std::map<std::int64_t, std::shared_ptr<TemplateJob>> jobs_;  // finished ones too, until pruned

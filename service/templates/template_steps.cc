@@ -7,6 +7,7 @@
 #include "service/templates/output_reader.h"
 
 namespace zephrakon::service {
+using namespace core;
 
 namespace {
 

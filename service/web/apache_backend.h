@@ -17,7 +17,6 @@
 // first, the last good choices used when a variant is refused or fails, and the running backend
 // watched at every reload. Lives inside the web service and changes only under its lock.
 namespace zephrakon::service {
-using namespace core;
 
 // The user's choices a configuration carries: its module list and its custom lines.
 struct ApacheChoices {
@@ -28,8 +27,8 @@ struct ApacheChoices {
 
 // What the reload tells of the "_apache" runner it watches.
 struct ApacheRunnerView {
-    AppRunStatus status;      // the runner's
-    std::string config_text;  // the configuration it was handed last
+    core::AppRunStatus status;  // the runner's
+    std::string config_text;    // the configuration it was handed last
 };
 
 // The Apache backend as the web status shows it.
@@ -43,7 +42,8 @@ struct ApacheStatus {
 };
 
 // Writes the text and runs httpd -t on it (at most 20 s); nothing when the test passed, else why not.
-[[nodiscard]] std::optional<std::string> test_apache_config(const std::filesystem::path& httpd, const ApacheSpec& spec,
+[[nodiscard]] std::optional<std::string> test_apache_config(const std::filesystem::path& httpd,
+                                                            const core::ApacheSpec& spec,
                                                             const std::filesystem::path& conf, const std::string& text);
 
 class ApacheBackend {
@@ -52,13 +52,13 @@ public:
 
     // The configuration to hand to the "_apache" runner for this spec; refused with why when no
     // text can be made, or when the text is one Apache was stopped for.
-    [[nodiscard]] Result<std::string> configure(const AppConfig& config, const ApacheSpec& spec,
-                                                const std::filesystem::path& install, const std::string& version);
+    [[nodiscard]] core::Result<std::string> configure(const core::AppConfig& config, const core::ApacheSpec& spec,
+                                                      const std::filesystem::path& install, const std::string& version);
     // Watches the running backend; `runner` is none without an "_apache" runner.
     void check(const std::optional<ApacheRunnerView>& runner);
     // The configuration in force, or a fresh one without hosts for this configuration and install;
     // refused with why.
-    [[nodiscard]] Result<std::string> final_config() const;
+    [[nodiscard]] core::Result<std::string> final_config() const;
     // Forgotten at the start of every reload's Apache step.
     void forget_in_force() { conf_in_force_.clear(); }
     [[nodiscard]] const std::string& conf_in_force() const { return conf_in_force_; }
@@ -69,9 +69,9 @@ public:
 
 private:
     [[nodiscard]] std::string custom_lines() const;
-    [[nodiscard]] Result<std::string> choose(const AppConfig& config, const ApacheSpec& spec,
-                                             const std::filesystem::path& install);
-    [[nodiscard]] Result<std::string> fall_back(const ApacheSpec& spec);
+    [[nodiscard]] core::Result<std::string> choose(const core::AppConfig& config, const core::ApacheSpec& spec,
+                                                   const std::filesystem::path& install);
+    [[nodiscard]] core::Result<std::string> fall_back(const core::ApacheSpec& spec);
     void refuse_running(const std::string& config_text, const std::string& cause);
 
     std::filesystem::path data_folder_;

@@ -10,7 +10,6 @@
 
 // The changes of apache.set, read from the request into a record for the Apache settings.
 namespace zephrakon::service {
-using namespace core;
 
 // One module switch of the request.
 struct ApacheModuleSwitch {
@@ -29,6 +28,6 @@ struct ApacheSettingsChanges {
 // a name that isn't a module name, a switch that isn't true, false or null, a needed module
 // turned off and a module that doesn't apply behind nginx turned on. Whether the version and
 // modules are installed is for the settings to say.
-[[nodiscard]] Result<ApacheSettingsChanges> read_apache_changes(const nlohmann::json& changes);
+[[nodiscard]] core::Result<ApacheSettingsChanges> read_apache_changes(const nlohmann::json& changes);
 
 }  // namespace zephrakon::service

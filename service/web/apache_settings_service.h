@@ -22,7 +22,6 @@
 // everything about the running backend comes from the web front through the hooks. Any
 // connection thread.
 namespace zephrakon::service {
-using namespace core;
 
 // What the Apache settings reach outside themselves; the wiring implements it over the web front
 // and the project registry.
@@ -37,18 +36,18 @@ public:
     // The web status's sites, by project name.
     [[nodiscard]] virtual std::map<std::string, WebSiteStatus> sites_status() = 0;
     // The httpd.conf in force.
-    [[nodiscard]] virtual Result<std::string> final_config() = 0;
+    [[nodiscard]] virtual core::Result<std::string> final_config() = 0;
     // The project registry's read and read-change-save of config.json (the registry lock is held
     // only inside these, never while a hook above runs).
-    [[nodiscard]] virtual Result<AppConfig> read_config() = 0;
-    [[nodiscard]] virtual Result<AppConfig> edit_config(const ConfigChange& change) = 0;
+    [[nodiscard]] virtual core::Result<core::AppConfig> read_config() = 0;
+    [[nodiscard]] virtual core::Result<core::AppConfig> edit_config(const ConfigChange& change) = 0;
 };
 
 // One module of the Apache in use as apache.get shows it.
 struct ApacheModuleView {
     std::string name;
     bool on = false;  // loaded: switched on, on by default or needed
-    ApacheModuleKind kind = ApacheModuleKind::optional;
+    core::ApacheModuleKind kind = core::ApacheModuleKind::optional;
     std::string why;                     // the reason key of a needed or off module; empty otherwise
     std::vector<std::string> needs;      // its dependencies
     std::vector<std::string> needed_by;  // the loaded modules that pull it in
@@ -76,23 +75,23 @@ public:
     ApacheSettingsService(std::filesystem::path data_folder, std::unique_ptr<ApacheSettingsHooks> hooks);
 
     // apache.get; `config_unreadable` when config.json can't be read.
-    [[nodiscard]] Result<ApacheSettingsView> get() const;
+    [[nodiscard]] core::Result<ApacheSettingsView> get() const;
     // The answer of apache.get for these settings; never refuses.
-    [[nodiscard]] ApacheSettingsView describe(const AppConfig& config) const;
+    [[nodiscard]] ApacheSettingsView describe(const core::AppConfig& config) const;
     // apache.set with the changes read_apache_changes read; `not_installed` for the first version or
     // module asked for that the Apache in use doesn't have, nothing saved then. The answer adds
     // `restarting`.
-    [[nodiscard]] Result<ApacheSettingsView> set(const ApacheSettingsChanges& changes);
+    [[nodiscard]] core::Result<ApacheSettingsView> set(const ApacheSettingsChanges& changes);
     // apache.custom_conf: custom.conf's path, made first when missing; `folder_unwritable`.
-    [[nodiscard]] Result<std::filesystem::path> custom_conf() const;
+    [[nodiscard]] core::Result<std::filesystem::path> custom_conf() const;
     // apache.final_conf: final-httpd.conf written afresh (read-only); `not_installed` without a
     // configuration, `folder_unwritable` when it can't be written.
-    [[nodiscard]] Result<std::filesystem::path> final_conf() const;
+    [[nodiscard]] core::Result<std::filesystem::path> final_conf() const;
 
 private:
     // The change of apache.set on the configuration: whether the settings changed, or the refusal.
-    [[nodiscard]] Result<bool> apply_changes(AppConfig& config, const ApacheSettingsChanges& changes,
-                                             const std::vector<InstalledRuntime>& installed) const;
+    [[nodiscard]] core::Result<bool> apply_changes(core::AppConfig& config, const ApacheSettingsChanges& changes,
+                                                   const std::vector<core::InstalledRuntime>& installed) const;
 
     std::filesystem::path data_folder_;
     std::unique_ptr<ApacheSettingsHooks> hooks_;

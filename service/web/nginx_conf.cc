@@ -1,5 +1,6 @@
 #include "service/web/nginx_conf.h"
 
+#include <algorithm>
 #include <array>
 #include <set>
 
@@ -16,7 +17,6 @@ namespace {
 constexpr const char* kHeader =
     "# Written by Zephrakon. It is replaced whenever projects change, so edits here are lost.";
 constexpr const char* kNoProject = "            return 404 \"There's no Zephrakon project at this address.\\n\";";
-
 // The upstream sources of step 3: every site, then the shared sites, then phpMyAdmin.
 struct UpstreamSource {
     std::vector<std::uint16_t> pool_ports;
@@ -119,13 +119,52 @@ void NginxConfWriter::nginx_listen_lines(std::uint16_t port, const std::string& 
         out_ << "        listen [::1]:" << port << params << ";\n";
 }
 
-void NginxConfWriter::tls_head(const CertificateFiles& quoted)
+void NginxConfWriter::tls_head()
 {
     nginx_listen_lines(input_.https_port, input_.http2_directive ? " ssl" : " ssl http2");
     if (input_.http2_directive)
         out_ << "        http2 on;\n";
-    out_ << "        ssl_certificate " << quoted.first.native() << ";\n";
-    out_ << "        ssl_certificate_key " << quoted.second.native() << ";\n";
+}
+
+bool NginxConfWriter::certificate_maps()
+{
+    std::vector<std::pair<std::string, CertificateFiles>> hosts;
+    const auto add = [&](const std::string& host, const CertificateFiles& files) {
+        std::optional<CertificateFiles> quoted;
+        if (!quote_certificate(files.first, files.second, quoted))
+            return false;
+        hosts.emplace_back(host, std::move(*quoted));
+        return true;
+    };
+    for (const NginxSite& site : input_.sites) {
+        if (site.certificate && !add(site.name + ".localhost", *site.certificate))
+            return false;
+    }
+    if (input_.shared && input_.shared->tls &&
+        !add("localhost", CertificateFiles{input_.shared->cert_file, input_.shared->key_file}))
+        return false;
+    if (input_.phpmyadmin && input_.phpmyadmin->certificate &&
+        !add("phpmyadmin.localhost", *input_.phpmyadmin->certificate))
+        return false;
+    // One TLS context, the default server's, serves every host: nginx reads a host's files when
+    // its handshake needs them, not with this file, so a test or a reload costs the same however
+    // many hosts there are. A client's name only picks among these fixed paths; a name that no
+    // server has is refused before any is read.
+    out_ << "\n    # Each host's certificate and key, read at its handshake.\n";
+    for (const bool key : {false, true}) {
+        out_ << "    map $ssl_server_name " << (key ? "$zephrakon_certificate_key" : "$zephrakon_certificate")
+             << " {\n";
+        for (const auto& [host, files] : hosts)
+            out_ << "        " << host << " " << (key ? files.second : files.first).native() << ";\n";
+        out_ << "    }\n";
+    }
+    out_ << "    server {\n";
+    nginx_listen_lines(input_.https_port, " ssl default_server");
+    out_ << "        ssl_reject_handshake on;\n"
+         << "        ssl_certificate $zephrakon_certificate;\n"
+         << "        ssl_certificate_key $zephrakon_certificate_key;\n"
+         << "    }\n";
+    return true;
 }
 
 void NginxConfWriter::redirect_server(const std::string& host, const std::string& url)
@@ -153,10 +192,10 @@ Result<std::string> NginxConfWriter::nginx_conf_text()
     const std::filesystem::path& web = input_.web_folder;
     const std::filesystem::path conf = input_.nginx_folder / "conf";
     const std::filesystem::path temp = web_temp_folder(web);
-    const std::array<std::filesystem::path, 9> fixed = {
-        nginx_pid_file(web), nginx_error_log(web), conf / "mime.types", temp / "client_body",   temp / "proxy",
-        temp / "fastcgi",    temp / "uwsgi",       temp / "scgi",       conf / "fastcgi_params"};
-    std::array<std::string, 9> quoted;
+    const std::array<std::filesystem::path, 8> fixed = {nginx_pid_file(web),  nginx_error_log(web), conf / "mime.types",
+                                                        temp / "client_body", temp / "proxy",       temp / "fastcgi",
+                                                        temp / "uwsgi",       temp / "scgi"};
+    std::array<std::string, 8> quoted;
     bool all_good = true;
     for (std::size_t i = 0; i < fixed.size(); ++i) {
         std::optional<std::string> one = check_nginx_path(fixed[i]);
@@ -168,7 +207,6 @@ Result<std::string> NginxConfWriter::nginx_conf_text()
     }
     if (!all_good)
         return failed(error_);
-    fastcgi_params_ = quoted[8];
 
     out_ << kHeader << "\n"
          << "worker_processes 1;\n"
@@ -198,7 +236,8 @@ Result<std::string> NginxConfWriter::nginx_conf_text()
          << "    log_format zephrakon_idle '$msec';\n"
          << "    log_format zephrakon_requests '$msec $status $request_time $request_method $request_uri';\n";
     upstreams();
-    default_servers();
+    if (!default_servers())
+        return failed(error_);
     for (const NginxSite& site : input_.sites) {
         if (!nginx_project_server(site))
             return failed(error_);
@@ -235,18 +274,11 @@ void NginxConfWriter::upstreams()
     for (const UpstreamSource& source : sources) {
         if (!source.app_port || !apps_seen.insert(*source.app_port).second)
             continue;
-        // A running server is reached straight on its own port; while nothing listens there, the
-        // connection is refused at once and the runner's front (which starts the server and
-        // relays) takes the request, and the next ones for 10 s, so that a sleeping app or a server
-        // on ::1 alone costs one refused connection (and one line of nginx's error log) per 10 s
-        // rather than per request. Enough idle connections for a busy page's burst: few requests
-        // then pay a new connection and the server's accept.
-        out_ << "\n    upstream " << app_upstream_name(*source.app_port) << " {\n";
-        const auto server = input_.app_server_ports.find(*source.app_port);
-        if (server != input_.app_server_ports.end())
-            out_ << "        server 127.0.0.1:" << server->second << " max_fails=1 fail_timeout=10s;\n";
-        out_ << "        server 127.0.0.1:" << *source.app_port << " max_fails=0"
-             << (server != input_.app_server_ports.end() ? " backup" : "") << ";\n"
+        // Only the runner's front, a socket the service always holds: the app's own port is free
+        // while it sleeps, and any local user could listen there. Enough idle connections for a
+        // busy page's burst: few requests then pay a new connection through the relay.
+        out_ << "\n    upstream " << app_upstream_name(*source.app_port) << " {\n"
+             << "        server 127.0.0.1:" << *source.app_port << " max_fails=0;\n"
              << "        keepalive " << AppUpstreamKeepalive << ";\n"
              << "        keepalive_timeout 10s;\n"
              << "    }\n";
@@ -259,7 +291,7 @@ void NginxConfWriter::upstreams()
     }
 }
 
-void NginxConfWriter::default_servers()
+bool NginxConfWriter::default_servers()
 {
     out_ << "\n    # Addresses that aren't a project.\n"
          << "    server {\n";
@@ -271,11 +303,7 @@ void NginxConfWriter::default_servers()
              << "        }\n";
     }
     out_ << "        location / {\n" << kNoProject << "\n        }\n    }\n";
-    if (any_tls()) {
-        out_ << "    server {\n";
-        nginx_listen_lines(input_.https_port, " ssl default_server");
-        out_ << "        ssl_reject_handshake on;\n    }\n";
-    }
+    return !any_tls() || certificate_maps();
 }
 
 bool NginxConfWriter::nginx_project_server(const NginxSite& site)
@@ -301,7 +329,7 @@ bool NginxConfWriter::nginx_project_server(const NginxSite& site)
         redirect_server(host, project_url(site.name, ports(), true));
     out_ << "    server {\n";
     if (tls) {
-        tls_head(*tls);
+        tls_head();
     } else {
         nginx_listen_lines(input_.http_port, "");
     }
@@ -310,7 +338,8 @@ bool NginxConfWriter::nginx_project_server(const NginxSite& site)
         out_ << "        " << request_line;
     if (site.app_port) {
         out_ << "        location / {\n";
-        proxy_body(*site.app_port, true);
+        // Apache's own limit follows the PHP settings of its sites: nginx waits at least as long.
+        proxy_body(*site.app_port, true, site.php_limits ? site.php_limits->read_seconds + 60 : 0);
         std::string app_idle_log;
         if (!quote_if_set(site.idle_log, app_idle_log))
             return false;
@@ -335,16 +364,21 @@ bool NginxConfWriter::nginx_project_server(const NginxSite& site)
                  << "        location / {\n"
                  << "            try_files $uri $uri/ /index.php$is_args$args;\n"
                  << "        }\n";
-            nginx_php_location(site.pool_ports, tls.has_value(), idle_log, request_line);
+            nginx_php_location(site.pool_ports, tls.has_value(), idle_log, request_line,
+                               site.php_limits.value_or(PhpFrontLimits{}).read_seconds);
         }
     }
+    if (site.php_limits)
+        php_limit_pages(site.name, *site.php_limits, site.pool_ports.empty());
     out_ << "    }\n";
     return true;
 }
 
-// A project's proxy waits 900 s both ways; the shared sites' Apache proxy reads for 300 s.
-void NginxConfWriter::proxy_body(std::uint16_t port, bool project_timeouts)
+// A project's proxy waits 900 s both ways (or longer, as given); the shared sites' Apache proxy
+// reads for 300 s.
+void NginxConfWriter::proxy_body(std::uint16_t port, bool project_timeouts, std::int64_t least_seconds)
 {
+    const std::int64_t project_seconds = std::max<std::int64_t>(900, least_seconds);
     out_ << "            proxy_pass http://" << app_upstream_name(port) << ";\n"
          << "            proxy_http_version 1.1;\n"
          << "            proxy_set_header Host $http_host;\n"
@@ -355,26 +389,84 @@ void NginxConfWriter::proxy_body(std::uint16_t port, bool project_timeouts)
          << "            proxy_set_header X-Forwarded-Host $http_host;\n"
          << "            proxy_set_header X-Forwarded-Port $server_port;\n"
          << "            proxy_buffering off;\n"
-         << "            proxy_read_timeout " << (project_timeouts ? "900s" : "300s") << ";\n";
+         << "            proxy_read_timeout " << (project_timeouts ? project_seconds : 300) << "s;\n";
     if (project_timeouts)
-        out_ << "            proxy_send_timeout 900s;\n";
+        out_ << "            proxy_send_timeout " << project_seconds << "s;\n";
+}
+
+void NginxConfWriter::fastcgi_params(bool https, std::string_view script_name)
+{
+    // server_name is always exact, so $host is the site's own name; the port is the one the
+    // browser's address carries (none for the scheme's own).
+    const std::uint16_t port = https ? input_.https_port : input_.http_port;
+    const bool default_port = port == (https ? 443 : 80);
+    const auto param = [this](std::string_view name, std::string_view value) {
+        out_ << "            fastcgi_param " << name << " " << value << ";\n";
+    };
+    param("QUERY_STRING", "$query_string");
+    param("REQUEST_METHOD", "$request_method");
+    param("CONTENT_TYPE", "$content_type");
+    param("CONTENT_LENGTH", "$content_length");
+    param("SCRIPT_NAME", script_name.empty() ? "$fastcgi_script_name" : script_name);
+    param("REQUEST_URI", "$request_uri");
+    param("DOCUMENT_URI", "$document_uri");
+    param("DOCUMENT_ROOT", "$document_root");
+    param("SERVER_PROTOCOL", "$server_protocol");
+    param("REQUEST_SCHEME", "$scheme");
+    if (https)
+        param("HTTPS", "on");
+    param("GATEWAY_INTERFACE", "CGI/1.1");
+    param("SERVER_SOFTWARE", "nginx/$nginx_version");
+    param("REMOTE_ADDR", "$remote_addr");
+    param("REMOTE_PORT", "$remote_port");
+    param("REMOTE_USER", "$remote_user");
+    param("SERVER_ADDR", "$server_addr");
+    param("SERVER_PORT", "$server_port");
+    param("SERVER_NAME", "$server_name");
+    param("REDIRECT_STATUS", "200");
+    param("HTTP_HOST", default_port ? "$host" : "$host:$server_port");
+}
+
+void NginxConfWriter::php_limit_pages(const std::string& name, const PhpFrontLimits& limits, bool behind_apache)
+{
+    // nginx's own 413 and 504 pages name no setting; these say which one to raise, and where.
+    if (limits.body_bytes != PhpFrontLimits{}.body_bytes)
+        out_ << "        client_max_body_size " << limits.body_bytes << ";\n";
+    out_ << "        error_page 413 @zephrakon_body_limit;\n"
+         << "        location @zephrakon_body_limit {\n"
+         << "            default_type text/plain;\n"
+         << "            return 413 \"This request's body is larger than the PHP settings of " << name
+         << " let through (" << (limits.body_bytes >> 20)
+         << " MB). Raise post_max_size and upload_max_filesize, for example: zeph php " << name
+         << " ini post_max_size 1G\\n\";\n"
+         << "        }\n";
+    if (behind_apache)
+        return;  // Apache answers a PHP page that takes too long itself
+    out_ << "        error_page 504 @zephrakon_time_limit;\n"
+         << "        location @zephrakon_time_limit {\n"
+         << "            default_type text/plain;\n"
+         << "            return 504 \"PHP didn't answer within " << limits.read_seconds
+         << " s, the time the web front waits (max_execution_time, and a minute above the default 300 s). Raise "
+            "max_execution_time, "
+            "for example: zeph php "
+         << name << " ini max_execution_time 600; PHP's own messages are in the pool's php-errors.log.\\n\";\n"
+         << "        }\n";
 }
 
 void NginxConfWriter::nginx_php_location(const std::vector<std::uint16_t>& ports, bool https,
-                                         const std::string& idle_log, const std::string& request_line)
+                                         const std::string& idle_log, const std::string& request_line,
+                                         std::int64_t read_seconds)
 {
     out_ << "        location ~* [^/]\\.php(/|$) {\n"
          << "            fastcgi_split_path_info ^(.+?\\.php)(/.*)$;\n"
          << "            # try_files empties $fastcgi_path_info, so keep a copy first.\n"
          << "            set $zephrakon_path_info $fastcgi_path_info;\n"
-         << "            try_files $fastcgi_script_name =404;\n"
-         << "            include " << fastcgi_params_ << ";\n"
-         << "            fastcgi_param SCRIPT_FILENAME $document_root$fastcgi_script_name;\n"
-         << "            fastcgi_param PATH_INFO $zephrakon_path_info;\n";
-    if (https)
-        out_ << "            fastcgi_param HTTPS on;\n";
-    out_ << "            fastcgi_pass " << pool_upstream_name(ports) << ";\n"
-         << "            fastcgi_read_timeout 300s;\n";
+         << "            try_files $fastcgi_script_name =404;\n";
+    fastcgi_params(https, "");
+    out_ << "            fastcgi_param SCRIPT_FILENAME $document_root$fastcgi_script_name;\n"
+         << "            fastcgi_param PATH_INFO $zephrakon_path_info;\n"
+         << "            fastcgi_pass " << pool_upstream_name(ports) << ";\n"
+         << "            fastcgi_read_timeout " << read_seconds << "s;\n";
     if (!idle_log.empty()) {
         out_ << "            access_log " << idle_log << " zephrakon_idle;\n";
         if (!request_line.empty())

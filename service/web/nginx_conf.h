@@ -5,6 +5,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/encodings/conf_string.h"
@@ -16,13 +17,12 @@
 // <folder>.localhost, phpMyAdmin at phpmyadmin.localhost, on loopback only. All or nothing: a path
 // or name that can't be used gives no text and says why. Writes no file.
 namespace zephrakon::service {
-using namespace core;
 
 // The idle connections each nginx worker keeps to an app's front port.
 inline constexpr int AppUpstreamKeepalive = 32;
 
 // The whole file, or refused with the message of the last failing check.
-[[nodiscard]] Result<std::string> write_nginx_conf(const NginxInput& input);
+[[nodiscard]] core::Result<std::string> write_nginx_conf(const NginxInput& input);
 
 // "https://<name>.localhost[:<https port>]" or "http://<name>.localhost[:<http port>]".
 [[nodiscard]] std::string project_url(const std::string& name, const WebPorts& ports, bool https);
@@ -41,7 +41,7 @@ public:
     {
     }
 
-    [[nodiscard]] Result<std::string> nginx_conf_text();
+    [[nodiscard]] core::Result<std::string> nginx_conf_text();
 
 private:
     [[nodiscard]] std::optional<std::string> check_nginx_path(const std::filesystem::path& path);
@@ -53,12 +53,25 @@ private:
     [[nodiscard]] bool quote_certificate(const std::filesystem::path& cert, const std::filesystem::path& key,
                                          std::optional<CertificateFiles>& quoted);
     void nginx_listen_lines(std::uint16_t port, const std::string& params);
-    void tls_head(const CertificateFiles& quoted);
+    // The listen lines of a TLS server; its certificate comes through the default TLS server.
+    void tls_head();
+    // The maps from each TLS host to its certificate and key files, and the default TLS server
+    // that uses them; false when a path can't be used.
+    [[nodiscard]] bool certificate_maps();
     void redirect_server(const std::string& host, const std::string& url);
     [[nodiscard]] bool nginx_project_server(const NginxSite& site);
-    void proxy_body(std::uint16_t port, bool project_timeouts);
+    // `least_seconds`: a project's proxy waits at least that long (for the Apache backend's PHP).
+    void proxy_body(std::uint16_t port, bool project_timeouts, std::int64_t least_seconds = 0);
+    // Every FastCGI parameter a PHP page gets, written here rather than taken from the runtime's
+    // fastcgi_params, whose HTTP_HOST differs between nginx builds. `script_name` empty: the
+    // script's own.
+    void fastcgi_params(bool https, std::string_view script_name);
     void nginx_php_location(const std::vector<std::uint16_t>& ports, bool https, const std::string& idle_log,
-                            const std::string& request_line);
+                            const std::string& request_line,
+                            std::int64_t read_seconds = core::PhpFrontLimits{}.read_seconds);
+    // The project's body limit when its PHP settings raise it, and pages for nginx's 413 and 504
+    // that name the setting to raise.
+    void php_limit_pages(const std::string& name, const core::PhpFrontLimits& limits, bool behind_apache);
     [[nodiscard]] bool nginx_shared_sites(const NginxSharedSites& shared);
     void nginx_shared_server(const NginxSharedSites& shared, bool localhost, const std::string& www,
                              const std::string& list_script, const std::string& idle_log,
@@ -67,14 +80,13 @@ private:
                               const std::string& request_line);
     [[nodiscard]] bool nginx_phpmyadmin_server(const NginxPhpMyAdmin& phpmyadmin);
     void upstreams();
-    void default_servers();
+    [[nodiscard]] bool default_servers();
     [[nodiscard]] bool any_tls() const;
     [[nodiscard]] WebPorts ports() const { return WebPorts{input_.http_port, input_.https_port, false}; }
 
     const NginxInput& input_;
-    std::string error_;           // the last failing check's message
-    std::ostringstream out_;      // the text so far; dropped on failure
-    std::string fastcgi_params_;  // quoted <nginx folder>/conf/fastcgi_params
+    std::string error_;       // the last failing check's message
+    std::ostringstream out_;  // the text so far; dropped on failure
 };
 
 }  // namespace zephrakon::service

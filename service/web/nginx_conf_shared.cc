@@ -57,7 +57,7 @@ void NginxConfWriter::nginx_shared_server(const NginxSharedSites& shared, bool l
     const bool apache = shared.apache_port.has_value();
     out_ << "    server {\n";
     if (localhost && tls) {
-        tls_head(*tls);
+        tls_head();
         out_ << "        server_name localhost;\n"
              << "        root \"" << www << "\";\n";
     } else if (localhost) {
@@ -90,13 +90,10 @@ void NginxConfWriter::nginx_shared_server(const NginxSharedSites& shared, bool l
             out_ << "            try_files /.zephrakon-no-index @zephrakon_shared_list;\n";
         }
         out_ << "        }\n"
-             << "        location @zephrakon_shared_list {\n"
-             << "            include " << fastcgi_params_ << ";\n"
-             << "            fastcgi_param SCRIPT_FILENAME " << list_script << ";\n"
-             << "            fastcgi_param SCRIPT_NAME /;\n";
-        if (https)
-            out_ << "            fastcgi_param HTTPS on;\n";
-        out_ << "            fastcgi_pass " << pool_upstream_name(shared.pool_ports) << ";\n";
+             << "        location @zephrakon_shared_list {\n";
+        fastcgi_params(https, "/");
+        out_ << "            fastcgi_param SCRIPT_FILENAME " << list_script << ";\n"
+             << "            fastcgi_pass " << pool_upstream_name(shared.pool_ports) << ";\n";
         if (!idle_log.empty()) {
             out_ << "            access_log " << idle_log << " zephrakon_idle;\n";
             if (!request_line.empty())
@@ -156,7 +153,7 @@ bool NginxConfWriter::nginx_phpmyadmin_server(const NginxPhpMyAdmin& phpmyadmin)
         redirect_server("phpmyadmin.localhost", project_url("phpmyadmin", ports(), true));
     out_ << "    server {\n";
     if (tls) {
-        tls_head(*tls);
+        tls_head();
     } else {
         nginx_listen_lines(input_.http_port, "");
     }
@@ -173,13 +170,10 @@ bool NginxConfWriter::nginx_phpmyadmin_server(const NginxPhpMyAdmin& phpmyadmin)
          << "        location ~* ^/config\\. {\n"
          << "            return 404;\n"
          << "        }\n"
-         << "        location = /zephrakon-signon.php {\n"
-         << "            include " << fastcgi_params_ << ";\n"
-         << "            fastcgi_param SCRIPT_FILENAME " << *signon << ";\n"
-         << "            fastcgi_param SCRIPT_NAME /zephrakon-signon.php;\n";
-    if (tls)
-        out_ << "            fastcgi_param HTTPS on;\n";
-    out_ << "            fastcgi_pass " << pool_upstream_name(phpmyadmin.pool_ports) << ";\n";
+         << "        location = /zephrakon-signon.php {\n";
+    fastcgi_params(tls.has_value(), "/zephrakon-signon.php");
+    out_ << "            fastcgi_param SCRIPT_FILENAME " << *signon << ";\n"
+         << "            fastcgi_pass " << pool_upstream_name(phpmyadmin.pool_ports) << ";\n";
     if (!idle_log.empty())
         out_ << "            access_log " << idle_log << " zephrakon_idle;\n";
     out_ << "        }\n"

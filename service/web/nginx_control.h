@@ -15,13 +15,12 @@
 // logs/nginx-error.log" (so that nginx never touches its compiled-in log before reading the
 // configuration). Runs on the caller's thread with the web service's lock held.
 namespace zephrakon::service {
-using namespace core;
 
 // Where nginx runs: the data folder's web folder and the install of the nginx runtime in use.
 struct NginxPlace {
     std::filesystem::path web_folder;
-    std::filesystem::path nginx_folder;    // empty when no nginx is installed
-    ProcessGroupLedger* ledger = nullptr;  // where every nginx run's group is noted, for a crash
+    std::filesystem::path nginx_folder;          // empty when no nginx is installed
+    core::ProcessGroupLedger* ledger = nullptr;  // where every nginx run's group is noted, for a crash
 };
 
 // nginx's own files in the web folder: its pid file, its error log, and the output of the signals
@@ -35,16 +34,16 @@ struct NginxPlace {
 
 // One nginx command that ends by itself: its exit code, with output to `log` (deleted first); at
 // most 15 s, after which it is ended and refused with "nginx <last argument> didn't finish".
-[[nodiscard]] Result<std::uint32_t> run_nginx(const NginxPlace& place, const std::vector<std::string>& args,
-                                              const std::filesystem::path& log);
+[[nodiscard]] core::Result<std::uint32_t> run_nginx(const NginxPlace& place, const std::vector<std::string>& args,
+                                                    const std::filesystem::path& log);
 
 // "nginx -t" of a file relative to the web folder; the message is the test log's tail or
 // "nginx -t failed (exit <code>)".
-[[nodiscard]] Result<void> test_nginx_config(const NginxPlace& place, const std::filesystem::path& file);
+[[nodiscard]] core::Result<void> test_nginx_config(const NginxPlace& place, const std::filesystem::path& file);
 
 // Starts nginx with nginx.conf after stopping a leftover one; refused unless it still runs 500 ms
 // later, with the error log's tail, the output log's tail or "nginx stopped right after starting".
-[[nodiscard]] Result<std::unique_ptr<ChildProcess>> start_nginx(const NginxPlace& place);
+[[nodiscard]] core::Result<std::unique_ptr<core::ChildProcess>> start_nginx(const NginxPlace& place);
 
 // Stops the nginx that nginx.pid names when it runs this nginx program, then deletes the file.
 void stop_nginx(const NginxPlace& place);

@@ -2,15 +2,15 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/php/php_front_limits.h"
+
 // What the nginx front is to serve, gathered by the web reload for the configuration writer.
 namespace zephrakon::service {
-using namespace core;
 
 using CertificateFiles = std::pair<std::filesystem::path, std::filesystem::path>;  // certificate, key
 
@@ -23,6 +23,8 @@ struct NginxSite {
     std::optional<CertificateFiles> certificate;  // present when served over HTTPS
     std::optional<std::uint16_t> app_port;        // the app runner's (or the Apache backend's) front port
     std::filesystem::path request_log;            // <web>/logs/sites/<name>.log; empty for none
+    // From its pool's php.ini values (also for a site behind the Apache backend); none without PHP.
+    std::optional<core::PhpFrontLimits> php_limits;
 };
 
 // The shared www folder at localhost and <folder>.localhost.
@@ -49,7 +51,7 @@ struct NginxPhpMyAdmin {
 };
 
 struct NginxInput {
-    std::filesystem::path nginx_folder;  // its conf/mime.types and conf/fastcgi_params are used
+    std::filesystem::path nginx_folder;  // its conf/mime.types is used
     std::filesystem::path web_folder;    // nginx's prefix folder
     std::uint16_t http_port = 0;
     std::uint16_t https_port = 0;
@@ -59,8 +61,6 @@ struct NginxInput {
     std::vector<NginxSite> sites;
     std::optional<NginxSharedSites> shared;
     std::optional<NginxPhpMyAdmin> phpmyadmin;
-    // An app's front port to the internal port its server runs on: nginx tries that port first.
-    std::map<std::uint16_t, std::uint16_t> app_server_ports;
 };
 
 }  // namespace zephrakon::service

@@ -18,7 +18,6 @@
 // in; a program that serves PHP without nginx (the pool benchmark, the pool tests) runs the same
 // loop through a pool host.
 namespace zephrakon::service {
-using namespace core;
 
 // Named in the pool benchmark's figures, so that they say which loop they measured.
 inline constexpr std::string_view PoolLoopName = "the web front's pool loop (run_pool_loop)";

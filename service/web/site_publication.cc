@@ -96,20 +96,19 @@ ServedSite publish_project(const PublicationInputs& inputs, const WebSiteEntry& 
             return with_problem(failure);
     }
     const auto certificate = inputs.certificates.find(entry.name);
-    NginxSite nginx_site{entry.name,
-                         entry.served_folder,
-                         {},
-                         {},
-                         std::nullopt,
-                         std::nullopt,
-                         site_log_path(inputs.web_folder, entry.name)};
+    NginxSite nginx_site;
+    nginx_site.name = entry.name;
+    nginx_site.root = entry.served_folder;
+    nginx_site.request_log = site_log_path(inputs.web_folder, entry.name);
     if (certificate != inputs.certificates.end())
         nginx_site.certificate = certificate->second;
     ServedSite site;
     if (app != nullptr) {
         nginx_site.app_port = app->port;
-        if (apache_pool != nullptr)
+        if (apache_pool != nullptr) {
             nginx_site.idle_log = pool_log(inputs, apache_pool->name);
+            nginx_site.php_limits = php_front_limits(apache_pool->settings);
+        }
         site.has_app = true;
         site.app_kind = app_kind_name(app->kind);
         site.app = app->name;
@@ -120,6 +119,7 @@ ServedSite publish_project(const PublicationInputs& inputs, const WebSiteEntry& 
         }
         nginx_site.pool_ports = pool.ports;
         nginx_site.idle_log = pool_log(inputs, pool.name);
+        nginx_site.php_limits = php_front_limits(pool.settings);
         site.pool = pool.name;
     } else {
         site.is_static = true;

@@ -15,7 +15,6 @@
 // Pure: the pools, the certificates and the nginx install are looked at before, and their outcome
 // comes in as values, so that a plan can be published without any of them.
 namespace zephrakon::service {
-using namespace core;
 
 // The problem of the sites that use Apache when the backend can't be configured for a reason of
 // its own.
@@ -40,7 +39,7 @@ struct ServedSite {
 
 struct PublicationInputs {
     const WebSitePlan& plan;
-    const std::vector<Project>& projects;  // the registered ones, for names
+    const std::vector<core::Project>& projects;  // the registered ones, for names
     std::filesystem::path web_folder;
     bool nginx_installed = false;
     std::map<std::string, std::string> pool_failures;        // pool name: why it can't serve

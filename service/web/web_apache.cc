@@ -53,12 +53,22 @@ std::string WebService::prepare_apache_locked(const AppConfig& config, WebSitePl
     spec.server_root = apache_root(app->runtime_folder);
     spec.modules_folder = spec.server_root / "modules";
     spec.web_folder = web_folder_;
+    // One Apache serves them all: it waits as long as the most patient of their pools.
+    const auto wait_for = [&](const WebSiteEntry& entry) {
+        if (entry.pool)
+            spec.read_seconds =
+                std::max(spec.read_seconds, php_front_limits(plan.pools[*entry.pool].settings).read_seconds);
+    };
     for (const WebSiteEntry& entry : plan.entries) {
-        if (entry.state == WebSiteState::served && entry.apache)
-            spec.vhosts.push_back({entry.name, entry.served_folder, pool_ports_of(plan, entry), tls_on_});
+        if (entry.state == WebSiteState::served && entry.apache) {
+            spec.vhosts.push_back({entry.name, entry.served_folder, pool_ports_of(plan, entry), applied_.tls_on});
+            wait_for(entry);
+        }
     }
-    if (plan.shared && plan.shared->state == WebSiteState::served && plan.shared->apache)
+    if (plan.shared && plan.shared->state == WebSiteState::served && plan.shared->apache) {
         spec.shared = ApacheSharedSites{plan.shared->served_folder, pool_ports_of(plan, *plan.shared), shared_https};
+        wait_for(*plan.shared);
+    }
     if (options_.apache_trace) {
         spec.log_level = "warn proxy_fcgi:trace8";
         spec.trace = true;

@@ -17,7 +17,6 @@
 // for what the supervisor does with a Watch (its wait on the descriptors, and `ready`, which uses
 // only the Watch's runners). Times are steady-clock nanoseconds.
 namespace zephrakon::service {
-using namespace core;
 
 class WebApps {
 public:
@@ -33,8 +32,6 @@ public:
 
     // The front port of every runner, by app name.
     [[nodiscard]] virtual std::map<std::string, std::uint16_t> ports() const = 0;
-    // Front port to the internal port its server always runs on, for the runners that have one.
-    [[nodiscard]] virtual std::map<std::uint16_t, std::uint16_t> server_ports() const { return {}; }
     // Makes a runner for each planned app that has none (or whose front port moved), hands the
     // others their new spec, and stops the runners whose apps left the plan.
     virtual void reload(const std::vector<WebPlanApp>& apps) = 0;
@@ -47,7 +44,7 @@ public:
     virtual void ready(const Watch& watch, const std::vector<std::size_t>& positions) = 0;
     virtual void check(std::int64_t now, std::int64_t idle_seconds) = 0;
     // App name to its runner's status; empty without runners.
-    [[nodiscard]] virtual std::map<std::string, AppRunStatus> status() const = 0;
+    [[nodiscard]] virtual std::map<std::string, core::AppRunStatus> status() const = 0;
     // Stops every runner and waits for its threads (at most 10 s each).
     virtual void stop() = 0;
 };

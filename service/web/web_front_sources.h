@@ -15,7 +15,6 @@
 // PHP pools and app runners it drives, phpMyAdmin's settings and the shared sites' page. The
 // start-up implements it once; the web service calls it only with its own lock held.
 namespace zephrakon::service {
-using namespace core;
 
 class WebFrontSources {
 public:
@@ -34,7 +33,7 @@ public:
     [[nodiscard]] virtual std::unique_ptr<WebApps> make_apps(const std::filesystem::path& web_folder) = 0;
     // Writes phpMyAdmin's settings once its files are in place; refused with the reason, which then
     // keeps its site off the web.
-    [[nodiscard]] virtual Result<void> write_phpmyadmin_config() = 0;
+    [[nodiscard]] virtual core::Result<void> write_phpmyadmin_config() = 0;
     // The text of the page that lists the shared sites' folders; none: no page is written.
     [[nodiscard]] virtual std::optional<std::string> shared_page(const std::filesystem::path& www_folder, bool apache,
                                                                  std::uint16_t http_port) = 0;

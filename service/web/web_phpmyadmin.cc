@@ -35,7 +35,8 @@ Result<void> WebService::install_phpmyadmin_config_locked(const std::filesystem:
     const std::filesystem::path stub_file = folder / "config.inc.php";
     std::string key = path_to_utf8(folder) + "\n" + *script + *stub;
     std::error_code ignored;
-    if (key == phpmyadmin_key_ && std::filesystem::is_regular_file(std::filesystem::symlink_status(stub_file, ignored)))
+    if (key == placed_.phpmyadmin_key &&
+        std::filesystem::is_regular_file(std::filesystem::symlink_status(stub_file, ignored)))
         return succeeded();
     if (auto made = make_phpmyadmin_folders(paths); !made)
         return made;
@@ -44,7 +45,7 @@ Result<void> WebService::install_phpmyadmin_config_locked(const std::filesystem:
         written = write_text_file(stub_file, *stub);
     if (!written)
         return written;
-    phpmyadmin_key_ = std::move(key);
+    placed_.phpmyadmin_key = std::move(key);
     return succeeded();
 }
 

@@ -17,7 +17,6 @@
 // start-up builds it from the project registry's planner and hands it over through a callback, so
 // this folder depends on no other service folder.
 namespace zephrakon::service {
-using namespace core;
 
 enum class WebSiteState : std::uint8_t { served = 1, needs_download = 2, problem = 3 };
 
@@ -34,10 +33,10 @@ struct WebSiteEntry {
 };
 
 // A pool the web front points nginx at and hands to the pools.
-using WebPlanPool = PhpPoolPlan;
+using WebPlanPool = core::PhpPoolPlan;
 
 // An app the web front points nginx at and hands to the app runners.
-using WebPlanApp = AppSpec;
+using WebPlanApp = core::AppSpec;
 
 // Which loopback range ran out while the plan's ports were handed out.
 enum class PlanPortsFault : std::uint8_t { none, pools, apps };
@@ -56,13 +55,13 @@ struct WebSitePlan {
 // pools and app fronts hold (kept while they are free of the others), the check for other ports
 // and the number of workers per pool.
 struct WebPlanInputs {
-    const AppConfig& config;
+    const core::AppConfig& config;
     std::map<std::string, std::vector<std::uint16_t>> pool_ports;
     std::map<std::string, std::uint16_t> app_ports;
     std::function<bool(std::uint16_t)> port_check;
     std::int64_t php_workers = 4;
-    std::uint16_t first_pool_port = FirstPoolPort;
-    std::uint16_t first_app_port = FirstAppPort;
+    std::uint16_t first_pool_port = core::FirstPoolPort;
+    std::uint16_t first_app_port = core::FirstAppPort;
 };
 
 // The installed nginx with the highest version.

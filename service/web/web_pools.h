@@ -18,7 +18,6 @@
 // the web service calls it only with its own lock held (the supervisor's wait excepted, which
 // uses only the descriptors of a Watch). Times are steady-clock nanoseconds.
 namespace zephrakon::service {
-using namespace core;
 
 class WebPools {
 public:
@@ -54,7 +53,7 @@ public:
                        std::int64_t idle_seconds) = 0;
     virtual void check(std::int64_t now, std::int64_t idle_seconds) = 0;
     // Each pool's status, in name order.
-    [[nodiscard]] virtual std::vector<PhpPoolStatus> status(std::int64_t now) const = 0;
+    [[nodiscard]] virtual std::vector<core::PhpPoolStatus> status(std::int64_t now) const = 0;
     // Releases every pool.
     virtual void stop() = 0;
 };

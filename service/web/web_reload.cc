@@ -69,34 +69,31 @@ TlsChoice choose_tls(CertificateService* certificates, const WebSettings& settin
 
 struct SiteCertificates {
     std::map<std::string, CertificateFiles> files;  // by site name
-    bool renewed = false;                           // a file was written anew
-    std::string problem;                            // the last certificate that couldn't be had
+    std::vector<std::string> problems;              // each certificate that couldn't be had
 };
 
-// A certificate for every served project; one that can't be had is noted as the problem, and its
-// site is plain HTTP.
+// A certificate for every served project; each one that can't be had is noted as a problem, and
+// its site is plain HTTP.
 SiteCertificates site_certificates(CertificateService& certificates, const WebSitePlan& plan)
 {
-    SiteCertificates result;
+    std::vector<std::string> names;  // by site name, phpMyAdmin's last
     for (const WebSiteEntry& entry : plan.entries) {
-        if (entry.state != WebSiteState::served)
-            continue;
-        const Result<SiteCertificate> issued = certificates.project_certificate(entry.name);
-        if (issued) {
-            result.files[entry.name] = CertificateFiles{issued->pem_path, issued->key_path};
-            result.renewed = result.renewed || issued->issued;
-        } else {
-            result.problem = "no certificate for " + entry.name + ": " + issued.error();
-        }
+        if (entry.state == WebSiteState::served)
+            names.push_back(entry.name);
     }
-    if (plan.phpmyadmin && plan.phpmyadmin->state == WebSiteState::served) {
-        const std::string host(kPhpMyAdminName);
-        if (const Result<SiteCertificate> issued = certificates.project_certificate(host)) {
-            result.files[std::string(PhpMyAdminSiteName)] = CertificateFiles{issued->pem_path, issued->key_path};
-            result.renewed = result.renewed || issued->issued;
-        } else {
-            result.problem = "no certificate for phpMyAdmin: " + issued.error();
-        }
+    const bool phpmyadmin = plan.phpmyadmin && plan.phpmyadmin->state == WebSiteState::served;
+    if (phpmyadmin)
+        names.emplace_back(kPhpMyAdminName);
+    const std::vector<Result<SiteCertificate>> issued = certificates.project_certificates(names);
+    SiteCertificates result;
+    for (std::size_t at = 0; at < names.size(); ++at) {
+        const bool is_phpmyadmin = phpmyadmin && at + 1 == names.size();
+        const std::string site = is_phpmyadmin ? std::string(PhpMyAdminSiteName) : names[at];
+        if (issued[at])
+            result.files[site] = CertificateFiles{issued[at]->pem_path, issued[at]->key_path};
+        else
+            result.problems.push_back("no certificate for " + (is_phpmyadmin ? std::string("phpMyAdmin") : site) +
+                                      ": " + issued[at].error());
     }
     return result;
 }
@@ -132,10 +129,10 @@ void WebService::reload_locked()
     if (stopping_)
         return;
     forget_expired_logins_locked();
-    last_error_.clear();
+    problems_.clear();
     Result<ReloadInputs> inputs = read_reload_inputs(options_.read_config, held_names_);
     if (!inputs) {
-        last_error_ = inputs.error();
+        problems_.note(inputs.error());
         return;
     }
     std::optional<ReloadPublication> published = publish_reload_locked(*inputs);
@@ -168,16 +165,15 @@ std::optional<ReloadPublication> WebService::publish_reload_locked(const ReloadI
     WebSitePlan plan = options_.sources->plan_sites(plan_inputs);
     const bool nginx_installed = look_up_nginx_locked();
     if (plan.ports_fault == PlanPortsFault::pools) {
-        last_error_ = no_pool_port_message(options_.first_pool_port);
+        problems_.note(no_pool_port_message(options_.first_pool_port));
         return std::nullopt;
     }
     const TlsChoice tls = choose_tls(certificates_, inputs.settings, plan);
-    if (!tls.problem.empty())
-        last_error_ = tls.problem;
-    tls_on_ = tls.on;
-    https_off_ = !inputs.settings.https;
+    problems_.note(tls.problem);
+    applied_.tls_on = tls.on;
+    applied_.https_off = !inputs.settings.https;
     if (plan.ports_fault == PlanPortsFault::apps) {
-        last_error_ = no_app_port_message(options_.first_app_port);
+        problems_.note(no_app_port_message(options_.first_app_port));
         return std::nullopt;
     }
     std::string apache_failure = prepare_apache_locked(config, plan, tls.localhost.has_value());
@@ -189,38 +185,38 @@ std::optional<ReloadPublication> WebService::publish_reload_locked(const ReloadI
     if (phpmyadmin_served)
         phpmyadmin_failure = prepare_phpmyadmin_locked(plan, pool_failures);
     else if (!plan.phpmyadmin)
-        phpmyadmin_key_.clear();
+        placed_.phpmyadmin_key.clear();
 
     SiteCertificates certificates;
-    if (tls_on_ && nginx_installed)
+    if (applied_.tls_on && nginx_installed)
         certificates = site_certificates(*certificates_, plan);
-    if (!certificates.problem.empty())
-        last_error_ = certificates.problem;
+    for (const std::string& problem : certificates.problems)
+        problems_.note(problem);
     SitePublication publication = publish_sites(
         {plan, config.projects, web_folder_, nginx_installed, std::move(pool_failures), std::move(app_failures),
          pool_logs_locked(plan), std::move(certificates.files), tls.localhost, std::move(phpmyadmin_failure),
          phpmyadmin_paths(options_.data_folder).signon_script, std::move(apache_failure)});
-    return ReloadPublication{std::move(publication), certificates.renewed};
+    return ReloadPublication{std::move(publication)};
 }
 
 ReloadEnd WebService::serve_reload_locked(const ReloadInputs& inputs, ReloadPublication& published)
 {
     SitePublication& publication = published.publication;
-    if (nginx_ && !nginx_->running()) {
-        nginx_.reset();
-        applied_conf_.clear();
+    if (front_.process && !front_.process->running()) {
+        front_.process.reset();
+        applied_.conf.clear();
     }
-    if (!nginx_ && std::chrono::steady_clock::now() < retry_at_)
+    if (!front_.process && std::chrono::steady_clock::now() < front_.retry_at)
         return ReloadEnd::keep_what_works;
-    const PortDecision ports = decide_web_ports(inputs.settings, options_.forced_ports,
-                                                {serving_ports_, asked_ports_, taken_ports_}, options_.port_check);
+    const PortDecision ports =
+        decide_web_ports(inputs.settings, options_.forced_ports,
+                         {applied_.serving_ports, applied_.asked_ports, applied_.taken_ports}, options_.port_check);
     if (!ports.ports) {
-        last_error_ = no_web_ports_message();
+        problems_.note(no_web_ports_message());
         return ReloadEnd::keep_what_works;
     }
-    if (!inputs.settings_error.empty() && last_error_.empty()) {
-        last_error_ = "config.json's \"web\" settings can't be used, so the defaults are: " + inputs.settings_error;
-    }
+    if (!inputs.settings_error.empty())
+        problems_.note("config.json's \"web\" settings can't be used, so the defaults are: " + inputs.settings_error);
     give_addresses(publication.sites, *ports.ports);
     if (publication.shared)
         write_shared_page_locked(*publication.shared, ports.ports->http_port);
@@ -228,15 +224,15 @@ ReloadEnd WebService::serve_reload_locked(const ReloadInputs& inputs, ReloadPubl
     NginxInput input = nginx_input_locked(publication, *ports.ports);
     const Result<std::string> text = render_nginx_conf(input);
     if (!text) {
-        last_error_ = text.error();
+        problems_.note(text.error());
         return ReloadEnd::keep_what_works;
     }
-    // A renewed certificate keeps its file names, so the text stays the same: nginx must still
-    // reload to read the new files.
-    if (*text == applied_conf_ && nginx_ && !published.certificates_renewed)
+    // A renewed certificate keeps its file names, and nginx reads the files at each handshake:
+    // the same text needs no reload.
+    if (*text == applied_.conf && front_.process)
         return ReloadEnd::swap_in;
-    if (*text == refused_conf_) {
-        last_error_ = refused_error_;
+    if (*text == applied_.refused_conf) {
+        problems_.note(applied_.refused_error);
         return ReloadEnd::keep_what_works;
     }
     if (!roll_out_locked(*text, input.config_id, ports))
@@ -247,8 +243,8 @@ ReloadEnd WebService::serve_reload_locked(const ReloadInputs& inputs, ReloadPubl
 bool WebService::look_up_nginx_locked()
 {
     const std::optional<NginxInstall> install = options_.sources->find_nginx();
-    nginx_folder_ = install ? install->folder : std::filesystem::path();
-    nginx_version_ = install ? install->version : std::string();
+    applied_.nginx_folder = install ? install->folder : std::filesystem::path();
+    applied_.nginx_version = install ? install->version : std::string();
     return install.has_value();
 }
 
@@ -292,23 +288,21 @@ std::map<std::string, std::filesystem::path> WebService::pool_logs_locked(const 
 NginxInput WebService::nginx_input_locked(SitePublication& publication, const WebPorts& ports) const
 {
     NginxInput input;
-    input.nginx_folder = nginx_folder_;
+    input.nginx_folder = applied_.nginx_folder;
     input.web_folder = web_folder_;
     input.http_port = ports.http_port;
     input.https_port = ports.https_port;
     input.ipv6 = platform::ipv6_loopback_available();
-    input.http2_directive = http2_directive_for(nginx_version_);
+    input.http2_directive = http2_directive_for(applied_.nginx_version);
     input.sites = std::move(publication.nginx_sites);
     input.shared = std::move(publication.shared);
     input.phpmyadmin = std::move(publication.phpmyadmin);
-    if (apps_)
-        input.app_server_ports = apps_->server_ports();
     return input;
 }
 
 void WebService::keep_what_works_locked(std::map<std::string, ServedSite> sites)
 {
-    if (nginx_)
+    if (front_.process)
         return;
     for (auto& [name, site] : sites)
         site.url.clear();

@@ -12,13 +12,13 @@ void WebService::write_shared_page_locked(const NginxSharedSites& shared, std::u
     if (!page_text)
         return;
     const std::string& text = *page_text;
-    if (text == shared_page_text_)
+    if (text == placed_.shared_page)
         return;
     const std::filesystem::path page = shared_sites_page_path(web_folder_);
     std::error_code ignored;
     std::filesystem::create_directories(page.parent_path(), ignored);
     if (write_text_file(page, text))
-        shared_page_text_ = text;
+        placed_.shared_page = text;
 }
 
 }  // namespace zephrakon::service

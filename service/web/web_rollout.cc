@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <system_error>
 #include <thread>
@@ -5,10 +6,11 @@
 #include "core/files/file_io.h"
 #include "core/net/http_probe.h"
 #include "core/settings/data_folder.h"
+#include "platform/process/process_tree.h"
 #include "service/web/web_service.h"
 
 // The rollout of a new nginx.conf: write it beside the running one, have nginx test it, move it
-// in, reload the running nginx or start one, and wait until nginx answers with it.
+// in, reload the running nginx or start one, and wait until nginx answers with it alone.
 namespace zephrakon::service {
 using namespace core;
 
@@ -19,10 +21,25 @@ constexpr std::string_view kCheckHost = "zephrakon-check.invalid";
 constexpr std::string_view kConfigIdPath = "/.zephrakon/config-id";
 constexpr std::chrono::seconds kProbeWindow{5};
 constexpr int kProbeStreak = 5;
+constexpr std::chrono::milliseconds kProbePause{2};
 constexpr std::chrono::seconds kStartRetry{10};
 
-// Five answers in a row that carry the new id, within five seconds.
-bool proves_live(std::uint16_t http_port, const std::string& config_id)
+// A worker of the configuration before a reload keeps taking connections until its master tells
+// it to finish, which nginx does only some time after the new workers have started; from then on
+// its title says it is shutting down and its listening sockets are closed.
+bool takes_connections(const platform::ProcessStatus& worker)
+{
+    const std::optional<platform::ProcessStatus> now = platform::read_process_status(worker.pid);
+    if (!now || now->start_ticks != worker.start_ticks || now->state == 'Z')
+        return false;
+    const std::optional<std::string> title = platform::process_title(worker.pid);
+    return title && !title->empty() && title->find("shutting down") == std::string::npos;
+}
+
+// Five answers in a row that carry the new id, within five seconds, and none of the workers that
+// served before left taking connections: a request for a new name can't reach the old workers.
+bool proves_live(std::uint16_t http_port, const std::string& config_id,
+                 const std::vector<platform::ProcessStatus>& old_workers)
 {
     const auto deadline = std::chrono::steady_clock::now() + kProbeWindow;
     int streak = 0;
@@ -30,9 +47,9 @@ bool proves_live(std::uint16_t http_port, const std::string& config_id)
         const std::optional<std::string> body =
             http_probe(http_port, kCheckHost, kConfigIdPath, std::chrono::milliseconds(1000));
         streak = (body && *body == config_id) ? streak + 1 : 0;
-        if (streak >= kProbeStreak)
+        if (streak >= kProbeStreak && std::none_of(old_workers.begin(), old_workers.end(), takes_connections))
             return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(kProbePause);
     }
     return false;
 }
@@ -41,68 +58,69 @@ bool proves_live(std::uint16_t http_port, const std::string& config_id)
 
 bool WebService::roll_out_locked(const std::string& text, const std::string& config_id, const PortDecision& ports)
 {
-    std::string error;
     std::error_code ignored;
     std::filesystem::create_directories(site_logs_folder(web_folder_), ignored);
     std::filesystem::create_directories(web_temp_folder(web_folder_), ignored);
     if (auto written = write_text_file(web_folder_ / "nginx.next.conf", text); !written) {
-        error = written.error();
-        last_error_ = error;
+        problems_.note(written.error());
         return false;
     }
     // A refused text leaves the running nginx and its nginx.conf untouched, and isn't tested again.
     if (const Result<void> tested = test_nginx_config(place(), "nginx.next.conf"); !tested) {
-        refused_conf_ = text;
-        refused_error_ = "nginx refused the new settings, so the old ones stay: " + tested.error();
-        last_error_ = refused_error_;
+        applied_.refused_conf = text;
+        applied_.refused_error = "nginx refused the new settings, so the old ones stay: " + tested.error();
+        problems_.note(applied_.refused_error);
         return false;
     }
-    refused_conf_.clear();
+    applied_.refused_conf.clear();
     if (ports.moved)
         drop_nginx_locked();
-    serving_ports_ = ports.ports;
-    taken_ports_ = ports.taken;
-    asked_ports_ = ports.requested;
+    applied_.serving_ports = ports.ports;
+    applied_.taken_ports = ports.taken;
+    applied_.asked_ports = ports.requested;
     std::filesystem::rename(web_folder_ / "nginx.next.conf", web_folder_ / "nginx.conf", ignored);
     if (ignored) {
-        last_error_ = "can't replace nginx.conf: " + system_error_text(ignored);
+        problems_.note("can't replace nginx.conf: " + system_error_text(ignored));
         return false;
     }
+    // The workers of the configuration nginx runs now, which must stop taking connections.
+    const std::vector<platform::ProcessStatus> old_workers =
+        front_.process ? platform::children_of(front_.process->pid()) : std::vector<platform::ProcessStatus>{};
     if (!reload_or_start_nginx_locked())
         return false;
     // An nginx that never answers with the new configuration is not serving it.
-    if (!proves_live(serving_ports_->http_port, config_id)) {
-        last_error_ = "nginx didn't answer with the new settings within 5 seconds";
-        applied_conf_.clear();
+    if (!proves_live(applied_.serving_ports->http_port, config_id, old_workers)) {
+        problems_.note("nginx didn't answer with the new settings within 5 seconds");
+        applied_.conf.clear();
         return false;
     }
-    applied_conf_ = text;
+    applied_.conf = text;
     return true;
 }
 
 bool WebService::reload_or_start_nginx_locked()
 {
-    if (nginx_) {
-        const std::filesystem::path log = nginx_signal_log(web_folder_);
-        const Result<std::uint32_t> exit_code = run_nginx(place(), {"-c", "nginx.conf", "-s", "reload"}, log);
-        if (!exit_code || *exit_code != 0) {
-            const std::string why = exit_code ? std::string() : exit_code.error();
-            nginx_error_ = "nginx didn't reload: " + (why.empty() ? nginx_log_tail(log) : why);
+    if (front_.process) {
+        // Straight to the master the service owns: `nginx -s reload` would read the whole
+        // configuration once more only to find it. The test before has read this text, and the
+        // live probe after tells whether the master took it.
+        if (!front_.process->hang_up()) {
+            front_.error = "nginx didn't reload: it isn't running";
             return false;
         }
-        nginx_error_.clear();
+        front_.error.clear();
         return true;
     }
     Result<std::unique_ptr<ChildProcess>> started = start_nginx(place());
-    nginx_ = started ? std::move(*started) : nullptr;
-    if (!nginx_) {
-        nginx_error_ = started.error();
-        retry_at_ = std::chrono::steady_clock::now() + kStartRetry;
-        serving_ports_.reset();
+    front_.process = started ? std::move(*started) : nullptr;
+    if (!front_.process) {
+        front_.error = started.error();
+        front_.retry_at = std::chrono::steady_clock::now() + kStartRetry;
+        applied_.serving_ports.reset();
         return false;
     }
-    nginx_error_.clear();
-    started_at_ = std::chrono::steady_clock::now();
+    front_.error.clear();
+    front_.started_at = std::chrono::steady_clock::now();
     return true;
 }
 

@@ -101,9 +101,9 @@ void WebService::release_name(const std::string& name)
 std::optional<WebPorts> WebService::current_ports()
 {
     std::lock_guard lock(mutex_);
-    if (!nginx_)
+    if (!front_.process)
         return std::nullopt;
-    return serving_ports_;
+    return applied_.serving_ports;
 }
 
 std::map<std::string, std::vector<std::uint16_t>> WebService::pool_ports_locked() const
@@ -113,11 +113,11 @@ std::map<std::string, std::vector<std::uint16_t>> WebService::pool_ports_locked(
 
 void WebService::drop_nginx_locked()
 {
-    nginx_.reset();  // ends its whole process group
+    front_.process.reset();  // ends its whole process group
     std::error_code ignored;
     std::filesystem::remove(nginx_pid_file(web_folder_), ignored);
-    applied_conf_.clear();
-    serving_ports_.reset();
+    applied_.conf.clear();
+    applied_.serving_ports.reset();
 }
 
 void WebService::stop_all_locked()

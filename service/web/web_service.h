@@ -25,6 +25,7 @@
 #include "service/web/site_publication.h"
 #include "service/web/web_apps.h"
 #include "service/web/web_front_sources.h"
+#include "service/web/web_front_state.h"
 #include "service/web/web_plan.h"
 #include "service/web/web_pools.h"
 #include "service/web/web_ports.h"
@@ -37,20 +38,17 @@
 // second, restarts nginx with a growing delay and re-applies the setup every few seconds. Reached only through the
 // calls below and the callbacks the start-up wires.
 namespace zephrakon::service {
-using namespace core;
-
-using SteadyTime = std::chrono::steady_clock::time_point;
 
 struct WebServiceOptions {
     std::filesystem::path data_folder;
     // config.json's settings as the service keeps them; empty: the front keeps its own read of
     // the data folder's config.json. Called under the front's lock.
-    ConfigReader read_config;
+    core::ConfigReader read_config;
     std::optional<WebPorts> forced_ports;  // ZEPHRAKON_WEB_PORTS; replaces every choice of ports
     std::int64_t idle_seconds = 600;
     std::int64_t php_workers = 4;
-    std::uint16_t first_pool_port = FirstPoolPort;  // where the pools' and apps' port searches begin
-    std::uint16_t first_app_port = FirstAppPort;
+    std::uint16_t first_pool_port = core::FirstPoolPort;  // where the pools' and apps' port searches begin
+    std::uint16_t first_app_port = core::FirstAppPort;
     std::int64_t recheck_seconds = 5;
     PortCheck port_check;  // empty: port_is_free
     // The planner, nginx, pools, apps, phpMyAdmin and shared page the front reaches; not null.
@@ -59,7 +57,7 @@ struct WebServiceOptions {
     bool apache_trace = false;
     // The service's note of its children's groups, passed to every child this front starts (nginx
     // and the pools' php-cgi). Not owned; outlives the web service. Null: nothing is noted.
-    ProcessGroupLedger* ledger = nullptr;
+    core::ProcessGroupLedger* ledger = nullptr;
 };
 
 class WebService;
@@ -67,7 +65,7 @@ class WebService;
 // What a reload reads afresh: the configuration (held projects turned off in this copy) and its
 // web settings, the defaults when they can't be used.
 struct ReloadInputs {
-    AppConfig config;
+    core::AppConfig config;
     WebSettings settings;
     std::string settings_error;  // why the settings can't be used; empty when they can
 };
@@ -75,7 +73,6 @@ struct ReloadInputs {
 // The sites a reload publishes, before nginx is given them.
 struct ReloadPublication {
     SitePublication publication;
-    bool certificates_renewed = false;  // a certificate file was written anew: nginx must reload
 };
 
 // How a reload that goes on to nginx ends: its sites become the published ones, or the sites
@@ -123,9 +120,8 @@ public:
     [[nodiscard]] WebStatus reload();
     // Waits for the lock, so behind a reload that is running: an unchanged reload is quick, a
     // reload that rolls out a new nginx.conf holds the lock for nginx's test (up to 15 s), the
-    // reload signal (up to 15 s) or the start (up to 10 s for a leftover nginx to end, then
-    // 500 ms) and the live probe (up to 6 s), so at worst about 36 s, plus any certificates
-    // it issues.
+    // start when none runs (up to 10 s for a leftover nginx to end, then 500 ms) and the live
+    // probe (up to 6 s), so at worst about 32 s, plus any certificates it issues.
     [[nodiscard]] WebStatus status();
     // While a name is held every reload treats that project as off. Releasing does not reload.
     [[nodiscard]] NameHold hold_name(const std::string& name);
@@ -134,18 +130,18 @@ public:
     [[nodiscard]] std::optional<WebPorts> current_ports();
     // The Apache backend's configuration in force (or one made afresh without hosts); refused
     // with why, such as "Apache isn't installed".
-    [[nodiscard]] Result<std::string> apache_final_config();
+    [[nodiscard]] core::Result<std::string> apache_final_config();
 
 private:
     // The reload's stages; the orchestrator, reload_locked, reads as the steps they make.
     void reload_locked();
     // Plans the sites, decides TLS, prepares the pools, apps, Apache and phpMyAdmin and publishes
-    // the sites; none (with last_error_) when the plan found no ports for the pools or the apps.
+    // the sites; none (with a problem noted) when the plan found no ports for the pools or the apps.
     [[nodiscard]] std::optional<ReloadPublication> publish_reload_locked(const ReloadInputs& inputs);
     // Chooses the ports, renders nginx.conf and rolls it out unless nginx already runs it; gives
     // the sites their addresses and takes the publication's nginx parts.
     [[nodiscard]] ReloadEnd serve_reload_locked(const ReloadInputs& inputs, ReloadPublication& published);
-    // Sets nginx_folder_ and nginx_version_ from the newest install; false when there is none.
+    // Sets the applied nginx folder and version from the newest install; false when there is none.
     bool look_up_nginx_locked();
     // Makes or updates the planned pools; why each pool that can't serve can't, by pool name.
     [[nodiscard]] std::map<std::string, std::string> prepare_pools_locked(const WebSitePlan& plan);
@@ -155,19 +151,20 @@ private:
     // Watches the running Apache backend, then gives the plan's "_apache" app its configuration,
     // or takes the app out; why the Apache sites can't be served, empty when they can
     // (web_apache.cc).
-    [[nodiscard]] std::string prepare_apache_locked(const AppConfig& config, WebSitePlan& plan, bool shared_https);
+    [[nodiscard]] std::string prepare_apache_locked(const core::AppConfig& config, WebSitePlan& plan,
+                                                    bool shared_https);
     // phpMyAdmin's sign-on script, its folder's stub and its settings (web_phpmyadmin.cc); why its
     // site can't be served, empty when it can or when its pool shows the reason.
     [[nodiscard]] std::string prepare_phpmyadmin_locked(const WebSitePlan& plan,
                                                         const std::map<std::string, std::string>& pool_failures);
     // Writes the script and the stub when their texts or the folder changed; refused with why.
-    [[nodiscard]] Result<void> install_phpmyadmin_config_locked(const std::filesystem::path& folder);
+    [[nodiscard]] core::Result<void> install_phpmyadmin_config_locked(const std::filesystem::path& folder);
     // Sign-on tokens past their lifetime go.
     void forget_expired_logins_locked() const;
     // The configuration writer's input; takes the publication's nginx parts.
     [[nodiscard]] NginxInput nginx_input_locked(SitePublication& publication, const WebPorts& ports) const;
     // Writes, tests, moves in and applies the text, then proves nginx answers with it. False (with
-    // last_error_ or nginx_error_ set) when nginx doesn't serve it.
+    // a problem noted or the nginx error set) when nginx doesn't serve it.
     [[nodiscard]] bool roll_out_locked(const std::string& text, const std::string& config_id,
                                        const PortDecision& ports);
     [[nodiscard]] bool reload_or_start_nginx_locked();
@@ -186,7 +183,7 @@ private:
     void write_shared_page_locked(const NginxSharedSites& shared, std::uint16_t http_port);
     // The pools' ports by name, for the next plan; empty without pools.
     [[nodiscard]] std::map<std::string, std::vector<std::uint16_t>> pool_ports_locked() const;
-    [[nodiscard]] NginxPlace place() const { return {web_folder_, nginx_folder_, options_.ledger}; }
+    [[nodiscard]] NginxPlace place() const { return {web_folder_, applied_.nginx_folder, options_.ledger}; }
 
     WebServiceOptions options_;
     CertificateService* certificates_;         // not owned
@@ -196,25 +193,11 @@ private:
     std::unique_ptr<WebApps> apps_;            // the app runners; none without make_apps
     std::map<std::string, ServedSite> sites_;  // last published state, "_shared" and "_phpmyadmin" too
     std::map<std::string, int> held_names_;    // hold counts
-    std::unique_ptr<ChildProcess> nginx_;      // the running front
-    std::filesystem::path nginx_folder_;       // install of the newest nginx; empty when none
-    std::string nginx_version_;
-    std::optional<WebPorts> serving_ports_;   // what nginx was last started or reloaded with
-    std::optional<WebPorts> asked_ports_;     // what the settings asked for at that choice
-    std::vector<std::uint16_t> taken_ports_;  // asked ports found taken at that choice
-    std::string applied_conf_;                // the nginx.conf text nginx runs with
-    bool tls_on_ = false;                     // host certificates are in use
-    bool https_off_ = false;                  // the "https" web setting is off
-    std::string nginx_error_;                 // the last start, reload or stop failure
-    std::string last_error_;                  // the last reload's problem
-    SteadyTime retry_at_{};                   // nginx isn't started before this
-    SteadyTime started_at_{};                 // when nginx was last started
-    int failures_ = 0;                        // nginx failures in a row
-    std::string refused_conf_;                // the last text nginx refused in its test
-    std::string refused_error_;
-    std::string phpmyadmin_key_;               // phpMyAdmin's folder and file texts last put in place
+    NginxSupervision front_;                   // the running nginx and its restarts
+    AppliedSetup applied_;                     // what nginx was given and what it refused
+    ReloadProblems problems_;                  // the last reload's problems
+    PlacedFiles placed_;                       // phpMyAdmin's files and the shared page last written
     bool stopping_ = false;                    // set by stop; reloads then do nothing
-    std::string shared_page_text_;             // the shared-sites page last written
     ApacheBackend apache_;                     // the Apache backend's configurations and refusals
     std::atomic<bool> stop_requested_{false};  // ends the supervisor loop
     std::thread supervisor_;

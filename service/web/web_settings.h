@@ -14,13 +14,12 @@
 // Reading, checking and writing config.json's "web" object. Every message names the field the way
 // the caller sees it: "web.<key>" for the settings file, the bare key for a change request.
 namespace zephrakon::service {
-using namespace core;
 
 [[nodiscard]] std::string prefixed_name(std::string_view prefix, std::string_view field);
 
 // A JSON integer from 1 to 65535. Otherwise "<field> must be a port number from 1 to 65535", with
 // ", not <number>" for an integer out of range.
-[[nodiscard]] Result<std::uint16_t> check_port_value(const nlohmann::json& value, std::string_view field);
+[[nodiscard]] core::Result<std::uint16_t> check_port_value(const nlohmann::json& value, std::string_view field);
 
 // A change of the web settings: the members a request names, none for the others.
 struct WebSettingsChanges {
@@ -33,21 +32,21 @@ struct WebSettingsChanges {
 
 // Reads ports, http_port, https_port, https and shared_https (each when present) into `settings`,
 // stopping at the first bad one; then checks the custom pair. Other keys are ignored.
-[[nodiscard]] Result<void> apply_web_fields(WebSettings& settings, const nlohmann::json& object,
-                                            std::string_view prefix);
+[[nodiscard]] core::Result<void> apply_web_fields(WebSettings& settings, const nlohmann::json& object,
+                                                  std::string_view prefix);
 
 // A change request: an object of the five keys only, each of its type; `bad_params` with the
 // first fault.
-[[nodiscard]] Result<WebSettingsChanges> read_web_changes(const nlohmann::json& changes);
+[[nodiscard]] core::Result<WebSettingsChanges> read_web_changes(const nlohmann::json& changes);
 
 // The changes on the settings, then the custom pair checked; `bad_params` when it doesn't hold.
 // `settings` changes only when all is well.
-[[nodiscard]] Result<void> apply_web_changes(WebSettings& settings, const WebSettingsChanges& changes);
+[[nodiscard]] core::Result<void> apply_web_changes(WebSettings& settings, const WebSettingsChanges& changes);
 
 // The settings of config.json; the defaults without a "web" key. Refused when it can't be used.
-[[nodiscard]] Result<WebSettings> web_settings_from_config(const AppConfig& config);
+[[nodiscard]] core::Result<WebSettings> web_settings_from_config(const core::AppConfig& config);
 
 // Stores the settings as config.json's "web" object, keeping its other keys.
-void write_web_settings(AppConfig& config, const WebSettings& settings);
+void write_web_settings(core::AppConfig& config, const WebSettings& settings);
 
 }  // namespace zephrakon::service

@@ -1,5 +1,7 @@
 #include "service/web/web_settings_service.h"
 
+#include <utility>
+
 #include "core/protocol/registry_codes.h"
 
 namespace zephrakon::service {
@@ -22,7 +24,9 @@ WebSettingsView WebSettingsService::describe(const WebSettings& settings, bool t
                 continue;
             if (hooks_->port_is_free(port))
                 continue;
-            view.taken.push_back(TakenPort{port, hooks_->find_port_owner(port)});
+            TakenPort taken{port, hooks_->find_port_owner(port)};
+            taken.privileged = !taken.owner && hooks_->port_needs_privilege(port);
+            view.taken.push_back(std::move(taken));
         }
     }
     view.certificate_authority = hooks_->certificate_status();

@@ -57,23 +57,23 @@ WebStatus WebService::status_locked()
             status.sites.emplace(name, std::move(site_answer));
         }
     }
-    status.nginx.running = nginx_ != nullptr;
-    status.nginx.version = nginx_version_;
-    status.nginx.tls = tls_on_;
-    status.nginx.https_off = https_off_;
-    if (nginx_)
-        status.nginx.pid = nginx_->pid();
-    status.nginx.ports = serving_ports_;
-    if (serving_ports_)
-        status.nginx.ports_taken = taken_ports_;
-    status.nginx.error = nginx_error_;
+    status.nginx.running = front_.process != nullptr;
+    status.nginx.version = applied_.nginx_version;
+    status.nginx.tls = applied_.tls_on;
+    status.nginx.https_off = applied_.https_off;
+    if (front_.process)
+        status.nginx.pid = front_.process->pid();
+    status.nginx.ports = applied_.serving_ports;
+    if (applied_.serving_ports)
+        status.nginx.ports_taken = applied_.taken_ports;
+    status.nginx.error = front_.error;
     const auto backend = status.apps.find(std::string(ApacheAppName));
     if (backend != status.apps.end() || !apache_.conf_in_force().empty() || apache_.blocked()) {
         const bool running = backend != status.apps.end() && backend->second.state == "running";
         status.apache = apache_.status(running);
     }
     status.idle_seconds = options_.idle_seconds;
-    status.error = last_error_;
+    status.error = problems_.text();
     return status;
 }
 

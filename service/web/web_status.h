@@ -48,15 +48,15 @@ struct NginxStatus {
 };
 
 struct WebStatus {
-    std::vector<PhpPoolStatus> pools;          // each pool's, in name order
-    std::map<std::string, AppRunStatus> apps;  // each app runner's, by app name
+    std::vector<core::PhpPoolStatus> pools;          // each pool's, in name order
+    std::map<std::string, core::AppRunStatus> apps;  // each app runner's, by app name
     NginxStatus nginx;
     std::optional<ApacheStatus> apache;          // the Apache backend's; none without one
     std::map<std::string, WebSiteStatus> sites;  // the served projects by name
     std::optional<WebSiteStatus> shared;         // the shared sites, once planned
     std::optional<WebSiteStatus> phpmyadmin;
     std::int64_t idle_seconds = 0;  // after which a pool or app goes to sleep
-    std::string error;              // the last reload's problem
+    std::string error;              // the last reload's problems, "; " between them
 
     friend bool operator==(const WebStatus&, const WebStatus&) = default;
 };

@@ -20,7 +20,7 @@ void WebService::supervise()
 {
     PoolLoopHooks hooks;
     hooks.each_second = [this](SteadyTime now) {
-        if (nginx_ && !nginx_->running())
+        if (front_.process && !front_.process->running())
             handle_nginx_exit_locked(now);
     };
     hooks.recheck_every = std::chrono::seconds(options_.recheck_seconds);
@@ -35,11 +35,11 @@ void WebService::supervise()
 void WebService::handle_nginx_exit_locked(SteadyTime now)
 {
     const std::string tail = nginx_log_tail(nginx_error_log(web_folder_));
-    nginx_error_ = "nginx stopped: " + tail;
-    nginx_.reset();
-    applied_conf_.clear();
-    failures_ = now - started_at_ > kLongRun ? 1 : std::min(failures_ + 1, kMostFailures);
-    retry_at_ = now + std::chrono::seconds(1LL << failures_);
+    front_.error = "nginx stopped: " + tail;
+    front_.process.reset();
+    applied_.conf.clear();
+    front_.failures = now - front_.started_at > kLongRun ? 1 : std::min(front_.failures + 1, kMostFailures);
+    front_.retry_at = now + std::chrono::seconds(1LL << front_.failures);
 }
 
 void WebService::trim_site_logs_locked()

@@ -75,7 +75,8 @@ TEST(BackupCommands, RestoreNotesDecideWhetherPackagesAreInstalled)
         std::ostringstream out;
         std::ostringstream err;
         cli::Console console{out, err};
-        EXPECT_EQ(cli::print_restore_notes(row.inspected, row.choice, console), row.install);
+        EXPECT_EQ(cli::print_restore_notes(client::read_backup_inspection(row.inspected), row.choice, console),
+                  row.install);
         EXPECT_EQ(out.str(), row.out);
     }
 }

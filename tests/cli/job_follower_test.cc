@@ -1,6 +1,7 @@
 #include "cli/job_follower.h"
 
 #include <atomic>
+#include <set>
 #include <signal.h>
 #include <sstream>
 #include <unistd.h>
@@ -20,20 +21,20 @@ using nlohmann::json;
 // are used up) and records what it was sent.
 class JobService {
 public:
+    // Ctrl+C is pressed during each poll whose number (from 0) is in `interrupted_polls`.
     explicit JobService(std::vector<json> states, json cancel_result = json{{"cancelled", true}},
-                        bool interrupt_on_first_poll = false)
-        : service_("job",
-                   [this, states = std::move(states), cancel_result, interrupt_on_first_poll](const json& request) {
-                       methods_.push_back(request["method"].get<std::string>() + " " + request["params"].dump());
-                       if (request["method"] == "backup.cancel")
-                           return test::result_reply_for(request, cancel_result);
-                       if (polls_ == 0 && interrupt_on_first_poll)
-                           ::kill(::getpid(), SIGINT);
-                       std::size_t at = std::min(polls_++, states.size() - 1);
-                       if (states[at].is_string())
-                           return test::error_reply_for(request, "unknown_job", states[at].get<std::string>());
-                       return test::result_reply_for(request, states[at]);
-                   })
+                        std::set<std::size_t> interrupted_polls = {})
+        : service_("job", [this, states = std::move(states), cancel_result, interrupted_polls](const json& request) {
+            methods_.push_back(request["method"].get<std::string>() + " " + request["params"].dump());
+            if (request["method"] == "backup.cancel")
+                return test::result_reply_for(request, cancel_result);
+            if (interrupted_polls.contains(polls_))
+                ::kill(::getpid(), SIGINT);
+            std::size_t at = std::min(polls_++, states.size() - 1);
+            if (states[at].is_string())
+                return test::error_reply_for(request, "unknown_job", states[at].get<std::string>());
+            return test::result_reply_for(request, states[at]);
+        })
     {
     }
     [[nodiscard]] client::ServiceClient connect()
@@ -91,7 +92,8 @@ TEST(WaitForJob, LogAndProgressLines)
               "third\n"
               "last\n");
     EXPECT_EQ(err.str(), "");
-    EXPECT_EQ(service.methods().front(), R"(backup.get {"id":4})");
+    // Each poll lets the service wait up to 250 ms for the job's end.
+    EXPECT_EQ(service.methods().front(), R"(backup.get {"id":4,"wait_ms":250})");
 }
 
 TEST(WaitForJob, BackupShowsOnlyCommandsAndOtherStatesEndAtOnce)
@@ -119,33 +121,29 @@ TEST(WaitForJob, RefusalEndsTheWait)
     EXPECT_EQ(err.str(), "there's no job 9\n");
 }
 
-TEST(WaitForJob, InterruptSendsOneCancelAndWaitsOn)
+TEST(WaitForJob, InterruptSendsOneCancelAndALaterOneSaysTheJobGoesOn)
 {
     json running = {{"state", "running"}, {"kind", "restore"}};
-    JobService service(std::vector<json>{running, running, running, {{"state", "done"}}}, json{{"cancelled", false}},
-                       true);
+    JobService service(std::vector<json>{running, running, running, running, {{"state", "done"}}},
+                       json{{"cancelled", false}}, {0, 2});
     auto client = service.connect();
     std::ostringstream out;
     std::ostringstream err;
     auto job = wait_for_job(client, 2, out, err);
     ASSERT_TRUE(job.has_value());
     EXPECT_TRUE(cancel_requested());
+    // The job's own end is what the command reports, however often Ctrl+C was pressed.
     EXPECT_EQ((*job)["state"], "done");
-    EXPECT_EQ(out.str(), "\rIt's replacing things now, so it can't be stopped; wait for it to finish.\n");
-    std::vector<std::string> expected = {R"(backup.get {"id":2})", R"(backup.cancel {"id":2})",
-                                         R"(backup.get {"id":2})", R"(backup.get {"id":2})", R"(backup.get {"id":2})"};
+    EXPECT_EQ(out.str(),
+              "\rIt's replacing things now, so it can't be stopped; wait for it to finish.\n"
+              "\rAsked to stop already: the job goes on in Zephrakon's service until it ends; waiting for it.\n");
+    const std::string poll = R"(backup.get {"id":2,"wait_ms":250})";
+    const std::vector<std::string> expected = {poll, R"(backup.cancel {"id":2})", poll, poll, poll, poll};
     EXPECT_EQ(service.methods(), expected);
-    // A second Ctrl+C would end the program: the handler gave SIGINT back its default.
+    // Ctrl+C stays caught after the wait: the program prints the outcome before it ends.
     struct sigaction now { };
     ::sigaction(SIGINT, nullptr, &now);
-    EXPECT_EQ(now.sa_handler, SIG_DFL);
-
-    // A later wait in the same program leaves Ctrl+C at its default.
-    JobService later(std::vector<json>{{{"state", "done"}}});
-    auto later_client = later.connect();
-    ASSERT_TRUE(wait_for_job(later_client, 3, out, err).has_value());
-    ::sigaction(SIGINT, nullptr, &now);
-    EXPECT_EQ(now.sa_handler, SIG_DFL);
+    EXPECT_EQ(now.sa_handler, &on_interrupt);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
-// Ctrl+C pressed twice in quick succession on the built zeph while it starts or follows a job: the
-// job's cancel is always sent before zeph ends.
+// Ctrl+C pressed on the built zeph while it starts or follows a job: two in quick succession send
+// the job's cancel before zeph ends, and one after the cancel went out never ends zeph before the
+// job's own outcome.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -21,23 +23,23 @@ namespace {
 using nlohmann::json;
 using namespace std::chrono_literals;
 
-// A job service for one zeph: the request named `press_on` first makes zeph take two Ctrl+C, one
-// after the other; the job runs until its cancel arrives and is cancelled from then on.
-class InterruptingService {
+// A job service for one zeph: records the methods it is sent and answers each through `answer`,
+// called with the service's lock held, which may press Ctrl+C in zeph's terminal (press).
+class JobServiceForZeph {
 public:
-    explicit InterruptingService(std::string press_on)
-        : service_("interrupt", [this, press_on = std::move(press_on)](const json& request) {
+    using Answer = std::function<json(JobServiceForZeph& service, const std::string& method)>;
+
+    JobServiceForZeph(const char* tag, Answer answer)
+        : service_(tag, [this, answer = std::move(answer)](const json& request) {
             const std::string method = request["method"];
-            record(method);
-            if (method == press_on && !pressed_.exchange(true))
-                press_twice();
-            return test::result_reply_for(request, answer(method));
+            std::lock_guard lock(mutex_);
+            methods_.push_back(method);
+            return test::result_reply_for(request, answer(*this, method));
         })
     {
     }
 
     void follow(test::RunningZeph& zeph) { zeph_ = &zeph; }
-
     [[nodiscard]] std::vector<std::string> methods()
     {
         std::lock_guard lock(mutex_);
@@ -45,47 +47,73 @@ public:
     }
     [[nodiscard]] std::string instance_value() const { return service_.instance_value(); }
 
-private:
-    void record(const std::string& method)
-    {
-        std::lock_guard lock(mutex_);
-        methods_.push_back(method);
-        if (method == "jobs.cancel" || method == "backup.cancel")
-            cancelled_ = true;
-    }
-
-    void press_twice()
+    // Ctrl+C for zeph; returns once zeph has taken it.
+    void press()
     {
         // zeph may ask before the test has noted the process it started.
         EXPECT_TRUE(test::wait_until([this] { return zeph_.load() != nullptr; }, 10s));
-        if (zeph_.load() == nullptr)
-            return;
-        zeph_.load()->interrupt();
-        zeph_.load()->interrupt();
+        if (zeph_.load() != nullptr)
+            zeph_.load()->interrupt();
     }
 
-    json answer(const std::string& method)
-    {
-        std::lock_guard lock(mutex_);
-        if (method == "runtimes.install" || method == "backup.start" || method == "backup.restore")
-            return {{"job", 5}};
-        if (method == "backup.inspect")
-            return {{"date", "2026-12-01"}, {"database", false}, {"made_here", true}};
-        if (method == "jobs.cancel" || method == "backup.cancel")
-            return {{"cancelled", true}};
-        if (method == "jobs.get")
-            return cancelled_ ? json{{"state", "cancelled"}, {"message", "cancelled"}}
-                              : json{{"state", "downloading"}, {"name", "php"}, {"version", "8.4.2"}};
-        return {{"state", cancelled_ ? "cancelled" : "running"}, {"kind", "restore"}};
-    }
-
+private:
     std::mutex mutex_;
     std::vector<std::string> methods_;
-    bool cancelled_ = false;
-    std::atomic<bool> pressed_{false};
     std::atomic<test::RunningZeph*> zeph_{nullptr};
     test::FakeService service_;
 };
+
+// The request named `press_on` first makes zeph take two Ctrl+C, one after the other; the job runs
+// until its cancel arrives and is cancelled from then on.
+JobServiceForZeph::Answer cancelled_on_request(std::string press_on)
+{
+    return [press_on = std::move(press_on), pressed = false, cancelled = false](JobServiceForZeph& service,
+                                                                                const std::string& method) mutable {
+        if (method == "jobs.cancel" || method == "backup.cancel")
+            cancelled = true;
+        if (method == press_on && !pressed) {
+            pressed = true;
+            service.press();
+            service.press();
+        }
+        if (method == "runtimes.install" || method == "backup.start" || method == "backup.restore")
+            return json{{"job", 5}};
+        if (method == "backup.inspect")
+            return json{{"date", "2026-12-01"}, {"database", false}, {"made_here", true}};
+        if (method == "jobs.cancel" || method == "backup.cancel")
+            return json{{"cancelled", true}};
+        if (method == "jobs.get")
+            return cancelled ? json{{"state", "cancelled"}, {"message", "cancelled"}}
+                             : json{{"state", "downloading"}, {"name", "php"}, {"version", "8.4.2"}};
+        return json{{"state", cancelled ? "cancelled" : "running"}, {"kind", "restore"}};
+    };
+}
+
+// A job past the point where it can stop: Ctrl+C at the first `poll`, its cancel refused, a second
+// Ctrl+C at the first poll after that, and the job ends as done three polls later.
+JobServiceForZeph::Answer unstoppable(std::string poll)
+{
+    return [poll = std::move(poll), polls = 0, cancelled = false,
+            polls_after_cancel = 0](JobServiceForZeph& service, const std::string& method) mutable {
+        if (method == poll && ++polls == 1)
+            service.press();
+        if (method == poll && cancelled && ++polls_after_cancel == 1)
+            service.press();
+        if (method == "jobs.cancel" || method == "backup.cancel")
+            cancelled = true;
+        const bool ended = polls_after_cancel >= 3;
+        if (method == "runtimes.install" || method == "backup.restore")
+            return json{{"job", 5}};
+        if (method == "backup.inspect")
+            return json{{"date", "2026-12-01"}, {"database", false}, {"made_here", true}};
+        if (method == "jobs.cancel" || method == "backup.cancel")
+            return json{{"cancelled", false}};
+        if (method == "jobs.get")
+            return ended ? json{{"state", "done"}, {"message", "PHP 8.4.2 is installed."}}
+                         : json{{"state", "installing"}, {"name", "php"}, {"version", "8.4.2"}};
+        return json{{"state", ended ? "done" : "running"}, {"kind", "restore"}};
+    };
+}
 
 TEST(JobInterrupt, TwoQuickCtrlCSendTheCancelFirst)
 {
@@ -107,12 +135,44 @@ TEST(JobInterrupt, TwoQuickCtrlCSendTheCancelFirst)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         test::TempFolder folder;
-        InterruptingService service(row.press_on);
+        JobServiceForZeph service("interrupt", cancelled_on_request(row.press_on));
         test::RunningZeph zeph(folder.path(), row.arguments, {{"ZEPHRAKON_INSTANCE", service.instance_value()}});
         service.follow(zeph);
         const test::ZephRun run = zeph.finish();
         EXPECT_EQ(run.code, 130u) << run.err;
         EXPECT_TRUE(run.out.ends_with(row.said)) << run.out;
+        const std::vector<std::string> methods = service.methods();
+        EXPECT_EQ(std::count(methods.begin(), methods.end(), row.cancel), 1) << testing::PrintToString(methods);
+    }
+}
+
+TEST(JobInterrupt, ACtrlCAfterTheCancelSaysTheJobGoesOnAndItsOutcomeIsPrinted)
+{
+    struct Row {
+        const char* name;
+        const char* arguments;
+        const char* poll;
+        const char* cancel;
+        const char* said;
+    };
+    const Row rows[] = {
+        {"install", "install php 8.4", "jobs.get", "jobs.cancel", "PHP 8.4.2 is installed.\n"},
+        {"restore", "restore shop /tmp/shop.zip --yes", "backup.get", "backup.cancel",
+         "shop is restored from the backup.\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::TempFolder folder;
+        JobServiceForZeph service("unstoppable", unstoppable(row.poll));
+        test::RunningZeph zeph(folder.path(), row.arguments, {{"ZEPHRAKON_INSTANCE", service.instance_value()}});
+        service.follow(zeph);
+        const test::ZephRun run = zeph.finish();
+        EXPECT_EQ(run.code, 0u) << run.out << run.err;
+        EXPECT_TRUE(run.out.ends_with(row.said)) << run.out;
+        EXPECT_NE(run.out.find("Asked to stop already: the job goes on in Zephrakon's service until it ends; "
+                               "waiting for it.\n"),
+                  std::string::npos)
+            << run.out;
         const std::vector<std::string> methods = service.methods();
         EXPECT_EQ(std::count(methods.begin(), methods.end(), row.cancel), 1) << testing::PrintToString(methods);
     }

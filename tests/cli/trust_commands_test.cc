@@ -39,7 +39,7 @@ TEST(PrintTrusted, HttpsOffCountsOnlyWhenTrue)
         std::ostringstream out;
         std::ostringstream err;
         Console console{out, err};
-        print_trusted(nlohmann::json::parse(row.nginx), console);
+        print_trusted(client::read_nginx_state(nlohmann::json::parse(row.nginx)), console);
         EXPECT_EQ(out.str(), row.lines);
         EXPECT_EQ(err.str(), "");
     }

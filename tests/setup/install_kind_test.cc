@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/installer/package_manifest.h"
+
 namespace zephrakon::setup {
 namespace {
 
@@ -30,10 +32,10 @@ TEST(InstallKind, ComparesVersionsAsFourNumbers)
 
 TEST(InstallKind, DottedVersionsAreOneToFourGroupsOfThirtyTwoBits)
 {
-    EXPECT_EQ(parse_dotted_version("4294967295.0"), (std::vector<std::uint32_t>{4294967295u, 0}));
+    EXPECT_EQ(platform::parse_dotted_version("4294967295.0"), (std::vector<std::uint32_t>{4294967295u, 0}));
     for (const char* refused : {"", "4294967296", "1..2", "1.", ".1", "1.2.3.4.5", "1.2a", "1 .2"}) {
         SCOPED_TRACE(refused);
-        EXPECT_EQ(parse_dotted_version(refused), std::nullopt);
+        EXPECT_EQ(platform::parse_dotted_version(refused), std::nullopt);
     }
 }
 

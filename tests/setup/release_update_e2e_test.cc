@@ -16,11 +16,13 @@
 #include "platform/installer/package_install.h"
 #include "platform/installer/product_record.h"
 #include "platform/installer/user_staging.h"
+#include "platform/ui/instance_lock.h"
 #include "tests/support/accessibility_bus.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/missing_package.h"
 #include "tests/support/process_watch.h"
 #include "tests/support/program_run.h"
+#include "tests/support/reader_display.h"
 #include "tests/support/refusal_kept.h"
 #include "tests/support/runtime_feed.h"
 #include "tests/support/shell_command.h"
@@ -29,6 +31,8 @@
 #include "tests/support/virtual_display.h"
 #include "tests/support/wait_until.h"
 #include "window/shell/autostart_entry.h"
+#include "window/shell/window_settings.h"
+#include "window/update/update_lock.h"
 
 namespace zephrakon::setup {
 namespace {
@@ -434,6 +438,135 @@ TEST_F(ReleaseUpdate, TheUninstallScreensRemoveEverythingButTheProjects)
     EXPECT_FALSE(std::filesystem::exists(data / "data/mariadb-11.4"));
     EXPECT_EQ(test::read_text(home() / "Zephrakon/projects/blog/index.php"), "<?php echo 1;");
     EXPECT_FALSE(client::service_answers(core::ipc::instance_name()));
+}
+
+}  // namespace
+}  // namespace zephrakon::setup
+
+namespace zephrakon::setup {
+namespace {
+
+// The first release installed and its window program open on the list, the feed offering the
+// next one, which the service has downloaded and checked: the bar offers Update now.
+class UpdateNow : public ReleaseUpdate {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(open_reader_screen());
+        test::RuntimeFeed::Options options;
+        options.runtimes = "nginx";
+        options.app_version = Next;
+        options.app_package = release(Next, true);
+        std::string error;
+        feed_ = test::RuntimeFeed::start(options, error);
+        ASSERT_NE(feed_, nullptr) << error;
+        for (const auto& [name, value] : feed_->environment()) {
+            environment_.set(name, value);
+            ours_.emplace_back(name, value);
+        }
+        ours_.emplace_back("LSAN_OPTIONS",
+                           "suppressions=" + temp_.write("lsan.supp", "leak:libfontconfig.so\n").string());
+        const auto installed_first = setup({"--quiet", release(ZEPHRAKON_VERSION_TEXT).string()});
+        ASSERT_EQ(installed_first.exit_code, 0) << installed_first.err;
+        window::WindowSettings settings;
+        settings.first_run_done = true;
+        std::string kept;
+        ASSERT_TRUE(window::write_window_prefs(home() / ".local/share/zephrakon", settings, error, kept)) << error;
+    }
+
+    // Starts the installed window program, which starts its service, and has the service fetch
+    // the update; answers the window's process id.
+    int open_window_with_update_ready()
+    {
+        window_ = test::start_program(program("Zephrakon"), {}, ours_);
+        EXPECT_TRUE(test::wait_until([&] { return (first_service_ = service_status()).has_value(); },
+                                     std::chrono::seconds(60)));
+        std::string error;
+        auto service = test::kept(client::connect_service(core::ipc::instance_name(), 10000), error);
+        EXPECT_TRUE(service) << error;
+        if (!service || !first_service_)
+            return 0;
+        EXPECT_EQ(first_service_->second, ZEPHRAKON_VERSION_TEXT);
+        (void)service->call(core::protocol::methods::UpdatesCheck, nlohmann::json::object());
+        EXPECT_TRUE(test::wait_until([&] { return !ready_package(*service).empty(); }, std::chrono::minutes(2)))
+            << feed_->app().dump();
+        return window_->pid();
+    }
+
+    std::unique_ptr<test::RuntimeFeed> feed_;
+    ServiceStop stop_at_end_;
+    WindowsEnd windows_end_{program("Zephrakon")};
+    std::unique_ptr<platform::ChildProcess> window_;
+    std::optional<std::pair<int, std::string>> first_service_;
+};
+
+// Update now in the bar, pressed as a screen reader user does: the window goes, its staged copy
+// installs the next release (stopping the first service for it), and the new window program comes
+// back with the new release's service.
+TEST_F(UpdateNow, FromTheBarInstallsTheNextReleaseAndZephrakonComesBackOnIt)
+{
+    const int first_window = open_window_with_update_ready();
+    ASSERT_NE(first_window, 0);
+    const auto output = temp_ / "reader.txt";
+    auto reader = test::start_reader(ZEPHRAKON_SOURCE_DIR "/tests/setup/update_now_reader.py",
+                                     {std::to_string(first_window), "now", (temp_ / "commands").string()}, output);
+    ASSERT_TRUE(reader);
+    EXPECT_TRUE(reader->wait(std::chrono::minutes(4)));
+    EXPECT_EQ(test::read_text(output), "bar: Zephrakon " + Next + " is ready\n");
+
+    EXPECT_TRUE(test::wait_until([&] { return installed() && installed()->version == Next; }, std::chrono::minutes(2)))
+        << test::read_text(output);
+    EXPECT_EQ(test::read_text(program("release.txt")), Next);
+    std::optional<std::pair<int, std::string>> after;
+    EXPECT_TRUE(
+        test::wait_until([&] { return (after = service_status()) && after->second == Next; }, std::chrono::minutes(2)));
+    ASSERT_TRUE(after);
+    EXPECT_FALSE(test::SeenProcess::look(first_service_->first).runs());
+    std::error_code unreadable;
+    EXPECT_EQ(std::filesystem::read_symlink("/proc/" + std::to_string(after->first) + "/exe", unreadable),
+              program("zephrakond"));
+    // The window is back: the installed program again, not the staged copy, which has ended.
+    EXPECT_TRUE(test::wait_until(
+        [&] {
+            const auto windows = processes_running(program("Zephrakon"));
+            return !windows.empty() && windows.front() != first_window && staged_programs().empty();
+        },
+        std::chrono::minutes(1)));
+}
+
+// An update that fails once the installer had the package offers "Open the installer", which opens
+// the setup wizard on the package, with the update's lock let go so that the wizard's own "Open
+// Zephrakon now" would start the window.
+TEST_F(UpdateNow, AFailedUpdateOpensTheSetupWizardOnThePackage)
+{
+    // The desktop entry's place is taken, so the next release can't finish its install.
+    const auto entry = home() / ".local/share/applications/zephrakon.desktop";
+    ASSERT_TRUE(std::filesystem::remove(entry));
+    std::filesystem::create_directory(entry);
+    const int first_window = open_window_with_update_ready();
+    ASSERT_NE(first_window, 0);
+    const auto output = temp_ / "reader.txt";
+    const auto commands = temp_ / "commands";
+    auto reader = test::start_reader(ZEPHRAKON_SOURCE_DIR "/tests/setup/update_now_reader.py",
+                                     {std::to_string(first_window), "installer", commands.string()}, output);
+    ASSERT_TRUE(reader);
+    const bool asked = test::wait_until([&] { return std::filesystem::exists(commands); }, std::chrono::minutes(4));
+    EXPECT_TRUE(asked) << test::read_text(output);
+    const auto lock_folder = platform::runtime_folder().value_or(home() / ".local/share/zephrakon");
+    EXPECT_FALSE(window::update_in_progress(lock_folder, core::ipc::instance_name()));
+    EXPECT_EQ(installed()->version, ZEPHRAKON_VERSION_TEXT);
+    std::filesystem::remove(commands);
+    EXPECT_TRUE(reader->wait(std::chrono::minutes(1)));
+    EXPECT_EQ(test::reader_output(output, temp_.path()),
+              "bar: Zephrakon " + Next +
+                  " is ready\n"
+                  "The update didn't finish: The installer stopped with error 1603: <temp>/home/.local/share/"
+                  "applications/zephrakon.desktop is in the way\n"
+                  "button Open the installer\n"
+                  "button Close\n"
+                  "setup wizard: Update, Cancel\n"
+                  "setup wizard closed\n");
+    EXPECT_TRUE(test::wait_until([&] { return staged_programs().empty(); }, std::chrono::seconds(30)));
 }
 
 }  // namespace

@@ -46,6 +46,9 @@ protected:
         environment_.unset("XDG_CONFIG_HOME");
         environment_.unset("XDG_CACHE_HOME");
         environment_.unset("XDG_RUNTIME_DIR");
+        // With a display, --remove shows its window and waits for the user.
+        environment_.unset("DISPLAY");
+        environment_.unset("WAYLAND_DISPLAY");
     }
 
     test::ProgramRun setup(const std::vector<std::string>& args) { return test::run_program(SetupProgram, args, {}); }
@@ -89,6 +92,8 @@ TEST_F(ZephrakonSetup, InstallsQuietlyUpdatesAndRefusesADowngrade)
     EXPECT_FALSE(std::filesystem::exists(installed("zeph")));
     EXPECT_FALSE(std::filesystem::is_symlink(temp_ / "home/.local/bin/zeph"));
     EXPECT_FALSE(std::filesystem::exists(temp_ / "home/.local/share/applications/zephrakon.desktop"));
+    // Installing again asks for the licence anew.
+    EXPECT_FALSE(std::filesystem::exists(temp_ / "home/.config/zephrakon/setup.json"));
     EXPECT_EQ(setup({"--remove"}).exit_code, 1605 % 256);
 }
 

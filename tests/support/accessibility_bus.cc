@@ -1,6 +1,7 @@
 #include "tests/support/accessibility_bus.h"
 
 #include <fcntl.h>
+#include <fstream>
 #include <unistd.h>
 
 #include "platform/fs/file_descriptor.h"
@@ -80,6 +81,17 @@ std::unique_ptr<platform::ChildProcess> start_reader(const std::filesystem::path
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::string error;
     return start("/usr/bin/python3", std::move(argv), out.get(), error);
+}
+
+std::string take_reader_command(const std::filesystem::path& commands)
+{
+    std::ifstream file(commands);
+    std::string word;
+    if (!(file >> word))
+        return {};
+    file.close();
+    std::filesystem::remove(commands);
+    return word;
 }
 
 }  // namespace zephrakon::test

@@ -42,4 +42,8 @@ private:
                                                                    const std::vector<std::string>& arguments,
                                                                    const std::filesystem::path& output);
 
+// The word a reader script asked for in its commands file (atspi_client.ask), the file then
+// removed; empty while it asked nothing.
+[[nodiscard]] std::string take_reader_command(const std::filesystem::path& commands);
+
 }  // namespace zephrakon::test

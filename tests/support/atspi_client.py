@@ -62,3 +62,32 @@ def node_line(node, states, heard):
     have = node.getState()
     heard.extend([node.name, node.description])
     return "%s %s [%s]" % (node.getRoleName(), node.name, " ".join(n for n, state in states if have.contains(state)))
+
+
+def shown(window):
+    """Whether the window shows; false for one that closed while the client's list still held it."""
+    try:
+        return window is not None and window.getState().contains(pyatspi.STATE_SHOWING)
+    except GLib.Error:
+        return False
+
+
+def frame_named(app, name):
+    """The application's shown window of that name, or None."""
+    for window in app:
+        if shown(window) and window.name == name:
+            return window
+    return None
+
+
+def walk(node, found):
+    """Every node under `node` into `found`, each read (states, name) as a screen reader's review
+    reads it."""
+    for child in node:
+        if child is None:
+            continue
+        child.getState()
+        child.name
+        found.append(child)
+        walk(child, found)
+    return found

@@ -2,7 +2,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 #include "tests/support/refusal_kept.h"
 #include "tests/support/wait_until.h"
@@ -12,16 +15,35 @@ namespace {
 
 constexpr auto StartLimit = std::chrono::minutes(5);
 
+// A folder of this user's that the user may write in.
+bool is_own_writable_folder(const std::filesystem::path& folder)
+{
+    struct stat facts { };
+    return ::stat(folder.c_str(), &facts) == 0 && S_ISDIR(facts.st_mode) && facts.st_uid == ::geteuid() &&
+        ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
 std::filesystem::path cache_folder(const RuntimeFeed::Options& options)
 {
     if (!options.cache.empty())
         return options.cache;
-    if (const char* cache = std::getenv("ZEPHRAKON_FEED_CACHE"); cache != nullptr && cache[0] != '\0')
-        return cache;
-    return std::filesystem::path(ZEPHRAKON_BUILD_DIR) / "runtime-feed-cache";
+    return feed_cache_folder(ZEPHRAKON_BUILD_DIR);
 }
 
 }  // namespace
+
+std::filesystem::path feed_cache_folder(const std::filesystem::path& build_folder)
+{
+    if (const char* cache = std::getenv("ZEPHRAKON_FEED_CACHE"); cache != nullptr && cache[0] != '\0')
+        return cache;
+    const auto in_build = build_folder / "runtime-feed-cache";
+    if (std::filesystem::exists(in_build) ? is_own_writable_folder(in_build) : is_own_writable_folder(build_folder))
+        return in_build;
+    // The tests set HOME to folders of their own: the user's real home keeps the archives.
+    const passwd* user = ::getpwuid(::geteuid());
+    const std::filesystem::path home = user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "/nonexistent";
+    return home / ".cache/zephrakon-runtime-feed";
+}
 
 std::unique_ptr<RuntimeFeed> RuntimeFeed::start(const Options& options, std::string& error)
 {

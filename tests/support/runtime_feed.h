@@ -26,6 +26,11 @@ struct FeedRuntime {
     std::filesystem::path file;  // the packed archive in the cache
 };
 
+// Where the feed keeps its packed archives between runs: ZEPHRAKON_FEED_CACHE when set; else
+// runtime-feed-cache in `build_folder` when that (or the folder itself, while it doesn't exist
+// yet) is the user's own and writable; else ~/.cache/zephrakon-runtime-feed in the user's home.
+[[nodiscard]] std::filesystem::path feed_cache_folder(const std::filesystem::path& build_folder);
+
 // The local runtime feed (tools/runtime-feed) running for one test: Debian's own runtimes packed
 // into signed archives, served over HTTPS on a free loopback port with a certificate authority of
 // its own. Ends the feed when it goes.
@@ -38,8 +43,7 @@ public:
         std::filesystem::path app_package;  // the file offered as that package; empty: a placeholder
         std::int64_t sequence = 1;
         std::uint64_t rate = 0;  // bytes a second the feed serves files at; 0: as fast as it can
-        // Packed archives are kept here between runs; empty: ZEPHRAKON_FEED_CACHE, else
-        // <build dir>/runtime-feed-cache.
+        // Packed archives are kept here between runs; empty: feed_cache_folder of the build.
         std::filesystem::path cache;
         std::filesystem::path templates;  // a JSON file of project templates the list carries; empty: none
     };

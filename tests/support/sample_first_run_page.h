@@ -45,7 +45,7 @@ public:
     void cancel_update() override { }
     void update_now() override { }
     void open_notes(const std::string&) override { }
-    void focus_after_bar() override { }
+    void focus_after_bar(bool) override { }
     void focus_before_bar() override { }
 
 private:

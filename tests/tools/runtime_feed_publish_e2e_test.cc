@@ -7,6 +7,7 @@
 #include "tests/support/https_test_server.h"
 #include "tests/support/missing_package.h"
 #include "tests/support/program_run.h"
+#include "tests/support/runtime_feed.h"
 #include "tests/support/service_process.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unique_instance.h"
@@ -32,7 +33,7 @@ protected:
                                          "--runtimes",
                                          "nginx",
                                          "--cache",
-                                         (fs::path(ZEPHRAKON_BUILD_DIR) / "runtime-feed-cache").string(),
+                                         feed_cache_folder(ZEPHRAKON_BUILD_DIR).string(),
                                          "--state",
                                          (temp_ / "state").string(),
                                          "--publish",

@@ -1,6 +1,8 @@
 // The first-run page at each step and state, and the update bar in each of its states.
 #include "first_run_shots.h"
 
+#include <array>
+
 #include "looks.h"
 #include "platform/ui/font_families.h"
 #include "platform/ui/pango_text_measure.h"
@@ -15,16 +17,36 @@ namespace {
 
 using nlohmann::json;
 
-json fixture_list()
+json list_of(std::initializer_list<std::array<const char*, 3>> entries)
 {
     json available = json::array();
-    const char* entries[][3] = {{"php", "8.5.2", "31457280"},     {"mariadb", "11.4.4", "83886080"},
-                                {"node", "24.11.0", "52428800"},  {"composer", "2.8.4", "3145728"},
-                                {"python", "3.13.1", "41943040"}, {"phpmyadmin", "5.2.1", "14680064"},
-                                {"apache", "2.4.62", "9437184"},  {"nginx", "1.27.3", "2097152"}};
     for (const auto& entry : entries)
         available.push_back({{"name", entry[0]}, {"version", entry[1]}, {"size", std::stoll(entry[2])}});
     return {{"list", json::object()}, {"available", available}};
+}
+
+json fixture_list()
+{
+    return list_of({{"php", "8.5.2", "31457280"},
+                    {"mariadb", "11.4.4", "83886080"},
+                    {"node", "24.11.0", "52428800"},
+                    {"composer", "2.8.4", "3145728"},
+                    {"python", "3.13.1", "41943040"},
+                    {"phpmyadmin", "5.2.1", "14680064"},
+                    {"apache", "2.4.62", "9437184"},
+                    {"nginx", "1.27.3", "2097152"}});
+}
+
+// Debian 12's own builds, as the local runtime feed packs them.
+json debian_list()
+{
+    return list_of({{"php", "8.2.37", "6815744"},
+                    {"mariadb", "10.11.19", "41943040"},
+                    {"node", "18.19.0", "10485760"},
+                    {"composer", "2.5.5", "3145728"},
+                    {"python", "3.11.2", "5242880"},
+                    {"phpmyadmin", "5.2.1", "14680064"},
+                    {"nginx", "1.22.1", "2097152"}});
 }
 
 // One state of the page, set on a fresh page and its snapshot.
@@ -62,6 +84,12 @@ const PageState kPageStates[] = {
          state.list_state = RuntimeListState::loading;
      }},
     {"runtimes-choices", [](FirstRunState& state, Snapshot&) { choices(state); }},
+    {"runtimes-choices-debian",
+     [](FirstRunState& state, Snapshot&) {
+         choices(state);
+         state.choices = runtime_choices(debian_list());
+         state.ticks = default_runtime_ticks(state.choices);
+     }},
     {"runtimes-failed",
      [](FirstRunState& state, Snapshot&) {
          state.step = 1;

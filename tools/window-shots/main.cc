@@ -16,6 +16,7 @@
 #include "project_dialog_shots.h"
 #include "settings_shots.h"
 #include "setup_shots.h"
+#include "update_dialog_shots.h"
 #include "window/access/element_tree_text.h"
 #include "window/main/main_access.h"
 #include "window/projects/remove_question.h"
@@ -475,6 +476,8 @@ int main(int argc, char** argv)
     settings_shots(
         [&shots](const platform::ImageSurface& picture, const std::string& name) { shots.save(picture, name); });
     project_dialog_shots(
+        [&shots](const platform::ImageSurface& picture, const std::string& name) { shots.save(picture, name); });
+    update_dialog_shots(
         [&shots](const platform::ImageSurface& picture, const std::string& name) { shots.save(picture, name); });
     zephrakon::setup::setup_shots(
         *loop, [&shots](const platform::ImageSurface& picture, const std::string& name) { shots.save(picture, name); });

@@ -240,7 +240,7 @@ void panel_shots(const std::function<void(const platform::ImageSurface&, const s
         PhpTab php(PhpTabHooks{nullptr, [](const std::string&, json) {}, nullptr, nullptr, nullptr});
         php.open(shown.project, shown.snapshot.installed_runtimes, false, look.language);
         std::vector<std::string> notices;
-        (void)php.apply_results({{"shop", "8.3", card, "", false}}, "shop", look.language, notices);
+        (void)php.apply_results({{"shop", "8.3", card, "", false}}, look.language, notices);
         shown.tab = PanelTab::php;
         shown.php = &php;
         shown.focused = {PanelHitKind::php_save, -1};
@@ -251,8 +251,8 @@ void panel_shots(const std::function<void(const platform::ImageSurface&, const s
         php.line_typed(php.line_names().size() - 1, "memory_limt = 1G");
         (void)php.save(true, look.language);
         (void)php.apply_results(
-            {{"shop", "", std::nullopt, "upload_max_filesize: 64M is larger than post_max_size", true}}, "shop",
-            look.language, notices);
+            {{"shop", "", std::nullopt, "upload_max_filesize: 64M is larger than post_max_size", true}}, look.language,
+            notices);
         paint_panel_picture(*picture, shown, look);
         save(*picture, std::string("panel-php-refused-") + look.name);
         auto menu = platform::ImageSurface::create(320, 440);

@@ -1,5 +1,12 @@
 #include "project_dialog_shots.h"
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "core/archives/zip_writer.h"
+#include "core/backup/backup_files.h"
+#include "core/backup/backup_zip.h"
 #include "looks.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/window_messages.h"
@@ -35,6 +42,45 @@ BackupPlan fixture_plan()
     plan.default_file = "/home/ana/Zephrakon Backups/shop 2026-12-27.zip";
     return plan;
 }
+
+// Backup files for the restore and new-project questions to read, in a folder of their own that
+// goes when the shots are taken: one made on another computer that left vendor out, and a .zip
+// that isn't a backup.
+class FixtureBackups {
+public:
+    FixtureBackups()
+        : folder_(std::filesystem::temp_directory_path() / ("zephrakon-shots-" + std::to_string(::getpid())))
+    {
+        std::filesystem::create_directories(folder_ / "shop");
+        std::ofstream(folder_ / "shop/index.php") << "<?php";
+        const auto files = core::collect_files(folder_ / "shop", {});
+        core::BackupInfo info;
+        info.name = "shop";
+        info.date = "2026-12-27 18:40";
+        info.versions = {{"php", "8.2"}, {"database", "mariadb-10.11"}};
+        info.database = true;
+        info.left_out = {"vendor"};
+        info.computer = std::string(32, 'a');
+        std::ofstream(folder_ / "dump.sql") << "SELECT 1;\n";
+        if (files)
+            (void)core::write_backup_zip(elsewhere(), files->entries, info, folder_ / "dump.sql", {});
+        core::ZipWriter writer;
+        if (writer.start(unusable()))
+            (void)(writer.add_file("index.php", folder_ / "shop/index.php") && writer.finish());
+    }
+    FixtureBackups(const FixtureBackups&) = delete;
+    FixtureBackups& operator=(const FixtureBackups&) = delete;
+    ~FixtureBackups()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    [[nodiscard]] std::string elsewhere() const { return (folder_ / "shop 2026-12-27.zip").string(); }
+    [[nodiscard]] std::string unusable() const { return (folder_ / "notes.zip").string(); }
+
+private:
+    std::filesystem::path folder_;
+};
 
 void change_shots(const Save& save, UiLanguage language, const std::string& code)
 {
@@ -80,23 +126,30 @@ void backup_shots(const Save& save, UiLanguage language, const std::string& code
             backup_dialog_proc(backup, host, message, wparam);
         },
         "dialog-backup-" + code);
-    RestoreDialogState restore{"shop", "shop", "/home/ana", language, {}};
-    restore.answer.file = "/home/ana/Zephrakon Backups/shop 2026-12-27.zip";
-    dialog_shot(
-        save, restore_dialog_template(true, rtl),
-        [&](platform::DialogHost& host, std::uint32_t message, std::uint64_t wparam) {
-            restore_dialog_proc(restore, host, message, wparam);
-        },
-        "dialog-restore-" + code);
-    FromBackupDialogState from{
-        "/home/ana/Zephrakon", [](const std::string& name) { return name == "shop"; }, language, {}};
-    from.answer.file = "/home/ana/Zephrakon Backups/shop 2026-12-27.zip";
-    dialog_shot(
-        save, from_backup_dialog_template(rtl),
-        [&](platform::DialogHost& host, std::uint32_t message, std::uint64_t wparam) {
-            from_backup_dialog_proc(from, host, message, wparam);
-        },
-        "dialog-from-backup-" + code);
+    const FixtureBackups files;
+    for (const auto& [file, suffix] : {std::pair{files.elsewhere(), ""}, std::pair{files.unusable(), "unusable-"}}) {
+        RestoreDialogState restore{"shop", "shop", "/home/ana", language, {}, {}};
+        restore.answer.file = file;
+        dialog_shot(
+            save, restore_dialog_template(true, rtl),
+            [&](platform::DialogHost& host, std::uint32_t message, std::uint64_t wparam) {
+                restore_dialog_proc(restore, host, message, wparam);
+            },
+            std::string("dialog-restore-") + suffix + code);
+        FromBackupDialogState from{"/home/ana/Zephrakon",
+                                   [](const std::string& name) { return name == "shop-copy"; },
+                                   language,
+                                   {},
+                                   {},
+                                   false};
+        from.answer.file = file;
+        dialog_shot(
+            save, from_backup_dialog_template(rtl),
+            [&](platform::DialogHost& host, std::uint32_t message, std::uint64_t wparam) {
+                from_backup_dialog_proc(from, host, message, wparam);
+            },
+            std::string("dialog-from-backup-") + suffix + code);
+    }
     const nlohmann::json status{
         {"kind", "backup"}, {"state", "running"}, {"files", 412}, {"total_files", 1030}, {"database", "saving"}};
     dialog_shot(

@@ -51,7 +51,7 @@ Snapshot sample_snapshot()
     snapshot.web_results = {{"get", json::parse(R"({
         "ports": "custom", "http_port": 8081, "https_port": 8444, "https": true, "shared_https": false,
         "in_use": {"http": 8081, "https": 8444},
-        "taken": [{"port": 80, "pid": 812, "program": "apache2"}],
+        "taken": [{"port": 80, "pid": 812, "program": "apache2"}, {"port": 443, "reason": "privileged"}],
         "ca": {"der": "AAEC", "common_name": "Zephrakon local authority", "trusted": "no",
                "viewer": "/home/sam/.local/share/Zephrakon/ca/zephrakon-ca.crt"}})"),
                              ""}};
@@ -169,9 +169,8 @@ void settings_shots(const ShotSaver& save)
             settings.theme = dark ? ThemeChoice::dark : ThemeChoice::light;
             settings.language = LanguageChoice::english;
             SettingsWindow window(language, settings, nullptr, SettingsOwner{}, data);
-            std::string error;
-            if (!window.create(std::nullopt, std::nullopt, error)) {
-                std::fprintf(stderr, "window-shots: %s\n", error.c_str());
+            if (auto made = window.create(std::nullopt, std::nullopt); !made) {
+                std::fprintf(stderr, "window-shots: %s\n", made.error().c_str());
                 return;
             }
             window.window()->resize(1040, 720);

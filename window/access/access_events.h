@@ -8,7 +8,7 @@
 namespace zephrakon::window::access {
 
 enum class AccessEventKind : std::uint8_t {
-    focus_changed,      // `id` took the keyboard focus
+    focus_changed,      // `id` took the keyboard focus; empty: no drawn element has it now
     name_changed,       // `text` is the new name
     toggle_changed,     // `on` is the new toggle state
     selection_changed,  // `on`: now selected

@@ -91,6 +91,14 @@ void WindowAccess::raise_change(const ElementTree& tree, const ElementChange& ch
         }
         return;
     }
+    if (change.kind == ElementChangeKind::focus && change.id.empty()) {
+        // The keyboard left the drawn elements (for an edit line or another window): the element
+        // that had it is told, so that coming back to it is news again.
+        AccessEvent left;
+        left.kind = AccessEventKind::focus_changed;
+        bridge.events->raise(left);
+        return;
+    }
     const UiElement* element = element_at(tree, element_index_by_id(tree, change.id));
     if (change.id.empty() || element == nullptr)
         return;

@@ -142,8 +142,10 @@ std::string first_run_ready_text(const std::vector<DownloadRow>& rows, UiLanguag
     }
     DownloadCounts counts = download_counts(rows);
     std::vector<std::string> parts;
+    // Arabic and Sorani separate a list with their own comma.
+    const std::string_view comma = is_rtl(language) ? "\u060C " : ", ";
     if (!ready.empty()) {
-        std::string joined = join_with(ready, ", ");
+        std::string joined = join_with(ready, comma);
         parts.push_back(is_rtl(language) ? core::force_ltr(joined) : joined);
     }
     if (counts.ready + counts.failed < counts.total) {
@@ -152,8 +154,17 @@ std::string first_run_ready_text(const std::vector<DownloadRow>& rows, UiLanguag
     }
     if (!missing.empty())
         parts.push_back(
-            ui_text_format(language, UiTextId::didnt_download_try_again_settings, {join_with(missing, ", ")}));
+            ui_text_format(language, UiTextId::didnt_download_try_again_settings, {join_with(missing, comma)}));
     return join_with(parts, " \u00B7 ");
+}
+
+std::string first_run_progress_text(const std::vector<DownloadRow>& rows, UiLanguage language)
+{
+    DownloadCounts counts = download_counts(rows);
+    if (counts.ready + counts.failed < counts.total)
+        return ui_text_format(language, UiTextId::ready_you_can_go_next,
+                              {std::to_string(counts.ready), std::to_string(counts.total)});
+    return first_run_ready_text(rows, language, false);
 }
 
 std::string join_with(const std::vector<std::string>& texts, std::string_view separator)

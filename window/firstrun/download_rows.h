@@ -62,6 +62,10 @@ struct DownloadCounts {
 [[nodiscard]] std::string first_run_ready_text(const std::vector<DownloadRow>& rows, UiLanguage language,
                                                bool downloads_skipped);
 
+// The Runtimes step's line once the downloads started: how many are ready while some still
+// run, then the Ready step's runtimes line.
+[[nodiscard]] std::string first_run_progress_text(const std::vector<DownloadRow>& rows, UiLanguage language);
+
 // The texts in order with `separator` between each two.
 [[nodiscard]] std::string join_with(const std::vector<std::string>& texts, std::string_view separator);
 

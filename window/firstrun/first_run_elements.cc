@@ -231,9 +231,7 @@ void add_frame(Build& b, const std::string& title)
     b.add(b.root, std::move(heading), l.title);
     if (!l.intro.empty()) {
         std::string intro = b.state.step == 0 ? b.text(UiTextId::php_node_js_python_mariadb)
-            : b.state.downloads_started       ? ui_text_format(b.language, UiTextId::ready_you_can_go_next,
-                                                               {std::to_string(download_counts(*b.in.rows).ready),
-                                                                std::to_string(download_counts(*b.in.rows).total)})
+            : b.state.downloads_started       ? first_run_progress_text(*b.in.rows, b.language)
                                               : b.text(UiTextId::each_file_checked_before_used);
         b.add(b.root, access::make_text_element("first-run/intro", intro), l.intro);
     }

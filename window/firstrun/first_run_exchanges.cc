@@ -4,8 +4,6 @@
 #include <algorithm>
 
 #include "core/encodings/base64_hex.h"
-#include "core/encodings/json_members.h"
-#include "core/protocol/keys.h"
 #include "core/protocol/methods.h"
 #include "window/firstrun/first_run_page.h"
 #include "window/firstrun/ports_settings.h"
@@ -13,8 +11,6 @@
 
 namespace zephrakon::window {
 namespace {
-
-namespace keys = core::protocol::keys;
 
 constexpr std::string_view kInstallLabel = "_firstrun";
 constexpr std::string_view kCaLabel = "first-run-ca";
@@ -199,7 +195,7 @@ void FirstRunPage::apply_folder_result(Snapshot& snapshot)
         return;
     state_.folders_label.clear();
     if (found->error.empty() && found->result && found->result->is_object()) {
-        std::string confirmed = core::text_or_empty(*found->result, keys::ProjectsDir);
+        std::string confirmed = client::read_projects_dir(*found->result);
         state_.projects_folder = confirmed.empty() ? state_.pending_folder : confirmed;
     } else {
         host_.show_notice(ui_text_format(host_.language(), UiTextId::couldnt_change_projects_folder, {found->error}),

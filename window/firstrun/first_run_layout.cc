@@ -69,7 +69,8 @@ void place_footer(Builder& b)
     l.primary_text = f.primary ? f.primary_text : UiTextId::next;
     l.primary_semibold = f.primary_semibold;
     std::int32_t gap = b.s(8);
-    std::int32_t skip = b.button_width(UiTextId::skip_setup, false);
+    // On the Ready step the primary button finishes the setup already: no second way out.
+    std::int32_t skip = state.step >= 2 ? 0 : b.button_width(UiTextId::skip_setup, false);
     std::int32_t back = f.back ? b.button_width(UiTextId::back, false) : 0;
     std::int32_t without = f.without_download ? b.button_width(UiTextId::continue_without_downloading, false) : 0;
     std::int32_t primary = f.primary ? b.button_width(l.primary_text, l.primary_semibold) : 0;
@@ -98,8 +99,9 @@ void place_footer(Builder& b)
         l.back = around(x - back, x, y2, button);
         x -= back + gap;
     }
-    l.skip = around(b.margin, b.margin + std::min(std::max(0, x - b.margin), skip), y2, button);
-    std::int32_t from = l.skip.right + b.s(16);
+    if (skip > 0)
+        l.skip = around(b.margin, b.margin + std::min(std::max(0, x - b.margin), skip), y2, button);
+    std::int32_t from = (skip > 0 ? l.skip.right : b.margin - b.s(16)) + b.s(16);
     std::int32_t to = x - gap;
     if (f.note && to - from >= b.s(60)) {
         l.footer_note = two_rows ? Rect{from, y2 - (fh / 2) / 2, to, y2 + (fh / 2) / 2}
@@ -149,11 +151,7 @@ void place_language(Builder& b)
 void place_downloads(Builder& b)
 {
     const FirstRunState& state = b.page.state();
-    DownloadCounts counts = download_counts(b.rows);
-    place_title(b,
-                ui_text_format(b.language, UiTextId::ready_you_can_go_next,
-                               {std::to_string(counts.ready), std::to_string(counts.total)}),
-                b.width);
+    place_title(b, first_run_progress_text(b.rows, b.language), b.width);
     b.y += b.s(14);
     place_rows(b, b.rows.size(), b.s(40), b.right);
     for (std::size_t index = 0; index < b.rows.size(); ++index) {

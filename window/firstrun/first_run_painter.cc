@@ -319,8 +319,7 @@ void paint_title_texts(const Paint& p)
         DownloadCounts counts = download_counts(*p.scene.rows);
         title = p.text(counts.ready + counts.failed < counts.total ? UiTextId::first_run_downloading
                                                                    : UiTextId::downloads_finished);
-        intro = ui_text_format(p.language, UiTextId::ready_you_can_go_next,
-                               {std::to_string(counts.ready), std::to_string(counts.total)});
+        intro = first_run_progress_text(*p.scene.rows, p.language);
     } else if (state.step == 1) {
         title = p.text(UiTextId::what_should_zephrakon_download_now);
         intro = p.text(UiTextId::each_file_checked_before_used);

@@ -1,31 +1,28 @@
 #include "window/firstrun/ports_settings.h"
 
+#include <algorithm>
 #include <array>
 
-#include "core/encodings/json_members.h"
 #include "core/encodings/text_direction.h"
-#include "core/protocol/keys.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
 namespace {
 
-namespace keys = core::protocol::keys;
-using core::text_or_empty;
 using nlohmann::json;
 
+// By mode index (client::kPortModes).
 struct PortMode {
-    std::string_view word;
     UiTextId label;
     UiTextId explanation;
     std::string_view example;
 };
 
 constexpr std::array<PortMode, 4> kModes{{
-    {"auto", UiTextId::ports_automatic, UiTextId::n80_443_when_theyre_free, ""},
-    {"standard", UiTextId::ports_80_and_443, UiTextId::addresses_without_port_such, "https://shop.localhost"},
-    {"alternate", UiTextId::ports_8080_and_8443, UiTextId::addresses_with_port_such, "https://shop.localhost:8443"},
-    {"custom", UiTextId::other_ports, UiTextId::two_port_numbers_your_own, ""},
+    {UiTextId::ports_automatic, UiTextId::n80_443_when_theyre_free, ""},
+    {UiTextId::ports_80_and_443, UiTextId::addresses_without_port_such, "https://shop.localhost"},
+    {UiTextId::ports_8080_and_8443, UiTextId::addresses_with_port_such, "https://shop.localhost:8443"},
+    {UiTextId::other_ports, UiTextId::two_port_numbers_your_own, ""},
 }};
 
 const PortMode& mode_of(int index)
@@ -52,69 +49,19 @@ std::optional<std::int32_t> read_port_text(std::string_view text)
     return value;
 }
 
-std::vector<PortTaken> read_taken(const json& result)
-{
-    std::vector<PortTaken> taken;
-    const json* list = core::array_member(result, keys::Taken);
-    if (list == nullptr)
-        return taken;
-    for (const json& element : *list) {
-        std::optional<std::int32_t> port = core::int32_member_wrapped(element, keys::Port);
-        if (!port)
-            continue;
-        std::optional<std::int64_t> pid = core::int64_member(element, keys::Pid);
-        bool known = pid && *pid >= 1 && *pid <= 4294967295LL;
-        taken.push_back({*port, known ? static_cast<std::uint32_t>(*pid) : 0u, text_or_empty(element, keys::Program)});
-    }
-    return taken;
-}
-
 }  // namespace
-
-CaStatus read_ca_status(const json& ca)
-{
-    CaStatus status;
-    if (!ca.is_object())
-        return status;
-    if (core::member(ca, keys::Error) != nullptr) {
-        status.state = CaStatus::State::unreadable;
-        status.error = text_or_empty(ca, keys::Error);
-        return status;
-    }
-    status.der = text_or_empty(ca, keys::Der);
-    status.common_name = text_or_empty(ca, keys::CommonName);
-    status.viewer = text_or_empty(ca, keys::Viewer);
-    status.state = text_or_empty(ca, keys::Trusted) == "yes" ? CaStatus::State::trusted : CaStatus::State::not_trusted;
-    return status;
-}
 
 std::optional<PortsSettings> read_ports_settings(const json& result)
 {
-    const std::string* mode = core::text_member(result, keys::Ports);
-    if (mode == nullptr)
-        return std::nullopt;
-    PortsSettings settings;
-    settings.mode = kModes[static_cast<std::size_t>(port_mode_index(*mode))].word;
-    settings.http_port = core::int32_member_wrapped(result, keys::HttpPort);
-    settings.https_port = core::int32_member_wrapped(result, keys::HttpsPort);
-    settings.https = core::bool_member(result, keys::Https).value_or(true);
-    settings.shared_https = core::bool_member(result, keys::SharedHttps).value_or(false);
-    if (const json* in_use = core::object_member(result, keys::InUse)) {
-        settings.in_use_http = core::int32_member_wrapped(*in_use, keys::Http);
-        settings.in_use_https = core::int32_member_wrapped(*in_use, keys::Https);
-    }
-    settings.taken = read_taken(result);
-    const json* ca = core::member(result, keys::Ca);
-    settings.ca = read_ca_status(ca != nullptr ? *ca : json());
-    return settings;
+    return client::read_web_settings_reply(result);
 }
 
 bool read_ca_reply(PortsSettings& settings, const json& result)
 {
-    const json* ca = core::object_member(result, keys::Ca);
-    if (ca == nullptr)
+    std::optional<CaStatus> read = client::read_ca_member(result);
+    if (!read)
         return false;
-    CaStatus status = read_ca_status(*ca);
+    CaStatus status = std::move(*read);
     if (status.viewer.empty())
         status.viewer = settings.ca.viewer;
     settings.ca = std::move(status);
@@ -138,15 +85,6 @@ std::string ca_status_text(const PortsSettings& settings, UiLanguage language)
     }
 }
 
-int port_mode_index(std::string_view mode)
-{
-    for (std::size_t index = 0; index < kModes.size(); ++index) {
-        if (kModes[index].word == mode)
-            return static_cast<int>(index);
-    }
-    return 0;
-}
-
 std::string https_ports_text(int mode, UiLanguage language)
 {
     return std::string(ui_text(language, mode_of(mode).label));
@@ -158,10 +96,13 @@ std::string address_style_text(int mode, UiLanguage language)
     return ui_text_format(language, chosen.explanation, {chosen.example});
 }
 
-std::string ports_in_use_text(const PortsSettings& settings, UiLanguage language)
+std::string ports_in_use_text(const PortsSettings& settings, bool https_served, UiLanguage language)
 {
     if (!settings.in_use_http || !settings.in_use_https)
         return std::string(ui_text(language, UiTextId::nothing_served_now_no_port));
+    // The https port is kept for the web front, but nothing listens there until it serves TLS.
+    if (!https_served)
+        return ui_text_format(language, UiTextId::use_now_http, {std::to_string(*settings.in_use_http)});
     return ui_text_format(language, UiTextId::use_now_http_https,
                           {std::to_string(*settings.in_use_http), std::to_string(*settings.in_use_https)});
 }
@@ -176,10 +117,14 @@ std::vector<std::string> port_conflict_lines(const PortsSettings& settings, UiLa
         else if (taken.pid != 0)
             lines.push_back(
                 ui_text_format(language, UiTextId::port_in_use_by_process, {port, std::to_string(taken.pid)}));
+        else if (taken.privileged)
+            lines.push_back(ui_text_format(language, UiTextId::port_kept_for_system, {port}));
         else
             lines.push_back(ui_text_format(language, UiTextId::port_in_use_by_another_program, {port}));
     }
-    if (!lines.empty() && settings.mode != "auto")
+    const bool any_held = std::any_of(settings.taken.begin(), settings.taken.end(),
+                                      [](const PortTaken& taken) { return !taken.privileged; });
+    if (any_held && settings.mode != "auto")
         lines.emplace_back(ui_text(language, UiTextId::zephrakon_uses_other_ports_until));
     return lines;
 }
@@ -201,13 +146,9 @@ PortPair parse_port_pair(std::string_view http, std::string_view https, UiTextId
 
 json ports_json(int mode, const std::optional<PortPair>& pair)
 {
-    json change = json::object();
-    change[keys::Ports] = mode >= 0 && mode < 4 ? kModes[static_cast<std::size_t>(mode)].word : "custom";
-    if (pair) {
-        change[keys::HttpPort] = pair->http;
-        change[keys::HttpsPort] = pair->https;
-    }
-    return change;
+    if (!pair)
+        return client::web_ports_change(mode, std::nullopt);
+    return client::web_ports_change(mode, client::PortPairChange{pair->http, pair->https});
 }
 
 }  // namespace zephrakon::window

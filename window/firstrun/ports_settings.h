@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "client/web_settings_reply.h"
 #include "window/shell/ui_language.h"
 #include "window/shell/ui_text_id.h"
 
@@ -16,32 +17,9 @@
 // of two typed ports and the change a port choice sends. Pure; UI thread.
 namespace zephrakon::window {
 
-struct PortTaken {
-    std::int32_t port = 0;
-    std::uint32_t pid = 0;  // 0 when unknown
-    std::string program;    // empty when unknown
-};
-
-struct CaStatus {
-    enum class State : std::uint8_t { none = 0, trusted = 1, not_trusted = 2, unreadable = 3 };
-    State state = State::none;
-    std::string der;  // base64, as the service sent it
-    std::string common_name;
-    std::string viewer;  // the certificate file the page opens to show it
-    std::string error;
-};
-
-struct PortsSettings {
-    std::string mode = "auto";  // auto, standard, alternate or custom
-    std::optional<std::int32_t> http_port;
-    std::optional<std::int32_t> https_port;
-    bool https = true;
-    bool shared_https = false;
-    std::optional<std::int32_t> in_use_http;  // what the web front listens on now
-    std::optional<std::int32_t> in_use_https;
-    std::vector<PortTaken> taken;
-    CaStatus ca;
-};
+using PortTaken = client::TakenPort;
+using CaStatus = client::CaStatus;
+using PortsSettings = client::WebSettingsReply;
 
 struct PortPair {
     std::int32_t http = 0;
@@ -51,7 +29,7 @@ struct PortPair {
 
 // No record unless the value is an object with "ports" as text.
 [[nodiscard]] std::optional<PortsSettings> read_ports_settings(const nlohmann::json& result);
-[[nodiscard]] CaStatus read_ca_status(const nlohmann::json& ca);
+using client::read_ca_status;
 // Takes "ca" of any reply into `settings`, keeping the old viewer when the new one is empty; true
 // when the authority can be trusted now (it exists and its certificate came along). False and no
 // change without a "ca" object.
@@ -59,11 +37,12 @@ struct PortPair {
 
 [[nodiscard]] std::string ca_status_text(const PortsSettings& settings, UiLanguage language);
 // 0 auto, 1 standard, 2 alternate, 3 custom; any other word 0.
-[[nodiscard]] int port_mode_index(std::string_view mode);
+using client::port_mode_index;
 // The title of a mode's choice ("Automatic", "80 and 443", ...).
 [[nodiscard]] std::string https_ports_text(int mode, UiLanguage language);
 [[nodiscard]] std::string address_style_text(int mode, UiLanguage language);
-[[nodiscard]] std::string ports_in_use_text(const PortsSettings& settings, UiLanguage language);
+// `https_served`: the web front listens on the https port of the pair too (it serves TLS).
+[[nodiscard]] std::string ports_in_use_text(const PortsSettings& settings, bool https_served, UiLanguage language);
 [[nodiscard]] std::vector<std::string> port_conflict_lines(const PortsSettings& settings, UiLanguage language);
 // Each text: blanks around 1 to 5 digits of 1..65535. The reason's id goes to `reason` when the
 // pair isn't valid: two different numbers are needed.

@@ -1,9 +1,8 @@
 #include "window/firstrun/runtime_choices.h"
 
 #include <array>
+#include <utility>
 
-#include "core/encodings/json_members.h"
-#include "core/protocol/keys.h"
 #include "window/projects/missing_runtimes.h"
 #include "window/projects/reply_records.h"
 #include "window/shell/runtime_display_name.h"
@@ -11,7 +10,6 @@
 namespace zephrakon::window {
 namespace {
 
-namespace keys = core::protocol::keys;
 using nlohmann::json;
 
 // One offered runtime of the built-in table; an empty series takes any version.
@@ -42,36 +40,37 @@ bool in_series(std::string_view version, std::string_view series)
     return version.size() > series.size() && version.starts_with(series) && version[series.size()] == '.';
 }
 
-// The entry of the array that the row takes: its name, a version of its series, no variant but
-// the non-thread-safe build; the newest wins, the first of equals stays.
-const json* best_entry(const json& available, const FirstRunRuntimeRow& row)
+// The build of the list that a row of `name` takes in `series` (empty: any): a version of that
+// series, no variant but the non-thread-safe build; the newest wins, the first of equals stays.
+const client::RuntimeBuild* best_build(const std::vector<client::RuntimeBuild>& available, std::string_view name,
+                                       std::string_view series)
 {
-    const json* best = nullptr;
-    std::string best_version;
-    for (const json& entry : available) {
-        const std::string* name = core::text_member(entry, keys::Name);
-        const std::string* version = core::text_member(entry, keys::Version);
-        std::string variant = core::text_or_empty(entry, keys::Variant);
-        if (name == nullptr || *name != row.name || version == nullptr || version->empty())
+    const client::RuntimeBuild* best = nullptr;
+    for (const client::RuntimeBuild& build : available) {
+        if (build.name != name || build.version.empty() || build.odd_variant)
             continue;
-        if (core::member(entry, keys::Variant) != nullptr && !core::text_member(entry, keys::Variant))
+        if ((!build.variant.empty() && build.variant != "nts") || !in_series(build.version, series))
             continue;
-        if ((!variant.empty() && variant != "nts") || !in_series(*version, row.series))
-            continue;
-        if (best == nullptr || version_newer(*version, best_version)) {
-            best = &entry;
-            best_version = *version;
-        }
+        if (best == nullptr || version_newer(build.version, best->version))
+            best = &build;
     }
     return best;
 }
 
-std::string choice_label(const FirstRunRuntimeRow& row, const std::string& version)
+// The row's build and the series its label names. The table's series comes first; a list that
+// has none of it (a platform whose builds are of other series) gives its newest series of the
+// runtime instead, so that the row is still offered.
+std::pair<const client::RuntimeBuild*, std::string> row_build(const std::vector<client::RuntimeBuild>& available,
+                                                              const FirstRunRuntimeRow& row)
 {
-    std::string series(row.series);
-    if (series.empty())
-        series = row.name == "composer" ? version.substr(0, version.find('.')) : version_series(row.name, version);
-    return runtime_display_name(row.name) + " " + series;
+    if (const auto* build = best_build(available, row.name, row.series); build != nullptr && !row.series.empty())
+        return {build, std::string(row.series)};
+    const client::RuntimeBuild* build = best_build(available, row.name, "");
+    if (build == nullptr)
+        return {nullptr, {}};
+    if (row.name == "composer")
+        return {build, build->version.substr(0, build->version.find('.'))};
+    return {build, version_series(row.name, build->version)};
 }
 
 }  // namespace
@@ -83,44 +82,46 @@ FirstRunRuntimes read_first_run_runtimes(const json* result, std::string_view er
         read.error = error.empty() ? std::string("no answer") : std::string(error);
         return read;
     }
-    if (core::object_member(*result, keys::List) != nullptr) {
-        read.choices = runtime_choices(*result);
+    const client::RuntimeOffers offers = client::read_runtime_offers(*result);
+    if (offers.has_list) {
+        read.choices = runtime_choices(offers);
         if (!read.choices.empty())
             read.state = FirstRunRuntimes::State::ready;
         return read;
     }
     if (answers_refresh) {
-        read.error = core::text_or_empty(*result, keys::ListError);
-        if (read.error.empty())
-            read.error = "no list";
+        read.error = offers.list_error.empty() ? std::string("no list") : offers.list_error;
         return read;
     }
     read.state = FirstRunRuntimes::State::waiting_for_refresh;
     return read;
 }
 
-std::vector<RuntimeChoice> runtime_choices(const json& result)
+std::vector<RuntimeChoice> runtime_choices(const client::RuntimeOffers& offers)
 {
     std::vector<RuntimeChoice> choices;
-    const json* available = core::array_member(result, keys::Available);
-    if (core::object_member(result, keys::List) == nullptr || available == nullptr)
+    if (!offers.has_list)
         return choices;
     for (const FirstRunRuntimeRow& row : kTable) {
-        const json* entry = best_entry(*available, row);
-        if (entry == nullptr)
+        const auto [build, series] = row_build(offers.available, row);
+        if (build == nullptr)
             continue;
         RuntimeChoice choice;
         choice.name = row.name;
-        choice.version = core::text_or_empty(*entry, keys::Version);
-        choice.label = choice_label(row, choice.version);
+        choice.version = build->version;
+        choice.label = runtime_display_name(row.name) + " " + series;
         choice.note = row.note;
-        std::optional<std::uint64_t> size = core::uint64_member(*entry, keys::Size);
-        choice.size = size && *size >= 1 ? *size : 0;
+        choice.size = build->size && *build->size >= 1 ? *build->size : 0;
         choice.default_tick = row.default_tick;
         choice.required = row.required;
         choices.push_back(std::move(choice));
     }
     return choices;
+}
+
+std::vector<RuntimeChoice> runtime_choices(const json& result)
+{
+    return runtime_choices(client::read_runtime_offers(result));
 }
 
 std::vector<bool> default_runtime_ticks(const std::vector<RuntimeChoice>& choices)

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "client/runtime_offers.h"
 #include "window/shell/ui_text_id.h"
 
 // The runtimes the first-run page offers, read from the service's runtime list, with the ticks
@@ -44,7 +45,10 @@ struct RuntimeRequest {
 [[nodiscard]] FirstRunRuntimes read_first_run_runtimes(const nlohmann::json* result, std::string_view error,
                                                        bool answers_refresh);
 
-// The table's rows that the result's "available" entries offer, in table order.
+// The table's rows that the result's "available" entries offer, in table order: each row takes
+// the newest version of its own series, or, when the list has none of that series, the newest
+// version of the runtime that the list has (the label then names that version's series).
+[[nodiscard]] std::vector<RuntimeChoice> runtime_choices(const client::RuntimeOffers& offers);
 [[nodiscard]] std::vector<RuntimeChoice> runtime_choices(const nlohmann::json& result);
 
 // One tick per choice: set for the required and the ticked-by-default ones.

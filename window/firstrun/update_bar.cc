@@ -256,7 +256,7 @@ bool UpdateBar::key(UpdateBarKey key, bool right_to_left, const std::string& tod
     case UpdateBarKey::tab:
         if (focus_ == last) {
             focus_ = -1;
-            host_.focus_after_bar();
+            host_.focus_after_bar(true);
             return true;
         }
         ++focus_;
@@ -266,7 +266,7 @@ bool UpdateBar::key(UpdateBarKey key, bool right_to_left, const std::string& tod
         return true;
     case UpdateBarKey::escape:
         focus_ = -1;
-        host_.focus_after_bar();
+        host_.focus_after_bar(false);
         return true;
     case UpdateBarKey::left:
     case UpdateBarKey::right: {
@@ -287,6 +287,21 @@ bool UpdateBar::focus(bool last)
     if (list.empty())
         return false;
     focus_ = last ? static_cast<int>(list.size()) - 1 : 0;
+    host_.repaint();
+    return true;
+}
+
+bool UpdateBar::focus_on(UpdateButton button)
+{
+    if (button == UpdateButton::none) {
+        focus_ = -1;
+        return true;
+    }
+    std::vector<UpdateButton> list = buttons();
+    auto found = std::find(list.begin(), list.end(), button);
+    if (found == list.end())
+        return false;
+    focus_ = static_cast<int>(found - list.begin());
     host_.repaint();
     return true;
 }

@@ -42,8 +42,9 @@ public:
     virtual void update_now() = 0;
     virtual void open_notes(const std::string& address) = 0;
     virtual void show_notice(const std::string& text, bool error) = 0;
-    // Tab past the last button, Escape or Down: the focus goes to the project list (or on).
-    virtual void focus_after_bar() = 0;
+    // Tab past the last button (`tab`): the keyboard goes on to the window's next place; Escape
+    // or Down: to the project list.
+    virtual void focus_after_bar(bool tab) = 0;
     // Shift+Tab before the first button.
     virtual void focus_before_bar() = 0;
     virtual void repaint() = 0;
@@ -78,6 +79,9 @@ public:
     bool key(UpdateBarKey key, bool right_to_left, const std::string& today, UiLanguage language);
     // Focuses the first (or last) button; false when there is none.
     bool focus(bool last);
+    // Focuses that button; false (the focus unchanged) when the bar doesn't show it. None drops the
+    // bar's focus.
+    bool focus_on(UpdateButton button);
     [[nodiscard]] UpdateButton focused() const;
     [[nodiscard]] const std::optional<LaterChoice>& later() const { return later_; }
 

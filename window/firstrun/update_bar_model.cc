@@ -206,4 +206,14 @@ bool notes_url_allowed(const std::optional<std::string>& address)
     return address && core::is_plain_https_url(*address);
 }
 
+UpdateNowStep update_now_step(const UpdateNowWindow& window, const UpdateStatus& status)
+{
+    constexpr std::uint8_t Ready = 4;
+    if (window.closing || !window.worker || window.job_dialog || window.settings_question)
+        return UpdateNowStep::ignored;
+    if (status.state != Ready || status.file.empty())
+        return UpdateNowStep::ignored;
+    return window.trash_moving ? UpdateNowStep::wait_for_trash : UpdateNowStep::start;
+}
+
 }  // namespace zephrakon::window

@@ -54,12 +54,15 @@ struct RestoreDialogState {
     std::string backups_folder;
     UiLanguage language = UiLanguage::english;
     RestoreAnswer answer;
+    BackupSummary summary;  // of answer.file; not ok while there is none
 };
 struct FromBackupDialogState {
     std::string parent_folder;
     NameTaken name_taken;
     UiLanguage language = UiLanguage::english;
     FromBackupAnswer answer;
+    BackupSummary summary;      // of answer.file; not ok while there is none
+    bool filling_name = false;  // the name box's change is the dialog's own
 };
 
 std::int64_t backup_dialog_proc(BackupDialogState& state, platform::DialogHost& host, std::uint32_t message,
@@ -72,7 +75,8 @@ std::int64_t from_backup_dialog_proc(FromBackupDialogState& state, platform::Dia
 // The questions; none when the user cancelled.
 [[nodiscard]] std::optional<BackupAnswer> ask_backup(platform::NativeWindow* owner, UiLanguage language,
                                                      const BackupPlan& plan);
-// `file` is the backup offered first (this session's last one of the project; may be empty).
+// `file` is the backup offered first (this session's last one of the project; may be empty);
+// `backups_folder` is where its picker starts.
 [[nodiscard]] std::optional<RestoreAnswer> ask_restore(platform::NativeWindow* owner, UiLanguage language,
                                                        const std::string& project, const std::string& database,
                                                        const std::string& backups_folder, const std::string& file);
@@ -81,8 +85,8 @@ std::int64_t from_backup_dialog_proc(FromBackupDialogState& state, platform::Dia
                                                               const std::string& file, const std::string& parent_folder,
                                                               const NameTaken& name_taken);
 
-// The name a backup file proposes for its new project: its file name without ".zip", lower case,
-// every other character than a-z, 0-9 and - turned into -, trimmed of - at both ends.
-[[nodiscard]] std::string name_from_backup_file(const std::string& file);
+// Whether the backup dialog takes `path` as it stands: a full path. Anything else goes to the
+// save picker first.
+[[nodiscard]] bool is_full_backup_path(std::string_view path);
 
 }  // namespace zephrakon::window

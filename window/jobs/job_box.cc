@@ -20,7 +20,7 @@ constexpr std::uint32_t kConnectLimitMs = 15000;
 constexpr auto kPollPause = std::chrono::milliseconds(300);
 constexpr int kTitleItem = 101;
 constexpr int kProgressItem = 119;
-constexpr int kPercentItem = 120;
+constexpr int kProgressBar = 120;
 constexpr std::uintptr_t kRefreshTimer = 1;
 constexpr std::uint32_t kRefreshMs = 100;
 
@@ -72,7 +72,7 @@ platform::DialogTemplate job_dialog_template(bool right_to_left)
     dialog.begin(300, 94, right_to_left);
     dialog.add_item(kTitleItem, platform::DialogItemKind::label, 10, 10, 280, 14, platform::SS_NOPREFIX);
     dialog.add_item(kProgressItem, platform::DialogItemKind::label, 10, 32, 280, 18, platform::SS_NOPREFIX);
-    dialog.add_item(kPercentItem, platform::DialogItemKind::label, 10, 54, 280, 10, platform::SS_NOPREFIX);
+    dialog.add_item(kProgressBar, platform::DialogItemKind::progress, 10, 54, 280, 10, 0);
     dialog.add_item(platform::IDCANCEL, platform::DialogItemKind::button, 170, 70, 120, 14, platform::WS_TABSTOP);
     return dialog;
 }
@@ -93,7 +93,7 @@ void show_job_status(platform::DialogHost& host, const nlohmann::json& status, U
         return;
     host.set_item_text(kProgressItem, job_progress_line(status, language));
     const auto percent = job_percent(status);
-    host.set_item_text(kPercentItem, percent ? std::to_string(*percent) + "%" : std::string());
+    host.set_progress(kProgressBar, percent ? std::optional<double>(*percent / 100.0) : std::nullopt);
     if (!core::bool_member(status, keys::Cancellable).value_or(true)) {
         host.set_item_text(platform::IDCANCEL, ui_text(language, UiTextId::cant_stopped_now));
         host.enable_item(platform::IDCANCEL, false);

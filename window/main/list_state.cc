@@ -101,6 +101,12 @@ void ListMarks::apply_done_labels(const std::vector<std::string>& labels)
         auto cut = label.find('\n');
         auto kind = label.substr(0, cut);
         auto name = cut == std::string::npos ? std::string() : label.substr(cut + 1);
+        if (auto moved = renamed_.find(name); moved != renamed_.end()) {
+            name = moved->second;
+            if (!in_flight_.contains(window::on_label(moved->first)) &&
+                !in_flight_.contains(window::keep_label(moved->first)))
+                renamed_.erase(moved);
+        }
         if (kind == "on")
             pending_on_.erase(name);
         else if (kind == "keep")
@@ -108,6 +114,16 @@ void ListMarks::apply_done_labels(const std::vector<std::string>& labels)
         else if (kind == "install")
             downloading_.erase(name);
     }
+}
+
+void ListMarks::rename(const std::string& old_name, const std::string& new_name)
+{
+    for (auto* pending : {&pending_on_, &pending_keep_}) {
+        if (auto node = pending->extract(old_name))
+            pending->insert_or_assign(new_name, node.mapped());
+    }
+    if (in_flight_.contains(window::on_label(old_name)) || in_flight_.contains(window::keep_label(old_name)))
+        renamed_[old_name] = new_name;
 }
 
 RowBadge project_badge(const window::Snapshot& snapshot, const ListMarks& marks, const window::ProjectInfo& project,

@@ -45,6 +45,8 @@ public:
     bool start_download(const std::string& name);
     // Finished labels clear the marks of the requests they answer.
     void apply_done_labels(const std::vector<std::string>& labels);
+    // A renamed project's marks go with it; requests sent under the old name still clear them.
+    void rename(const std::string& old_name, const std::string& new_name);
 
 private:
     void count(const std::string& label) { ++in_flight_[label]; }
@@ -54,6 +56,7 @@ private:
     std::map<std::string, bool> pending_on_;
     std::map<std::string, bool> pending_keep_;
     std::map<std::string, int> in_flight_;
+    std::map<std::string, std::string> renamed_;  // old name to new, while requests under it wait
     std::set<std::string> downloading_;
 };
 

@@ -28,14 +28,17 @@ void add_top_bar(access::ElementTree& tree, const MainElementInputs& in)
     title.rect = {m.s(20), 0, search_box_rect(m).left - m.s(12), m.s(56)};
     tree.add(-1, std::move(title));
     const bool can_create = in.snapshot->state == window::ConnectionState::connected && !in.wizard_busy;
-    tree.add(-1,
-             placed(access::make_button_element("top/new", window::ui_text(language, UiTextId::element_new_project),
-                                                can_create),
-                    new_button_rect(m), "Ctrl+N", static_cast<std::int32_t>(HitKind::new_project)));
-    tree.add(
-        -1,
+    // Both are Tab stops of the window ("+ New project" while it can be pressed).
+    access::UiElement create = placed(
+        access::make_button_element("top/new", window::ui_text(language, UiTextId::element_new_project), can_create),
+        new_button_rect(m), "Ctrl+N", static_cast<std::int32_t>(HitKind::new_project));
+    create.focusable = can_create;
+    tree.add(-1, std::move(create));
+    access::UiElement settings =
         placed(access::make_button_element("top/settings", window::ui_text(language, UiTextId::main_settings), true),
-               settings_button_rect(m), "Ctrl+,", static_cast<std::int32_t>(HitKind::settings)));
+               settings_button_rect(m), "Ctrl+,", static_cast<std::int32_t>(HitKind::settings));
+    settings.focusable = true;
+    tree.add(-1, std::move(settings));
 }
 
 void add_status_strip(access::ElementTree& tree, const MainElementInputs& in)
@@ -93,9 +96,22 @@ std::string element_id_of(const HitTarget& target)
     return {};
 }
 
-std::string focused_element_id(const MainElementInputs& in)
+std::string focused_element_id(const MainElementInputs& in, const access::ElementTree& tree)
 {
-    if (!in.window_focused || in.list.rows == nullptr || in.focused_row < 0 ||
+    if (!in.window_focused)
+        return {};
+    if (in.focused_part.kind != HitKind::nothing) {
+        // The builders of the panel and the card name their own elements: the one for the part is
+        // the element that acts on it.
+        const access::ElementTarget wanted{static_cast<std::int32_t>(in.focused_part.kind), in.focused_part.index,
+                                           in.focused_part.name};
+        for (const auto& element : tree.elements()) {
+            if (element.target == wanted)
+                return element.id;
+        }
+        return element_id_of(in.focused_part);
+    }
+    if (in.list.rows == nullptr || in.focused_row < 0 ||
         static_cast<std::size_t>(in.focused_row) >= in.list.rows->size())
         return {};
     return "row/" + (*in.list.rows)[static_cast<std::size_t>(in.focused_row)].name;
@@ -141,7 +157,7 @@ access::ElementTree main_element_tree(const MainElementInputs& in)
     add_toast_elements(tree, in);
     // A page in place of the list (the new-project wizard) names its own focused element.
     if (tree.focused_id.empty())
-        tree.focused_id = focused_element_id(in);
+        tree.focused_id = focused_element_id(in, tree);
     tree.link_children();
     return tree;
 }

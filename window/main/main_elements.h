@@ -34,6 +34,9 @@ struct MainElementInputs {
     ToastLayout toast;            // where the toast lies in client pixels
     bool window_focused = false;  // the window holds the keyboard focus
     int focused_row = -1;         // the list's focused row, -1 for none
+    // The part of the window that has the keyboard in place of a row (a top bar button, the
+    // update bar, the panel, the Shared sites card); kind nothing for none.
+    HitTarget focused_part;
     // Adds the pages beside the list (the project panel) after the list's elements; none: nothing.
     std::function<void(window::access::ElementTree&)> pages;
     // While the first-run page is open it alone is described; the update bar while it shows.
@@ -45,9 +48,9 @@ struct MainElementInputs {
 // "top/settings", "status"; empty for nothing.
 [[nodiscard]] std::string element_id_of(const HitTarget& target);
 
-// The element with the keyboard focus: the focused row while the window has the focus; empty
-// otherwise.
-[[nodiscard]] std::string focused_element_id(const MainElementInputs& inputs);
+// The element with the keyboard focus while the window has it: the element of the focused part
+// in the tree, else the focused row; empty otherwise.
+[[nodiscard]] std::string focused_element_id(const MainElementInputs& inputs, const window::access::ElementTree& tree);
 
 // The toast's group "toast" with its text, close button and action button at the top level,
 // placed as the inputs' toast lies; nothing without a notice text or a place. Only the notice,

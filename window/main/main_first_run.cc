@@ -12,6 +12,7 @@
 #include "window/firstrun/first_run_layout.h"
 #include "window/firstrun/first_run_painter.h"
 #include "window/main/main_window.h"
+#include "window/shell/autostart_entry.h"
 #include "window/shell/desktop_programs.h"
 #include "window/shell/language_choice.h"
 #include "window/shell/theme_palette.h"
@@ -42,7 +43,18 @@ void MainFirstRun::on_snapshot()
     const FirstRunState& state = page_.state();
     if (state.open && state.step == 1 && state.list_state == RuntimeListState::not_asked)
         page_.request_list();
-    bool hidden = page_.open() || window_.snapshot_.state != ConnectionState::connected;
+    take_bar_status(bar_hidden());
+}
+
+bool MainFirstRun::bar_hidden() const
+{
+    return page_.open() || window_.wizard_->open() || window_.quitting_ ||
+        window_.snapshot_.state != ConnectionState::connected;
+}
+
+void MainFirstRun::take_bar_status(bool hidden)
+{
+    // A version that became ready behind the wizard is told once the bar shows it.
     if (std::optional<std::string> ready =
             bar_.take_status(window_.snapshot_.update, hidden, core::steady_now_ns(), today(), language()))
         window_.access_.announce(*ready, false);
@@ -128,9 +140,9 @@ void MainFirstRun::page_opening()
 
 bool MainFirstRun::lay_out_bar()
 {
-    bool hidden = page_.open() || window_.snapshot_.state != ConnectionState::connected;
-    if (hidden && bar_.mode() != UpdateBarMode::hidden)
-        (void)bar_.take_status(window_.snapshot_.update, true, core::steady_now_ns(), today(), language());
+    const bool hidden = bar_hidden();
+    if (hidden != (bar_.mode() == UpdateBarMode::hidden))
+        take_bar_status(hidden);
     bar_.lay_out(window_.metrics_.width, window_.metrics_.dpi, window_.fonts_, window_.measure_, language());
     return bar_.layout().mode != UpdateBarMode::hidden;
 }
@@ -407,14 +419,24 @@ void MainFirstRun::cancel_update()
 
 void MainFirstRun::update_now()
 {
-    if (window_.quitting_ || !window_.worker_)
+    UpdateNowWindow facts;
+    facts.closing = window_.quitting_ || window_.uninstall_after_quit_;
+    facts.worker = window_.worker_ != nullptr;
+    facts.job_dialog = window_.job_dialog_open_;
+    facts.settings_question = window_.settings_host_.modal_open();
+    facts.trash_moving = window_.changes_ && window_.changes_->trash_busy();
+    const UpdateStatus status = window_.snapshot_.update;
+    const UpdateNowStep step = update_now_step(facts, status);
+    if (step == UpdateNowStep::wait_for_trash) {
+        window_.show_window();
+        show_notice(std::string(ui_text(language(), UiTextId::wait_until_folder_in_trash)), true);
+    }
+    if (step != UpdateNowStep::start)
         return;
-    UpdateStatus status = window_.snapshot_.update;
-    if (status.state != 4 || status.file.empty())
-        return;
-    // The update run starts from a copy of the program, never from the folder it replaces.
+    // The update run starts from a copy of the program, never from the folder it replaces. It
+    // takes the instance as --instance does: without the service's own prefix.
     std::string error;
-    if (!start_update_run({status.file, window_.instance_, language()}, error)) {
+    if (!start_update_run({status.file, instance_from_service_name(window_.instance_), language()}, error)) {
         window_.show_window();
         show_notice(ui_text_format(language(), UiTextId::couldnt_start_update, {error}), true);
         return;
@@ -431,8 +453,12 @@ void MainFirstRun::open_notes(const std::string& address)
         show_notice(ui_text_format(language(), UiTextId::main_couldnt_open, {address}), true);
 }
 
-void MainFirstRun::focus_after_bar()
+void MainFirstRun::focus_after_bar(bool tab)
 {
+    if (tab) {
+        window_.tab_focus({FocusStop::update_bar, 0}, false);
+        return;
+    }
     window_.focus_.focus_marks = true;
     if (window_.focus_.focused_row < 0 && !window_.rows_.empty())
         window_.focus_.focused_row = 0;

@@ -87,11 +87,15 @@ public:
     void cancel_update() override;
     void update_now() override;
     void open_notes(const std::string& address) override;
-    void focus_after_bar() override;
+    void focus_after_bar(bool tab) override;
     void focus_before_bar() override;
 
 private:
     [[nodiscard]] std::string today() const;
+    // The bar gives way to the first-run page, the wizard, a closing window or a lost service.
+    [[nodiscard]] bool bar_hidden() const;
+    // The snapshot's update status, hidden or not; a newly ready version is announced.
+    void take_bar_status(bool hidden);
     void paint_banner(Canvas& canvas, int pass);
     [[nodiscard]] bool on_clickable_banner(std::int32_t x, std::int32_t y) const;
 

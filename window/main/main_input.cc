@@ -44,17 +44,20 @@ HitTarget hit_test(const HitScene& scene, std::int32_t x, std::int32_t y)
     return {};
 }
 
-bool hand_cursor(const HitTarget& target, bool banner_clickable)
+platform::CursorKind pointer_cursor(const HitTarget& target, bool banner_clickable, bool busy)
 {
+    using platform::CursorKind;
+    if (busy)
+        return CursorKind::busy;
     switch (target.kind) {
     case HitKind::row_switch:
     case HitKind::row_address:
     case HitKind::row_download:
-        return true;
+        return CursorKind::hand;
     case HitKind::banner:
-        return banner_clickable;
+        return banner_clickable ? CursorKind::hand : CursorKind::arrow;
     default:
-        return false;
+        return CursorKind::arrow;
     }
 }
 
@@ -110,6 +113,47 @@ KeyAction list_key(ListFocus& focus, const KeyInput& input, std::size_t rows, in
     focus.focus_marks = true;
     focus.focused_row = rows == 0 ? -1 : std::clamp(target, 0, last);
     return KeyAction::none;
+}
+
+namespace {
+
+// How many elements a place holds now; 0: it can't take the keyboard.
+int stop_size(const FocusStops& stops, FocusStop stop)
+{
+    switch (stop) {
+    case FocusStop::update_bar:
+        return stops.update_bar ? 1 : 0;
+    case FocusStop::list:
+        return stops.list ? 1 : 0;
+    case FocusStop::panel:
+        return std::max(stops.panel, 0);
+    case FocusStop::shared:
+        return std::max(stops.shared, 0);
+    case FocusStop::new_project:
+        return stops.new_project ? 1 : 0;
+    default:
+        return 1;  // the search line and the settings button always can
+    }
+}
+
+}  // namespace
+
+FocusPlace next_focus_place(const FocusStops& stops, FocusPlace from, bool backwards)
+{
+    constexpr int count = static_cast<int>(FocusStop::settings) + 1;
+    const int step = backwards ? -1 : 1;
+    const int size = stop_size(stops, from.stop);
+    const int inside = from.index + step;
+    if (size > 1 && from.index >= 0 && from.index < size && inside >= 0 && inside < size)
+        return {from.stop, inside};
+    auto at = static_cast<int>(from.stop);
+    for (int walked = 0; walked < count; ++walked) {
+        at = (at + step + count) % count;
+        const auto stop = static_cast<FocusStop>(at);
+        if (const int next = stop_size(stops, stop); next > 0)
+            return {stop, backwards ? next - 1 : 0};
+    }
+    return {FocusStop::search, 0};
 }
 
 std::int32_t scroll_to_row(int row, std::int32_t offset, std::int32_t view_height, std::int32_t row_height)

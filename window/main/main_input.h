@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/native_window.h"
 #include "window/main/main_layout.h"
 
 // What lies under a point of the main window, and the list's keyboard handling, from the layout
@@ -51,8 +52,9 @@ struct HitScene {
 // The element under client point (x, y), with the row's index and project name for list kinds.
 [[nodiscard]] HitTarget hit_test(const HitScene& scene, std::int32_t x, std::int32_t y);
 
-// Whether the hand cursor shows over the target.
-[[nodiscard]] bool hand_cursor(const HitTarget& target, bool banner_clickable);
+// The pointer over the target: the hand over what a click opens or switches, the busy arrow
+// while `busy` (a removed project's folder moves to the Trash, a backup is being planned).
+[[nodiscard]] platform::CursorKind pointer_cursor(const HitTarget& target, bool banner_clickable, bool busy);
 
 // What a key asks of the window once the list has moved its focus.
 enum class KeyAction : std::uint8_t {
@@ -84,6 +86,32 @@ struct KeyInput {
 // `page` is the rows that fit the view (at least 1).
 [[nodiscard]] KeyAction list_key(ListFocus& focus, const KeyInput& input, std::size_t rows, int page,
                                  bool banner_clickable, bool& moved);
+
+// The places Tab and Shift+Tab move the keyboard through, in this order and round again: the
+// search line, the update bar, the project list, the project panel, the Shared sites card, "+ New
+// project" and the settings button.
+enum class FocusStop : std::uint8_t { search, update_bar, list, panel, shared, new_project, settings };
+
+// Which places can take the keyboard now; the update bar and the list count as one stop each
+// (the bar moves between its own buttons, the list keeps its focused row).
+struct FocusStops {
+    bool update_bar = false;   // the bar shows buttons
+    bool list = false;         // rows are listed and shown
+    int panel = 0;             // the project panel's focusable elements
+    int shared = 0;            // the Shared sites card's
+    bool new_project = false;  // "+ New project" can be pressed
+};
+
+struct FocusPlace {
+    FocusStop stop = FocusStop::search;
+    int index = 0;  // the element within the panel or the card
+    friend bool operator==(const FocusPlace&, const FocusPlace&) = default;
+};
+
+// Where Tab (or Shift+Tab, `backwards`) goes from `from`: the next element of the panel or the card
+// while there is one, else the next place that can take the keyboard (entered at its first element,
+// or its last going backwards). A place that went away counts where it stood in the order.
+[[nodiscard]] FocusPlace next_focus_place(const FocusStops& stops, FocusPlace from, bool backwards);
 
 // The list scroll offset that shows `row` whole (unchanged when it does already).
 [[nodiscard]] std::int32_t scroll_to_row(int row, std::int32_t offset, std::int32_t view_height,

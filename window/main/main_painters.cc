@@ -1,6 +1,7 @@
 #include "window/main/main_painters.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/encodings/text_direction.h"
 #include "window/projects/project_rules.h"
@@ -90,16 +91,20 @@ void paint_settings_icon(Canvas& canvas, const Rect& rect, std::uint32_t colour,
 {
     if (pass != 0)
         return;
+    // A cog: a thick wheel with eight square teeth and its hub; thin rays round a small circle
+    // would read as a sun (a light and dark switch).
     float u = static_cast<float>(dpi) / 96;
-    float x0 = static_cast<float>(rect.left + rect.right) / 2 - 8 * u;
-    float y0 = static_cast<float>(rect.top + rect.bottom) / 2 - 8 * u;
-    float pen = 1.3f * u;
-    canvas.stroke_circle(x0 + 8 * u, y0 + 8 * u, 2.5f * u, colour, pen);
-    const float spokes[8][4] = {{8, 1.5f, 8, 3.5f},         {8, 12.5f, 8, 14.5f},      {1.5f, 8, 3.5f, 8},
-                                {12.5f, 8, 14.5f, 8},       {3.4f, 3.4f, 4.8f, 4.8f},  {11.2f, 11.2f, 12.6f, 12.6f},
-                                {3.4f, 12.6f, 4.8f, 11.2f}, {11.2f, 4.8f, 12.6f, 3.4f}};
-    for (const auto& spoke : spokes)
-        canvas.draw_line(x0 + spoke[0] * u, y0 + spoke[1] * u, x0 + spoke[2] * u, y0 + spoke[3] * u, colour, pen);
+    float cx = static_cast<float>(rect.left + rect.right) / 2;
+    float cy = static_cast<float>(rect.top + rect.bottom) / 2;
+    canvas.stroke_circle(cx, cy, 4.2f * u, colour, 2.2f * u);
+    canvas.stroke_circle(cx, cy, 1.4f * u, colour, 1.2f * u);
+    for (int tooth = 0; tooth < 8; ++tooth) {
+        const float angle = static_cast<float>(tooth) * 0.785398f;
+        const float dx = std::cos(angle);
+        const float dy = std::sin(angle);
+        canvas.draw_line(cx + dx * 5.0f * u, cy + dy * 5.0f * u, cx + dx * 7.0f * u, cy + dy * 7.0f * u, colour,
+                         2.4f * u);
+    }
 }
 
 void paint_top_bar(Canvas& canvas, const MainScene& scene, int pass)
@@ -122,6 +127,12 @@ void paint_top_bar(Canvas& canvas, const MainScene& scene, int pass)
         canvas.fill_round_rect(button, static_cast<float>(m.s(4)), palette[43]);
         canvas.fill_round_rect_bordered(settings, static_cast<float>(m.s(4)), palette[15], palette[16],
                                         line_width(m.dpi));
+        if (scene.focus.focus_marks && scene.has_focus &&
+            (scene.top_focus == HitKind::new_project || scene.top_focus == HitKind::settings)) {
+            auto focused = scene.top_focus == HitKind::new_project ? button : settings;
+            Rect ring{focused.left - m.s(3), focused.top - m.s(3), focused.right + m.s(3), focused.bottom + m.s(3)};
+            canvas.stroke_round_rect(ring, static_cast<float>(m.s(6)), palette[7], 2.0f * m.dpi / 96);
+        }
     } else {
         canvas.text_in_rect({m.s(20), 0, search.left - m.s(12), m.s(56)}, text_of(scene, UiTextId::main_projects),
                             scene.fonts->semibold20, palette[1], TextAlign::start, false);

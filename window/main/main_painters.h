@@ -29,6 +29,7 @@ struct MainScene {
     const UiFonts* fonts = nullptr;
     window::UiLanguage language = window::UiLanguage::english;
     std::string search_text;
+    HitKind top_focus = HitKind::nothing;  // the top bar's button with the keyboard
 };
 
 void paint_top_bar(Canvas& canvas, const MainScene& scene, int pass);

@@ -10,10 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/handover_socket.h"
+#include "core/result/result.h"
 #include "platform/ui/native_window.h"
 #include "platform/ui/pango_text_measure.h"
-#include "platform/ui/tray_icon.h"
 #include "platform/ui/window_messages.h"
 #include "window/jobs/backup_models.h"
 #include "window/jobs/job_box.h"
@@ -22,6 +21,9 @@
 #include "window/main/main_first_run.h"
 #include "window/main/main_input.h"
 #include "window/main/main_layout.h"
+#include "window/main/main_notice.h"
+#include "window/main/main_settings_host.h"
+#include "window/main/main_tray.h"
 #include "window/main/main_wizard.h"
 #include "window/panel/panel_input.h"
 #include "window/panel/panel_layout.h"
@@ -66,12 +68,17 @@ inline constexpr std::uint32_t ToastMessage = platform::WM_APP + 10;
 inline constexpr std::uint32_t ElementActionsMessage = platform::WM_APP + 11;  // a screen reader's queued actions
 inline constexpr std::uint32_t HandoverArrived = platform::WM_APP + 20;
 inline constexpr std::uint32_t MakeSearchMessage = platform::WM_APP + 21;  // after the first paint
+// The search line's control id: its changes come as WM_COMMAND with it.
+inline constexpr std::int32_t SearchBoxId = 1;
 
 // What a second start hands over: show the window, open the uninstall screens, open a backup
 // (the record tag "ZPB1").
 inline constexpr std::uint32_t HandoverShow = 1;
 inline constexpr std::uint32_t HandoverUninstall = 14;
 inline constexpr std::uint32_t HandoverBackup = 0x5A504231;
+// A handed-over backup path is taken when it isn't empty, is shorter than 32,768 bytes and holds
+// no zero byte; any other is ignored.
+[[nodiscard]] bool handed_over_path_usable(std::string_view path);
 
 // What the project pages of their own (rename, backups, removal) do for a project; each is
 // called on the UI thread with the project's name.
@@ -91,8 +98,8 @@ public:
     MainWindow& operator=(const MainWindow&) = delete;
     ~MainWindow() override;
 
-    // Makes the window, hidden when `show` is false; false with `error`.
-    [[nodiscard]] bool create_window(bool show, std::string& error);
+    // Makes the window, hidden when `show` is false.
+    [[nodiscard]] core::Result<void> create_window(bool show);
     // Runs once after the first completed paint.
     void set_first_paint_hook(std::function<void()> hook) { first_paint_ = std::move(hook); }
     // Offered every timer the window's own parts don't use; true when it took it.
@@ -119,8 +126,8 @@ public:
     [[nodiscard]] Banner banner() const { return connection_banner(snapshot_, language_); }
     [[nodiscard]] const ListMarks& marks() const { return marks_; }
     [[nodiscard]] EditBox& search_box() { return search_; }
-    [[nodiscard]] const NoticeState& notice() const { return notice_; }
-    [[nodiscard]] const Toast& toast() const { return toast_; }
+    [[nodiscard]] const NoticeState& notice() const { return notice_.state(); }
+    [[nodiscard]] const Toast& toast() const { return notice_.toast(); }
     [[nodiscard]] window::UiLanguage language() const { return language_; }
     [[nodiscard]] const window::WindowSettings& settings() const { return settings_; }
     [[nodiscard]] bool dark() const { return dark_; }
@@ -139,7 +146,7 @@ public:
     void show_notice(std::string_view text, bool error);
     // A plain notice whose action, "Show in folder", shows the file selected in its folder.
     void show_notice_with_file(std::string_view text, const std::string& file);
-    void notice_event(NoticeEvent event);
+    void notice_event(NoticeEvent event) { notice_.step(event); }
     // A preference changed (SettingsResultMessage): saved to window.json, then applied; a new
     // language builds the window again.
     void on_settings_result(std::uint64_t what, std::int64_t value);
@@ -150,7 +157,9 @@ public:
     void open_settings();
     // The same, on its Shared sites page (the Shared sites card's gear).
     void open_shared_settings();
-    [[nodiscard]] window::SettingsWindow* settings_window() const { return settings_window_.get(); }
+    // The settings window at its code editor card.
+    void open_editor_settings();
+    [[nodiscard]] window::SettingsWindow* settings_window() const { return settings_host_.window(); }
     // What a project menu entry does, for the project of that name as the snapshot has it now.
     void run_project_command(const std::string& name, MenuCommand command);
     // Shows the project's panel; false when the PHP tab's unsaved changes were kept.
@@ -163,12 +172,14 @@ public:
     [[nodiscard]] const PanelLayout& panel_layout() const { return panel_layout_; }
     [[nodiscard]] const PhpTabLayout& php_layout() const { return php_layout_; }
     [[nodiscard]] const PhpTab& php_tab() const { return php_; }
+    [[nodiscard]] const ScrollBar& panel_scroll_bar() const { return panel_bar_; }
     [[nodiscard]] const SharedCard& shared_card() const { return shared_card_; }
+    [[nodiscard]] bool shared_card_focused() const { return shared_focused_; }
     // Renaming and removing a project, for the project panel and the context menus: each asks
     // its question and does nothing while the project is busy or another question is open.
     void begin_remove(const std::string& name);
     void ask_rename(const std::string& name);
-    // A rename or removal of the project is on its way: its other changes wait.
+    // A rename, removal or backup of the project is on its way: its other changes wait.
     [[nodiscard]] bool project_busy(const std::string& name) const;
     // Backups, for the project panel and the context menus: asks the service what a backup would
     // hold, then where to save it; asks which backup to restore; asks for a new project's name
@@ -181,7 +192,7 @@ public:
     // "Zephrakon", a line break and the summary or the banner, at most 127 characters.
     [[nodiscard]] std::string tray_tip() const;
     // A tray on the desktop shows the icon.
-    [[nodiscard]] bool tray_hosted() const { return tray_ && tray_->hosted(); }
+    [[nodiscard]] bool tray_hosted() const { return tray_.hosted(); }
 
 private:
     friend class MainFirstRun;
@@ -194,8 +205,8 @@ private:
     std::int64_t on_input_message(platform::NativeWindow& window, std::uint32_t message, std::uint64_t wparam,
                                   std::int64_t lparam);
     std::int64_t on_own_message(platform::NativeWindow& window, std::uint32_t message, std::uint64_t wparam);
-    [[nodiscard]] bool make_window(platform::ShowState show, const std::optional<platform::PixelRect>& placement,
-                                   std::string& error);
+    [[nodiscard]] core::Result<void> make_window(platform::ShowState show,
+                                                 const std::optional<platform::PixelRect>& placement);
     void on_create(platform::NativeWindow& window);
     void make_search_box();
     void on_dpi_changed(std::int32_t dpi, std::int64_t suggested_size);
@@ -207,6 +218,11 @@ private:
     // The project actions (main_window_actions.cc).
     void on_context_menu(std::int64_t point);
     void project_menu(const std::string& name, std::int32_t x, std::int32_t y);
+    void shared_menu(std::int32_t x, std::int32_t y);
+    // Shows the menu at the client point; the enabled entry chosen, none when it was dismissed.
+    [[nodiscard]] std::optional<MenuCommand> pick_from_menu(const std::vector<MenuItem>& items,
+                                                            const std::string& editor, std::int32_t x, std::int32_t y);
+    void open_shared_address();
     void show_couldnt_open(std::string_view what);
     // The notice's "Show in folder" was chosen: the notice goes and its file shows in its folder.
     void show_notice_file();
@@ -225,8 +241,12 @@ private:
     void resume_panel_action(const LeaveAction& action);
     void show_panel_tab(PanelTab tab);
     void rebuild_panel_rows();
+    // The entry a version row shows: the choice waiting for its reply, else the project's own.
+    [[nodiscard]] std::size_t shown_use_value(const VersionRow& row) const;
     void build_panel_layout();
     void set_panel_scroll(std::int32_t offset);
+    // The height of the current tab's content, scrolled or not.
+    [[nodiscard]] std::int32_t panel_content_height() const;
     [[nodiscard]] std::vector<PanelHit> panel_focus() const;
     [[nodiscard]] HitTarget panel_hit(std::int32_t x, std::int32_t y) const;
     void panel_button(const HitTarget& target);
@@ -265,7 +285,8 @@ private:
     void place_php_edits();
     // The rename and remove flows (main_window_changes.cc).
     void make_project_changes();
-    void apply_project_changes(window::Snapshot& copy);
+    // `focused_name`, the list's focused row, follows a rename too.
+    void apply_project_changes(window::Snapshot& copy, std::string& focused_name);
     void apply_backup_replies(window::Snapshot& copy);
     void open_backup_file();
     void show_job_outcome(window::BackupJobKind kind, const std::string& name, const window::JobResult& result);
@@ -285,8 +306,7 @@ private:
     void tell_closing_quits();
     void take_handovers();
     void update_tray_tip();
-    void arm_notice_timer();
-    void dismiss_error_notice();
+    void dismiss_error_notice() { notice_.dismiss_error(); }
     void set_list_scroll(std::int32_t offset);
     void on_mouse_move(std::int32_t x, std::int32_t y);
     void on_button_down(std::int32_t x, std::int32_t y);
@@ -309,6 +329,17 @@ private:
     [[nodiscard]] bool window_has_focus() const override;
     // Moves the keyboard focus to a target, with focus marks; a row is scrolled into view.
     void focus_target(const HitTarget& target);
+    // Tab's ring through the window's parts (main_window_input_focus.cc).
+    [[nodiscard]] FocusStops focus_stops();
+    [[nodiscard]] FocusPlace focus_place();
+    // The target the keyboard is on outside the list's rows (top bar, update bar, panel, card).
+    [[nodiscard]] HitTarget focused_part();
+    void tab_focus(const FocusPlace& from, bool backwards);
+    void move_focus_to(const FocusPlace& place, bool backwards);
+    // Enter, Down or Esc in the search line: the focused row, else the first one, else the card.
+    void focus_list_from_search();
+    // Drops the keyboard focus of the top bar's buttons, the update bar, the panel and the card.
+    void clear_part_focus();
     // Makes the visible row of that project the focused one and scrolls it into view; false when
     // no visible row shows it.
     bool focus_row_of(const std::string& name);
@@ -322,11 +353,7 @@ private:
     // The window a re-creation replaced, gone but kept until the next one: the message that asked
     // for the change is still being answered by it.
     std::unique_ptr<platform::NativeWindow> retired_window_;
-    std::unique_ptr<platform::HandoverListener> handover_;
-    std::unique_ptr<platform::TrayIcon> tray_;  // none where no session bus runs
-    std::string tray_tip_;
-    NoticeState notice_;
-    Toast toast_;
+    MainTray tray_;
     std::unique_ptr<window::ServiceWorker> worker_;
     std::unique_ptr<window::ProjectChanges> changes_;  // made with the first window
     bool job_dialog_open_ = false;                     // a backup question or job dialog shows
@@ -335,7 +362,6 @@ private:
     std::optional<window::BackupPlan> waiting_plan_;   // answered, waiting for its question
     std::string pending_backup_file_;                  // handed over, waiting for a connection
     std::map<std::string, std::string> last_backups_;  // project to this session's last backup of it
-    std::string notice_file_;                          // what the notice's "Show in folder" shows
     window::Snapshot snapshot_;
     ListMarks marks_;
     MainMetrics metrics_;
@@ -349,6 +375,7 @@ private:
     std::vector<RowLayout> rows_;
     std::int32_t list_scroll_ = 0;
     ScrollBar list_bar_;
+    ScrollBar panel_bar_;  // over the panel's viewport
     HitTarget hover_;
     HitTarget pressed_;
     ListFocus focus_;
@@ -376,6 +403,7 @@ private:
     std::optional<bool> shared_pending_on_;  // the switch as asked for, until answered
     int shared_pending_count_ = 0;           // switch requests not yet answered
     bool shared_focused_ = false;            // the card has the keyboard
+    HitKind top_focus_ = HitKind::nothing;   // "+ New project" or the settings button has it
     int shared_focus_ = 0;                   // its element's place in the card's focus order
     ProjectDialogHooks dialogs_;
     bool editors_checked_ = false;                       // the code editors were looked for
@@ -386,13 +414,12 @@ private:
     bool destroyed_ = false;
     int exit_code_ = 0;
     bool uninstall_after_quit_ = false;
-    std::unique_ptr<window::SettingsWindow> settings_window_;  // none while closed
-    std::optional<platform::PixelRect> settings_placement_;    // where it was closed last
+    MainSettingsHost settings_host_;
     std::function<void()> first_paint_;
     std::function<bool(std::uintptr_t)> timer_hook_;
     std::function<void()> destroy_hook_;
-    ToastLayout toast_layout_;  // where the toast was last placed, client pixels of the layout
     MainAccess access_{*this};
+    MainNotice notice_{window_, access_};
     bool search_hidden_ = false;  // the first-run page has the window
     // Holds references to snapshot_ and the rest: made in the constructor, gone first.
     std::unique_ptr<MainFirstRun> first_run_;

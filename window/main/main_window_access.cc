@@ -25,12 +25,13 @@ MainElementInputs MainWindow::element_inputs()
     in.list.connected = snapshot_.state == window::ConnectionState::connected;
     in.list.service_ready = service_ready(snapshot_);
     in.list.selected = selected_;
-    in.notice_text = notice_.text;
-    in.notice_error = notice_.error == 1;
-    in.notice_action = notice_.action_text;
-    in.toast = toast_layout_;
+    in.notice_text = notice_.state().text;
+    in.notice_error = notice_.state().error == 1;
+    in.notice_action = notice_.state().action_text;
+    in.toast = notice_.toast_layout();
     in.window_focused = window_has_focus();
     in.focused_row = focus_.focused_row;
+    in.focused_part = focused_part();
     in.pages = [this](access::ElementTree& tree) { add_panel_elements(tree); };
     first_run_->element_inputs(in);
     if (wizard_->open()) {
@@ -69,15 +70,6 @@ bool MainWindow::focus_row_of(const std::string& name)
     list_scroll_ = std::clamp(scroll_to_row(focus_.focused_row, list_scroll_, view.height(), row_height(metrics_)), 0,
                               largest_list_scroll(metrics_, visible_.size()));
     return true;
-}
-
-void MainWindow::focus_target(const HitTarget& target)
-{
-    if (target.kind == HitKind::row)
-        (void)focus_row_of(target.name);
-    focus_.focus_marks = true;
-    window_->focus();
-    window_->invalidate();
 }
 
 void MainWindow::perform_element_action(const access::UiElement& element, access::ElementAction action)

@@ -25,12 +25,19 @@ using window::UiTextId;
 
 void MainWindow::on_context_menu(std::int64_t point)
 {
-    if (quitting_ || !window_ || !service_ready(snapshot_))
+    if (quitting_ || !window_ || !service_ready(snapshot_) || first_run_->page_open() || wizard_->open() ||
+        job_dialog_open_)
         return;
     if (point == -1 && panel_shown() && (panel_focus_ >= 0 || !is_wide(panel_frame()))) {
         // From the keyboard in the panel: the selected project's menu below its address line.
         auto x = panel_layout_.address_line.left;
         project_menu(selected_, right_to_left_ ? metrics_.width - x : x, panel_layout_.address_line.bottom);
+        return;
+    }
+    if (point == -1 && shared_focused_ && shared_card_.card.width() > 0) {
+        // From the keyboard on the Shared sites card: its menu below the card's start.
+        auto x = shared_card_.card.left + metrics_.s(16);
+        shared_menu(right_to_left_ ? metrics_.width - x : x, shared_card_.card.bottom);
         return;
     }
     if (point == -1) {
@@ -52,6 +59,15 @@ void MainWindow::on_context_menu(std::int64_t point)
     auto x = point_x(point) - origin_x;
     auto y = point_y(point) - origin_y;
     auto target = hit(x, y);
+    if (target.kind >= HitKind::shared_first && target.kind <= HitKind::shared_last) {
+        clear_part_focus();
+        focus_.focused_row = -1;
+        shared_focused_ = true;
+        shared_focus_ = 0;
+        window_->invalidate();
+        shared_menu(x, y);
+        return;
+    }
     if (target.kind != HitKind::row && target.kind != HitKind::row_switch && target.kind != HitKind::row_address &&
         target.kind != HitKind::row_download)
         return;
@@ -75,11 +91,17 @@ void MainWindow::project_menu(const std::string& name, std::int32_t x, std::int3
     if (project == nullptr)
         return;
     ProjectMenuFlags flags{marks_.shown_on_state(*project), marks_.shown_keep_running(*project),
-                           snapshot_.state == window::ConnectionState::connected, false,
+                           snapshot_.state == window::ConnectionState::connected, project_busy(name),
                            window::folder_exists(project->path)};
     detect_editors_once();
     std::string editor = chosen_editor_ ? chosen_editor_->name : "";
-    auto items = project_menu_items(*project, flags, editor);
+    if (auto command = pick_from_menu(project_menu_items(*project, flags, editor), editor, x, y))
+        run_project_command(name, *command);
+}
+
+std::optional<MenuCommand> MainWindow::pick_from_menu(const std::vector<MenuItem>& items, const std::string& editor,
+                                                      std::int32_t x, std::int32_t y)
+{
     const auto& palette = theme_palette(dark_);
     // The pictures first, so the entries can point at them.
     std::vector<std::optional<ImageSurface>> icons;
@@ -104,9 +126,7 @@ void MainWindow::project_menu(const std::string& name, std::int32_t x, std::int3
         entries.push_back(std::move(entry));
     }
     hover_ = {};
-    auto id = popup_menu(*window_, entries, x, y, right_to_left_);
-    if (auto command = chosen_command(items, id))
-        run_project_command(name, *command);
+    return chosen_command(items, popup_menu(*window_, entries, x, y, right_to_left_));
 }
 
 void MainWindow::run_project_command(const std::string& name, MenuCommand command)
@@ -198,8 +218,10 @@ void MainWindow::detect_editors_once()
 void MainWindow::open_in_editor(const std::string& folder)
 {
     detect_editors_once();
-    if (!chosen_editor_)
+    if (!chosen_editor_) {
+        open_editor_settings();
         return;
+    }
     if (!window::folder_exists(folder)) {
         show_couldnt_open(folder);
         return;
@@ -233,7 +255,7 @@ void MainWindow::copy_address(const std::string& address)
 void MainWindow::toggle_keep_running(const std::string& name)
 {
     const auto* project = changeable_project(name);
-    if (project == nullptr)
+    if (project == nullptr || project_busy(name))
         return;
     dismiss_error_notice();
     bool keep = marks_.toggle_keep_running(*project);

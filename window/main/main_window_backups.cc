@@ -7,6 +7,7 @@
 #include "client/requests.h"
 #include "core/protocol/methods.h"
 #include "window/jobs/backup_dialogs.h"
+#include "window/jobs/backup_summary.h"
 #include "window/main/main_window.h"
 #include "window/projects/project_rules.h"
 #include "window/projects/remove_question.h"
@@ -102,7 +103,7 @@ void MainWindow::restore_project(const std::string& name)
     const std::string database = uses_mariadb(*project) ? shown_database_name(*project) : std::string();
     job_dialog_open_ = true;
     const auto last = last_backups_.find(name);
-    const auto answer = ask_restore(window_.get(), language_, name, database, snapshot_.projects_dir,
+    const auto answer = ask_restore(window_.get(), language_, name, database, backups_folder_text(),
                                     last == last_backups_.end() ? std::string() : last->second);
     std::optional<JobResult> result;
     if (answer && worker_ && snapshot_.state == ConnectionState::connected)

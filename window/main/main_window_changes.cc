@@ -55,14 +55,20 @@ void MainWindow::ask_rename(const std::string& name)
 
 bool MainWindow::project_busy(const std::string& name) const
 {
-    return changes_ && changes_->busy(name);
+    bool backing_up = pending_plan_ == name || (waiting_plan_ && waiting_plan_->name == name);
+    return backing_up || (changes_ && changes_->busy(name));
 }
 
-void MainWindow::apply_project_changes(Snapshot& copy)
+void MainWindow::apply_project_changes(Snapshot& copy, std::string& focused_name)
 {
     if (!changes_)
         return;
+    // Whatever the window keeps under the old name takes the new one.
     for (const auto& [old_name, new_name] : changes_->apply(copy)) {
+        if (focused_name == old_name)
+            focused_name = new_name;
+        php_.rename_project(old_name, new_name);
+        marks_.rename(old_name, new_name);
         if (selected_ == old_name) {
             selected_ = new_name;
             if (worker_)

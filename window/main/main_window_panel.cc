@@ -183,6 +183,12 @@ void MainWindow::resume_panel_action(const LeaveAction& action)
     }
 }
 
+std::size_t MainWindow::shown_use_value(const VersionRow& row) const
+{
+    auto pending = pending_use_.find(window::use_label(selected_, row.key));
+    return shown_choice(row, pending == pending_use_.end() ? nullptr : &pending->second);
+}
+
 void MainWindow::rebuild_panel_rows()
 {
     const auto* project = selected_project();
@@ -224,6 +230,7 @@ void MainWindow::build_panel_layout()
     if (!service_ready(snapshot_) || project == nullptr) {
         panel_layout_ = {};
         php_layout_ = {};
+        panel_bar_.layout({}, 0, 0, metrics_.dpi);
         return;
     }
     PanelSource source;
@@ -263,18 +270,22 @@ void MainWindow::build_panel_layout()
                              language_};
             php_layout_ = layout_php_tab(php, measure_, fonts_, right_to_left_);
         }
-        auto content = current_tab_ == PanelTab::php ? php_layout_.content_height : panel_layout_.content_height;
-        auto largest = std::max(0, content - panel_layout_.viewport.height());
+        auto largest = std::max(0, panel_content_height() - panel_layout_.viewport.height());
         if (panel_scroll_ <= largest)
             break;
         panel_scroll_ = largest;
     }
+    panel_bar_.layout(panel_layout_.viewport, panel_content_height(), panel_scroll_, metrics_.dpi);
+}
+
+std::int32_t MainWindow::panel_content_height() const
+{
+    return current_tab_ == PanelTab::php ? php_layout_.content_height : panel_layout_.content_height;
 }
 
 void MainWindow::set_panel_scroll(std::int32_t offset)
 {
-    auto content = current_tab_ == PanelTab::php ? php_layout_.content_height : panel_layout_.content_height;
-    offset = std::clamp(offset, 0, std::max(0, content - panel_layout_.viewport.height()));
+    offset = std::clamp(offset, 0, std::max(0, panel_content_height() - panel_layout_.viewport.height()));
     if (offset == panel_scroll_)
         return;
     panel_scroll_ = offset;
@@ -325,12 +336,12 @@ void MainWindow::paint_panel(Canvas& canvas, int pass, bool has_focus)
     scene.connected = snapshot_.state == window::ConnectionState::connected;
     scene.folder_exists = window::folder_exists(project->path);
     scene.keep_running = marks_.shown_keep_running(*project);
+    scene.removing = changes_ && changes_->removing(project->name);
     scene.phpmyadmin_opening = phpmyadmin_opening_;
     scene.phpmyadmin_installed = snapshot_.installed_runtimes.contains("phpmyadmin");
     for (std::size_t at = 0; at < panel_rows_.size(); ++at) {
         const auto& row = panel_rows_[at];
-        auto pending = pending_use_.find(window::use_label(selected_, row.key));
-        auto shown = shown_choice(row, pending == pending_use_.end() ? std::nullopt : std::optional{pending->second});
+        auto shown = shown_use_value(row);
         scene.version_labels.push_back(row.label);
         scene.version_texts.push_back(shown < row.choices.size() ? row.choices[shown].label : std::string());
     }
@@ -345,6 +356,7 @@ void MainWindow::paint_panel(Canvas& canvas, int pass, bool has_focus)
         ? window::ui_text_format(language_, UiTextId::starting_mariadb, {server.series})
         : std::string(window::ui_text(language_, UiTextId::opening_phpmyadmin));
     scene.palette = &theme_palette(dark_);
+    scene.scroll_bar = &panel_bar_;
     scene.fonts = &fonts_;
     scene.language = language_;
     scene.dpi = metrics_.dpi;
@@ -378,12 +390,11 @@ void MainWindow::add_panel_elements(window::access::ElementTree& tree)
     for (const auto& [rect, kind] : panel_layout_.open_buttons)
         source.open_texts.push_back(open_button_text(kind));
     source.rows = &panel_rows_;
-    for (const auto& row : panel_rows_) {
-        auto pending = pending_use_.find(window::use_label(selected_, row.key));
-        source.shown_choices.push_back(
-            shown_choice(row, pending == pending_use_.end() ? std::nullopt : std::optional{pending->second}));
-    }
+    for (const auto& row : panel_rows_)
+        source.shown_choices.push_back(shown_use_value(row));
     source.keep_running = marks_.shown_keep_running(*project);
+    source.removing = changes_ && changes_->removing(project->name);
+    source.busy = project_busy(project->name);
     source.idle_minutes = static_cast<std::int32_t>(snapshot_.servers.idle_minutes);
     if (project->wants && project->wants->php_off && project->php_files)
         source.php_off_note = window::ui_text(language_, UiTextId::php_off_php_files_sent);

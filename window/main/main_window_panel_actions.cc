@@ -242,9 +242,8 @@ void MainWindow::show_versions_menu(std::size_t row_index)
     auto row = panel_rows_[row_index];
     auto name = selected_;
     auto label = window::use_label(name, row.key);
-    auto pending = pending_use_.find(label);
-    bool is_pending = pending != pending_use_.end();
-    auto shown = shown_choice(row, is_pending ? std::optional{pending->second} : std::nullopt);
+    bool is_pending = pending_use_.contains(label);
+    auto shown = shown_use_value(row);
     std::vector<MenuEntry> entries;
     for (std::size_t at = 0; at < row.choices.size(); ++at)
         entries.push_back({choice_id(at), row.choices[at].label, true, at == shown, false, nullptr});
@@ -301,7 +300,7 @@ void MainWindow::apply_panel_snapshot()
         // The lines hold a password: kept out of the clipboard's history; the copy here is wiped.
         bool copied = copy_private_text(snapshot_.env_lines);
         // The settings window's Shared sites page tells its own outcome.
-        bool told = settings_window_ && settings_window_->env_copied(copied);
+        bool told = settings_window() != nullptr && settings_window()->env_copied(copied);
         if (!told && copied)
             show_notice(window::ui_text(language_, UiTextId::env_lines_clipboard), false);
         else if (!told)
@@ -325,7 +324,7 @@ void MainWindow::apply_panel_snapshot()
         return;
     }
     std::vector<std::string> notices;
-    auto resume = php_.apply_results(snapshot_.request_results, selected_, language_, notices);
+    auto resume = php_.apply_results(snapshot_.request_results, language_, notices);
     for (const auto& notice : notices)
         show_notice(notice, true);
     if (const auto* project = selected_project())

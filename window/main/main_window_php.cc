@@ -85,8 +85,8 @@ void MainWindow::php_command(const HitTarget& target)
     case PanelHitKind::php_settings:
         if (!php_.series().empty()) {
             open_settings();
-            if (settings_window_)
-                window::show_php_defaults(*settings_window_, php_.series());
+            if (auto* settings = settings_window())
+                window::show_php_defaults(*settings, php_.series());
         }
         break;
     case PanelHitKind::php_change:

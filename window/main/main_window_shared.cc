@@ -102,10 +102,8 @@ void MainWindow::shared_action(HitKind kind)
                 pairs.emplace_back(runtime.name, runtime.version);
             dismiss_error_notice();
             worker_->install_runtimes(SharedName, std::move(pairs));
-        } else if (shared_card_.action == SharedAction::open && window::is_localhost_root_url(shared.address)) {
-            std::string error;
-            auto address = shared.address.ends_with('/') ? shared.address : shared.address + "/";
-            (void)open_address(address, error);
+        } else if (shared_card_.action == SharedAction::open) {
+            open_shared_address();
         }
         break;
     case SharedHitKind::open_folder:
@@ -119,6 +117,35 @@ void MainWindow::shared_action(HitKind kind)
     }
     if (window_)
         window_->invalidate();
+}
+
+void MainWindow::open_shared_address()
+{
+    const auto& address = snapshot_.shared.address;
+    if (!window::is_localhost_root_url(address))
+        return;
+    std::string error;
+    (void)open_address(address.ends_with('/') ? address : address + "/", error);
+}
+
+void MainWindow::shared_menu(std::int32_t x, std::int32_t y)
+{
+    auto command = pick_from_menu(shared_menu_items(snapshot_.shared), {}, x, y);
+    if (!command)
+        return;
+    switch (*command) {
+    case MenuCommand::open_in_browser:
+        open_shared_address();
+        break;
+    case MenuCommand::open_folder:
+        explore_folder(snapshot_.shared.dir);
+        break;
+    case MenuCommand::settings:
+        open_shared_settings();
+        break;
+    default:
+        break;
+    }
 }
 
 void MainWindow::shared_key(std::uint32_t key)

@@ -32,6 +32,7 @@ void MainWizard::on_window_made()
     if (auto* control = name_.control()) {
         control->set_max_length(63);
         control->set_lower_case(true);
+        control->set_char_filter(typed_name_character);
         control->set_access_name(core::strip_bidi_controls(ui_text(window_.language_, UiTextId::wizard_name)));
     }
     name_.set_text(kept_name_);

@@ -11,7 +11,6 @@
 #include "core/settings/data_folder.h"
 #include "platform/process/own_process.h"
 #include "platform/ui/handover_socket.h"
-#include "platform/ui/instance_lock.h"
 #include "platform/ui/ui_loop.h"
 #include "window/main/main_window.h"
 #include "window/shell/language_choice.h"
@@ -116,6 +115,35 @@ int run_update(const window::ApplyUpdateArgs& update)
 
 }  // namespace
 
+WindowClaim claim_window_instance(const std::optional<std::filesystem::path>& data_folder)
+{
+    WindowClaim claim;
+    claim.instance = core::ipc::instance_name();
+    const auto folder = lock_folder(data_folder);
+    if (!folder)
+        return claim;
+    // The update run opens the new program itself once it is done.
+    if (window::update_in_progress(*folder, claim.instance)) {
+        claim.outcome = WindowClaim::Outcome::updating;
+        return claim;
+    }
+    auto acquired = platform::InstanceLock::acquire(*folder, claim.instance);
+    if (acquired && !*acquired)
+        claim.outcome = WindowClaim::Outcome::other_window;
+    else if (acquired)
+        claim.lock = std::move(*acquired);
+    return claim;
+}
+
+core::Result<std::unique_ptr<MainWindow>> open_main_window(const WindowClaim& claim, const MainWindowStart& start)
+{
+    auto main = std::make_unique<MainWindow>(start.language, start.settings, claim.instance, start.data_folder);
+    if (start.before_create)
+        start.before_create(*main);
+    TRY(main->create_window(start.show));
+    return main;
+}
+
 int run_window_program(const std::vector<std::string>& arguments)
 {
     if (const auto notes = window::remove_program_argument(arguments))
@@ -128,59 +156,49 @@ int run_window_program(const std::vector<std::string>& arguments)
     bool uninstall = parsed.uninstall && !measure;
     if (!parsed.instance.empty())
         platform::set_own_environment("ZEPHRAKON_INSTANCE", parsed.instance.c_str());
-    auto instance = core::ipc::instance_name();
     auto data_folder = core::locate_data_folder();
 
-    std::optional<platform::InstanceLock> lock;
-    if (auto folder = lock_folder(data_folder)) {
-        // The update run opens the new program itself once it is done.
-        if (window::update_in_progress(*folder, instance)) {
-            const auto language = window::ui_language(window::read_window_prefs(data_folder));
-            std::fprintf(
-                stderr, "Zephrakon: %s\n",
-                std::string(window::ui_text(language, window::UiTextId::zephrakon_being_updated_opens_by)).c_str());
+    const WindowClaim claim = claim_window_instance(data_folder);
+    if (claim.outcome == WindowClaim::Outcome::updating) {
+        const auto language = window::ui_language(window::read_window_prefs(data_folder));
+        std::fprintf(
+            stderr, "Zephrakon: %s\n",
+            std::string(window::ui_text(language, window::UiTextId::zephrakon_being_updated_opens_by)).c_str());
+        return 0;
+    }
+    if (claim.outcome == WindowClaim::Outcome::other_window) {
+        if (quiet && !uninstall)
             return 0;
-        }
-        auto acquired = platform::InstanceLock::acquire(*folder, instance);
-        if (acquired && !*acquired) {
-            if (quiet && !uninstall)
-                return 0;
-            return hand_over(instance, parsed, uninstall) ? 0 : 1;
-        }
-        if (acquired)
-            lock = std::move(*acquired);
+        return hand_over(claim.instance, parsed, uninstall) ? 0 : 1;
     }
 
-    std::string error;
     auto loop = platform::UiLoop::create();
     if (!loop) {
         std::fprintf(stderr, "Zephrakon: %s\n", loop.error().c_str());
         return 1;
     }
-    auto settings = window::read_window_prefs(data_folder);
-    auto language = window::ui_language(settings);
+    MainWindowStart start{{}, window::read_window_prefs(data_folder), data_folder, !quiet, {}};
+    start.language = window::ui_language(start.settings);
     // The uninstall screens stand alone: no window of ours may start the service again meanwhile.
-    // They, the update run and the removal run wait for the programs they start (certutil, zeph).
     if (uninstall)
-        return window::uninstall_screens_phase(*loop, language, data_folder);
-    // The window starts the service and the desktop's programs detached and waits for none of them.
-    platform::reap_children_automatically();
-    MainWindow main(language, settings, instance, data_folder);
+        return window::uninstall_screens_phase(*loop, start.language, data_folder);
     bool written = false;
-    if (measure)
-        arm_measure(main, *loop, *measure, written);
-    main.set_destroy_hook([&loop] { loop->quit(); });
-    if (!main.create_window(!quiet, error)) {
-        std::fprintf(stderr, "Zephrakon: %s\n", error.c_str());
+    start.before_create = [&](MainWindow& main) {
+        if (measure)
+            arm_measure(main, *loop, *measure, written);
+        main.set_destroy_hook([&loop] { loop->quit(); });
+    };
+    auto opened = open_main_window(claim, start);
+    if (!opened) {
+        std::fprintf(stderr, "Zephrakon: %s\n", opened.error().c_str());
         return 1;
     }
+    MainWindow& main = **opened;
     if (!parsed.backup_path.empty())
         main.open_backup(parsed.backup_path);
     loop->run();
-    if (main.uninstall_after_quit()) {
-        platform::stop_reaping_children_automatically();
+    if (main.uninstall_after_quit())
         return window::uninstall_screens_phase(*loop, main.language(), data_folder);
-    }
     if (main.exit_code() != 0)
         return main.exit_code();
     return measure && !written ? 1 : 0;

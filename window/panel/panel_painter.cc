@@ -259,6 +259,8 @@ void paint_project_panel(Canvas& canvas, const PanelScene& scene, int pass)
             paint_php_tab(canvas, scene, 0);
         paint_general_shapes(p);
         paint_other_shapes(p);
+        if (scene.scroll_bar != nullptr)
+            scene.scroll_bar->paint(canvas, *scene.palette);
         canvas.reset_clip();
         return;
     }

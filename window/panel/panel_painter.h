@@ -8,6 +8,7 @@
 #include "window/panel/php_tab.h"
 #include "window/panel/php_tab_layout.h"
 #include "window/shell/canvas.h"
+#include "window/shell/scroll_bar.h"
 #include "window/shell/theme_palette.h"
 #include "window/shell/ui_fonts.h"
 #include "window/worker/snapshot.h"
@@ -42,6 +43,7 @@ struct PanelScene {
     std::string download_text;
     std::uint64_t database_port = 0;  // 0: no server of the series runs
     const Palette* palette = nullptr;
+    const ScrollBar* scroll_bar = nullptr;  // the viewport's; none paints no bar
     const UiFonts* fonts = nullptr;
     window::UiLanguage language = window::UiLanguage::english;
     int dpi = 96;

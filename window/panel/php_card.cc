@@ -3,36 +3,14 @@
 #include <algorithm>
 #include <array>
 
-#include "core/encodings/json_members.h"
-#include "core/protocol/keys.h"
 #include "window/projects/missing_runtimes.h"
 
 namespace zephrakon::window {
-
-namespace keys = core::protocol::keys;
-using core::bool_member;
-using core::text_or_empty;
 
 namespace {
 
 constexpr std::array<std::string_view, 13> OptionalExtensions{
     "exif", "bcmath", "gmp", "soap", "xsl", "pdo_pgsql", "pgsql", "ldap", "sockets", "imap", "tidy", "ftp", "xdebug"};
-
-std::vector<PhpExtensionRow> read_extension_rows(const nlohmann::json& result)
-{
-    std::vector<PhpExtensionRow> rows;
-    const auto* member = core::array_member(result, keys::Extensions);
-    if (member == nullptr)
-        return rows;
-    for (const auto& entry : *member) {
-        auto name = text_or_empty(entry, keys::Name);
-        if (!name.empty())
-            rows.push_back({name, bool_member(entry, keys::On).value_or(false),
-                            bool_member(entry, keys::Base).value_or(false),
-                            bool_member(entry, keys::Missing).value_or(false)});
-    }
-    return rows;
-}
 
 char lower(char c)
 {
@@ -40,27 +18,6 @@ char lower(char c)
 }
 
 }  // namespace
-
-PhpCard read_php_card(const nlohmann::json& result)
-{
-    PhpCard card;
-    if (!result.is_object())
-        return card;
-    card.series = text_or_empty(result, keys::Series);
-    card.valid = !card.series.empty();
-    card.version = text_or_empty(result, keys::Version);
-    card.extensions_fixed = bool_member(result, keys::ExtensionsFixed).value_or(false);
-    card.extensions = read_extension_rows(result);
-    card.ini = core::text_map_member(result, keys::Ini);
-    card.known_ini = window::json_text_list(result, keys::KnownIni);
-    std::sort(card.known_ini.begin(), card.known_ini.end());
-    card.changed = core::text_map_member(result, keys::Changed);
-    card.custom_ini = text_or_empty(result, keys::CustomIni);
-    card.custom_ini_exists = bool_member(result, keys::CustomIniExists).value_or(false);
-    card.used_by = window::json_text_list(result, keys::UsedBy);
-    card.problems = window::json_text_list(result, keys::Problems);
-    return card;
-}
 
 std::vector<PhpExtensionRow> php_extension_rows(const PhpCard& card)
 {

@@ -6,42 +6,17 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "client/php_series_card.h"
 #include "window/projects/project_info.h"
 #include "window/projects/reply_records.h"
 
-// What the PHP tab knows of a PHP series: its settings as php.get answers them, the order its
+// What the PHP tab knows of a PHP series (its card, as client/ reads php.get): the order its
 // extension menu lists them in, the series a project's tab shows, and the hint for a setting name
 // the series doesn't know. Pure functions.
 namespace zephrakon::window {
 
-struct PhpExtensionRow {
-    std::string name;
-    bool on = false;
-    bool base = false;
-    bool missing = false;  // the build lacks it: it may be switched off, not on
-    friend bool operator==(const PhpExtensionRow&, const PhpExtensionRow&) = default;
-};
-
-struct PhpCard {
-    bool valid = false;  // the reply named a series
-    std::string series;
-    std::string version;            // empty while the series has no installed build
-    bool extensions_fixed = false;  // no build to switch extensions in
-    std::vector<PhpExtensionRow> extensions;
-    std::map<std::string, std::string> ini;
-    std::vector<std::string> known_ini;  // sorted
-    // The settings the user set for the whole series (only the names count), its own lines'
-    // file, who uses the series ("_shared" for the shared sites) and what is wrong with it.
-    std::map<std::string, std::string> changed;
-    std::string custom_ini;
-    bool custom_ini_exists = false;
-    std::vector<std::string> used_by;
-    std::vector<std::string> problems;
-};
-
-[[nodiscard]] PhpCard read_php_card(const nlohmann::json& result);
+using PhpExtensionRow = client::PhpCardExtension;
+using PhpCard = client::PhpSeriesCard;
 
 // The extension menu's rows: those on in the card (card order), then the optional ones of the
 // table (table order), then the rest by name.

@@ -2,11 +2,7 @@
 
 #include <algorithm>
 
-#include "core/protocol/keys.h"
-
 namespace zephrakon::window {
-
-namespace keys = core::protocol::keys;
 
 PhpEdits new_php_edits(const window::ProjectInfo& project)
 {
@@ -53,47 +49,6 @@ std::optional<std::pair<std::string, std::string>> split_ini_line(std::string_vi
     if (name.empty())
         return std::nullopt;
     return std::pair{std::move(name), trim_blanks(text.substr(equals + 1))};
-}
-
-namespace {
-
-// Each entry of `edits` that `saved` lacks or holds otherwise, as `value` gives it; each saved
-// entry the edits dropped, as null.
-template <typename Value, typename ToJson>
-nlohmann::json map_differences(const std::map<std::string, Value>& saved, const std::map<std::string, Value>& edits,
-                               ToJson value)
-{
-    nlohmann::json changes = nlohmann::json::object();
-    for (const auto& [name, edit] : edits) {
-        auto found = saved.find(name);
-        if (found == saved.end() || found->second != edit)
-            changes[name] = value(edit);
-    }
-    for (const auto& [name, kept] : saved) {
-        if (!edits.contains(name))
-            changes[name] = nullptr;
-    }
-    return changes;
-}
-
-}  // namespace
-
-nlohmann::json php_edits_json(std::string_view name, const PhpEdits& saved, const PhpEdits& edits)
-{
-    nlohmann::json params = {{keys::Name, name}};
-    auto extensions =
-        map_differences(saved.extensions, edits.extensions, [](bool on) { return nlohmann::json(on ? "on" : "off"); });
-    auto ini = map_differences(saved.ini, edits.ini, [](const std::string& text) { return nlohmann::json(text); });
-    if (!extensions.empty())
-        params[keys::Extensions] = std::move(extensions);
-    if (!ini.empty())
-        params[keys::Ini] = std::move(ini);
-    return params;
-}
-
-bool php_edits_json_changes(const nlohmann::json& params)
-{
-    return params.contains(keys::Extensions) || params.contains(keys::Ini);
 }
 
 namespace {

@@ -7,21 +7,14 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "window/panel/php_card.h"
 #include "window/projects/project_info.h"
 
 // A project's own PHP changes as the PHP tab edits them: which extensions it switches on or off
-// and which php.ini values it sets, the lines the tab shows for them, and the save's parameters
-// as the differences from what the project's file holds. Pure functions.
+// and which php.ini values it sets, and the lines the tab shows for them. Pure functions.
 namespace zephrakon::window {
 
-struct PhpEdits {
-    std::map<std::string, bool> extensions;  // name to on
-    std::map<std::string, std::string> ini;
-    friend bool operator==(const PhpEdits&, const PhpEdits&) = default;
-};
+using PhpEdits = client::ProjectPhpSettings;
 
 // The project file's wishes: "name" on, "-name" off (a later text wins), "-" alone ignored; the
 // php.ini values as they are.
@@ -35,13 +28,6 @@ void set_ini_edit(PhpEdits& edits, const std::string& name, std::string_view tex
 
 // "name = value" split at its first "=", both trimmed; none without "=" or with an empty name.
 [[nodiscard]] std::optional<std::pair<std::string, std::string>> split_ini_line(std::string_view text);
-
-// The save's parameters: the name, and when not empty "extensions" ("on", "off", or null for a
-// saved one the edits dropped) and "ini" (the new text, or null).
-[[nodiscard]] nlohmann::json php_edits_json(std::string_view name, const PhpEdits& saved, const PhpEdits& edits);
-
-// True when the parameters carry a change (more than the name).
-[[nodiscard]] bool php_edits_json_changes(const nlohmann::json& params);
 
 // The edit's state when it holds the name, else the card's; false without either.
 [[nodiscard]] bool edited_extension_on(const PhpCard* card, const PhpEdits& edits, const std::string& name);

@@ -45,6 +45,7 @@ void PhpTab::request_card(bool connected)
         return;
     }
     loading_ = true;
+    card_label_ = load_name_;
     hooks_.read_card(load_series_, load_name_);
 }
 
@@ -61,8 +62,17 @@ void PhpTab::forget_card()
     card_.reset();
     load_name_.clear();
     load_series_.clear();
+    card_label_.clear();
     load_waiting_ = false;
     loading_ = false;
+}
+
+void PhpTab::rename_project(const std::string& old_name, const std::string& new_name)
+{
+    if (name_ == old_name)
+        name_ = new_name;
+    if (load_name_ == old_name)
+        load_name_ = new_name;
 }
 
 void PhpTab::close()
@@ -258,12 +268,13 @@ bool PhpTab::save(bool connected, window::UiLanguage language)
         }
         set_ini_edit(to_save, split->first, split->second);
     }
-    auto params = php_edits_json(name_, saved_, to_save);
-    if (php_edits_json_changes(params)) {
+    auto request = client::requests::project_php_change(name_, saved_, to_save);
+    if (client::project_php_changes(request)) {
         saving_ = true;
+        save_label_ = name_;
         set_readonly(true);
         status_.clear();
-        hooks_.save(name_, std::move(params));
+        hooks_.save(name_, std::move(request.params));
         return true;
     }
     edits_ = saved_;

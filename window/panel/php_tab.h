@@ -97,10 +97,13 @@ public:
     // A new snapshot's PHP results; answers the action to carry out after a save that the leave
     // question waited for. Failures of saves the tab no longer waits for go to `notices`.
     [[nodiscard]] std::optional<LeaveAction> apply_results(const std::vector<window::RequestResult>& results,
-                                                           const std::string& selected, window::UiLanguage language,
+                                                           window::UiLanguage language,
                                                            std::vector<std::string>& notices);
     // Takes over a change another program made to the project's file, while nothing is edited.
     void sync(const window::ProjectInfo& project, window::UiLanguage language);
+    // The project was renamed: the tab and its card stay with it under the new name. Replies to
+    // requests sent under the old name are still the tab's own.
+    void rename_project(const std::string& old_name, const std::string& new_name);
 
     [[nodiscard]] bool active() const { return active_; }
     [[nodiscard]] bool changed() const;
@@ -139,6 +142,8 @@ private:
     std::optional<PhpCard> card_;  // the series' settings last read
     std::string load_name_;        // the card request's project, wanted or under way
     std::string load_series_;      // and its series
+    std::string card_label_;       // the label the card request under way went out with
+    std::string save_label_;       // the label the save under way went out with
     bool load_waiting_ = false;    // sent once connected
     bool loading_ = false;         // a card request is under way
     bool saving_ = false;          // a save is under way

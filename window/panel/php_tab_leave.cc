@@ -2,15 +2,12 @@
 // made to the project's file elsewhere, and the question before unsaved changes are left.
 #include <algorithm>
 
-#include "core/protocol/keys.h"
 #include "window/panel/php_tab.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
 
 using window::UiTextId;
-
-namespace keys = core::protocol::keys;
 
 namespace {
 
@@ -65,20 +62,21 @@ bool PhpTab::hold_quit()
 }
 
 std::optional<LeaveAction> PhpTab::apply_results(const std::vector<window::RequestResult>& results,
-                                                 const std::string& selected, window::UiLanguage language,
-                                                 std::vector<std::string>& notices)
+                                                 window::UiLanguage language, std::vector<std::string>& notices)
 {
     for (const auto& result : results) {
         if (result.label == SettingsLabel)
             continue;
         if (!result.saving) {
-            if (!load_name_.empty() && result.label == load_name_ &&
-                (result.series.empty() || result.series == load_series_))
+            bool card = (!load_name_.empty() && result.label == load_name_) ||
+                (!card_label_.empty() && result.label == card_label_);
+            if (card && (result.series.empty() || result.series == load_series_))
                 apply_card_result(result, language);
             continue;
         }
-        bool ours = active_ && saving_ && result.label == selected && result.label == name_ &&
-            (result.series.empty() || result.series == series_);
+        // The reply to the tab's own save, even when its project was renamed meanwhile.
+        bool ours =
+            active_ && saving_ && result.label == save_label_ && (result.series.empty() || result.series == series_);
         if (ours) {
             auto action = leave_action_;
             if (apply_save_result(result, language))
@@ -107,10 +105,8 @@ bool PhpTab::apply_save_result(const window::RequestResult& result, window::UiLa
         set_status(window::ui_text_format(language, UiTextId::couldnt_save, {result.error}), true);
         return false;
     }
-    nlohmann::json list = {{keys::Projects, nlohmann::json::array({*result.result})}};
-    auto projects = window::read_projects_list(list, language);
-    if (!projects.empty())
-        saved_ = new_php_edits(projects.front());
+    if (auto project = window::read_project_detail(*result.result, language); !project.name.empty())
+        saved_ = new_php_edits(project);
     edits_ = saved_;
     new_line_.clear();
     problem_key_.clear();
@@ -125,6 +121,7 @@ bool PhpTab::apply_save_result(const window::RequestResult& result, window::UiLa
 void PhpTab::apply_card_result(const window::RequestResult& result, window::UiLanguage language)
 {
     loading_ = false;
+    card_label_.clear();
     if (!result.result || !result.error.empty()) {
         auto series = load_series_;
         load_name_.clear();
@@ -133,7 +130,7 @@ void PhpTab::apply_card_result(const window::RequestResult& result, window::UiLa
                        true);
         return;
     }
-    auto card = read_php_card(*result.result);
+    auto card = client::read_php_series_card(*result.result);
     if (!card.valid || card.series != load_series_)
         return;
     card_ = std::move(card);

@@ -2,18 +2,12 @@
 
 #include <algorithm>
 
-#include "core/encodings/json_members.h"
-#include "core/protocol/keys.h"
+#include "client/database_replies.h"
 #include "window/projects/project_rules.h"
 #include "window/shell/runtime_display_name.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
-
-namespace keys = core::protocol::keys;
-
-using core::text_or_empty;
-using core::uint64_member;
 
 namespace {
 
@@ -66,24 +60,22 @@ std::vector<MissingRuntime> missing_from_texts(const std::vector<std::string>& t
     return missing;
 }
 
-// The first element of "servers" that serves the database's series and passes `accept`.
+// The first server of a databases.list result that serves the database's series and passes
+// `accept`; none when none does.
 template <typename Accept>
-const nlohmann::json* find_series_server(const nlohmann::json& databases, std::string_view database, Accept accept)
+std::optional<client::DatabaseServer> find_series_server(const nlohmann::json& databases, std::string_view database,
+                                                         Accept accept)
 {
     auto dash = database.find('-');
     if (dash == std::string_view::npos || !databases.is_object())
-        return nullptr;
-    const auto* servers = core::array_member(databases, keys::Servers);
-    if (servers == nullptr)
-        return nullptr;
+        return std::nullopt;
     auto wanted = version_series(database.substr(0, dash), database.substr(dash + 1));
-    for (const auto& server : *servers) {
-        bool matches = first_parts(text_or_empty(server, keys::Series), 2) == wanted ||
-            first_parts(text_or_empty(server, keys::Version), 2) == wanted;
+    for (client::DatabaseServer& server : client::read_database_servers(databases)) {
+        bool matches = first_parts(server.series, 2) == wanted || first_parts(server.version, 2) == wanted;
         if (matches && accept(server))
-            return &server;
+            return std::move(server);
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -113,19 +105,17 @@ std::vector<std::string> installed_series(const RuntimeInfo& runtimes, std::stri
 
 std::uint64_t series_server_port(const nlohmann::json& databases, std::string_view database)
 {
-    auto has_port = [](const nlohmann::json& server) {
-        return core::bounded_int64_member(server, keys::Port, 1, 65535).has_value();
-    };
-    const auto* server = find_series_server(databases, database, has_port);
-    return server == nullptr ? 0 : *uint64_member(*server, keys::Port);
+    auto has_port = [](const client::DatabaseServer& server) { return server.port >= 1 && server.port <= 65535; };
+    const auto server = find_series_server(databases, database, has_port);
+    return server ? static_cast<std::uint64_t>(server->port) : 0;
 }
 
 ServerSeriesState series_server_state(const nlohmann::json& databases, std::string_view database)
 {
-    const auto* server = find_series_server(databases, database, [](const nlohmann::json&) { return true; });
-    if (server == nullptr)
+    const auto server = find_series_server(databases, database, [](const client::DatabaseServer&) { return true; });
+    if (!server)
         return {};
-    return {text_or_empty(*server, keys::Series), text_or_empty(*server, keys::State)};
+    return {server->series, server->state};
 }
 
 std::vector<MissingRuntime> missing_runtimes(const ProjectInfo& project, const RuntimeInfo& runtimes)
@@ -166,9 +156,14 @@ SharedCardState shared_card_state(const SharedSitesInfo& shared, const RuntimeIn
     if (shared.on) {
         if (shared.state == "needs_download") {
             card.state = ProjectState::needs_download;
+            // Each runtime by the name people know it by ("apache 2.4" reads "Apache 2.4").
             std::string joined;
-            for (const auto& text : shared.missing)
-                joined += (joined.empty() ? "" : ", ") + text;
+            for (const auto& text : shared.missing) {
+                auto space = text.find(' ');
+                auto named = runtime_display_name(text.substr(0, space)) +
+                    (space == std::string::npos ? std::string() : text.substr(space));
+                joined += (joined.empty() ? "" : ", ") + named;
+            }
             card.line = ui_text_format(language, UiTextId::needs, {joined});
         } else if (shared.state == "problem" || shared.run == "failed") {
             card.state = ProjectState::problem;

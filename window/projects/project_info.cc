@@ -1,18 +1,11 @@
 #include "window/projects/project_info.h"
 
-#include "client/project_entries.h"
+#include "client/project_details.h"
 #include "core/encodings/ascii_text.h"
-#include "core/encodings/json_members.h"
 #include "core/encodings/text_direction.h"
-#include "core/protocol/keys.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
-
-namespace keys = core::protocol::keys;
-
-using core::bool_member;
-using core::text_or_empty;
 
 std::string embed_ltr(std::string_view text, UiLanguage language)
 {
@@ -23,56 +16,24 @@ std::string embed_ltr(std::string_view text, UiLanguage language)
 
 std::vector<std::string> json_text_list(const nlohmann::json& object, std::string_view key)
 {
-    std::vector<std::string> texts;
-    const auto* member = core::array_member(object, key);
-    if (member == nullptr)
-        return texts;
-    for (const auto& element : *member) {
-        if (element.is_string() && !element.get_ref<const std::string&>().empty())
-            texts.push_back(element.get<std::string>());
-    }
-    return texts;
+    return client::non_empty_texts(object, key);
 }
 
 namespace {
-
-ProjectWants read_wants(const nlohmann::json& wants)
-{
-    ProjectWants read;
-    if (const std::string* php = core::text_member(wants, keys::Php))
-        read.php = *php;
-    else if (core::bool_member(wants, keys::Php) == false)
-        read.php_off = true;
-    read.node = text_or_empty(wants, keys::Node);
-    read.python = text_or_empty(wants, keys::Python);
-    read.database = text_or_empty(wants, keys::Database);
-    read.web = text_or_empty(wants, keys::Web) == "apache" ? "apache" : "nginx";
-    read.extensions = json_text_list(wants, keys::Extensions);
-    const auto* ini = core::object_member(wants, keys::PhpIni);
-    if (ini != nullptr) {
-        for (const auto& [key, value] : ini->items()) {
-            if (value.is_string())
-                read.php_ini[key] = value.get<std::string>();
-        }
-    }
-    return read;
-}
 
 // The window's state of a project and the detail line it brings.
 void read_state(const client::ProjectCondition& condition, UiLanguage language, ProjectInfo& project)
 {
     switch (condition.state) {
-    case client::ProjectState::on:
-        project.state = ProjectState::on;
-        return;
-    case client::ProjectState::running:
-        project.state = ProjectState::running;
-        return;
     case client::ProjectState::starting:
         project.state = ProjectState::starting;
         return;
+    case client::ProjectState::on:
+    case client::ProjectState::running:
     case client::ProjectState::sleeping:
-        project.state = ProjectState::sleeping;
+        // Served: asleep only when its server says so; no run, or one this window doesn't know,
+        // counts as running.
+        project.state = condition.run == "sleeping" ? ProjectState::sleeping : ProjectState::running;
         return;
     case client::ProjectState::failed:
         project.state = ProjectState::problem;
@@ -123,9 +84,11 @@ std::string database_kind_name(std::string_view database)
     return name;
 }
 
-ProjectInfo read_project_detail(const nlohmann::json& entry, UiLanguage language)
+namespace {
+
+ProjectInfo project_info(const client::ProjectDetails& details, UiLanguage language)
 {
-    const client::ProjectEntry read = client::read_project_entry(entry);
+    const client::ProjectEntry& read = details.entry;
     ProjectInfo project;
     project.name = read.name;
     project.on = read.on;
@@ -139,7 +102,7 @@ ProjectInfo read_project_detail(const nlohmann::json& entry, UiLanguage language
     project.php = read.php;
     project.python = read.python;
     project.node = read.node;
-    project.database = text_or_empty(entry, keys::Database);
+    project.database = details.database;
     if (!project.php.empty())
         project.chips.push_back("PHP " + project.php);
     if (!project.python.empty())
@@ -149,35 +112,34 @@ ProjectInfo read_project_detail(const nlohmann::json& entry, UiLanguage language
     if (!project.database.empty())
         project.chips.push_back(database_kind_name(project.database));
 
-    project.missing = json_text_list(entry, keys::Missing);
+    project.missing = details.missing;
     project.path = read.path;
     project.database_name = read.database_name;
-    if (entry.is_object()) {
-        const auto* wants = core::object_member(entry, keys::Wants);
-        if (wants != nullptr)
-            project.wants = read_wants(*wants);
-    }
-    project.static_site = bool_member(entry, keys::Static).value_or(false);
-    project.php_files = bool_member(entry, keys::PhpFiles).value_or(false);
+    project.wants = details.wants;
+    project.static_site = details.static_site;
+    project.php_files = details.php_files;
     if (project.static_site)
         project.chips.emplace_back(ui_text(language, UiTextId::static_chip));
-    if (text_or_empty(entry, keys::Web) == "apache")
+    if (details.web == "apache")
         project.chips.push_back("Apache");
     else if (project.wants && project.wants->web == "nginx")
         project.chips.push_back("nginx");
     return project;
 }
 
+}  // namespace
+
+ProjectInfo read_project_detail(const nlohmann::json& entry, UiLanguage language)
+{
+    return project_info(client::read_project_details(entry), language);
+}
+
 std::vector<ProjectInfo> read_projects_list(const nlohmann::json& result, UiLanguage language)
 {
     std::vector<ProjectInfo> projects;
-    const auto* list = core::array_member(result, keys::Projects);
-    if (list == nullptr)
-        return projects;
-    for (const auto& entry : *list) {
-        if (text_or_empty(entry, keys::Name).empty())
-            continue;
-        projects.push_back(read_project_detail(entry, language));
+    for (const client::ProjectDetails& details : client::read_project_details_list(result)) {
+        if (!details.entry.name.empty())
+            projects.push_back(project_info(details, language));
     }
     return projects;
 }

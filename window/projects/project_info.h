@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "client/project_wants.h"
 #include "window/shell/ui_language.h"
 
 // The project list as the window keeps it, read from a projects.list result. Readers never fail:
@@ -25,16 +26,7 @@ enum class ProjectState : std::uint8_t {
 };
 
 // What the project's own file asks for.
-struct ProjectWants {
-    std::string php;       // a version, empty when none or off
-    bool php_off = false;  // "php": false
-    std::string node;
-    std::string python;
-    std::string database;                 // kind, hyphen, version
-    std::string web = "nginx";            // "apache" or "nginx"
-    std::vector<std::string> extensions;  // "-name" is an extension turned off
-    std::map<std::string, std::string> php_ini;
-};
+using ProjectWants = client::ProjectWants;
 
 struct ProjectInfo {
     std::string name;

@@ -3,20 +3,18 @@
 #include <algorithm>
 #include <ctime>
 
+#include "client/download_job.h"
+#include "client/env_lines.h"
 #include "client/job_state.h"
-#include "core/encodings/json_members.h"
+#include "client/request_log.h"
+#include "client/runtime_offers.h"
+#include "client/shared_sites.h"
+#include "client/web_front_status.h"
 #include "core/numbers/progress_percent.h"
-#include "core/protocol/keys.h"
 #include "window/shell/runtime_display_name.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
-
-namespace keys = core::protocol::keys;
-
-using core::bool_member;
-using core::text_or_empty;
-using core::uint64_member;
 
 namespace {
 
@@ -81,6 +79,28 @@ std::string disk_size_text(std::uint64_t bytes)
     return std::to_string((tenths + 5) / 10) + " GB";
 }
 
+namespace {
+
+// The nginx line says the https port only while nginx listens there: it serves TLS.
+void read_web_front(const client::WebFrontStatus& web, bool any_on, UiLanguage language, ServerStatus& status)
+{
+    if (web.has_nginx && web.running && web.http_port && web.https_port) {
+        const std::string http = std::to_string(*web.http_port);
+        status.nginx_line = web.tls
+            ? ui_text_format(language, UiTextId::nginx_ports, {http, std::to_string(*web.https_port)})
+            : ui_text_format(language, UiTextId::nginx_port, {http});
+        status.http_port = *web.http_port;
+        status.https_port = *web.https_port;
+        status.tls = web.tls;
+    } else if (web.has_nginx && !web.running && any_on) {
+        status.nginx_line = ui_text(language, UiTextId::nginx_isnt_running);
+    }
+    if (web.idle_after_s)
+        status.idle_minutes = std::max<std::uint64_t>(1, (*web.idle_after_s + 59) / 60);
+}
+
+}  // namespace
+
 ServerStatus read_servers_reply(const std::vector<ProjectInfo>& projects, const nlohmann::json* status_result,
                                 const nlohmann::json* web_status_result, UiLanguage language)
 {
@@ -98,25 +118,8 @@ ServerStatus read_servers_reply(const std::vector<ProjectInfo>& projects, const 
     status.any_running = running > 0;
     status.summary =
         ui_text_format(language, UiTextId::running_sleeping, {std::to_string(running), std::to_string(sleeping)});
-    if (web_status_result != nullptr && web_status_result->is_object()) {
-        if (const auto* nginx = core::object_member(*web_status_result, keys::Nginx)) {
-            auto http = uint64_member(*nginx, keys::HttpPort);
-            auto https = uint64_member(*nginx, keys::HttpsPort);
-            if (bool_member(*nginx, keys::Running).value_or(false)) {
-                if (http && https) {
-                    status.nginx_line = ui_text_format(language, UiTextId::nginx_ports,
-                                                       {std::to_string(*http), std::to_string(*https)});
-                    status.http_port = *http;
-                    status.https_port = *https;
-                    status.tls = bool_member(*nginx, keys::Tls).value_or(false);
-                }
-            } else if (any_on) {
-                status.nginx_line = ui_text(language, UiTextId::nginx_isnt_running);
-            }
-        }
-        if (auto idle = uint64_member(*web_status_result, keys::IdleAfterS))
-            status.idle_minutes = std::max<std::uint64_t>(1, (*idle + 59) / 60);
-    }
+    if (web_status_result != nullptr && web_status_result->is_object())
+        read_web_front(client::read_web_front_status(*web_status_result), any_on, language, status);
     status.memory_line = memory_line(status_result, language);
     return status;
 }
@@ -125,26 +128,37 @@ std::string memory_line(const nlohmann::json* status_result, UiLanguage language
 {
     if (status_result == nullptr)
         return std::string();
-    auto memory = uint64_member(*status_result, keys::MemoryBytes);
+    auto memory = client::read_memory_bytes(*status_result);
     return memory ? ui_text_format(language, UiTextId::service_memory, {memory_text(*memory)}) : std::string();
 }
 
-RuntimeInfo read_installed_runtimes(const nlohmann::json& result)
+namespace {
+
+RuntimeInfo runtime_versions(const std::vector<client::RuntimeBuild>& builds, bool plain_builds_only)
 {
     RuntimeInfo runtimes;
-    const auto* installed = core::array_member(result, keys::Installed);
-    if (installed == nullptr)
-        return runtimes;
-    for (const auto& element : *installed) {
-        auto name = text_or_empty(element, keys::Name);
-        auto version = text_or_empty(element, keys::Version);
-        if (!name.empty() && !version.empty())
-            runtimes[name].push_back(version);
+    for (const client::RuntimeBuild& build : builds) {
+        if (plain_builds_only && !build.variant.empty() && build.variant != "nts")
+            continue;
+        if (!build.name.empty() && !build.version.empty())
+            runtimes[build.name].push_back(build.version);
     }
     for (auto& [name, versions] : runtimes)
         std::stable_sort(versions.begin(), versions.end(),
                          [](const std::string& a, const std::string& b) { return version_newer(a, b); });
     return runtimes;
+}
+
+}  // namespace
+
+RuntimeInfo read_installed_runtimes(const nlohmann::json& result)
+{
+    return runtime_versions(client::read_runtime_offers(result).installed, false);
+}
+
+RuntimeInfo read_offered_runtimes(const nlohmann::json& result)
+{
+    return runtime_versions(client::read_runtime_offers(result).available, true);
 }
 
 std::string two_digits(int number)
@@ -156,25 +170,17 @@ std::string two_digits(int number)
 std::vector<LogEntry> read_request_log(const nlohmann::json& result, const ToLocalTime& to_local_time)
 {
     std::vector<LogEntry> entries;
-    const auto* list = core::array_member(result, keys::Entries);
-    if (list == nullptr)
-        return entries;
-    for (const auto& element : *list) {
-        auto time = uint64_member(element, keys::T);
-        auto status = uint64_member(element, keys::Status);
-        auto ms = uint64_member(element, keys::Ms);
-        if (!time || !status || !ms || *status > 999)
+    for (client::RequestLogEntry& read : client::read_request_log_entries(result)) {
+        if (!read.time_ms || !read.status || !read.duration_ms || *read.status > 999)
             continue;
         LogEntry entry;
-        auto local = to_local_time(*time);
+        auto local = to_local_time(*read.time_ms);
         entry.time = two_digits(local.hour) + ":" + two_digits(local.minute) + ":" + two_digits(local.second);
-        entry.method = text_or_empty(element, keys::Method);
-        entry.uri = text_or_empty(element, keys::Uri);
-        entry.status = *status;
-        if (*ms < 1000)
-            entry.duration = std::to_string(*ms) + " ms";
-        else
-            entry.duration = tenths_text((*ms + 50) / 100, " s");
+        entry.method = std::move(read.method);
+        entry.uri = std::move(read.uri);
+        entry.status = *read.status;
+        const std::uint64_t ms = *read.duration_ms;
+        entry.duration = ms < 1000 ? std::to_string(ms) + " ms" : tenths_text((ms + 50) / 100, " s");
         entries.push_back(std::move(entry));
     }
     return entries;
@@ -191,86 +197,56 @@ LocalTime local_time_of_day(std::uint64_t milliseconds)
 
 SharedSitesInfo read_shared_reply(const nlohmann::json& result)
 {
+    client::SharedSettings read = client::read_shared_settings(result);
     SharedSitesInfo shared;
     shared.loaded = true;
-    shared.on = bool_member(result, keys::On).value_or(false);
-    shared.dir = text_or_empty(result, keys::Dir);
-    shared.php = text_or_empty(result, keys::Php);
-    shared.web = text_or_empty(result, keys::Web) == "nginx" ? "nginx" : "apache";
-    shared.database = text_or_empty(result, keys::Database);
-    if (const auto* status = core::object_member(result, keys::Status)) {
-        shared.address = text_or_empty(*status, keys::Address);
-        shared.run = text_or_empty(*status, keys::Run);
-        shared.state = text_or_empty(*status, keys::State);
-        shared.missing = json_text_list(*status, keys::Missing);
-        shared.problem = text_or_empty(*status, keys::Problem);
-    }
+    shared.on = read.on;
+    shared.dir = read.dir.value_or("");
+    shared.php = read.php.value_or("");
+    shared.web = read.web == "nginx" ? "nginx" : "apache";
+    shared.database = read.database.value_or("");
+    shared.address = std::move(read.address);
+    shared.run = std::move(read.run);
+    shared.state = std::move(read.state);
+    for (std::string& missing : read.missing.value_or(std::vector<std::string>()))
+        if (!missing.empty())
+            shared.missing.push_back(std::move(missing));
+    shared.problem = read.problem.value_or("");
     return shared;
 }
 
 std::string read_env_lines(const nlohmann::json& result)
 {
-    std::string lines;
-    const auto* env = core::array_member(result, keys::Env);
-    if (env == nullptr)
-        return lines;
-    auto is_pair = [](const nlohmann::json& element) {
-        return element.is_array() && element.size() == 2 && element[0].is_string() && element[1].is_string();
-    };
-    std::size_t room = 0;
-    for (const auto& element : *env) {
-        if (is_pair(element))
-            room +=
-                element[0].get_ref<const std::string&>().size() + element[1].get_ref<const std::string&>().size() + 3;
-    }
-    lines.reserve(room);
-    for (const auto& element : *env) {
-        if (!is_pair(element))
-            continue;
-        lines += element[0].get_ref<const std::string&>();
-        lines += '=';
-        lines += element[1].get_ref<const std::string&>();
-        lines += "\r\n";
-    }
-    return lines;
+    return client::read_env_lines(result);
 }
 
 std::optional<DownloadJob> read_jobs_reply(const nlohmann::json& job)
 {
-    const auto id = core::int64_member_wrapped(job, keys::Id);
-    if (!id)
+    client::DownloadJobReply read = client::read_download_job(job);
+    if (!read.id || read.name.empty())
         return std::nullopt;
-    DownloadJob read;
-    read.id = *id;
-    read.name = text_or_empty(job, keys::Name);
-    if (read.name.empty())
-        return std::nullopt;
-    read.version = text_or_empty(job, keys::Version);
-    if (read.version.empty())
-        read.version = text_or_empty(job, keys::Requested);
-    read.state = text_or_empty(job, keys::State);
-    read.received = uint64_member(job, keys::Received).value_or(0);
-    read.total = uint64_member(job, keys::Total).value_or(0);
-    return read;
+    return DownloadJob{*read.id,
+                       std::move(read.name),
+                       read.version.empty() ? std::move(read.requested) : std::move(read.version),
+                       std::move(read.state_word),
+                       read.received.value_or(0),
+                       read.total.value_or(0)};
 }
 
 std::string download_progress_text(const nlohmann::json& job, UiLanguage language)
 {
-    const client::JobState state = client::read_job_state(job);
-    if (state == client::JobState::none || state == client::JobState::done || state == client::JobState::failed ||
-        state == client::JobState::cancelled)
+    const client::DownloadJobReply read = client::read_download_job(job);
+    if (read.state == client::JobState::none || read.state == client::JobState::done ||
+        read.state == client::JobState::failed || read.state == client::JobState::cancelled)
         return {};
-    auto label = runtime_display_name(text_or_empty(job, keys::Name));
-    auto version = text_or_empty(job, keys::Version);
-    if (!version.empty())
-        label += " " + version;
-    if (state != client::JobState::downloading)
+    auto label = runtime_display_name(read.name);
+    if (!read.version.empty())
+        label += " " + read.version;
+    if (read.state != client::JobState::downloading)
         return ui_text_format(language, UiTextId::main_installing, {label});
     std::string percent;
-    auto received = uint64_member(job, keys::Received);
-    auto total = uint64_member(job, keys::Total);
-    if (received && total && *total != 0)
-        percent = std::to_string(core::progress_percent(*received, *total)) + "%";
+    if (read.received && read.total && *read.total != 0)
+        percent = std::to_string(core::progress_percent(*read.received, *read.total)) + "%";
     return ui_text_format(language, UiTextId::main_downloading, {label, percent});
 }
 

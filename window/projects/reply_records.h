@@ -94,6 +94,9 @@ using ToLocalTime = std::function<LocalTime(std::uint64_t)>;
 [[nodiscard]] std::string memory_line(const nlohmann::json* status_result, UiLanguage language);
 
 [[nodiscard]] RuntimeInfo read_installed_runtimes(const nlohmann::json& result);
+// The versions a runtimes.list result offers for download ("available"), each runtime's newest
+// first; builds of a variant other than the plain or non-thread-safe one are left out.
+[[nodiscard]] RuntimeInfo read_offered_runtimes(const nlohmann::json& result);
 
 // The number clamped to 0..99 in two digits.
 [[nodiscard]] std::string two_digits(int number);

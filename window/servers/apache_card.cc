@@ -3,16 +3,12 @@
 #include <algorithm>
 #include <array>
 
-#include "core/encodings/json_members.h"
-#include "core/names/site_names.h"
-#include "core/protocol/keys.h"
+#include "window/servers/database_card.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
 
 namespace {
-
-namespace keys = core::protocol::keys;
 
 constexpr std::string_view NeededKind = "needed";
 constexpr std::string_view OffKind = "off";
@@ -21,22 +17,6 @@ constexpr std::string_view OffKind = "off";
 constexpr std::array<std::string_view, 14> ModuleOrder = {
     "expires",   "deflate", "headers", "rewrite", "cache", "cache_disk",     "remoteip",
     "unique_id", "brotli",  "include", "status",  "info",  "proxy_wstunnel", "substitute"};
-
-std::optional<ApacheModuleRow> module_row(const nlohmann::json& element)
-{
-    if (!element.is_object())
-        return std::nullopt;
-    ApacheModuleRow row;
-    row.name = core::text_or_empty(element, keys::Name);
-    if (row.name.empty())
-        return std::nullopt;
-    row.on = core::bool_member(element, keys::On).value_or(false);
-    row.kind = core::text_or_empty(element, keys::Kind);
-    row.why = core::text_or_empty(element, keys::Why);
-    row.needs = core::text_list_member(element, keys::Needs);
-    row.needed_by = core::text_list_member(element, keys::NeededBy);
-    return row;
-}
 
 std::string joined(const std::vector<std::string>& parts, std::string_view separator)
 {
@@ -47,25 +27,6 @@ std::string joined(const std::vector<std::string>& parts, std::string_view separ
         out += part;
     }
     return out;
-}
-
-// The projects by name, and the shared sites by their words.
-std::string used_by_text(const std::vector<std::string>& used_by, UiLanguage language)
-{
-    std::vector<std::string> names;
-    bool shared = false;
-    for (const auto& name : used_by) {
-        if (name == core::SharedSiteName)
-            shared = true;
-        else
-            names.push_back(name);
-    }
-    auto projects = joined(names, ", ");
-    if (!shared)
-        return projects;
-    if (projects.empty())
-        return std::string(ui_text(language, UiTextId::php_shared_sites_alone));
-    return ui_text_format(language, UiTextId::php_shared_sites, {projects});
 }
 
 std::size_t order_index(std::string_view name)
@@ -95,29 +56,6 @@ void ApacheCard::toggle_module(ApacheEdits& edits, std::string_view name) const
         edits.modules.erase(row->name);
     else
         edits.modules[row->name] = wanted;
-}
-
-std::optional<ApacheCard> apache_modules_card(const nlohmann::json& result)
-{
-    const auto* modules = core::array_member(result, keys::Modules);
-    if (modules == nullptr)
-        return std::nullopt;
-    ApacheCard card;
-    card.version = core::text_or_empty(result, keys::Version);
-    if (const std::string* chosen = core::text_member(result, keys::Chosen))
-        card.chosen = *chosen;
-    card.versions = core::text_list_member(result, keys::Versions);
-    for (const auto& element : *modules) {
-        if (auto row = module_row(element))
-            card.modules.push_back(std::move(*row));
-    }
-    card.custom_problems = core::text_list_member(result, keys::CustomProblems);
-    card.used_by = core::text_list_member(result, keys::UsedBy);
-    card.running = core::bool_member(result, keys::Running).value_or(false);
-    card.refused = core::text_or_empty(result, keys::Refused);
-    card.problems = core::text_list_member(result, keys::Problems);
-    card.restarting = core::bool_member(result, keys::Restarting).value_or(false);
-    return card;
 }
 
 bool apache_module_switch(const ApacheModuleRow& row, const ApacheEdits& edits)
@@ -243,20 +181,6 @@ std::string apache_version_label(const ApacheCard& card, const std::optional<std
         return "Apache " + *version;
     const auto& newest = card.versions.empty() ? card.version : card.versions.front();
     return ui_text_format(language, UiTextId::apache_newest_installed, {newest});
-}
-
-nlohmann::json apache_set_params(const ApacheEdits& edits)
-{
-    auto params = nlohmann::json::object();
-    if (edits.version)
-        params[keys::Version] = *edits.version ? nlohmann::json(**edits.version) : nlohmann::json(nullptr);
-    if (!edits.modules.empty()) {
-        auto modules = nlohmann::json::object();
-        for (const auto& [name, on] : edits.modules)
-            modules[name] = on;
-        params[keys::Modules] = std::move(modules);
-    }
-    return params;
 }
 
 std::string apache_apply_note(const ApacheCard& card, UiLanguage language)

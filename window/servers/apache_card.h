@@ -8,57 +8,25 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "client/apache_settings.h"
 #include "window/shell/ui_language.h"
 
 // The shared Apache's settings as the service reports them (a card), the user's pending changes
 // beside it (the edits), and what the page derives from both: which modules end up on, which are
-// locked, the grey word after a name, the listing order and the request that saves the edits.
+// locked, the grey word after a name and the listing order.
 // Pure values and functions; UI thread by use.
 namespace zephrakon::window {
 
-// One module the service lists.
-struct ApacheModuleRow {
-    std::string name;  // never empty
-    bool on = false;   // the service loads it now
-    // "needed": Zephrakon's own config needs it; "off": it doesn't apply behind nginx; any other
-    // word: the user switches it.
-    std::string kind;
-    std::string why;                     // for "needed" and "off": "https", "http2", "mpm", ...
-    std::vector<std::string> needs;      // modules this one needs
-    std::vector<std::string> needed_by;  // modules that need this one; then it isn't on by itself
-};
-
+using ApacheModuleRow = client::ApacheModule;
 // The user's pending changes; the card itself never changes.
-struct ApacheEdits {
-    // Absent: no edit. Present: a version, or none for the newest installed one.
-    std::optional<std::optional<std::string>> version;
-    std::map<std::string, bool> modules;  // a module's own switch as the user wants it
-    [[nodiscard]] bool pending() const { return version.has_value() || !modules.empty(); }
-};
+using ApacheEdits = client::ApacheChange;
 
-struct ApacheCard {
-    std::string version;                // what the service runs
-    std::optional<std::string> chosen;  // absent: the newest installed
-    std::vector<std::string> versions;  // installed, newest first
-    std::vector<ApacheModuleRow> modules;
-    std::vector<std::string> custom_problems;  // what is wrong in the user's own lines
-    std::vector<std::string> used_by;          // projects using Apache; "_shared" the shared sites
-    bool running = false;
-    std::string refused;  // why Apache refused the last settings; empty when it took them
-    std::vector<std::string> problems;
-    bool restarting = false;  // a save's answer: Apache restarts with them
-
+struct ApacheCard : client::ApacheSettings {
     // The first row of that name; null when none.
     [[nodiscard]] const ApacheModuleRow* find_module(std::string_view name) const;
     // Flips the module's own switch unless it is locked; switching back drops the edit.
     void toggle_module(ApacheEdits& edits, std::string_view name) const;
 };
-
-// The card of an "apache.get" or "apache.set" result; none unless it is an object whose
-// "modules" is an array. Members of another type count as missing; unnamed modules are dropped.
-[[nodiscard]] std::optional<ApacheCard> apache_modules_card(const nlohmann::json& result);
 
 // The module's own switch: on for "needed", off for "off", else the edit, else what the service
 // reported when no other module pulled it in.
@@ -86,8 +54,6 @@ struct ApacheCard {
 // "Apache 2.4.62", or "Newest installed (2.4.62)" for none.
 [[nodiscard]] std::string apache_version_label(const ApacheCard& card, const std::optional<std::string>& version,
                                                UiLanguage language);
-// The params of "apache.set": "version" (text or null) and "modules" only where edited.
-[[nodiscard]] nlohmann::json apache_set_params(const ApacheEdits& edits);
 // When saved settings apply, beside the Save button.
 [[nodiscard]] std::string apache_apply_note(const ApacheCard& card, UiLanguage language);
 

@@ -1,8 +1,7 @@
 #include "window/servers/apache_page.h"
 
-#include "core/encodings/json_members.h"
+#include "client/config_files.h"
 #include "core/encodings/text_direction.h"
-#include "core/protocol/keys.h"
 #include "core/protocol/methods.h"
 #include "platform/ui/native_window.h"
 #include "platform/ui/window_messages.h"
@@ -19,7 +18,6 @@ namespace zephrakon::window {
 namespace {
 
 namespace methods = core::protocol::methods;
-namespace keys = core::protocol::keys;
 
 bool is_apache_method(std::string_view method)
 {
@@ -38,13 +36,7 @@ ApacheSystem real_apache_system(SettingsHost& host)
     };
     system.open_file = [](const std::string& path) { return open_in_desktop(path); };
     system.make_box = [&host](EditBox& box, std::int32_t id, KeyCallback key) {
-        auto* native = host.native();
-        if (native == nullptr)
-            return;
-        box.create(*native, id, host.fonts().regular13, host.right_to_left(), std::move(key));
-        box.set_state(host.palette()[2]);
-        if (auto* control = box.control())
-            control->set_text_colour(host.palette()[1]);
+        make_server_edit_line(host, box, id, std::move(key), LineFlow::page);
     };
     system.ask = [&host](const std::string& question) {
         return static_cast<LeaveAnswer>(std::min<std::uint8_t>(ask_leave_question(host, question), 2));
@@ -64,7 +56,7 @@ ApacheSystem real_apache_system(SettingsHost& host)
 }
 
 ApachePage::ApachePage(SettingsHost& host, ApacheSystem system)
-    : SettingsPage(host)
+    : SettingsPage(host, 5, UiTextId::apache, "apache/card/")
     , system_(std::move(system))
 {
 }
@@ -89,7 +81,8 @@ void ApachePage::load()
     edits_ = {};
     show_all_ = false;
     loading_ = true;
-    system_.send(methods::ApacheGet, nlohmann::json::object());
+    auto request = client::requests::apache_settings();
+    system_.send(request.method, std::move(request.params));
     host_.relayout();
     host_.repaint();
 }
@@ -177,10 +170,10 @@ void ApachePage::command(const SettingsItem& item)
         host_.relayout();
         break;
     case item_kind::apache_final_conf:
-        open_conf(methods::ApacheFinalConf);
+        open_conf(client::requests::apache_final_conf());
         break;
     case item_kind::apache_edit_conf:
-        open_conf(methods::ApacheCustomConf);
+        open_conf(client::requests::apache_custom_conf());
         break;
     case item_kind::apache_discard:
         discard();
@@ -200,12 +193,12 @@ std::string ApachePage::cell_module(std::int32_t cell) const
     return layout_.cell_names[static_cast<std::size_t>(cell)];
 }
 
-void ApachePage::open_conf(std::string_view method)
+void ApachePage::open_conf(client::Request request)
 {
     if (!host_.connected())
         return;
     host_.clear_notice();
-    system_.send(method, nlohmann::json::object());
+    system_.send(request.method, std::move(request.params));
     host_.relayout();
 }
 
@@ -239,16 +232,12 @@ bool ApachePage::save()
 {
     if (!card_ || !edits_.pending() || saving_)
         return false;
-    auto language = host_.language();
-    if (!host_.connected()) {
-        host_.show_notice(ui_text_format(language, UiTextId::couldnt_save,
-                                         {ui_text(language, UiTextId::zephrakon_stopped_answering_trying_again)}),
-                          true);
+    if (refuse_while_stopped(host_, UiTextId::couldnt_save))
         return false;
-    }
     saving_ = true;
     host_.clear_notice();
-    system_.send(methods::ApacheSet, apache_set_params(edits_));
+    auto request = client::requests::apache_settings_change(edits_);
+    system_.send(request.method, std::move(request.params));
     host_.relayout();
     host_.repaint();
     return true;
@@ -326,10 +315,10 @@ void ApachePage::read_card_reply(const MethodResult& reply, bool saved)
         }
         return;
     }
-    auto card = apache_modules_card(*reply.result);
-    if (!card)
+    auto settings = client::read_apache_settings(*reply.result);
+    if (!settings)
         return;
-    card_ = std::move(*card);
+    card_ = ApacheCard{std::move(*settings)};
     loading_ = false;
     if (!saved)
         return;
@@ -359,7 +348,7 @@ void ApachePage::open_reply(const MethodResult& reply)
     auto language = host_.language();
     std::string path;
     if (reply.error.empty() && reply.result)
-        path = core::text_or_empty(*reply.result, keys::Path);
+        path = client::read_config_file_path(*reply.result);
     if (path.empty()) {
         host_.show_notice(ui_text_format(language, UiTextId::couldnt_open_file, {host_.ltr_text(reply.error)}), true);
         return;
@@ -427,11 +416,11 @@ access::UiElement ApachePage::item_element(const SettingsItem& item) const
     }
 }
 
-void ApachePage::card_elements(std::vector<access::UiElement>& out) const
+std::vector<PageCard> ApachePage::cards() const
 {
-    static constexpr std::array<std::string_view, 2> Cards = {"modules", "conf"};
-    std::array<window::Rect, 2> rects = {layout_.modules_card, layout_.conf_card};
-    add_card_elements("apache/card/", Cards, rects, out);
+    if (!card_ || card_->versions.empty())
+        return {};
+    return {{"modules", layout_.modules_card}, {"conf", layout_.conf_card}};
 }
 
 }  // namespace zephrakon::window

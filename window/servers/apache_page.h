@@ -45,6 +45,9 @@ struct ApacheSystem {
 
 [[nodiscard]] ApacheSystem real_apache_system(SettingsHost& host);
 
+// The name of Apache's configuration file, the heading of its card.
+inline constexpr std::string_view ApacheConfName = "httpd.conf";
+
 // The module search box's control id.
 inline constexpr std::int32_t ApacheSearchId = 4000;
 
@@ -53,12 +56,9 @@ public:
     ApachePage(SettingsHost& host, ApacheSystem system);
     ~ApachePage() override;
 
-    [[nodiscard]] std::uint8_t number() const override { return 5; }
-    [[nodiscard]] UiTextId title() const override { return UiTextId::apache; }
     std::int32_t layout(const PageArea& area) override;
     void items(std::vector<SettingsItem>& out) const override;
     [[nodiscard]] window::Rect item_rect(const SettingsItem& item) const override;
-    void paint_shapes(window::Canvas& canvas) override;
     void paint_texts(window::Canvas& canvas) override;
     void command(const SettingsItem& item) override;
     void on_entry() override;
@@ -68,7 +68,6 @@ public:
     void on_destroy() override;
     void on_edit_change(std::int32_t control_id) override;
     [[nodiscard]] access::UiElement item_element(const SettingsItem& item) const override;
-    void card_elements(std::vector<access::UiElement>& out) const override;
 
     [[nodiscard]] const std::optional<ApacheCard>& card() const { return card_; }
     [[nodiscard]] const ApacheEdits& edits() const { return edits_; }
@@ -78,6 +77,10 @@ public:
     [[nodiscard]] bool show_all() const { return show_all_; }
     // The search box; null while the page isn't shown.
     [[nodiscard]] EditBox* search_box() const { return search_box_.get(); }
+    [[nodiscard]] EditBox* item_line(const SettingsItem& item) const override
+    {
+        return item.kind == item_kind::apache_find ? search_box_.get() : nullptr;
+    }
     // The modules listed now, and how many the short list leaves out.
     [[nodiscard]] std::vector<ApacheModuleRow> visible_modules(std::size_t& hidden) const;
     // The module name of a laid-out cell; empty outside the grid.
@@ -118,12 +121,15 @@ private:
         window::Rect save;
     };
 
+    [[nodiscard]] std::vector<PageCard> cards() const override;
+    void paint_controls(window::Canvas& canvas) override;
+
     void load();
     void make_box();
     void drop_box();
     bool search_key(std::uint64_t key);
     void choose_version();
-    void open_conf(std::string_view method);
+    void open_conf(client::Request request);
     void read_reply(const MethodResult& reply);
     void read_card_reply(const MethodResult& reply, bool saved);
     void open_reply(const MethodResult& reply);

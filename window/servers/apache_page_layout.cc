@@ -4,6 +4,7 @@
 
 #include "core/encodings/ascii_text.h"
 #include "platform/ui/native_window.h"
+#include "window/firstrun/download_rows.h"
 #include "window/servers/apache_page.h"
 #include "window/servers/save_bar.h"
 #include "window/shell/ui_text.h"
@@ -11,16 +12,6 @@
 namespace zephrakon::window {
 
 namespace {
-
-constexpr std::string_view ConfName = "httpd.conf";
-
-std::string joined(const std::vector<std::string>& parts)
-{
-    std::string out;
-    for (const auto& part : parts)
-        out += (out.empty() ? "" : "; ") + part;
-    return out;
-}
 
 // The search text, trimmed of blanks, is in the name, ignoring the case of A to Z.
 bool matches(const std::string& name, std::string_view search)
@@ -149,7 +140,7 @@ std::int32_t ApachePage::layout_notices(std::int32_t left, std::int32_t right, s
     if (!card_->refused.empty())
         box(layout_.refused, UiTextId::apache_refused_these_settings_keeps, card_->refused);
     if (!card_->problems.empty())
-        box(layout_.problems, UiTextId::some_apache_settings_were_skipped, joined(card_->problems));
+        box(layout_.problems, UiTextId::some_apache_settings_were_skipped, join_with(card_->problems, "; "));
     return top;
 }
 
@@ -157,10 +148,7 @@ std::int32_t ApachePage::layout_modules(std::int32_t left, std::int32_t right, s
 {
     auto& h = host_;
     const auto& fonts = h.fonts();
-    auto inner_left = left + h.scale(16);
-    auto inner_right = right - h.scale(16);
-    auto inner = inner_right - inner_left;
-    auto y = top + h.scale(14);
+    auto [inner_left, inner_right, inner, y] = card_inside(h, left, right, top);
     layout_.search = {inner_right - std::min(inner / 2, h.scale(200)), y, inner_right, y + h.scale(30)};
     auto limit = layout_.search.left - h.scale(12);
     auto heading = measure_width(h, ui_text(h.language(), UiTextId::modules), fonts.semibold14);
@@ -221,23 +209,20 @@ std::int32_t ApachePage::layout_conf(std::int32_t left, std::int32_t right, std:
     auto& h = host_;
     const auto& fonts = h.fonts();
     auto language = h.language();
-    auto inner_left = left + h.scale(16);
-    auto inner_right = right - h.scale(16);
-    auto inner = inner_right - inner_left;
-    auto y = top + h.scale(14);
+    auto [inner_left, inner_right, inner, y] = card_inside(h, left, right, top);
     auto add = measure_width(h, ui_text(language, UiTextId::add_your_own_httpd_conf), fonts.regular13) + h.scale(24);
     auto show = measure_width(h, ui_text(language, UiTextId::show_final_httpd_conf), fonts.regular13) + h.scale(24);
     layout_.add_own = {std::max(inner_left, inner_right - add), y, inner_right, y + h.scale(30)};
     layout_.show_final = {std::max(inner_left, layout_.add_own.left - show - h.scale(8)), y,
                           layout_.add_own.left - h.scale(8), y + h.scale(30)};
     auto limit = layout_.show_final.left - h.scale(12);
-    auto heading = measure_width(h, ConfName, fonts.semibold14);
+    auto heading = measure_width(h, ApacheConfName, fonts.semibold14);
     layout_.conf_heading = {inner_left, y, std::min(inner_left + heading, limit), y + h.scale(30)};
     layout_.conf_subtitle = {std::min(layout_.conf_heading.right + h.scale(8), limit), y, limit, y + h.scale(30)};
     y += h.scale(42);
     if (!card_->custom_problems.empty()) {
         auto text = ui_text_format(language, UiTextId::some_lines_custom_conf_left,
-                                   {h.ltr_text(joined(card_->custom_problems))});
+                                   {h.ltr_text(join_with(card_->custom_problems, "; "))});
         auto height = measure_wrapped_height(h, text, fonts.regular12, inner);
         layout_.custom_problems = {inner_left, y, inner_right, y + height};
         y += height + h.scale(8);

@@ -1,22 +1,13 @@
 // The Apache page's two paint layers: the controls, then the texts over them.
 #include <algorithm>
 
+#include "window/firstrun/download_rows.h"
 #include "window/servers/apache_page.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
 
 namespace {
-
-constexpr std::string_view ConfName = "httpd.conf";
-
-std::string joined(const std::vector<std::string>& parts)
-{
-    std::string out;
-    for (const auto& part : parts)
-        out += (out.empty() ? "" : "; ") + part;
-    return out;
-}
 
 // A check mark in a 16 x 16 box whose top-left corner is (x, y). The canvas mirrors a
 // right-to-left window; the mark is drawn mirrored there so that it reads as a tick again.
@@ -87,7 +78,7 @@ void ApachePage::paint_module_cells(window::Canvas& canvas)
     }
 }
 
-void ApachePage::paint_shapes(window::Canvas& canvas)
+void ApachePage::paint_controls(window::Canvas& canvas)
 {
     auto& h = host_;
     const auto& palette = h.palette();
@@ -101,8 +92,6 @@ void ApachePage::paint_shapes(window::Canvas& canvas)
     }
     if (!card_ || card_->versions.empty())
         return;
-    paint_card(canvas, h, layout_.modules_card);
-    paint_card(canvas, h, layout_.conf_card);
     auto pen = std::max(1.0f, h.scale_f(1));
     canvas.fill_round_rect_bordered(layout_.search, h.scale_f(4), palette[13], palette[14], pen);
     auto* control = search_box_ ? search_box_->control() : nullptr;
@@ -172,7 +161,7 @@ void ApachePage::paint_body_texts(window::Canvas& canvas)
         paint_wrapped(canvas, h, inside, ui_text_format(language, id, {h.ltr_text(filling)}), fonts.regular12, 56);
     };
     boxed(layout_.refused, UiTextId::apache_refused_these_settings_keeps, card_->refused);
-    boxed(layout_.problems, UiTextId::some_apache_settings_were_skipped, joined(card_->problems));
+    boxed(layout_.problems, UiTextId::some_apache_settings_were_skipped, join_with(card_->problems, "; "));
     paint_line(canvas, h, layout_.modules_heading, ui_text(language, UiTextId::modules), fonts.semibold14, 1);
     paint_line(canvas, h, layout_.count,
                ui_text_format(
@@ -193,7 +182,7 @@ void ApachePage::paint_body_texts(window::Canvas& canvas)
     paint_wrapped(canvas, h, layout_.footnote, footnote_text(shown, hidden), fonts.regular12, 2);
     if (auto link = link_text(hidden); link && !layout_.link.empty())
         paint_line(canvas, h, layout_.link, ui_text(language, *link), fonts.regular12, 10);
-    paint_line(canvas, h, layout_.conf_heading, ConfName, fonts.semibold14, 1, true);
+    paint_line(canvas, h, layout_.conf_heading, ApacheConfName, fonts.semibold14, 1, true);
     paint_line(canvas, h, layout_.conf_subtitle, ui_text(language, UiTextId::your_own_lines_go_at), fonts.regular12, 2);
     bool connected = h.connected();
     paint_button_label(canvas, h, layout_.add_own, ui_text(language, UiTextId::add_your_own_httpd_conf), connected);
@@ -201,7 +190,7 @@ void ApachePage::paint_body_texts(window::Canvas& canvas)
     if (!layout_.custom_problems.empty())
         paint_wrapped(canvas, h, layout_.custom_problems,
                       ui_text_format(language, UiTextId::some_lines_custom_conf_left,
-                                     {h.ltr_text(joined(card_->custom_problems))}),
+                                     {h.ltr_text(join_with(card_->custom_problems, "; "))}),
                       fonts.regular12, 38);
     paint_wrapped(canvas, h, layout_.note, ui_text(language, UiTextId::lines_would_change_where_apache),
                   fonts.regular12, 2);

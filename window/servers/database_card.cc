@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "core/encodings/json_members.h"
 #include "core/encodings/text_direction.h"
-#include "core/protocol/keys.h"
 #include "window/panel/php_card.h"
 #include "window/panel/php_edits.h"
 #include "window/shell/ui_text.h"
@@ -12,9 +10,6 @@
 namespace zephrakon::window {
 
 namespace {
-
-namespace keys = core::protocol::keys;
-using nlohmann::json;
 
 std::string card_text(const DatabaseCard& card, const std::string& key)
 {
@@ -71,66 +66,6 @@ std::string normal_option_name(std::string_view key)
 }
 
 }  // namespace
-
-std::int32_t json_port_or_zero(const json& value, std::string_view key)
-{
-    return static_cast<std::int32_t>(core::bounded_int64_member(value, key, 1, 65535).value_or(0));
-}
-
-DatabaseServer read_database_server(const json& value)
-{
-    DatabaseServer server;
-    if (!value.is_object())
-        return server;
-    server.present = true;
-    server.state = core::text_or_empty(value, keys::State);
-    server.error = core::text_or_empty(value, keys::Error);
-    server.port = json_port_or_zero(value, keys::Port);
-    server.port_wanted = json_port_or_zero(value, keys::PortWanted);
-    server.connections = json_port_or_zero(value, keys::Connections);
-    return server;
-}
-
-DatabaseServer find_database_server(const json& reply, std::string_view series)
-{
-    const json* servers = core::array_member(reply, keys::Servers);
-    if (servers == nullptr)
-        return {};
-    for (const auto& element : *servers) {
-        if (element.is_object() && core::text_or_empty(element, keys::Series) == series)
-            return read_database_server(element);
-    }
-    return {};
-}
-
-std::optional<DatabaseCard> database_card_model(const json& result)
-{
-    if (!result.is_object())
-        return std::nullopt;
-    DatabaseCard card;
-    card.series = core::text_or_empty(result, keys::Series);
-    if (card.series.empty())
-        return std::nullopt;
-    card.version = core::text_or_empty(result, keys::Version);
-    card.port = json_port_or_zero(result, keys::Port);
-    card.keep_running = core::bool_member(result, keys::KeepRunning).value_or(false);
-    card.kept_by = core::text_list_member(result, keys::KeptBy);
-    card.ini = core::text_map_member(result, keys::Ini);
-    card.changed = core::text_map_member(result, keys::Changed);
-    card.custom_ini = core::text_or_empty(result, keys::CustomIni);
-    card.custom_ini_exists = core::bool_member(result, keys::CustomIniExists).value_or(false);
-    card.custom_problems = core::text_list_member(result, keys::CustomProblems);
-    card.custom_keys = core::text_list_member(result, keys::CustomKeys);
-    card.used_by = core::text_list_member(result, keys::UsedBy);
-    card.databases = core::text_list_member(result, keys::Databases);
-    card.problems = core::text_list_member(result, keys::Problems);
-    card.known_options = core::text_list_member(result, keys::KnownOptions);
-    std::sort(card.known_options.begin(), card.known_options.end());
-    if (result.contains(keys::Server))
-        card.server = read_database_server(result[keys::Server]);
-    card.restarting = core::bool_member(result, keys::Restarting).value_or(false);
-    return card;
-}
 
 const std::vector<MariaDbSetting>& mariadb_setting_list()
 {
@@ -221,22 +156,16 @@ bool port_edit_invalid(const DatabaseEdits& edits)
     return edits.port && !edits.port->empty() && !valid_port_text(*edits.port);
 }
 
-json database_set_params(std::string_view series, const DatabaseEdits& edits)
+client::MariaDbChange database_change(const DatabaseEdits& edits)
 {
-    json params = {{keys::Series, series}};
-    if (!edits.ini.empty()) {
-        json ini = json::object();
-        for (const auto& [key, value] : edits.ini)
-            ini[key] = value ? json(*value) : json(nullptr);
-        params[keys::Ini] = std::move(ini);
-    }
+    client::MariaDbChange change;
+    change.ini = edits.ini;
     if (edits.port && edits.port->empty())
-        params[keys::Port] = nullptr;
+        change.port = std::optional<std::int32_t>();
     else if (edits.port && valid_port_text(*edits.port))
-        params[keys::Port] = std::stoi(*edits.port);
-    if (edits.keep_running)
-        params[keys::KeepRunning] = *edits.keep_running;
-    return params;
+        change.port = std::stoi(*edits.port);
+    change.keep_running = edits.keep_running;
+    return change;
 }
 
 ServerButtons mariadb_server_flags(const DatabaseServer& server)

@@ -7,45 +7,17 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "client/mariadb_settings.h"
 #include "window/shell/ui_language.h"
 #include "window/shell/ui_text_id.h"
 
-// What the Database page knows of one MariaDB series: the service's settings reply as a card, its
+// What the Database page knows of one MariaDB series: the settings client/ reads as a card, its
 // server line, the user's pending edits over it with the change request they make, and the checks
 // of a port and of a new root password. Pure functions, UI thread.
 namespace zephrakon::window {
 
-struct DatabaseServer {
-    bool present = false;  // the reply described a server
-    std::string state;     // "running", "starting", "stopping", "failed", or another such as sleeping
-    std::int32_t port = 0;
-    std::int32_t port_wanted = 0;  // the configured port while another one had to be used
-    std::int32_t connections = 0;
-    std::string error;
-    friend bool operator==(const DatabaseServer&, const DatabaseServer&) = default;
-};
-
-struct DatabaseCard {
-    std::string series;  // never empty in a card
-    std::string version;
-    std::int32_t port = 0;  // 0 without a fixed port
-    bool keep_running = false;
-    std::vector<std::string> kept_by;
-    std::map<std::string, std::string> ini;      // the effective my.ini values
-    std::map<std::string, std::string> changed;  // only its keys count: what the user set
-    std::string custom_ini;
-    bool custom_ini_exists = false;
-    std::vector<std::string> custom_problems;
-    std::vector<std::string> custom_keys;
-    std::vector<std::string> used_by;  // "_shared" stands for the shared sites
-    std::vector<std::string> databases;
-    std::vector<std::string> problems;
-    std::vector<std::string> known_options;  // ascending by bytes
-    DatabaseServer server;
-    bool restarting = false;
-};
+using DatabaseServer = client::MariaDbServer;
+using DatabaseCard = client::MariaDbSettings;
 
 // The pending edits: a my.ini value (none: back to the default), the port text (empty: no fixed
 // port) and keep running, each only when edited.
@@ -68,14 +40,6 @@ struct ServerButtons {
     friend bool operator==(const ServerButtons&, const ServerButtons&) = default;
 };
 
-// None when the result names no series.
-[[nodiscard]] std::optional<DatabaseCard> database_card_model(const nlohmann::json& result);
-[[nodiscard]] DatabaseServer read_database_server(const nlohmann::json& value);
-// The server of the series in a reply holding "servers"; an absent one when none matches.
-[[nodiscard]] DatabaseServer find_database_server(const nlohmann::json& reply, std::string_view series);
-// The member as an integer from 1 to 65535, else 0 (also for a floating-point number).
-[[nodiscard]] std::int32_t json_port_or_zero(const nlohmann::json& value, std::string_view key);
-
 // The page's eight settings, in order.
 [[nodiscard]] const std::vector<MariaDbSetting>& mariadb_setting_list();
 // The keys of that list, for matching a refusal's message.
@@ -93,8 +57,8 @@ void toggle_db_keep_running(const DatabaseCard& card, DatabaseEdits& edits);
 void set_port_edit(const DatabaseCard& card, DatabaseEdits& edits, std::string_view text);
 // An edited, non-empty port that isn't 1 to 5 digits of 1024 to 65535.
 [[nodiscard]] bool port_edit_invalid(const DatabaseEdits& edits);
-// The change request's params: the series, then only what was edited.
-[[nodiscard]] nlohmann::json database_set_params(std::string_view series, const DatabaseEdits& edits);
+// The change the edits make: only what was edited, a port only when it is valid or cleared.
+[[nodiscard]] client::MariaDbChange database_change(const DatabaseEdits& edits);
 
 [[nodiscard]] ServerButtons mariadb_server_flags(const DatabaseServer& server);
 [[nodiscard]] std::string server_status_text(const DatabaseServer& server, UiLanguage language);

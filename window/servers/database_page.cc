@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "core/encodings/json_members.h"
-#include "core/numbers/version.h"
-#include "core/protocol/keys.h"
+#include "client/config_files.h"
 #include "core/protocol/methods.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/native_window.h"
@@ -12,6 +10,9 @@
 #include "window/panel/php_edits.h"
 #include "window/projects/missing_runtimes.h"
 #include "window/projects/project_info.h"
+#include "window/projects/reply_records.h"
+#include "window/servers/edit_line_focus.h"
+#include "window/servers/php_defaults.h"
 #include "window/servers/server_page_system.h"
 #include "window/servers/setting_edits.h"
 #include "window/shell/ui_text.h"
@@ -22,22 +23,15 @@ namespace zephrakon::window {
 
 namespace {
 
-namespace keys = core::protocol::keys;
 namespace methods = core::protocol::methods;
 
 // The labels of the page's requests: root's password read to show or to copy.
 constexpr std::string_view PageLabel = DatabaseRequestLabel;
 constexpr std::string_view ShowLabel = "settings-db-show";
 constexpr std::string_view CopyLabel = "settings-db-copy";
+constexpr std::string_view PhpmyadminLabel = "settings";
 
 constexpr std::size_t PasswordLine = 9;
-
-bool newer(const std::string& a, const std::string& b)
-{
-    auto first = core::parse_version(a);
-    auto second = core::parse_version(b);
-    return first && second && core::compare_versions(*first, *second) > 0;
-}
 
 std::string menu_question(UiLanguage language, const std::string& series)
 {
@@ -63,13 +57,14 @@ DatabaseSystem real_database_system(SettingsHost& host)
         return server_page_menu(host, entries, under);
     };
     system.make_box = [&host](EditBox& box, std::int32_t id, KeyCallback key) {
-        make_server_edit_line(host, box, id, std::move(key));
+        make_server_edit_line(host, box, id, std::move(key), LineFlow::left_to_right);
     };
+    system.window_key = [&host](std::uint64_t key) { pass_key_to_window(host, key); };
     return system;
 }
 
 DatabasePage::DatabasePage(SettingsHost& host, DatabaseSystem system)
-    : SettingsPage(host)
+    : SettingsPage(host, 4, UiTextId::database_database, "db/card/")
     , system_(std::move(system))
 {
 }
@@ -79,24 +74,38 @@ DatabasePage::~DatabasePage()
     forget_password();
 }
 
+EditBox* DatabasePage::item_line(const SettingsItem& item) const
+{
+    if (item.kind == item_kind::db_port)
+        return field(0);
+    if (item.kind == item_kind::db_field && item.sub_index >= 0)
+        return field(static_cast<std::size_t>(item.sub_index) + 1);
+    return item.kind == item_kind::db_new_password ? field(PasswordLine) : nullptr;
+}
+
 EditBox* DatabasePage::field(std::size_t line) const
 {
     return line < fields_.size() ? fields_[line].get() : nullptr;
 }
 
+RuntimeInfo DatabasePage::known_runtimes() const
+{
+    const auto& snapshot = host_.snapshot();
+    if (snapshot.installed_runtimes_loaded || !runtime_list_)
+        return snapshot.installed_runtimes;
+    return read_installed_runtimes(*runtime_list_);
+}
+
+bool DatabasePage::runtimes_known() const
+{
+    return host_.snapshot().installed_runtimes_loaded || runtime_list_.has_value();
+}
+
 std::vector<std::pair<std::string, std::string>> DatabasePage::installed_versions() const
 {
     std::vector<std::pair<std::string, std::string>> out;
-    const auto& runtimes = host_.snapshot().installed_runtimes;
-    auto found = runtimes.find("mariadb");
-    for (const auto& series : installed_series(runtimes, "mariadb")) {
-        std::string newest;
-        for (const auto& version : found->second) {
-            if (version_series("mariadb", version) == series && (newest.empty() || newer(version, newest)))
-                newest = version;
-        }
-        out.emplace_back(series, newest);
-    }
+    for (const auto& [series, version] : installed_series_versions(known_runtimes(), "mariadb"))
+        out.emplace_back(series, version);
     return out;
 }
 
@@ -111,7 +120,7 @@ std::string DatabasePage::series_label() const
 
 bool DatabasePage::has_phpmyadmin() const
 {
-    return host_.snapshot().installed_runtimes.contains("phpmyadmin");
+    return known_runtimes().contains("phpmyadmin");
 }
 
 void DatabasePage::on_entry()
@@ -150,13 +159,12 @@ void DatabasePage::send(client::Request request, std::string_view label)
 void DatabasePage::load(const std::string& series)
 {
     series_ = series;
-    error_key_.clear();
-    error_text_.clear();
+    refused_.clear();
     card_.reset();
     edits_ = {};
     forget_password();
     root_error_.clear();
-    server_ = find_database_server(host_.snapshot().databases, series_);
+    server_ = client::find_mariadb_server(host_.snapshot().databases, series_);
     loading_ = true;
     send(client::requests::mariadb_series(series_), PageLabel);
     if (auto* line = field(PasswordLine))
@@ -174,17 +182,12 @@ bool DatabasePage::save()
         host_.show_notice(ui_text(language, UiTextId::database_port_number_rule), true);
         return false;
     }
-    if (!host_.connected()) {
-        host_.show_notice(
-            ui_text_format(language, UiTextId::couldnt_save,
-                           {std::string(ui_text(language, UiTextId::zephrakon_stopped_answering_trying_again))}),
-            true);
+    if (refuse_while_stopped(host_, UiTextId::couldnt_save))
         return false;
-    }
     saving_ = true;
     set_fields_readonly(true);
     host_.clear_notice();
-    send(client::requests::mariadb_series_change(database_set_params(series_, edits_)), PageLabel);
+    send(client::requests::mariadb_series_change(series_, database_change(edits_)), PageLabel);
     host_.relayout();
     host_.repaint();
     return true;
@@ -192,7 +195,7 @@ bool DatabasePage::save()
 
 void DatabasePage::discard()
 {
-    discard_setting_edits(host_, saving_, edits_, error_key_, error_text_, [this] { fill_fields(); });
+    discard_setting_edits(host_, saving_, edits_, refused_, [this] { fill_fields(); });
 }
 
 void DatabasePage::set_root_password()
@@ -259,7 +262,7 @@ void DatabasePage::open_phpmyadmin()
         return;
     phpmyadmin_busy_ = true;
     host_.clear_notice();
-    send(client::requests::phpmyadmin_series_login(series_, language_code(host_.language())), "settings");
+    send(client::requests::phpmyadmin_series_login(series_, language_code(host_.language())), PhpmyadminLabel);
     host_.relayout();
 }
 
@@ -430,12 +433,12 @@ void DatabasePage::read_card_reply(const MethodResult& reply)
             return;
         }
         after_save_ = AfterSave::nothing;
-        error_key_ = problem_setting_key(reply.error, mariadb_setting_keys());
-        error_text_ = error_key_.empty() ? std::string() : reply.error;
+        refused_.key = problem_setting_key(reply.error, mariadb_setting_keys());
+        refused_.message = refused_.key.empty() ? std::string() : reply.error;
         host_.show_notice(ui_text_format(language, UiTextId::couldnt_save, {host_.ltr_text(reply.error)}), true);
         return;
     }
-    auto card = database_card_model(*reply.result);
+    auto card = client::read_mariadb_settings(*reply.result);
     if (!card || card->series != series_)
         return;
     server_ = card->server;
@@ -443,8 +446,7 @@ void DatabasePage::read_card_reply(const MethodResult& reply)
     loading_ = false;
     if (set) {
         edits_ = {};
-        error_key_.clear();
-        error_text_.clear();
+        refused_.clear();
         host_.show_notice(card_->restarting ? ui_text_format(language, UiTextId::saved_mariadb_restarting, {series_})
                                             : std::string(ui_text(language, UiTextId::php_saved)),
                           false);
@@ -471,7 +473,7 @@ void DatabasePage::read_root_reply(const MethodResult& reply)
         host_.show_notice(ui_text_format(language, UiTextId::couldnt_read_roots_password, {reply.error}), true);
         return;
     }
-    auto password = core::text_or_empty(*reply.result, keys::Password);
+    auto password = client::read_root_password(*reply.result);
     if (reply.label == CopyLabel) {
         if (system_.copy_secret(password))
             host_.show_notice(ui_text(language, UiTextId::roots_password_clipboard), false);
@@ -487,7 +489,7 @@ void DatabasePage::read_root_reply(const MethodResult& reply)
 void DatabasePage::read_ini_reply(const MethodResult& reply)
 {
     auto language = host_.language();
-    auto path = reply.result ? core::text_or_empty(*reply.result, keys::Path) : std::string();
+    auto path = reply.result ? client::read_config_file_path(*reply.result) : std::string();
     if (!reply.error.empty() || path.empty()) {
         host_.show_notice(ui_text_format(language, UiTextId::couldnt_open_my_ini_file, {host_.ltr_text(reply.error)}),
                           true);
@@ -511,8 +513,15 @@ void DatabasePage::read_reply(const MethodResult& reply)
         saving_ = false;
         set_fields_readonly(false);
     }
-    if (method == methods::PhpmyadminLogin && reply.label == "settings")
+    // The sign-on's reply names no series; the main window opens what succeeded, this page tells
+    // what failed.
+    if (method == methods::PhpmyadminLogin && reply.label == PhpmyadminLabel) {
         phpmyadmin_busy_ = false;
+        if (!reply.error.empty())
+            host_.show_notice(ui_text_format(host_.language(), UiTextId::phpmyadmin_couldnt_opened, {reply.error}),
+                              true);
+        return;
+    }
     bool root = method == methods::DatabaseRoot || method == methods::DatabaseRootSet;
     if (root && reply.label.starts_with(PageLabel))
         root_busy_ = false;
@@ -524,21 +533,21 @@ void DatabasePage::read_reply(const MethodResult& reply)
         if (!reply.error.empty())
             host_.show_notice(
                 ui_text_format(host_.language(), UiTextId::mariadb, {series_, host_.ltr_text(reply.error)}), true);
-        else if (reply.result && reply.result->is_object() && reply.result->contains(keys::Server))
-            server_ = read_database_server((*reply.result)[keys::Server]);
+        else if (auto server = reply.result ? client::read_mariadb_server_reply(*reply.result) : std::nullopt)
+            server_ = *server;
     } else if (root) {
         read_root_reply(reply);
     } else if (method == methods::DatabaseFinalIni || method == methods::DatabaseCustomIni) {
         read_ini_reply(reply);
-    } else if (method == methods::PhpmyadminLogin && !reply.error.empty()) {
-        host_.show_notice(ui_text_format(host_.language(), UiTextId::phpmyadmin_couldnt_opened, {reply.error}), true);
     }
 }
 
 void DatabasePage::on_snapshot(const Snapshot& snapshot, bool just_connected)
 {
+    if (snapshot.runtime_list)
+        runtime_list_ = snapshot.runtime_list;
     if (!series_.empty())
-        server_ = find_database_server(snapshot.databases, series_);
+        server_ = client::find_mariadb_server(snapshot.databases, series_);
     bool any = false;
     for (const auto& reply : snapshot.method_results) {
         read_reply(reply);
@@ -616,11 +625,12 @@ void DatabasePage::set_fields_readonly(bool on)
 
 bool DatabasePage::field_key(std::int32_t id, std::uint64_t key)
 {
-    constexpr std::uint64_t Enter = 0x0D;
-    if (key != Enter)
-        return false;
-    if (id == DatabaseFieldIds + static_cast<std::int32_t>(PasswordLine))
+    if (key != platform::VK_RETURN) {
+        if (system_.window_key)
+            system_.window_key(key);
+    } else if (id == DatabaseFieldIds + static_cast<std::int32_t>(PasswordLine)) {
         set_root_password();
+    }
     return true;
 }
 
@@ -644,9 +654,8 @@ void DatabasePage::on_edit_change(std::int32_t control_id)
     } else {
         auto key = std::string(mariadb_setting_list()[line - 1].key);
         set_my_ini_edit(*card_, edits_, key, box->text());
-        if (key == error_key_) {
-            error_key_.clear();
-            error_text_.clear();
+        if (key == refused_.key) {
+            refused_.clear();
         }
     }
     host_.relayout();

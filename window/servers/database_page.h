@@ -14,6 +14,7 @@
 #include "window/servers/database_card.h"
 #include "window/servers/server_item_kinds.h"
 #include "window/servers/server_page_system.h"
+#include "window/servers/setting_edits.h"
 #include "window/settings/page_painting.h"
 #include "window/settings/settings_page.h"
 #include "window/shell/edit_box.h"
@@ -38,6 +39,8 @@ struct DatabaseSystem {
     std::function<int(const std::vector<platform::MenuEntry>& entries, const window::Rect& under)> menu;
     // Makes an edit line's control (none in tests without one); `key` gets Tab, Enter and Escape.
     std::function<void(EditBox& box, std::int32_t control_id, KeyCallback key)> make_box;
+    // Hands a key a line doesn't use (Tab, Ctrl+Tab, Escape) to the window.
+    std::function<void(std::uint64_t key)> window_key;
 };
 
 [[nodiscard]] DatabaseSystem real_database_system(SettingsHost& host);
@@ -53,12 +56,9 @@ public:
     DatabasePage(SettingsHost& host, DatabaseSystem system);
     ~DatabasePage() override;
 
-    [[nodiscard]] std::uint8_t number() const override { return 4; }
-    [[nodiscard]] UiTextId title() const override { return UiTextId::database_database; }
     std::int32_t layout(const PageArea& area) override;
     void items(std::vector<SettingsItem>& out) const override;
     [[nodiscard]] window::Rect item_rect(const SettingsItem& item) const override;
-    void paint_shapes(window::Canvas& canvas) override;
     void paint_texts(window::Canvas& canvas) override;
     void command(const SettingsItem& item) override;
     void on_entry() override;
@@ -69,7 +69,6 @@ public:
     void on_edit_change(std::int32_t control_id) override;
     [[nodiscard]] std::string element_id(const SettingsItem& item) const override;
     [[nodiscard]] access::UiElement item_element(const SettingsItem& item) const override;
-    void card_elements(std::vector<access::UiElement>& out) const override;
 
     [[nodiscard]] const std::string& series() const { return series_; }
     [[nodiscard]] const std::optional<DatabaseCard>& card() const { return card_; }
@@ -80,9 +79,10 @@ public:
     // Root's password while it is shown; empty otherwise.
     [[nodiscard]] const std::string& shown_password() const { return root_password_; }
     [[nodiscard]] const std::string& root_error() const { return root_error_; }
-    [[nodiscard]] const std::string& error_key() const { return error_key_; }
+    [[nodiscard]] const std::string& error_key() const { return refused_.key; }
     // Line 0 the port, 1 to 8 the settings, 9 the new password; null before the page opened.
     [[nodiscard]] EditBox* field(std::size_t line) const;
+    [[nodiscard]] EditBox* item_line(const SettingsItem& item) const override;
 
     void load(const std::string& series);
     [[nodiscard]] bool save();
@@ -154,6 +154,9 @@ private:
         window::Rect save;
     };
 
+    [[nodiscard]] std::vector<PageCard> cards() const override;
+    void paint_controls(window::Canvas& canvas) override;
+
     void make_fields();
     void fill_fields();
     void place_fields();
@@ -175,7 +178,12 @@ private:
     void after_saved();
     void forget_password();
     [[nodiscard]] bool has_phpmyadmin() const;
+    // The installed runtimes: the service state's, or before it has them the window's own list's.
+    [[nodiscard]] RuntimeInfo known_runtimes() const;
+    [[nodiscard]] bool runtimes_known() const;
     [[nodiscard]] bool has_edits() const { return card_.has_value() && !edits_.empty(); }
+    // Whether the button of the kind takes a click: painted grey and read as disabled otherwise.
+    [[nodiscard]] bool button_enabled(std::uint8_t kind) const;
     // Texts the layout measures and the painter draws.
     [[nodiscard]] std::string used_by_line() const;
     [[nodiscard]] std::string keep_hint() const;
@@ -198,11 +206,11 @@ private:
     bool loading_ = false;
     bool saving_ = false;
     DatabaseEdits edits_;
-    std::string error_key_;   // the setting the last refused save named
-    std::string error_text_;  // its message, under that setting's line
+    RefusedSetting refused_;  // the setting the last refused save named
     std::string root_password_;
     bool root_busy_ = false;
     bool phpmyadmin_busy_ = false;
+    std::optional<nlohmann::json> runtime_list_;  // the window's last runtime list
     std::string root_error_;
     bool question_open_ = false;
     AfterSave after_save_ = AfterSave::nothing;

@@ -63,7 +63,7 @@ std::int32_t DatabasePage::layout(const PageArea& area)
     auto y = layout_header(area);
     auto versions = installed_versions();
     if (!card_) {
-        if (versions.empty() && h.snapshot().installed_runtimes_loaded) {
+        if (versions.empty() && runtimes_known()) {
             auto text = ui_text(h.language(), UiTextId::no_mariadb_installed_yet_download);
             auto height = measure_wrapped_height(h, text, h.fonts().regular13, area.right - area.left);
             layout_.message = {area.left, y, area.right, y + height};
@@ -71,7 +71,7 @@ std::int32_t DatabasePage::layout(const PageArea& area)
             layout_.runtimes = {area.left, y + height + h.scale(12), area.left + width + h.scale(24),
                                 y + height + h.scale(42)};
             y = layout_.runtimes.bottom;
-        } else if (loading_ || !h.snapshot().installed_runtimes_loaded) {
+        } else if (loading_ || !runtimes_known()) {
             layout_.message = {area.left, y, area.right, y + h.scale(24)};
             y = layout_.message.bottom;
         }
@@ -128,10 +128,7 @@ std::int32_t DatabasePage::layout_server(std::int32_t left, std::int32_t right, 
     auto& h = host_;
     const auto& fonts = h.fonts();
     auto language = h.language();
-    auto inner_left = left + h.scale(16);
-    auto inner_right = right - h.scale(16);
-    auto inner_width = inner_right - inner_left;
-    auto y = top + h.scale(14);
+    auto [inner_left, inner_right, inner_width, y] = card_inside(h, left, right, top);
     auto button = [&](UiTextId id, std::int32_t end) {
         auto width = measure_width(h, ui_text(language, id), fonts.regular13) + h.scale(24);
         return Rect{end - width, y, end, y + h.scale(30)};
@@ -185,10 +182,7 @@ std::int32_t DatabasePage::layout_ini(std::int32_t left, std::int32_t right, std
     auto& h = host_;
     const auto& fonts = h.fonts();
     auto language = h.language();
-    auto inner_left = left + h.scale(16);
-    auto inner_right = right - h.scale(16);
-    auto inner_width = inner_right - inner_left;
-    auto y = top + h.scale(14);
+    auto [inner_left, inner_right, inner_width, y] = card_inside(h, left, right, top);
     auto add_width = measure_width(h, ui_text(language, UiTextId::add_your_own_my_ini), fonts.regular13) + h.scale(24);
     layout_.edit_ini = {std::max(inner_left, inner_right - add_width), y, inner_right, y + h.scale(30)};
     auto show_width = measure_width(h, ui_text(language, UiTextId::show_final_my_ini), fonts.regular13) + h.scale(24);
@@ -204,7 +198,7 @@ std::int32_t DatabasePage::layout_ini(std::int32_t left, std::int32_t right, std
     auto column_width = (inner_width - h.scale(12) * (columns - 1)) / columns;
     auto reset_width = measure_width(h, ui_text(language, UiTextId::php_reset), fonts.regular12) + h.scale(2);
     for (std::size_t index = 0; index < settings.size(); ++index) {
-        if (std::string_view(error_key_) == settings[index].key)
+        if (std::string_view(refused_.key) == settings[index].key)
             layout_.refused = static_cast<std::int32_t>(index);
     }
     auto count = static_cast<std::int32_t>(settings.size());
@@ -254,10 +248,7 @@ std::int32_t DatabasePage::layout_root(std::int32_t left, std::int32_t right, st
     auto& h = host_;
     const auto& fonts = h.fonts();
     auto language = h.language();
-    auto inner_left = left + h.scale(16);
-    auto inner_right = right - h.scale(16);
-    auto inner_width = inner_right - inner_left;
-    auto y = top + h.scale(14);
+    auto [inner_left, inner_right, inner_width, y] = card_inside(h, left, right, top);
     auto width = [&](UiTextId id) { return measure_width(h, ui_text(language, id), fonts.regular13) + h.scale(24); };
     auto starting = ui_text_format(language, UiTextId::starting_mariadb, {series_});
     auto busy_width = std::max({width(UiTextId::database_open_phpmyadmin), width(UiTextId::opening_phpmyadmin),

@@ -48,11 +48,10 @@ void DatabasePage::paint_fields(window::Canvas& canvas)
                 {item_kind::db_new_password, -1, -1});
 }
 
-void DatabasePage::paint_shapes(window::Canvas& canvas)
+void DatabasePage::paint_controls(window::Canvas& canvas)
 {
     auto& h = host_;
     const auto& palette = h.palette();
-    bool connected = h.connected();
     auto pen = std::max(1.0f, h.scale_f(1));
     if (!layout_.version.empty()) {
         SettingsItem item{item_kind::db_version, -1, -1};
@@ -67,22 +66,19 @@ void DatabasePage::paint_shapes(window::Canvas& canvas)
         if (h.focus_ring_visible(item))
             paint_focus_ring(canvas, h, layout_.version);
     }
-    auto button = [&](std::uint8_t kind, bool enabled) {
+    auto button = [&](std::uint8_t kind) {
         SettingsItem item{kind, -1, -1};
+        const bool enabled = button_enabled(kind);
         paint_button(canvas, h, item_rect(item), h.hot(item) && enabled, h.focus_ring_visible(item), enabled);
     };
-    button(item_kind::db_runtimes, connected);
+    button(item_kind::db_runtimes);
     if (!layout_.problems.empty())
         canvas.fill_round_rect(layout_.problems, h.scale_f(4), palette[55]);
     if (!card_)
         return;
-    paint_card(canvas, h, layout_.server_card);
-    paint_card(canvas, h, layout_.ini_card);
-    paint_card(canvas, h, layout_.root_card);
-    auto flags = mariadb_server_flags(server_);
-    button(item_kind::db_start, connected && flags.can_start);
-    button(item_kind::db_stop, connected && flags.can_stop);
-    button(item_kind::db_restart, connected && flags.can_restart);
+    button(item_kind::db_start);
+    button(item_kind::db_stop);
+    button(item_kind::db_restart);
     SettingsItem keep{item_kind::db_keep, -1, -1};
     if (h.hot(keep))
         canvas.fill_round_rect(layout_.keep, h.scale_f(4), palette[6]);
@@ -101,18 +97,18 @@ void DatabasePage::paint_shapes(window::Canvas& canvas)
     }
     if (h.focus_ring_visible(keep))
         paint_focus_ring(canvas, h, layout_.keep);
-    button(item_kind::db_final_ini, connected);
-    button(item_kind::db_edit_ini, connected);
+    button(item_kind::db_final_ini);
+    button(item_kind::db_edit_ini);
     paint_fields(canvas);
     if (!layout_.custom_problems.empty())
         canvas.fill_round_rect(layout_.custom_problems, h.scale_f(4), palette[55]);
-    button(item_kind::db_root_show, connected || !root_password_.empty());
-    button(item_kind::db_root_copy, connected && !root_busy_);
-    button(item_kind::db_phpmyadmin, connected && !phpmyadmin_busy_ && has_phpmyadmin());
-    button(item_kind::db_set_password, connected && !root_busy_);
-    button(item_kind::db_discard, has_edits() && !saving_);
+    button(item_kind::db_root_show);
+    button(item_kind::db_root_copy);
+    button(item_kind::db_phpmyadmin);
+    button(item_kind::db_set_password);
+    button(item_kind::db_discard);
     SettingsItem save{item_kind::db_save, -1, -1};
-    if (has_edits() && !saving_ && connected) {
+    if (button_enabled(item_kind::db_save)) {
         canvas.fill_round_rect(layout_.save, h.scale_f(4), palette[11]);
         if (h.focus_ring_visible(save))
             paint_focus_ring(canvas, h, layout_.save);
@@ -155,8 +151,9 @@ void DatabasePage::paint_texts(window::Canvas& canvas)
     paint_card_texts(canvas);
     paint_root_texts(canvas);
     paint_wrapped(canvas, h, layout_.apply_note, mariadb_apply_note(*card_, server_, language), fonts.regular12, 2);
-    paint_button_label(canvas, h, layout_.discard, ui_text(language, UiTextId::discard), has_edits() && !saving_);
-    bool can_save = has_edits() && !saving_ && h.connected();
+    paint_button_label(canvas, h, layout_.discard, ui_text(language, UiTextId::discard),
+                       button_enabled(item_kind::db_discard));
+    const bool can_save = button_enabled(item_kind::db_save);
     canvas.text_in_rect(layout_.save, ui_text(language, saving_ ? UiTextId::saving : UiTextId::php_save),
                         fonts.regular13, h.palette()[can_save ? 12 : 31], TextAlign::centre, false);
 }
@@ -166,13 +163,12 @@ void DatabasePage::paint_card_texts(window::Canvas& canvas)
     auto& h = host_;
     auto language = h.language();
     const auto& fonts = h.fonts();
-    bool connected = h.connected();
-    auto flags = mariadb_server_flags(server_);
     paint_line(canvas, h, layout_.server_title, ui_text(language, UiTextId::server), fonts.semibold14, 1);
-    paint_button_label(canvas, h, layout_.start, ui_text(language, UiTextId::start), connected && flags.can_start);
-    paint_button_label(canvas, h, layout_.stop, ui_text(language, UiTextId::stop), connected && flags.can_stop);
+    paint_button_label(canvas, h, layout_.start, ui_text(language, UiTextId::start),
+                       button_enabled(item_kind::db_start));
+    paint_button_label(canvas, h, layout_.stop, ui_text(language, UiTextId::stop), button_enabled(item_kind::db_stop));
     paint_button_label(canvas, h, layout_.restart, ui_text(language, UiTextId::restart),
-                       connected && flags.can_restart);
+                       button_enabled(item_kind::db_restart));
     paint_wrapped(canvas, h, layout_.status, server_status_text(server_, language), fonts.regular13,
                   server_.state == "failed" ? 56 : 1);
     paint_wrapped(canvas, h, layout_.used_by, used_by_line(), fonts.regular12, 2);
@@ -190,8 +186,8 @@ void DatabasePage::paint_card_texts(window::Canvas& canvas)
     paint_line(canvas, h, layout_.ini_title, "my.ini", fonts.semibold14, 1, true);
     paint_line(canvas, h, layout_.subtitle, ui_text(language, UiTextId::settings_people_change_most), fonts.regular12,
                2);
-    paint_button_label(canvas, h, layout_.final_ini, ui_text(language, UiTextId::show_final_my_ini), connected);
-    paint_button_label(canvas, h, layout_.edit_ini, ui_text(language, UiTextId::add_your_own_my_ini), connected);
+    paint_button_label(canvas, h, layout_.final_ini, ui_text(language, UiTextId::show_final_my_ini), h.connected());
+    paint_button_label(canvas, h, layout_.edit_ini, ui_text(language, UiTextId::add_your_own_my_ini), h.connected());
     const auto& settings = mariadb_setting_list();
     for (std::size_t index = 0; index < layout_.settings.size(); ++index) {
         const auto& rects = layout_.settings[index];
@@ -201,7 +197,7 @@ void DatabasePage::paint_card_texts(window::Canvas& canvas)
                                 TextAlign::end, false);
     }
     if (!layout_.error.empty())
-        paint_line(canvas, h, layout_.error, h.ltr_text(error_text_), fonts.regular12, 56);
+        paint_line(canvas, h, layout_.error, h.ltr_text(refused_.message), fonts.regular12, 56);
     if (!layout_.custom_problems.empty()) {
         auto inner = layout_.custom_problems;
         inner = {inner.left + h.scale(12), inner.top + h.scale(7), inner.right - h.scale(12),
@@ -288,17 +284,42 @@ access::UiElement DatabasePage::item_element(const SettingsItem& item) const
     case item_kind::db_reset:
         return access::make_hyperlink_element(id, "");
     default:
-        return access::make_button_element(id, "", host_.connected());
+        return access::make_button_element(id, "", button_enabled(item.kind));
     }
 }
 
-void DatabasePage::card_elements(std::vector<access::UiElement>& out) const
+bool DatabasePage::button_enabled(std::uint8_t kind) const
+{
+    const bool connected = host_.connected();
+    const auto flags = mariadb_server_flags(server_);
+    switch (kind) {
+    case item_kind::db_start:
+        return connected && flags.can_start;
+    case item_kind::db_stop:
+        return connected && flags.can_stop;
+    case item_kind::db_restart:
+        return connected && flags.can_restart;
+    case item_kind::db_root_show:
+        return connected || !root_password_.empty();
+    case item_kind::db_root_copy:
+    case item_kind::db_set_password:
+        return connected && !root_busy_;
+    case item_kind::db_phpmyadmin:
+        return connected && !phpmyadmin_busy_ && has_phpmyadmin();
+    case item_kind::db_discard:
+        return has_edits() && !saving_;
+    case item_kind::db_save:
+        return has_edits() && !saving_ && connected;
+    default:
+        return connected;
+    }
+}
+
+std::vector<PageCard> DatabasePage::cards() const
 {
     if (!card_)
-        return;
-    static constexpr std::array<std::string_view, 3> Cards = {"server", "ini", "root"};
-    std::array<window::Rect, 3> rects = {layout_.server_card, layout_.ini_card, layout_.root_card};
-    add_card_elements("db/card/", Cards, rects, out);
+        return {};
+    return {{"server", layout_.server_card}, {"ini", layout_.ini_card}, {"root", layout_.root_card}};
 }
 
 }  // namespace zephrakon::window

@@ -31,6 +31,10 @@ void pass_key_to_window(SettingsHost& host, std::uint64_t key)
         return;
     }
     native->focus();
+    if (key == platform::VK_TAB && !platform::modifier_held(platform::VK_MENU)) {
+        (void)native->post_target().post(StepFocusMessage, platform::modifier_held(platform::VK_SHIFT) ? 1 : 0, 0);
+        return;
+    }
     (void)native->post_target().post(platform::WM_KEYDOWN, key, 0);
 }
 

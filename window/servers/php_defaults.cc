@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <array>
 
-#include "core/protocol/keys.h"
 #include "window/panel/php_edits.h"
 #include "window/projects/missing_runtimes.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
-
-namespace keys = core::protocol::keys;
 
 namespace {
 
@@ -124,22 +121,6 @@ void set_page_ini_edit(const PhpCard& card, PhpDefaultsEdits& edits, const std::
         edits.ini[name] = value;
     else
         reset_ini_edit(card, edits, name);
-}
-
-nlohmann::json php_set_params(std::string_view series, const PhpDefaultsEdits& edits)
-{
-    nlohmann::json params = {{keys::Series, series}};
-    if (!edits.extensions.empty()) {
-        auto& extensions = params[std::string(keys::Extensions)] = nlohmann::json::object();
-        for (const auto& [name, on] : edits.extensions)
-            extensions[name] = on;
-    }
-    if (!edits.ini.empty()) {
-        auto& ini = params[std::string(keys::Ini)] = nlohmann::json::object();
-        for (const auto& [name, value] : edits.ini)
-            ini[name] = value ? nlohmann::json(*value) : nlohmann::json(nullptr);
-    }
-    return params;
 }
 
 std::string php_apply_note(const PhpCard& card, UiLanguage language)

@@ -7,24 +7,17 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "window/panel/php_card.h"
 #include "window/projects/reply_records.h"
 #include "window/shell/ui_language.h"
 
 // The PHP page's pending changes to a series' defaults, laid over the card that php.get gave:
-// what each extension and php.ini line shows, how an edit comes and goes, the php.set
-// parameters, the note on when saved changes apply and the series the version menu offers.
+// what each extension and php.ini line shows, how an edit comes and goes, the note on when saved
+// changes apply and the series the version menu offers.
 // Pure functions; UI thread by use.
 namespace zephrakon::window {
 
-struct PhpDefaultsEdits {
-    std::map<std::string, bool> extensions;                 // name to on
-    std::map<std::string, std::optional<std::string>> ini;  // name to its value; none: back to the default
-    [[nodiscard]] bool empty() const { return extensions.empty() && ini.empty(); }
-    friend bool operator==(const PhpDefaultsEdits&, const PhpDefaultsEdits&) = default;
-};
+using PhpDefaultsEdits = client::PhpSeriesChange;
 
 // One of the page's php.ini lines; a line with choices is picked from a menu, the others typed.
 struct PhpIniLine {
@@ -60,9 +53,6 @@ void reset_ini_edit(const PhpCard& card, PhpDefaultsEdits& edits, const std::str
 // Keeps an edit line's text (trimmed): the card's own value drops the edit; an empty text resets
 // a changed setting and drops the edit of another.
 void set_page_ini_edit(const PhpCard& card, PhpDefaultsEdits& edits, const std::string& name, std::string_view text);
-
-// php.set's parameters: the series, then "extensions" and "ini" (null for a reset) when not empty.
-[[nodiscard]] nlohmann::json php_set_params(std::string_view series, const PhpDefaultsEdits& edits);
 
 // The note beside Save: who restarts when the changes are saved.
 [[nodiscard]] std::string php_apply_note(const PhpCard& card, UiLanguage language);

@@ -39,13 +39,7 @@ PhpSystem real_php_system(SettingsHost& host)
     };
     system.open_file = open_in_desktop;
     system.make_box = [&host](EditBox& box, std::int32_t id, KeyCallback key) {
-        auto* native = host.native();
-        if (native == nullptr)
-            return;
-        box.create(*native, id, host.fonts().regular13, host.right_to_left(), std::move(key));
-        box.set_state(host.palette()[2]);
-        if (auto* control = box.control())
-            control->set_text_colour(host.palette()[1]);
+        make_server_edit_line(host, box, id, std::move(key), LineFlow::page);
     };
     system.menu = [&host](const std::vector<platform::MenuEntry>& entries, const Rect& under) {
         return server_page_menu(host, entries, under);
@@ -55,7 +49,7 @@ PhpSystem real_php_system(SettingsHost& host)
 }
 
 PhpPage::PhpPage(SettingsHost& host, PhpSystem system)
-    : SettingsPage(host)
+    : SettingsPage(host, 2, UiTextId::php_php, "php/card/")
     , system_(std::move(system))
 {
 }
@@ -96,8 +90,7 @@ void PhpPage::reload()
 void PhpPage::load(const std::string& series)
 {
     series_ = series;
-    error_key_.clear();
-    error_text_.clear();
+    refused_.clear();
     card_.reset();
     edits_ = {};
     show_all_ = false;
@@ -167,6 +160,13 @@ void PhpPage::drop_lines()
 {
     lines_.clear();
     line_box_.clear();
+}
+
+EditBox* PhpPage::item_line(const SettingsItem& item) const
+{
+    if (item.kind == item_kind::php_find)
+        return edit_line(-1);
+    return item.kind == item_kind::php_field && item.sub_index >= 0 ? edit_line(item.sub_index) : nullptr;
 }
 
 EditBox* PhpPage::edit_line(std::int32_t line) const
@@ -241,9 +241,8 @@ void PhpPage::on_edit_change(std::int32_t control_id)
         return;
     const auto& name = ini_lines_[*line].name;
     set_page_ini_edit(*card_, edits_, name, box->text());
-    if (name == error_key_) {
-        error_key_.clear();
-        error_text_.clear();
+    if (name == refused_.key) {
+        refused_.clear();
     }
     host_.relayout();
     host_.repaint();
@@ -294,19 +293,13 @@ bool PhpPage::save()
 {
     if (!card_ || edits_.empty() || saving_)
         return false;
-    auto language = host_.language();
-    if (!host_.connected()) {
-        host_.show_notice(
-            ui_text_format(language, UiTextId::couldnt_save,
-                           {std::string(ui_text(language, UiTextId::zephrakon_stopped_answering_trying_again))}),
-            true);
+    if (refuse_while_stopped(host_, UiTextId::couldnt_save))
         return false;
-    }
     saving_ = true;
     set_lines_readonly(true);
     host_.clear_notice();
     if (system_.set)
-        system_.set(php_set_params(series_, edits_));
+        system_.set(client::requests::php_series_change(series_, edits_).params);
     host_.relayout();
     host_.repaint();
     return true;
@@ -314,7 +307,7 @@ bool PhpPage::save()
 
 void PhpPage::discard()
 {
-    discard_setting_edits(host_, saving_, edits_, error_key_, error_text_, [this] { fill_lines(); });
+    discard_setting_edits(host_, saving_, edits_, refused_, [this] { fill_lines(); });
 }
 
 }  // namespace zephrakon::window

@@ -13,6 +13,7 @@
 #include "platform/ui/popup_menu.h"
 #include "window/servers/php_defaults.h"
 #include "window/servers/server_item_kinds.h"
+#include "window/servers/setting_edits.h"
 #include "window/settings/settings_page.h"
 #include "window/shell/edit_box.h"
 
@@ -51,12 +52,9 @@ public:
     PhpPage(SettingsHost& host, PhpSystem system);
     ~PhpPage() override;
 
-    [[nodiscard]] std::uint8_t number() const override { return 2; }
-    [[nodiscard]] UiTextId title() const override { return UiTextId::php_php; }
     std::int32_t layout(const PageArea& area) override;
     void items(std::vector<SettingsItem>& out) const override;
     [[nodiscard]] window::Rect item_rect(const SettingsItem& item) const override;
-    void paint_shapes(window::Canvas& canvas) override;
     void paint_texts(window::Canvas& canvas) override;
     void command(const SettingsItem& item) override;
     void on_entry() override;
@@ -67,7 +65,6 @@ public:
     void on_edit_change(std::int32_t control_id) override;
     [[nodiscard]] std::string element_id(const SettingsItem& item) const override;
     [[nodiscard]] access::UiElement item_element(const SettingsItem& item) const override;
-    void card_elements(std::vector<access::UiElement>& out) const override;
 
     // Shows the series: at once when nothing is pending, else after the leave question.
     void show_series(const std::string& series);
@@ -79,12 +76,13 @@ public:
     [[nodiscard]] const PhpDefaultsEdits& edits() const { return edits_; }
     [[nodiscard]] bool loading() const { return loading_; }
     [[nodiscard]] bool saving() const { return saving_; }
-    [[nodiscard]] const std::string& error_key() const { return error_key_; }
+    [[nodiscard]] const std::string& error_key() const { return refused_.key; }
     [[nodiscard]] const std::vector<PhpIniLine>& ini_lines() const { return ini_lines_; }
     // The installed series, newest first; empty until the service has told.
     [[nodiscard]] std::vector<SeriesVersion> versions() const;
     // The search line (index -1) or the edit line of the php.ini line at `line`; null without.
     [[nodiscard]] EditBox* edit_line(std::int32_t line) const;
+    [[nodiscard]] EditBox* item_line(const SettingsItem& item) const override;
     // The extensions shown, in display order, and how many the short list leaves out.
     [[nodiscard]] std::vector<PhpExtensionRow> visible_extension_rows(std::size_t& hidden) const;
     // The hint under a line whose name the series doesn't know; empty without one.
@@ -133,6 +131,9 @@ private:
         window::Rect save;
     };
 
+    [[nodiscard]] std::vector<PageCard> cards() const override;
+    void paint_controls(window::Canvas& canvas) override;
+
     void load(const std::string& series);
     void add_line(std::string_view placeholder, std::string_view name);
     void make_lines();
@@ -155,6 +156,8 @@ private:
     void read_ini_file(const Snapshot& snapshot);
     void after_save();
     [[nodiscard]] bool editable() const { return card_.has_value() && !saving_; }
+    // What an extension's row says beside its name ("not in this PHP", "slows PHP"); none for most.
+    [[nodiscard]] std::optional<UiTextId> extension_note(const std::string& name) const;
     [[nodiscard]] bool footer_enabled() const { return editable() && !edits_.empty(); }
     std::int32_t layout_header(const PageArea& area);
     std::int32_t layout_extensions(std::int32_t left, std::int32_t right, std::int32_t top);
@@ -177,8 +180,7 @@ private:
     bool saving_ = false;
     std::string search_;  // kept between visits
     bool show_all_ = false;
-    std::string error_key_;  // the setting the last failed save named
-    std::string error_text_;
+    RefusedSetting refused_;  // the setting the last refused save named
     bool question_open_ = false;
     // What a save that a leave question started does once it succeeded: 1 close the window,
     // 2 open the page that was asked for, 3 show `after_save_series_`.

@@ -180,7 +180,7 @@ void PhpPage::read_result(const RequestResult& result)
     if (!result.series.empty() && result.series != series_)
         return;
     if (result.error.empty() && result.result) {
-        auto card = read_php_card(*result.result);
+        auto card = client::read_php_series_card(*result.result);
         if (!card.valid || card.series != series_)
             return;
         card_ = std::move(card);
@@ -188,8 +188,7 @@ void PhpPage::read_result(const RequestResult& result)
         take_lines_of_card();
         if (result.saving) {
             edits_ = {};
-            error_key_.clear();
-            error_text_.clear();
+            refused_.clear();
             host_.show_notice(ui_text(language, UiTextId::php_saved), false);
         }
         fill_lines();
@@ -206,8 +205,8 @@ void PhpPage::read_result(const RequestResult& result)
     std::vector<std::string> names;
     for (const auto& line : ini_lines_)
         names.push_back(line.name);
-    error_key_ = problem_setting_key(result.error, names);
-    error_text_ = error_key_.empty() ? std::string() : result.error;
+    refused_.key = problem_setting_key(result.error, names);
+    refused_.message = refused_.key.empty() ? std::string() : result.error;
     host_.show_notice(ui_text_format(language, UiTextId::couldnt_save, {result.error}), true);
 }
 
@@ -241,6 +240,19 @@ void PhpPage::read_ini_file(const Snapshot& snapshot)
                       false);
 }
 
+std::optional<UiTextId> PhpPage::extension_note(const std::string& name) const
+{
+    if (!card_)
+        return std::nullopt;
+    for (const auto& known : card_->extensions) {
+        if (known.name == name && known.missing)
+            return UiTextId::not_php;
+    }
+    if (name == "xdebug")
+        return UiTextId::slows_php;
+    return std::nullopt;
+}
+
 std::string PhpPage::element_id(const SettingsItem& item) const
 {
     const auto& lines = ini_lines_;
@@ -266,6 +278,9 @@ access::UiElement PhpPage::item_element(const SettingsItem& item) const
         element.role = access::ElementRole::check_box;
         element.toggled = card_ && extension_edit_state(*card_, edits_, name);
         element.enabled = !fixed && !saving_;
+        // The row's note is the box's help: a ticked box whose extension this PHP lacks says so.
+        if (const auto said = extension_note(name))
+            element.help = std::string(ui_text(language, *said));
         return element;
     }
     case item_kind::php_field: {
@@ -312,13 +327,11 @@ access::UiElement PhpPage::item_element(const SettingsItem& item) const
     return access::make_button_element(id, "", true);
 }
 
-void PhpPage::card_elements(std::vector<access::UiElement>& out) const
+std::vector<PageCard> PhpPage::cards() const
 {
     if (!card_)
-        return;
-    static constexpr std::array<std::string_view, 2> Cards = {"extensions", "ini"};
-    std::array<window::Rect, 2> rects = {layout_.extensions_card, layout_.ini_card};
-    add_card_elements("php/card/", Cards, rects, out);
+        return {};
+    return {{"extensions", layout_.extensions_card}, {"ini", layout_.ini_card}};
 }
 
 void show_php_defaults(SettingsWindow& window, const std::string& series)

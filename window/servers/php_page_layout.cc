@@ -133,10 +133,7 @@ std::int32_t PhpPage::layout_extensions(std::int32_t left, std::int32_t right, s
     auto& h = host_;
     const auto& fonts = h.fonts();
     auto language = h.language();
-    auto inner_left = left + h.scale(16);
-    auto inner_right = right - h.scale(16);
-    auto inner = inner_right - inner_left;
-    auto r = top + h.scale(14);
+    auto [inner_left, inner_right, inner, r] = card_inside(h, left, right, top);
     auto search = std::min(inner / 2, h.scale(200));
     layout_.search = {inner_right - search, r, inner_right, r + h.scale(30)};
     auto stop = layout_.search.left - h.scale(12);
@@ -199,10 +196,7 @@ std::int32_t PhpPage::layout_ini(std::int32_t left, std::int32_t right, std::int
     auto& h = host_;
     const auto& fonts = h.fonts();
     auto language = h.language();
-    auto inner_left = left + h.scale(16);
-    auto inner_right = right - h.scale(16);
-    auto inner = inner_right - inner_left;
-    auto m = top + h.scale(14);
+    auto [inner_left, inner_right, inner, m] = card_inside(h, left, right, top);
     auto add_width = measure_width(h, ui_text(language, UiTextId::add_your_own_php_ini), fonts.regular13) + h.scale(24);
     layout_.edit_ini = {std::max(inner_left, inner_right - add_width), m, inner_right, m + h.scale(30)};
     auto final_width = measure_width(h, ui_text(language, UiTextId::show_final_php_ini), fonts.regular13) + h.scale(24);
@@ -214,7 +208,7 @@ std::int32_t PhpPage::layout_ini(std::int32_t left, std::int32_t right, std::int
     layout_.ini_subtitle = {std::min(layout_.ini_heading.right + h.scale(8), stop), m, stop, m + h.scale(30)};
     const auto& lines = ini_lines_;
     for (std::size_t line = 0; line < lines.size(); ++line) {
-        if (!error_key_.empty() && lines[line].name == error_key_)
+        if (!refused_.key.empty() && lines[line].name == refused_.key)
             layout_.error_line = static_cast<std::int32_t>(line);
     }
     auto columns = std::clamp((inner + h.scale(12)) / (h.scale(170) + h.scale(12)), 1, 4);

@@ -27,12 +27,7 @@ std::string joined_problems(const PhpCard& card)
 
 void PhpPage::paint_chevron(window::Canvas& canvas, const Rect& rect)
 {
-    auto& h = host_;
-    auto tip = static_cast<float>(rect.right) - h.scale_f(14);
-    auto middle = static_cast<float>(rect.top + rect.bottom) / 2.0f;
-    auto colour = h.palette()[2];
-    canvas.draw_line(tip - h.scale_f(4), middle - h.scale_f(2), tip, middle + h.scale_f(2), colour, h.scale_f(1.3f));
-    canvas.draw_line(tip, middle + h.scale_f(2), tip + h.scale_f(4), middle - h.scale_f(2), colour, h.scale_f(1.3f));
+    window::paint_chevron(canvas, host_, rect);
 }
 
 void PhpPage::paint_tick(window::Canvas& canvas, const Rect& box, std::uint32_t colour)
@@ -48,7 +43,7 @@ void PhpPage::paint_tick(window::Canvas& canvas, const Rect& box, std::uint32_t 
     canvas.draw_line(x(6.5f), y(11), x(12.5f), y(5), colour, h.scale_f(1.6f));
 }
 
-void PhpPage::paint_shapes(window::Canvas& canvas)
+void PhpPage::paint_controls(window::Canvas& canvas)
 {
     auto& h = host_;
     const auto& palette = h.palette();
@@ -85,7 +80,6 @@ void PhpPage::paint_extension_shapes(window::Canvas& canvas)
 {
     auto& h = host_;
     const auto& palette = h.palette();
-    paint_card(canvas, h, layout_.extensions_card);
     canvas.fill_round_rect_bordered(layout_.search, h.scale_f(4), palette[13], palette[14], pen_of(h));
     auto* search = edit_line(-1);
     SettingsItem find{item_kind::php_find, -1, -1};
@@ -121,7 +115,6 @@ void PhpPage::paint_ini_shapes(window::Canvas& canvas)
 {
     auto& h = host_;
     const auto& palette = h.palette();
-    paint_card(canvas, h, layout_.ini_card);
     for (auto kind : {item_kind::php_edit_ini, item_kind::php_final_ini}) {
         SettingsItem item{kind, -1, -1};
         paint_button(canvas, h, item_rect(item), h.hot(item) && h.connected(), h.focus_ring_visible(item),
@@ -215,19 +208,12 @@ void PhpPage::paint_extension_texts(window::Canvas& canvas)
         const auto& rect = layout_.rows[row];
         const auto& note = layout_.row_notes[row];
         const auto& name = layout_.row_names[row];
-        const auto* extension = [&]() -> const PhpExtensionRow* {
-            for (const auto& known : card_->extensions) {
-                if (known.name == name)
-                    return &known;
-            }
-            return nullptr;
-        }();
-        bool missing = extension != nullptr && extension->missing;
+        const auto said = extension_note(name);
+        const bool missing = said == UiTextId::not_php;
         Rect label{rect.left + h.scale(26), rect.top, note.empty() ? rect.right : note.left, rect.bottom};
         paint_line(canvas, h, label, name, fonts.regular13, !fixed && !missing ? 1 : 31, true);
-        if (!note.empty())
-            paint_line(canvas, h, note, ui_text(language, missing ? UiTextId::not_php : UiTextId::slows_php),
-                       fonts.regular12, 2);
+        if (!note.empty() && said)
+            paint_line(canvas, h, note, ui_text(language, *said), fonts.regular12, 2);
     }
     paint_line(canvas, h, layout_.more_note, layout_.note_text, fonts.regular12, 2);
     paint_line(canvas, h, layout_.more, ui_text(language, layout_.more_text), fonts.regular12, 10);
@@ -262,7 +248,7 @@ void PhpPage::paint_ini_texts(window::Canvas& canvas)
             paint_line(canvas, h, inside, value, fonts.regular13, 1, true);
     }
     if (!layout_.error.empty())
-        paint_line(canvas, h, layout_.error, h.ltr_text(error_text_), fonts.regular12, 56);
+        paint_line(canvas, h, layout_.error, h.ltr_text(refused_.message), fonts.regular12, 56);
     for (const auto& [rect, text] : layout_.hints)
         paint_wrapped(canvas, h, rect, text, fonts.regular12, 38);
     paint_line(canvas, h, layout_.custom_note, ui_text(language, UiTextId::php_own_lines_come_after_fields),

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
+#include "client/web_switches.h"
 #include "core/encodings/base64_hex.h"
-#include "core/protocol/keys.h"
 #include "core/trust/root_store.h"
 #include "platform/ui/native_window.h"
 #include "platform/ui/window_messages.h"
@@ -17,25 +17,12 @@
 
 namespace zephrakon::window {
 
-namespace keys = core::protocol::keys;
-
 namespace {
-
-constexpr std::array<std::string_view, 4> ChoiceNames = {"auto", "standard", "alternate", "custom"};
 
 // The first-run page's own web settings exchanges, which this page leaves alone.
 bool is_first_run_exchange(std::string_view label)
 {
     return label == "first-run-ca" || label == "first-run-reload" || label == "first-run-ca-status";
-}
-
-// A trust change's result as the page reads it: done, or the user's no, or the failure's text.
-template <typename T>
-bool answered(const core::Result<T>& result, bool& said_no, std::string& error)
-{
-    said_no = !result && core::user_said_no(result.refusal());
-    error = result ? std::string() : result.error();
-    return result.ok();
 }
 
 }  // namespace
@@ -54,21 +41,20 @@ PortsSystem real_ports_system(SettingsHost& host)
         if (auto* worker = host.worker())
             worker->web_settings(label, std::move(params));
     };
-    system.trust = [](const std::vector<std::uint8_t>& der, bool& said_no, std::string& error) {
-        return answered(core::trust_ca(der), said_no, error);
+    system.trust = [](const std::vector<std::uint8_t>& der) -> core::Result<void> {
+        (void)TRY(core::trust_ca(der));
+        return core::succeeded();
     };
-    system.untrust = [](const std::vector<std::uint8_t>& der, bool& said_no, std::string& error) {
-        return answered(core::untrust_ca(der), said_no, error);
-    };
-    system.open_file = [](const std::string& path, std::string& error) { return open_address(path, error); };
+    system.untrust = [](const std::vector<std::uint8_t>& der) { return core::untrust_ca(der); };
+    system.open_file = [](const std::string& path) { return open_in_desktop(path); };
     system.make_box = [&host](EditBox& box, std::int32_t id, KeyCallback key) {
-        make_server_edit_line(host, box, id, std::move(key));
+        make_server_edit_line(host, box, id, std::move(key), LineFlow::left_to_right);
     };
     return system;
 }
 
 PortsPage::PortsPage(SettingsHost& host, PortsSystem system)
-    : SettingsPage(host)
+    : SettingsPage(host, 3, UiTextId::ports_https, "ports/card/")
     , system_(std::move(system))
 {
 }
@@ -97,6 +83,13 @@ bool PortsPage::https_switch(int which) const
 EditBox* PortsPage::port_field(int which) const
 {
     return fields_[static_cast<std::size_t>(which == 0 ? 0 : 1)].get();
+}
+
+EditBox* PortsPage::item_line(const SettingsItem& item) const
+{
+    if (item.kind != item_kind::ports_http && item.kind != item_kind::ports_https)
+        return nullptr;
+    return port_field(item.kind == item_kind::ports_http ? 0 : 1);
 }
 
 bool PortsPage::buttons_enabled() const
@@ -250,7 +243,7 @@ void PortsPage::choose(int index)
     port_error_.reset();
     if (index != port_choice() || settings_->mode == "custom") {
         pending_choice_ = index;
-        set_web_settings({{keys::Ports, ChoiceNames[static_cast<std::size_t>(index)]}});
+        set_web_settings(ports_json(index, std::nullopt));
     }
     host_.relayout();
 }
@@ -277,7 +270,9 @@ void PortsPage::command(const SettingsItem& item)
             break;
         bool value = !https_switch(item.sub_index);
         pending_switches_[static_cast<std::size_t>(item.sub_index)] = value;
-        set_web_settings({{item.sub_index == 0 ? "https" : "shared_https", value}});
+        set_web_settings(
+            (item.sub_index == 0 ? client::requests::https_change(value) : client::requests::shared_https_change(value))
+                .params);
         host_.relayout();
         break;
     }
@@ -339,16 +334,14 @@ void PortsPage::change_trust(bool add)
             true);
         return;
     }
-    bool said_no = false;
-    std::string error;
     host_.begin_modal();
-    bool done = add ? system_.trust(*der, said_no, error) : system_.untrust(*der, said_no, error);
+    auto done = add ? system_.trust(*der) : system_.untrust(*der);
     if (!host_.end_modal())
         return;
-    if (said_no) {
+    if (!done && core::user_said_no(done.refusal())) {
         host_.show_notice(ui_text(language, texts.declined), false);
     } else if (!done) {
-        host_.show_notice(ui_text_format(language, texts.failed, {host_.ltr_text(error)}), true);
+        host_.show_notice(ui_text_format(language, texts.failed, {host_.ltr_text(done.error())}), true);
     } else {
         host_.show_notice(ui_text(language, texts.done), false);
         // The web front reads the databases' trust again and turns HTTPS on or off.
@@ -364,8 +357,7 @@ void PortsPage::open_certificate()
     if (!settings_ || settings_->ca.viewer.empty())
         return;
     const auto& path = settings_->ca.viewer;
-    std::string error;
-    if (!is_certificate_file(path) || !system_.open_file(path, error))
+    if (!is_certificate_file(path) || !system_.open_file(path))
         host_.show_notice(ui_text_format(host_.language(), UiTextId::couldnt_open_certificate, {host_.ltr_text(path)}),
                           true);
 }
@@ -421,6 +413,12 @@ void PortsPage::on_snapshot(const Snapshot& snapshot, bool just_connected)
     }
     if (just_connected && host_.current_page() == number() && !settings_ && !loading_)
         load();
+    // Trust given or taken elsewhere (zeph trust) turns TLS on or off: read the authority again.
+    const bool tls_changed = served_tls_ && *served_tls_ != snapshot.servers.tls;
+    served_tls_ = snapshot.servers.tls;
+    if (tls_changed && settings_ && !loading_ && outstanding_ == 0)
+        load();
+    any = any || tls_changed;
     if (any) {
         host_.relayout();
         host_.repaint();
@@ -457,13 +455,11 @@ access::UiElement PortsPage::item_element(const SettingsItem& item) const
     }
 }
 
-void PortsPage::card_elements(std::vector<access::UiElement>& out) const
+std::vector<PageCard> PortsPage::cards() const
 {
     if (!settings_)
-        return;
-    static constexpr std::array<std::string_view, 3> Cards = {"web", "https", "ca"};
-    std::array<window::Rect, 3> rects = {layout_.web_card, layout_.https_card, layout_.ca_card};
-    add_card_elements("ports/card/", Cards, rects, out);
+        return {};
+    return {{"web", layout_.web_card}, {"https", layout_.https_card}, {"ca", layout_.ca_card}};
 }
 
 }  // namespace zephrakon::window

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/result/result.h"
 #include "window/firstrun/ports_settings.h"
 #include "window/servers/server_item_kinds.h"
 #include "window/settings/page_painting.h"
@@ -27,11 +28,12 @@ namespace zephrakon::window {
 struct PortsSystem {
     // The worker's web settings exchange: "get", "set", "ca" or "reload".
     std::function<void(std::string_view label, nlohmann::json params)> send;
-    // Adds the certificate to the browsers' databases: true when added; `said_no` when declined.
-    std::function<bool(const std::vector<std::uint8_t>& der, bool& said_no, std::string& error)> trust;
-    std::function<bool(const std::vector<std::uint8_t>& der, bool& said_no, std::string& error)> untrust;
+    // Adds the certificate to the browsers' databases, or takes it out; a refusal may be the
+    // user's no (core::user_said_no).
+    std::function<core::Result<void>(const std::vector<std::uint8_t>& der)> trust;
+    std::function<core::Result<void>(const std::vector<std::uint8_t>& der)> untrust;
     // Hands a file to the desktop's handler for its type, the path as one argument.
-    std::function<bool(const std::string& path, std::string& error)> open_file;
+    std::function<core::Result<void>(const std::string& path)> open_file;
     // Makes a port field's control (none in tests without one); `key` gets Tab, Enter and Escape.
     std::function<void(EditBox& box, std::int32_t control_id, KeyCallback key)> make_box;
 };
@@ -49,12 +51,9 @@ public:
     PortsPage(SettingsHost& host, PortsSystem system);
     ~PortsPage() override;
 
-    [[nodiscard]] std::uint8_t number() const override { return 3; }
-    [[nodiscard]] UiTextId title() const override { return UiTextId::ports_https; }
     std::int32_t layout(const PageArea& area) override;
     void items(std::vector<SettingsItem>& out) const override;
     [[nodiscard]] window::Rect item_rect(const SettingsItem& item) const override;
-    void paint_shapes(window::Canvas& canvas) override;
     void paint_texts(window::Canvas& canvas) override;
     void command(const SettingsItem& item) override;
     void on_entry() override;
@@ -64,7 +63,6 @@ public:
     void on_destroy() override;
     void on_edit_change(std::int32_t control_id) override;
     [[nodiscard]] access::UiElement item_element(const SettingsItem& item) const override;
-    void card_elements(std::vector<access::UiElement>& out) const override;
 
     // The choice shown: what was sent, else 3 while typing ports, else the service's.
     [[nodiscard]] int port_choice() const;
@@ -76,6 +74,7 @@ public:
     [[nodiscard]] int outstanding() const { return outstanding_; }
     // The port field (0 http, 1 https); null before the page opened.
     [[nodiscard]] EditBox* port_field(int which) const;
+    [[nodiscard]] EditBox* item_line(const SettingsItem& item) const override;
     // Enter in a field, or the Use button.
     void apply_ports();
 
@@ -109,6 +108,9 @@ private:
         window::Rect closing;
     };
 
+    [[nodiscard]] std::vector<PageCard> cards() const override;
+    void paint_controls(window::Canvas& canvas) override;
+
     void load();
     void make_fields();
     void fill_fields();
@@ -139,6 +141,7 @@ private:
     std::array<std::optional<bool>, 2> pending_switches_;
     std::optional<UiTextId> port_error_;
     bool trust_after_create_ = false;
+    std::optional<bool> served_tls_;  // the last snapshot's: nginx serves TLS
     std::array<std::unique_ptr<EditBox>, 2> fields_;
     Layout layout_;
 };

@@ -102,7 +102,7 @@ std::int32_t PortsPage::layout_web(std::int32_t left, std::int32_t right, std::i
         }
     }
     y += h.scale(6);
-    auto in_use = ports_in_use_text(*settings_, language);
+    auto in_use = ports_in_use_text(*settings_, host_.snapshot().servers.tls, language);
     auto line = std::max(h.scale(18), measure_wrapped_height(h, in_use, fonts.regular12, inner_right - inner_left));
     layout_.in_use = {inner_left, y, inner_right, y + line};
     y = layout_.in_use.bottom;
@@ -234,16 +234,13 @@ Rect PortsPage::item_rect(const SettingsItem& item) const
     }
 }
 
-void PortsPage::paint_shapes(window::Canvas& canvas)
+void PortsPage::paint_controls(window::Canvas& canvas)
 {
     if (!settings_)
         return;
     auto& h = host_;
     const auto& palette = h.palette();
     bool connected = h.connected();
-    paint_card(canvas, h, layout_.web_card);
-    paint_card(canvas, h, layout_.https_card);
-    paint_card(canvas, h, layout_.ca_card);
     for (std::int32_t index = 0; index < 4; ++index) {
         SettingsItem item{item_kind::ports_choice, -1, index};
         paint_radio_row(canvas, h, layout_.choices[static_cast<std::size_t>(index)], index == port_choice(),
@@ -307,7 +304,8 @@ void PortsPage::paint_texts(window::Canvas& canvas)
     }
     if (port_error_)
         paint_line(canvas, h, layout_.error, ui_text(language, *port_error_), fonts.regular12, 56);
-    paint_wrapped(canvas, h, layout_.in_use, ports_in_use_text(*settings_, language), fonts.regular12, 2);
+    paint_wrapped(canvas, h, layout_.in_use, ports_in_use_text(*settings_, host_.snapshot().servers.tls, language),
+                  fonts.regular12, 2);
     for (const auto& [rect, text] : layout_.conflicts)
         paint_wrapped(canvas, h, rect, text, fonts.regular12, 38);
     paint_line(canvas, h, layout_.https_title, ui_text(language, UiTextId::ports_https_heading), fonts.semibold14, 1);

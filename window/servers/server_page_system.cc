@@ -7,15 +7,33 @@
 
 namespace zephrakon::window {
 
-void make_server_edit_line(SettingsHost& host, EditBox& box, std::int32_t control_id, KeyCallback key)
+void make_server_edit_line(SettingsHost& host, EditBox& box, std::int32_t control_id, KeyCallback key, LineFlow flow)
 {
     auto* native = host.native();
     if (native == nullptr)
         return;
-    box.create(*native, control_id, host.fonts().regular13, false, std::move(key));
+    bool right_to_left = flow == LineFlow::page && host.right_to_left();
+    box.create(*native, control_id, host.fonts().regular13, right_to_left, std::move(key));
+    colour_server_edit_line(host, box);
+}
+
+void colour_server_edit_line(SettingsHost& host, EditBox& box)
+{
     box.set_state(host.palette()[2]);
     if (auto* control = box.control())
         control->set_text_colour(host.palette()[1]);
+}
+
+bool refuse_while_stopped(SettingsHost& host, UiTextId refusal)
+{
+    if (host.connected())
+        return false;
+    auto language = host.language();
+    host.show_notice(
+        ui_text_format(language, refusal,
+                       {std::string(ui_text(language, UiTextId::zephrakon_stopped_answering_trying_again))}),
+        true);
+    return true;
 }
 
 core::Result<void> open_in_desktop(const std::string& path)

@@ -9,6 +9,7 @@
 #include "window/settings/settings_host.h"
 #include "window/shell/edit_box.h"
 #include "window/shell/rect.h"
+#include "window/shell/ui_text_id.h"
 
 // What the server pages' real systems share: their edit lines, the desktop's opener, the series
 // menu and the leave question, each on the settings window. UI thread.
@@ -17,10 +18,22 @@ namespace zephrakon::window {
 // Answers of the leave question: save first, leave without saving, stay.
 enum class LeaveAnswer : std::uint8_t { save = 0, dont_save = 1, cancel = 2 };
 
+// Which way a server page's edit line reads.
+enum class LineFlow : std::uint8_t {
+    left_to_right = 0,  // in every language: ports, option values, passwords
+    page = 1,           // as the window's language does: a search box
+};
+
 // Makes the line on the settings window in its body font with the theme's placeholder and text
-// colours, reading left to right in every language (ports, option values, passwords); nothing
-// without a window.
-void make_server_edit_line(SettingsHost& host, EditBox& box, std::int32_t control_id, KeyCallback key);
+// colours; nothing without a window.
+void make_server_edit_line(SettingsHost& host, EditBox& box, std::int32_t control_id, KeyCallback key, LineFlow flow);
+// Gives the line the window's theme colours: its typed text and its placeholder. Again after a
+// theme change, as GTK's own theme may be the other one.
+void colour_server_edit_line(SettingsHost& host, EditBox& box);
+
+// While the service isn't answering: shows `refusal` ("Couldn't save: {0}") filled with the
+// reason as an error notice and answers true, so the change isn't sent.
+[[nodiscard]] bool refuse_while_stopped(SettingsHost& host, UiTextId refusal);
 
 // Hands a file to the desktop's handler for its type through xdg-open, the path as one argument.
 [[nodiscard]] core::Result<void> open_in_desktop(const std::string& path);

@@ -8,18 +8,29 @@
 // The Discard of the server pages whose setting lines a save can refuse (PHP, Database). UI thread.
 namespace zephrakon::window {
 
-// Drops the unsaved `edits` and the mark of the setting a refused save named (`error_key`, with
-// its message under the line), puts the saved values back into the lines through `refill` and
-// shows the page again. Nothing while a save is out.
+// The setting a refused save named, and the refusal's message, shown under that setting's line.
+struct RefusedSetting {
+    std::string key;
+    std::string message;
+
+    void clear()
+    {
+        key.clear();
+        message.clear();
+    }
+};
+
+// Drops the unsaved `edits` and the mark of the setting a refused save named, puts the saved
+// values back into the lines through `refill` and shows the page again. Nothing while a save is
+// out.
 template <typename Edits>
-void discard_setting_edits(SettingsHost& host, bool saving, Edits& edits, std::string& error_key,
-                           std::string& error_text, const std::function<void()>& refill)
+void discard_setting_edits(SettingsHost& host, bool saving, Edits& edits, RefusedSetting& refused,
+                           const std::function<void()>& refill)
 {
     if (saving)
         return;
     edits = {};
-    error_key.clear();
-    error_text.clear();
+    refused.clear();
     refill();
     host.relayout();
     host.repaint();

@@ -1,15 +1,10 @@
 #include "window/settings/folders_model.h"
 
-#include "core/encodings/json_members.h"
 #include "core/encodings/text_direction.h"
-#include "core/protocol/keys.h"
 #include "window/projects/reply_records.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
-
-namespace keys = core::protocol::keys;
-using nlohmann::json;
 
 namespace {
 
@@ -20,58 +15,11 @@ std::string wrapped(std::string_view text, UiLanguage language)
 
 }  // namespace
 
-std::optional<FoldersInfo> read_folders_page_reply(const json& result)
+std::string clean_result_text(const client::CleanUpResult& result, UiLanguage language)
 {
-    if (!result.is_object() || core::text_member(result, keys::DataDir) == nullptr)
-        return std::nullopt;
-    FoldersInfo info;
-    read_folders_reply(info, result);
-    return info;
-}
-
-void read_folders_reply(FoldersInfo& info, const json& result)
-{
-    if (!result.is_object())
-        return;
-    if (result.contains(keys::Custom)) {
-        info.projects_dir = core::text_or_empty(result, keys::ProjectsDir);
-        info.default_projects_dir = core::text_or_empty(result, keys::DefaultProjectsDir);
-        info.custom = core::bool_member(result, keys::Custom).value_or(false);
-    }
-    if (result.contains(keys::DataDir)) {
-        info.data_dir = core::text_or_empty(result, keys::DataDir);
-        info.data_bytes = core::uint64_member(result, keys::DataBytes).value_or(0);
-        info.data_complete = core::bool_member(result, keys::DataComplete).value_or(true);
-    } else if (result.contains(keys::Freed)) {
-        auto freed = core::uint64_member(result, keys::Freed).value_or(0);
-        info.data_bytes = freed < info.data_bytes ? info.data_bytes - freed : 0;
-    }
-    info.logs_bytes = core::uint64_member(result, keys::LogsBytes).value_or(info.logs_bytes);
-    info.leftovers_bytes = core::uint64_member(result, keys::LeftoversBytes).value_or(info.leftovers_bytes);
-    info.installing = core::bool_member(result, keys::Installing).value_or(info.installing);
-}
-
-std::vector<FolderProblem> read_folder_problems(const json& result)
-{
-    std::vector<FolderProblem> problems;
-    const auto* items = core::array_member(result, keys::SkippedItems);
-    if (items == nullptr)
-        return problems;
-    for (const auto& item : *items) {
-        auto path = core::text_or_empty(item, keys::Path);
-        if (path.empty())
-            continue;
-        problems.push_back({path, core::text_or_empty(item, keys::Why), core::text_or_empty(item, keys::Reason),
-                            core::text_or_empty(item, keys::Inside)});
-    }
-    return problems;
-}
-
-std::string clean_result_text(const json& result, UiLanguage language)
-{
-    auto freed = result.is_object() ? core::uint64_member(result, keys::Freed).value_or(0) : 0;
-    auto skipped = result.is_object() ? core::uint64_member(result, keys::Skipped).value_or(0) : 0;
-    auto problems = read_folder_problems(result);
+    auto freed = result.freed;
+    auto skipped = result.skipped;
+    const auto& problems = result.problems;
     auto size = disk_size_text(freed);
     if (problems.empty() && skipped == 0)
         return ui_text_format(language, UiTextId::freed, {size});

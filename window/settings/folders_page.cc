@@ -27,7 +27,7 @@ FoldersSystem real_folders_system()
 }
 
 FoldersPage::FoldersPage(SettingsHost& host, FoldersSystem system)
-    : SettingsPage(host)
+    : SettingsPage(host, 6, UiTextId::folders, "folders/card/")
     , system_(std::move(system))
 {
 }
@@ -89,13 +89,13 @@ void FoldersPage::reply(const MethodResult& result)
     if (result.method == methods::FoldersGet && result.label == get_label_ && !get_label_.empty()) {
         get_label_.clear();
         if (ok)
-            folders_ = read_folders_page_reply(*result.result);
+            folders_ = client::read_data_folders(*result.result);
         else
             notice(ui_text_format(language, UiTextId::couldnt_read_folders, {error_text}), true);
     } else if (result.method == methods::FoldersSet && result.label == set_label_ && !set_label_.empty()) {
         set_label_.clear();
         if (ok && folders_) {
-            read_folders_reply(*folders_, *result.result);
+            client::merge_data_folders(*folders_, *result.result);
             notice(ui_text_format(language, UiTextId::new_projects_will_made, {folders_->projects_dir}), false);
         } else if (!ok) {
             notice(ui_text_format(language, UiTextId::couldnt_change_projects_folder, {error_text}), true);
@@ -105,8 +105,9 @@ void FoldersPage::reply(const MethodResult& result)
         cleaning_.clear();
         if (ok) {
             if (folders_)
-                read_folders_reply(*folders_, *result.result);
-            notice(clean_result_text(*result.result, language), !read_folder_problems(*result.result).empty());
+                client::merge_data_folders(*folders_, *result.result);
+            auto cleaned = client::read_clean_up_result(*result.result);
+            notice(clean_result_text(cleaned, language), !cleaned.problems.empty());
         } else {
             notice(ui_text_format(language, UiTextId::couldnt_clean_up, {error_text}), true);
         }
@@ -240,10 +241,15 @@ access::UiElement FoldersPage::item_element(const SettingsItem& item) const
     return access::make_button_element(element_id(item), "", enabled(item.kind));
 }
 
-void FoldersPage::card_elements(std::vector<access::UiElement>& out) const
+std::vector<PageCard> FoldersPage::cards() const
 {
-    static constexpr std::array<std::string_view, 4> Cards = {"projects", "www", "data", "clean"};
-    add_card_elements("folders/card/", Cards, layout_.cards, out);
+    if (!folders_)
+        return {};
+    static constexpr std::array<std::string_view, 4> Names = {"projects", "www", "data", "clean"};
+    std::vector<PageCard> out;
+    for (std::size_t card = 0; card < Names.size(); ++card)
+        out.push_back({std::string(Names[card]), layout_.cards[card]});
+    return out;
 }
 
 }  // namespace zephrakon::window

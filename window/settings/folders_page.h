@@ -32,19 +32,15 @@ class FoldersPage final : public SettingsPage {
 public:
     FoldersPage(SettingsHost& host, FoldersSystem system);
 
-    [[nodiscard]] std::uint8_t number() const override { return 6; }
-    [[nodiscard]] UiTextId title() const override { return UiTextId::folders; }
     std::int32_t layout(const PageArea& area) override;
     void items(std::vector<SettingsItem>& out) const override;
     [[nodiscard]] window::Rect item_rect(const SettingsItem& item) const override;
-    void paint_shapes(window::Canvas& canvas) override;
     void paint_texts(window::Canvas& canvas) override;
     void command(const SettingsItem& item) override;
     void on_entry() override { load(); }
     void reload() override;
     void on_snapshot(const Snapshot& snapshot, bool just_connected) override;
     [[nodiscard]] access::UiElement item_element(const SettingsItem& item) const override;
-    void card_elements(std::vector<access::UiElement>& out) const override;
 
     void load();
     // Opens a folder; with `create`, a missing one is made first (any absolute path).
@@ -69,6 +65,9 @@ private:
         std::array<window::Rect, 2> clean_texts;
         window::Rect footer;
     };
+
+    [[nodiscard]] std::vector<PageCard> cards() const override;
+    void paint_controls(window::Canvas& canvas) override;
 
     void reply(const MethodResult& result);
     void notice(std::string text, bool error);

@@ -129,12 +129,10 @@ Rect FoldersPage::item_rect(const SettingsItem& item) const
     return layout_.buttons[button_of(item.kind)];
 }
 
-void FoldersPage::paint_shapes(window::Canvas& canvas)
+void FoldersPage::paint_controls(window::Canvas& canvas)
 {
     if (!folders_)
         return;
-    for (const auto& card : layout_.cards)
-        paint_card(canvas, host_, card);
     for (const auto& path : layout_.paths)
         paint_path_box(canvas, host_, path);
     std::vector<SettingsItem> all;

@@ -3,13 +3,16 @@
 #include <array>
 #include <filesystem>
 
+#include "core/encodings/text_direction.h"
+#include "core/encodings/text_paths.h"
 #include "core/files/file_io.h"
+#include "core/runtimes/runtime_layout.h"
 #include "platform/clock/local_time.h"
 #include "platform/process/own_process.h"
 #include "platform/ui/questions.h"
 #include "window/access/element_makers.h"
+#include "window/servers/server_page_system.h"
 #include "window/settings/settings_elements.h"
-#include "window/shell/desktop_programs.h"
 #include "window/shell/licences.h"
 #include "window/shell/ui_text.h"
 #include "window/worker/service_worker.h"
@@ -32,18 +35,25 @@ GeneralSystem real_general_system(UiLanguage language)
         auto path = platform::own_program_path();
         return path ? path->string() : std::string();
     };
-    system.read_entry = [](std::string& error) { return run_entry_read(error); };
-    system.set_entry = [](bool enable, bool tray, std::string& error) { return run_entry_set(enable, tray, error); };
+    system.read_entry = []() -> core::Result<std::optional<RunEntry>> {
+        std::string error;
+        auto entry = run_entry_read(error);
+        if (!error.empty())
+            return core::failed(error);
+        return entry;
+    };
+    system.set_entry = [](bool enable, bool tray) -> core::Result<void> {
+        std::string error;
+        if (!run_entry_set(enable, tray, error))
+            return core::failed(error);
+        return core::succeeded();
+    };
     system.choose_program = [language](platform::NativeWindow* owner) {
         return platform::choose_program(owner, ui_text(language, UiTextId::project_choose_code_editor_title),
                                         ui_text(language, UiTextId::programs));
     };
-    system.open_text_file = [](const fs::path& file, std::string& error) {
-        return window::open_address(file.string(), error);
-    };
-    system.open_address = [](std::string_view address, std::string& error) {
-        return window::open_address(address, error);
-    };
+    system.open_text_file = [](const fs::path& file) { return open_in_desktop(file.string()); };
+    system.open_address = [](std::string_view address) { return open_in_desktop(std::string(address)); };
     system.today = [] {
         auto now = platform::local_now();
         return CalendarDate{now.year, now.month, now.day, now.hour, now.minute};
@@ -58,7 +68,7 @@ GeneralSystem real_general_system(UiLanguage language)
 }
 
 GeneralPage::GeneralPage(SettingsHost& host, GeneralSystem system)
-    : SettingsPage(host)
+    : SettingsPage(host, 0, UiTextId::general_general, "general/card/")
     , system_(std::move(system))
 {
 }
@@ -68,10 +78,11 @@ void GeneralPage::load()
     editors_ = system_.detect_editors();
     check_chosen_program();
     own_path_ = system_.own_program_path();
-    std::string error;
-    entry_ = system_.read_entry(error);
-    if (!error.empty())
-        host_.show_notice(ui_text_format(host_.language(), UiTextId::couldnt_change_starting_at_log_in, {error}), true);
+    auto entry = system_.read_entry();
+    entry_ = entry ? *entry : std::nullopt;
+    if (!entry)
+        host_.show_notice(
+            ui_text_format(host_.language(), UiTextId::couldnt_change_starting_at_log_in, {entry.error()}), true);
     host_.relayout();
     host_.repaint();
 }
@@ -89,17 +100,30 @@ bool GeneralPage::start_mode_shown() const
     return host_.window_settings().start_in_tray;
 }
 
+UpdateStatus GeneralPage::update_status() const
+{
+    auto status = host_.snapshot().update;
+    if (check_asked_)
+        status.state = 2;
+    return status;
+}
+
+void GeneralPage::on_snapshot(const Snapshot&, bool)
+{
+    check_asked_ = false;
+}
+
 bool GeneralPage::update_check_allowed() const
 {
-    const auto& update = host_.snapshot().update;
+    const auto update = update_status();
     return host_.connected() && update.available && (update.state == 1 || update.state >= 4);
 }
 
 void GeneralPage::set_start_at_login(bool enable, bool tray)
 {
-    std::string error;
-    if (!system_.set_entry(enable, tray, error)) {
-        host_.show_notice(ui_text_format(host_.language(), UiTextId::couldnt_change_starting_at_log_in, {error}), true);
+    if (auto set = system_.set_entry(enable, tray); !set) {
+        host_.show_notice(ui_text_format(host_.language(), UiTextId::couldnt_change_starting_at_log_in, {set.error()}),
+                          true);
         return;
     }
     if (enable)
@@ -182,6 +206,12 @@ void GeneralPage::choose_editor_program()
     auto picked = system_.choose_program(host_.native());
     if (!host_.end_modal() || !picked || picked->empty())
         return;
+    // The chooser offers programs, but a typed name can still be a plain file or a script that
+    // isn't marked as a program.
+    if (!core::runtime_layout::is_executable_file_path(core::utf8_to_path(*picked))) {
+        host_.show_notice(ui_text(host_.language(), UiTextId::choose_runnable_program), true);
+        return;
+    }
     auto& settings = host_.window_settings();
     CodeEditorChoice choice{CodeEditorKind::program, 0, *picked};
     if (choice != settings.code_editor) {
@@ -204,14 +234,13 @@ void GeneralPage::open_licences()
     std::error_code ignored;
     fs::create_directories(*folder, ignored);
     auto file = *folder / "licences.txt";
-    std::string error;
     const auto& runtimes = host_.snapshot().runtime_list;
     std::string text = "\xEF\xBB\xBF" + licences_text(language, ProgramVersion, runtimes ? &*runtimes : nullptr);
     if (auto written = core::write_text_file(file, text); !written) {
         host_.show_notice(ui_text_format(language, UiTextId::couldnt_open_licences, {written.error()}), true);
         return;
     }
-    if (system_.open_text_file(file, error))
+    if (system_.open_text_file(file))
         host_.show_notice(ui_text(language, UiTextId::licences_open_in_text_editor), false);
     else
         host_.show_notice(ui_text_format(language, UiTextId::couldnt_open_licences, {file.string()}), true);
@@ -259,14 +288,16 @@ void GeneralPage::command(const SettingsItem& item)
         choose_editor(static_cast<std::size_t>(s));
         break;
     case item_kind::general_updates:
-        if (update_check_allowed() && host_.worker() != nullptr)
+        if (update_check_allowed() && host_.worker() != nullptr) {
             host_.worker()->check_update();
+            check_asked_ = true;
+        }
         break;
     case item_kind::general_update_notes:
         open_update_notes();
         break;
     case item_kind::general_update_now:
-        if (host_.snapshot().update.state == 4)
+        if (update_status().state == 4)
             host_.post_result(SettingsResult::install_update, 0);
         return;
     case item_kind::general_licences:
@@ -288,8 +319,7 @@ void GeneralPage::open_update_notes()
     // Only while the button is shown: an offered version with a plain https address.
     if (layout_.update_notes.empty() || !notes_url_allowed(address) || !system_.open_address)
         return;
-    std::string error;
-    if (!system_.open_address(address, error))
+    if (!system_.open_address(address))
         host_.show_notice(ui_text_format(host_.language(), UiTextId::main_couldnt_open, {address}), true);
 }
 
@@ -328,6 +358,11 @@ access::UiElement GeneralPage::item_element(const SettingsItem& item) const
         element.role = access::ElementRole::radio_button;
         element.selected = selected(item);
         element.invokable = true;
+        // The closing choices are named by their own label, not by whichever text lies within.
+        if (item.kind == item_kind::general_close)
+            element.name = core::strip_bidi_controls(ui_text(
+                host_.language(),
+                item.sub_index == 1 ? UiTextId::general_quit_zephrakon : UiTextId::keep_zephrakon_running_tray));
         return element;
     }
     case item_kind::general_start:
@@ -343,11 +378,14 @@ access::UiElement GeneralPage::item_element(const SettingsItem& item) const
     }
 }
 
-void GeneralPage::card_elements(std::vector<access::UiElement>& out) const
+std::vector<PageCard> GeneralPage::cards() const
 {
-    static constexpr std::array<std::string_view, 8> Cards = {"language", "theme",   "start", "close",
+    static constexpr std::array<std::string_view, 8> Names = {"language", "theme",   "start", "close",
                                                               "editor",   "updates", "about", "remove"};
-    add_card_elements("general/card/", Cards, layout_.cards, out);
+    std::vector<PageCard> out;
+    for (std::size_t card = 0; card < Names.size(); ++card)
+        out.push_back({std::string(Names[card]), layout_.cards[card]});
+    return out;
 }
 
 }  // namespace zephrakon::window

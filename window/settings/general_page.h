@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/result/result.h"
 #include "window/firstrun/update_bar_model.h"
 #include "window/settings/page_painting.h"
 #include "window/settings/settings_page.h"
@@ -29,13 +30,14 @@ struct EditorChoiceRow {
 struct GeneralSystem {
     std::function<std::vector<DetectedEditor>()> detect_editors;
     std::function<std::string()> own_program_path;
-    std::function<std::optional<RunEntry>(std::string&)> read_entry;
-    std::function<bool(bool enable, bool tray, std::string&)> set_entry;
+    // The autostart entry of this instance: none when there is none.
+    std::function<core::Result<std::optional<RunEntry>>()> read_entry;
+    std::function<core::Result<void>(bool enable, bool tray)> set_entry;
     std::function<std::optional<std::string>(platform::NativeWindow*)> choose_program;
     // Opens a file with the desktop's text editor.
-    std::function<bool(const std::filesystem::path&, std::string&)> open_text_file;
+    std::function<core::Result<void>(const std::filesystem::path&)> open_text_file;
     // Opens a web address in the desktop's browser.
-    std::function<bool(std::string_view address, std::string&)> open_address;
+    std::function<core::Result<void>(std::string_view address)> open_address;
     // Now, and a UTC time written YYYY-MM-DDTHH:MM:SSZ, in the local time zone.
     std::function<CalendarDate()> today;
     std::function<std::optional<CalendarDate>(std::string_view)> local_time_of_utc;
@@ -48,18 +50,16 @@ class GeneralPage final : public SettingsPage {
 public:
     GeneralPage(SettingsHost& host, GeneralSystem system);
 
-    [[nodiscard]] std::uint8_t number() const override { return 0; }
-    [[nodiscard]] UiTextId title() const override { return UiTextId::general_general; }
     std::int32_t layout(const PageArea& area) override;
     void items(std::vector<SettingsItem>& out) const override;
     [[nodiscard]] window::Rect item_rect(const SettingsItem& item) const override;
-    void paint_shapes(window::Canvas& canvas) override;
     void paint_texts(window::Canvas& canvas) override;
     void command(const SettingsItem& item) override;
     void on_entry() override { load(); }
     void reload() override { load(); }
+    // A snapshot carries the update state again; a check asked for reads as running until then.
+    void on_snapshot(const Snapshot& snapshot, bool just_connected) override;
     [[nodiscard]] access::UiElement item_element(const SettingsItem& item) const override;
-    void card_elements(std::vector<access::UiElement>& out) const override;
 
     // Reads the editors, the program's own path and the autostart entry again.
     void load();
@@ -71,6 +71,10 @@ public:
     [[nodiscard]] bool start_mode_shown() const;
     [[nodiscard]] const std::optional<RunEntry>& held_entry() const { return entry_; }
     [[nodiscard]] bool update_check_allowed() const;
+    // The update state as the page shows it: the snapshot's, or checking once Check now was clicked.
+    [[nodiscard]] UpdateStatus update_status() const;
+    // Where the last layout put the code editor card's top edge.
+    [[nodiscard]] std::int32_t editor_card_top() const { return layout_.cards[4].top; }
     // The Updates card's lines: the version and when it was last checked; why a check failed.
     [[nodiscard]] std::string update_checked_line() const;
     [[nodiscard]] std::string update_error_line() const;
@@ -105,6 +109,9 @@ private:
         window::Rect remove_button;
     };
 
+    [[nodiscard]] std::vector<PageCard> cards() const override;
+    void paint_controls(window::Canvas& canvas) override;
+
     void set_start_at_login(bool enable, bool tray);
     void choose_editor_program();
     void check_chosen_program();
@@ -127,6 +134,7 @@ private:
     GeneralSystem system_;
     std::vector<DetectedEditor> editors_;
     bool chosen_program_missing_ = false;
+    bool check_asked_ = false;  // Check now clicked since the last snapshot
     std::string own_path_;
     std::optional<RunEntry> entry_;  // the autostart entry as last read or written
     Layout layout_;

@@ -146,7 +146,7 @@ std::int32_t GeneralPage::layout_update_offer(std::int32_t x0, std::int32_t x1, 
     auto& h = host_;
     auto language = h.language();
     const auto& fonts = h.fonts();
-    const auto& update = h.snapshot().update;
+    const auto update = update_status();
     auto error = update_error_line();
     if (!error.empty()) {
         layout_.update_error = {x0, c + h.scale(6), x1,
@@ -179,12 +179,12 @@ std::int32_t GeneralPage::layout_update_offer(std::int32_t x0, std::int32_t x1, 
 
 std::string GeneralPage::update_error_line() const
 {
-    return update_check_error_text(host_.snapshot().update, host_.language());
+    return update_check_error_text(update_status(), host_.language());
 }
 
 std::string GeneralPage::update_checked_line() const
 {
-    const auto& update = host_.snapshot().update;
+    const auto update = update_status();
     auto today = system_.today ? system_.today() : CalendarDate{};
     std::optional<CalendarDate> last;
     if (system_.local_time_of_utc)
@@ -266,10 +266,8 @@ Rect GeneralPage::item_rect(const SettingsItem& item) const
     }
 }
 
-void GeneralPage::paint_shapes(window::Canvas& canvas)
+void GeneralPage::paint_controls(window::Canvas& canvas)
 {
-    for (const auto& card : layout_.cards)
-        paint_card(canvas, host_, card);
     std::vector<SettingsItem> all;
     items(all);
     for (const auto& item : all) {
@@ -384,7 +382,7 @@ void GeneralPage::paint_update_offer(window::Canvas& canvas)
     auto language = h.language();
     const auto& fonts = h.fonts();
     const auto& palette = h.palette();
-    const auto& update = h.snapshot().update;
+    const auto update = update_status();
     if (!layout_.update_error.empty())
         paint_wrapped(canvas, h, layout_.update_error, update_error_line(), fonts.regular12, 50);
     if (layout_.update_title.empty())

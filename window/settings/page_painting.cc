@@ -61,6 +61,13 @@ ChoiceRowRects place_choice_row(SettingsHost& host, std::int32_t row_left, std::
     return rects;
 }
 
+CardInside card_inside(SettingsHost& host, std::int32_t left, std::int32_t right, std::int32_t top)
+{
+    auto inner_left = left + host.scale(16);
+    auto inner_right = right - host.scale(16);
+    return {inner_left, inner_right, inner_right - inner_left, top + host.scale(14)};
+}
+
 void paint_card(window::Canvas& canvas, SettingsHost& host, const Rect& rect)
 {
     if (rect.empty())
@@ -149,6 +156,16 @@ void paint_wrapped(window::Canvas& canvas, SettingsHost& host, const Rect& rect,
 {
     if (!rect.empty() && !text.empty())
         canvas.text(rect, text, font, host.palette()[role]);
+}
+
+void paint_chevron(window::Canvas& canvas, SettingsHost& host, const Rect& box)
+{
+    auto tip = static_cast<float>(box.right) - host.scale_f(14);
+    auto middle = static_cast<float>(box.top + box.bottom) / 2.0f;
+    auto colour = host.palette()[2];
+    auto pen = host.scale_f(1.3f);
+    canvas.draw_line(tip - host.scale_f(4), middle - host.scale_f(2), tip, middle + host.scale_f(2), colour, pen);
+    canvas.draw_line(tip, middle + host.scale_f(2), tip + host.scale_f(4), middle - host.scale_f(2), colour, pen);
 }
 
 void paint_line(window::Canvas& canvas, SettingsHost& host, const Rect& rect, std::string_view text,

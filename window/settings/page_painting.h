@@ -52,10 +52,23 @@ struct ButtonFlow {
 [[nodiscard]] ChoiceRowRects place_choice_row(SettingsHost& host, std::int32_t row_left, std::int32_t label_left,
                                               std::int32_t right, std::int32_t top, std::string_view detail);
 
+// The inside of a card from `left` to `right` whose top edge is `top`: 16 in from each side, its
+// first row 14 below the edge.
+struct CardInside {
+    std::int32_t left = 0;
+    std::int32_t right = 0;
+    std::int32_t width = 0;
+    std::int32_t top = 0;
+};
+
+[[nodiscard]] CardInside card_inside(SettingsHost& host, std::int32_t left, std::int32_t right, std::int32_t top);
+
 void paint_card(window::Canvas& canvas, SettingsHost& host, const window::Rect& rect);
 void paint_focus_ring(window::Canvas& canvas, SettingsHost& host, const window::Rect& rect);
 void paint_button(window::Canvas& canvas, SettingsHost& host, const window::Rect& rect, bool hot, bool focused,
                   bool enabled);
+// The down-pointing chevron of a drop-down box, 14 units in from its right edge.
+void paint_chevron(window::Canvas& canvas, SettingsHost& host, const window::Rect& box);
 void paint_path_box(window::Canvas& canvas, SettingsHost& host, const window::Rect& rect);
 // A radio row: the hover fill, the radio before the label and the focus ring.
 void paint_radio_row(window::Canvas& canvas, SettingsHost& host, const ChoiceRowRects& row, bool selected, bool hot,

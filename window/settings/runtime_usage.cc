@@ -1,14 +1,9 @@
 #include "window/settings/runtime_usage.h"
 
-#include "core/encodings/json_members.h"
 #include "core/encodings/text_direction.h"
-#include "core/protocol/keys.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
-
-namespace keys = core::protocol::keys;
-using nlohmann::json;
 
 namespace {
 
@@ -21,18 +16,13 @@ void append(std::string& text, std::string_view part)
 
 }  // namespace
 
-RuntimeUsage used_by_texts(const json& used_by, UiLanguage language)
+RuntimeUsage used_by_texts(const std::vector<std::string>& used_by, UiLanguage language)
 {
     RuntimeUsage out;
-    if (!used_by.is_array())
-        return out;
     std::size_t projects = 0;
     bool shared = false;
     std::string users;
-    for (const auto& entry : used_by) {
-        if (!entry.is_string())
-            continue;
-        const auto& name = entry.get_ref<const std::string&>();
+    for (const auto& name : used_by) {
         std::string listed;
         if (name == "_shared") {
             shared = true;
@@ -56,40 +46,34 @@ RuntimeUsage used_by_texts(const json& used_by, UiLanguage language)
     return out;
 }
 
-std::string database_port_text(const json& databases, std::string_view version, UiLanguage language)
+std::string database_port_text(const std::vector<client::DatabaseServer>& databases, std::string_view version,
+                               UiLanguage language)
 {
-    const auto* servers = core::array_member(databases, keys::Servers);
-    if (servers == nullptr)
-        return {};
-    for (const auto& server : *servers) {
-        if (!server.is_object() || core::text_or_empty(server, keys::Version) != version)
+    for (const auto& server : databases) {
+        if (server.version != version)
             continue;
-        auto port = core::uint64_member(server, keys::Port).value_or(0);
+        auto port = server.port;
         if (port < 1 || port > 65535)
             return {};
-        bool running = core::text_or_empty(server, keys::State) == "running";
+        bool running = server.state == "running";
         return ui_text_format(language, running ? UiTextId::running_port : UiTextId::runtimes_port,
                               {std::to_string(port)});
     }
     return {};
 }
 
-std::string phpmyadmin_status_text(const json& phpmyadmin, UiLanguage language)
+std::string phpmyadmin_status_text(const client::PhpMyAdminState& phpmyadmin, UiLanguage language)
 {
-    if (!phpmyadmin.is_object())
-        return {};
-    auto address = core::text_or_empty(phpmyadmin, keys::Address);
+    const auto& address = phpmyadmin.address;
     if (!address.empty())
         return ui_text_format(language, UiTextId::opens_at, {is_rtl(language) ? core::force_ltr(address) : address});
-    if (core::bool_member(phpmyadmin, keys::NameTaken).value_or(false))
+    if (phpmyadmin.name_taken)
         return std::string(ui_text(language, UiTextId::project_phpmyadmin_has_phpmyadmin_localhost));
-    if (const auto* missing = core::array_member(phpmyadmin, keys::Missing)) {
-        for (const auto& entry : *missing) {
-            if (entry.is_string() && entry.get_ref<const std::string&>().starts_with("php"))
-                return std::string(ui_text(language, UiTextId::needs_php_download_version_above));
-        }
+    for (const auto& entry : phpmyadmin.missing) {
+        if (entry.starts_with("php"))
+            return std::string(ui_text(language, UiTextId::needs_php_download_version_above));
     }
-    return core::text_or_empty(phpmyadmin, keys::Problem);
+    return phpmyadmin.problem;
 }
 
 }  // namespace zephrakon::window

@@ -3,17 +3,12 @@
 #include <algorithm>
 #include <map>
 
-#include "core/encodings/json_members.h"
-#include "core/protocol/keys.h"
 #include "window/projects/missing_runtimes.h"
 #include "window/settings/runtime_usage.h"
 #include "window/shell/runtime_display_name.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
-
-namespace keys = core::protocol::keys;
-using nlohmann::json;
 
 namespace {
 
@@ -34,10 +29,10 @@ bool listed(const RuntimeInfo* installed, const std::string& name, const std::st
 }
 
 // The row's users, and for MariaDB its server's port.
-void fill_usage(RuntimeRow& row, const json& entry, const json& databases, UiLanguage language)
+void fill_usage(RuntimeRow& row, const client::InstalledRuntime& entry,
+                const std::vector<client::DatabaseServer>& databases, UiLanguage language)
 {
-    auto used = entry.find(keys::UsedBy);
-    auto texts = used_by_texts(used != entry.end() ? *used : json(), language);
+    auto texts = used_by_texts(entry.used_by, language);
     row.usage = std::move(texts.usage);
     row.users = std::move(texts.users);
     if (row.name != "mariadb")
@@ -50,22 +45,20 @@ void fill_usage(RuntimeRow& row, const json& entry, const json& databases, UiLan
     row.usage += port;
 }
 
-void collect_installed(RowMap& rows, const json& reply, const RuntimeInfo* installed, const json& databases,
-                       UiLanguage language)
+void collect_installed(RowMap& rows, const client::RuntimeListing& reply, const RuntimeInfo* installed,
+                       const std::vector<client::DatabaseServer>& databases, UiLanguage language)
 {
-    if (const auto* entries = core::array_member(reply, keys::Installed)) {
-        for (const auto& entry : *entries) {
-            auto name = core::text_or_empty(entry, keys::Name);
-            auto version = core::text_or_empty(entry, keys::Version);
-            auto folder = core::text_or_empty(entry, keys::Folder);
-            if (name.empty() || version.empty() || folder.empty() || !listed(installed, name, version))
-                continue;
-            auto variant = core::text_or_empty(entry, keys::Variant);
-            auto label = is_default_variant(variant) ? version : version + " " + variant;
-            auto& row = rows[name][folder];
-            row = {name, version, folder, label, true, 0, RowAction::removable, {}, {}};
-            fill_usage(row, entry, databases, language);
-        }
+    for (const auto& entry : reply.installed) {
+        const auto& name = entry.name;
+        const auto& version = entry.version;
+        const auto& folder = entry.folder;
+        const auto& variant = entry.variant;
+        if (name.empty() || version.empty() || folder.empty() || !listed(installed, name, version))
+            continue;
+        auto label = is_default_variant(variant) ? version : version + " " + variant;
+        auto& row = rows[name][folder];
+        row = {name, version, folder, label, true, 0, RowAction::removable, {}, {}};
+        fill_usage(row, entry, databases, language);
     }
     if (installed == nullptr)
         return;
@@ -80,30 +73,19 @@ void collect_installed(RowMap& rows, const json& reply, const RuntimeInfo* insta
     }
 }
 
-void collect_offered(RowMap& rows, const json& reply)
+void collect_offered(RowMap& rows, const client::RuntimeListing& reply)
 {
-    const auto* entries = core::array_member(reply, keys::Available);
-    if (entries == nullptr)
-        return;
-    for (const auto& entry : *entries) {
-        auto name = core::text_or_empty(entry, keys::Name);
-        auto version = core::text_or_empty(entry, keys::Version);
-        if (name.empty() || version.empty() || !is_default_variant(core::text_or_empty(entry, keys::Variant)))
+    for (const auto& entry : reply.available) {
+        const auto& name = entry.name;
+        const auto& version = entry.version;
+        if (name.empty() || version.empty() || !is_default_variant(entry.variant))
             continue;
         auto& by_key = rows[name];
         bool installed = std::any_of(by_key.begin(), by_key.end(), [&](const auto& pair) {
             return pair.second.installed && pair.second.version == version;
         });
         if (!installed)
-            by_key[version] = {name,
-                               version,
-                               {},
-                               version,
-                               false,
-                               core::uint64_member(entry, keys::Size).value_or(0),
-                               RowAction::downloadable,
-                               {},
-                               {}};
+            by_key[version] = {name, version, {}, version, false, entry.size, RowAction::downloadable, {}, {}};
     }
 }
 
@@ -126,18 +108,48 @@ std::vector<RuntimeRow> group_rows(const RowMap& rows, const std::string& kind, 
     return list;
 }
 
-// The picker of the default version for new projects: what the service's defaults name.
-void add_default_options(RuntimeGroup& group, const json& reply, UiLanguage language)
+// The installed series of a card's rows, in row order (newest first), each once.
+std::vector<std::string> installed_series_of(const RuntimeGroup& group)
 {
-    const auto* defaults = core::object_member(reply, keys::Defaults);
-    auto chosen = defaults != nullptr ? core::text_or_empty(*defaults, group.kind) : std::string();
-    group.default_options.push_back({std::string(ui_text(language, UiTextId::main_newest_installed)), std::nullopt});
     std::vector<std::string> series;
     for (const auto& row : group.rows) {
         auto one = version_series(group.kind, row.version);
         if (row.installed && std::find(series.begin(), series.end(), one) == series.end())
             series.push_back(one);
     }
+    return series;
+}
+
+std::string default_series(const RuntimeGroup& group, const client::RuntimeListing& reply)
+{
+    auto found = reply.defaults.find(group.kind);
+    return found != reply.defaults.end() ? found->second : std::string();
+}
+
+// The row new projects get: the first installed one of the default series when that is
+// installed, else of the newest series installed.
+void mark_default_row(RuntimeGroup& group, const client::RuntimeListing& reply)
+{
+    const auto series = installed_series_of(group);
+    if (series.empty())
+        return;
+    auto chosen = default_series(group, reply);
+    if (std::find(series.begin(), series.end(), chosen) == series.end())
+        chosen = series.front();
+    for (auto& row : group.rows) {
+        if (row.installed && version_series(group.kind, row.version) == chosen) {
+            row.is_default = true;
+            return;
+        }
+    }
+}
+
+// The picker of the default version for new projects: what the service's defaults name.
+void add_default_options(RuntimeGroup& group, const client::RuntimeListing& reply, UiLanguage language)
+{
+    auto chosen = default_series(group, reply);
+    group.default_options.push_back({std::string(ui_text(language, UiTextId::main_newest_installed)), std::nullopt});
+    const auto series = installed_series_of(group);
     for (const auto& one : series) {
         group.default_options.push_back({one, one});
         if (one == chosen)
@@ -156,31 +168,17 @@ std::string runtime_install_label(std::string_view name, std::string_view versio
     return "_settings/" + std::string(name) + "/" + std::string(version);
 }
 
-json read_runtime_list_reply(const json& previous, const json& reply)
-{
-    auto has_list = [](const json& value) { return core::object_member(value, keys::List) != nullptr; };
-    if (!reply.is_object() || has_list(reply) || !has_list(previous))
-        return reply;
-    auto kept = reply;
-    kept[std::string(keys::List)] = previous[std::string(keys::List)];
-    const auto* available = core::array_member(previous, keys::Available);
-    kept[std::string(keys::Available)] = available != nullptr ? *available : json::array();
-    kept.erase(std::string(keys::ListError));
-    return kept;
-}
-
-RuntimesModel build_runtimes_list(const json& reply, const RuntimeInfo* installed, UiLanguage language,
-                                  const json& databases)
+RuntimesModel build_runtimes_list(const client::RuntimeListing& reply, const RuntimeInfo* installed,
+                                  UiLanguage language, const std::vector<client::DatabaseServer>& databases)
 {
     RuntimesModel model;
-    const auto* list = core::object_member(reply, keys::List);
-    model.has_list = list != nullptr;
+    model.has_list = reply.has_list;
     model.intro = std::string(ui_text(language, UiTextId::download_remove_choose_default_new)) + " ";
-    if (list != nullptr) {
-        auto expires = core::text_or_empty(*list, keys::Expires).substr(0, 10);
+    if (reply.has_list) {
+        auto expires = reply.expires.substr(0, 10);
+        auto sequence = std::max<std::int64_t>(reply.sequence, 0);
         model.intro +=
-            ui_text_format(language, UiTextId::list_versions_number_good_until,
-                           {std::to_string(core::uint64_member(*list, keys::Sequence).value_or(0)), expires});
+            ui_text_format(language, UiTextId::list_versions_number_good_until, {std::to_string(sequence), expires});
     } else {
         model.intro += ui_text(language, UiTextId::theres_no_list_versions_computer);
     }
@@ -194,6 +192,7 @@ RuntimesModel build_runtimes_list(const json& reply, const RuntimeInfo* installe
     };
     for (const char* kind : {"php", "mariadb"}) {
         RuntimeGroup group{runtime_display_name(kind), kind, group_rows(rows, kind, ""), {}, 0};
+        mark_default_row(group, reply);
         add_default_options(group, reply, language);
         add(std::move(group));
     }
@@ -205,6 +204,7 @@ RuntimesModel build_runtimes_list(const json& reply, const RuntimeInfo* installe
     for (auto& row : web.rows) {
         if (row.name == "nginx" && row.installed) {
             row.action = RowAction::none;
+            row.always_used = true;
             break;
         }
     }
@@ -214,13 +214,17 @@ RuntimesModel build_runtimes_list(const json& reply, const RuntimeInfo* installe
     // The service's phpMyAdmin state belongs to the version it names: the first installed row.
     auto first =
         std::find_if(tools.rows.begin(), tools.rows.end(), [](const RuntimeRow& row) { return row.installed; });
-    const auto* phpmyadmin = core::object_member(reply, keys::PhpMyAdmin);
-    if (first != tools.rows.end() && phpmyadmin != nullptr &&
-        core::text_or_empty(*phpmyadmin, keys::Version) == first->version)
-        first->usage = phpmyadmin_status_text(*phpmyadmin, language);
+    if (first != tools.rows.end() && reply.phpmyadmin && reply.phpmyadmin->version == first->version)
+        first->usage = phpmyadmin_status_text(*reply.phpmyadmin, language);
+    // Composer too: the first-run page installs it and says it is removed here.
+    for (auto& row : group_rows(rows, "composer", "Composer"))
+        tools.rows.push_back(std::move(row));
     add(std::move(tools));
-    add({runtime_display_name("node"), "node", group_rows(rows, "node", ""), {}, 0});
-    add({runtime_display_name("python"), "python", group_rows(rows, "python", ""), {}, 0});
+    for (const char* kind : {"node", "python"}) {
+        RuntimeGroup group{runtime_display_name(kind), kind, group_rows(rows, kind, ""), {}, 0};
+        mark_default_row(group, reply);
+        add(std::move(group));
+    }
     return model;
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "client/database_replies.h"
+#include "client/runtime_replies.h"
 #include "window/firstrun/download_rows.h"
 #include "window/projects/reply_records.h"
 #include "window/shell/ui_language.h"
@@ -25,8 +25,10 @@ struct RuntimeRow {
     bool installed = false;
     std::uint64_t size = 0;  // download size of an offered row; 0 when unknown
     RowAction action = RowAction::none;
-    std::string usage;  // of an installed row: its users counted, its server's port, phpMyAdmin's state
-    std::string users;  // of an installed row: every user by name; a row with users can't be removed
+    std::string usage;         // of an installed row: its users counted, its server's port, phpMyAdmin's state
+    std::string users;         // of an installed row: every user by name; a row with users can't be removed
+    bool is_default = false;   // the version new projects get: at most one row of a card
+    bool always_used = false;  // the web server the system always runs (the newest nginx installed)
     friend bool operator==(const RuntimeRow&, const RuntimeRow&) = default;
 };
 
@@ -55,12 +57,11 @@ struct RuntimesModel {
 
 // "_settings/<name>/<version>": the label of a download this page asks for.
 [[nodiscard]] std::string runtime_install_label(std::string_view name, std::string_view version);
-// A reply without the list (it couldn't be fetched) keeps the previous list and offered versions.
-[[nodiscard]] nlohmann::json read_runtime_list_reply(const nlohmann::json& previous, const nlohmann::json& reply);
-// PHP, MariaDB, Web servers, Tools, Node.js, Python: each card only with rows; newest first. The
-// databases.list result gives the MariaDB rows their servers' ports.
-[[nodiscard]] RuntimesModel build_runtimes_list(const nlohmann::json& reply, const RuntimeInfo* installed,
-                                                UiLanguage language, const nlohmann::json& databases = {});
+// PHP, MariaDB, Web servers, Tools (phpMyAdmin and Composer), Node.js, Python: each card only
+// with rows; newest first. The databases.list result gives the MariaDB rows their servers' ports.
+[[nodiscard]] RuntimesModel build_runtimes_list(const client::RuntimeListing& reply, const RuntimeInfo* installed,
+                                                UiLanguage language,
+                                                const std::vector<client::DatabaseServer>& databases = {});
 // The running download of the row's name and version, byte for byte.
 [[nodiscard]] const DownloadJob* find_download_job(const RuntimeRow& row, const std::vector<DownloadJob>& jobs);
 

@@ -7,6 +7,7 @@
 #include "window/access/element_makers.h"
 #include "window/access/element_texts.h"
 #include "window/settings/settings_elements.h"
+#include "window/shell/runtime_display_name.h"
 #include "window/shell/ui_text.h"
 #include "window/worker/command.h"
 #include "window/worker/service_worker.h"
@@ -15,8 +16,14 @@ namespace zephrakon::window {
 
 using window::Rect;
 
-RuntimesPage::RuntimesPage(SettingsHost& host)
-    : SettingsPage(host)
+bool ask_runtime_removal(platform::NativeWindow* owner, const platform::QuestionTexts& texts)
+{
+    return platform::ask_three_way(owner, texts) == platform::QuestionAnswer::first;
+}
+
+RuntimesPage::RuntimesPage(SettingsHost& host, RuntimeRemovalQuestion ask_removal)
+    : SettingsPage(host, 1, UiTextId::runtimes_runtimes, "runtimes/")
+    , ask_removal_(std::move(ask_removal))
 {
 }
 
@@ -24,7 +31,7 @@ void RuntimesPage::rebuild()
 {
     const auto& snapshot = host_.snapshot();
     model_ = build_runtimes_list(reply_, snapshot.installed_runtimes_loaded ? &snapshot.installed_runtimes : nullptr,
-                                 host_.language(), snapshot.databases);
+                                 host_.language(), client::read_database_servers(snapshot.databases));
 }
 
 void RuntimesPage::reload()
@@ -35,7 +42,6 @@ void RuntimesPage::reload()
 
 void RuntimesPage::on_snapshot(const Snapshot& snapshot, bool)
 {
-    auto language = host_.language();
     downloads_ = snapshot.downloads;
     for (const auto& label : snapshot.done_labels) {
         installing_.erase(label);
@@ -54,20 +60,48 @@ void RuntimesPage::on_snapshot(const Snapshot& snapshot, bool)
         else
             ++it;
     }
-    if (snapshot.runtime_list) {
-        reply_ = read_runtime_list_reply(reply_, *snapshot.runtime_list);
-        loaded_ = true;
-        checking_ = false;
-    } else if (!snapshot.runtime_list_error.empty()) {
+    apply_runtime_list(snapshot);
+    if (!snapshot.settings_error.empty())
+        host_.show_notice(snapshot.settings_error, true);
+    rebuild();
+}
+
+void RuntimesPage::apply_runtime_list(const Snapshot& snapshot)
+{
+    auto language = host_.language();
+    if (!snapshot.runtime_list) {
+        if (snapshot.runtime_list_error.empty())
+            return;
         host_.show_notice(ui_text_format(language,
                                          checking_ ? UiTextId::couldnt_check_updates : UiTextId::couldnt_read_runtimes,
                                          {host_.ltr_text(snapshot.runtime_list_error)}),
                           true);
         checking_ = false;
+        return;
     }
-    if (!snapshot.settings_error.empty())
-        host_.show_notice(snapshot.settings_error, true);
-    rebuild();
+    auto reply = client::read_runtime_listing(*snapshot.runtime_list);
+    const bool refresh = snapshot.runtime_list_refreshed;
+    if (refresh) {
+        checking_ = false;
+        // The service answered, but without a list: the fetch failed and says why.
+        if (!reply.has_list && !reply.list_error.empty())
+            host_.show_notice(
+                ui_text_format(language, UiTextId::couldnt_check_updates, {host_.ltr_text(reply.list_error)}), true);
+    }
+    const bool no_list_here = !refresh && !reply.has_list && reply.list_error.empty();
+    reply_ = client::keep_runtime_list(reply_, std::move(reply));
+    loaded_ = true;
+    // Without a list on this computer the page asks for one by itself, once per window.
+    if (no_list_here && !auto_refresh_done_) {
+        auto_refresh_done_ = true;
+        auto* worker = host_.worker();
+        if (!checking_ && host_.connected() && worker != nullptr) {
+            checking_ = true;
+            host_.clear_notice();
+            worker->load_runtime_list(true);
+            host_.relayout();
+        }
+    }
 }
 
 RuntimesPage::ButtonKind RuntimesPage::button_kind(const RuntimeRow& row) const
@@ -75,8 +109,8 @@ RuntimesPage::ButtonKind RuntimesPage::button_kind(const RuntimeRow& row) const
     if (find_download_job(row, downloads_) != nullptr)
         return ButtonKind::cancel;
     if (installing_.count(runtime_install_label(row.name, row.version)) != 0 ||
-        removing_.count(remove_runtime_key(row.name, row.version)) != 0)
-        return ButtonKind::busy;
+        removing_.count(remove_runtime_key(row.name, row.folder)) != 0)
+        return ButtonKind::none;
     switch (row.action) {
     case RowAction::removable:
         return row.users.empty() ? ButtonKind::remove : ButtonKind::remove_blocked;
@@ -98,8 +132,6 @@ std::string RuntimesPage::button_text(ButtonKind kind) const
         return std::string(ui_text(language, UiTextId::runtimes_remove));
     case ButtonKind::cancel:
         return std::string(ui_text(language, UiTextId::update_cancel));
-    case ButtonKind::busy:
-        return std::string(ui_text(language, UiTextId::starting));
     default:
         return {};
     }
@@ -110,8 +142,10 @@ std::string RuntimesPage::status_text(const RuntimeRow& row) const
     auto language = host_.language();
     if (const auto* job = find_download_job(row, downloads_))
         return download_state_text(*job, language);
-    if (removing_.count(remove_runtime_key(row.name, row.version)) != 0)
+    if (row.installed && removing_.count(remove_runtime_key(row.name, row.folder)) != 0)
         return std::string(ui_text(language, UiTextId::runtimes_removing));
+    if (!row.installed && installing_.count(runtime_install_label(row.name, row.version)) != 0)
+        return std::string(ui_text(language, UiTextId::starting));
     if (row.installed)
         return row.usage.empty() ? std::string(ui_text(language, UiTextId::installed)) : row.usage;
     return row.size != 0 ? host_.ltr_text(size_text(row.size)) : std::string();
@@ -202,8 +236,7 @@ void RuntimesPage::command(const SettingsItem& item)
         break;
     }
     case ButtonKind::remove:
-        removing_.insert(remove_runtime_key(row->name, row->version));
-        worker->remove_runtime(row->name, row->version);
+        remove_row(*row);
         break;
     case ButtonKind::cancel:
         if (const auto* job = find_download_job(*row, downloads_))
@@ -216,6 +249,29 @@ void RuntimesPage::command(const SettingsItem& item)
         break;
     }
     host_.relayout();
+}
+
+// Removing takes the version's files; a download brings them back, so the user says so first.
+void RuntimesPage::remove_row(const RuntimeRow& row)
+{
+    auto language = host_.language();
+    const auto name = runtime_display_name(row.name) + " " + row.version;
+    platform::QuestionTexts texts{std::string(ui_text(language, UiTextId::zephrakon_settings)),
+                                  ui_text_format(language, UiTextId::project_remove_question, {host_.ltr_text(name)}),
+                                  std::string(ui_text(language, UiTextId::project_remove)),
+                                  {},
+                                  std::string(ui_text(language, UiTextId::wizard_cancel)),
+                                  host_.right_to_left(),
+                                  true};
+    const RuntimeRow kept = row;  // the question's loop may rebuild the rows
+    host_.begin_modal();
+    bool remove = ask_removal_(host_.native(), texts);
+    bool still_here = host_.end_modal();
+    auto* worker = host_.worker();
+    if (!remove || !still_here || worker == nullptr || !host_.connected())
+        return;
+    removing_.insert(remove_runtime_key(kept.name, kept.folder));
+    worker->remove_runtime(kept.name, kept.folder);
 }
 
 std::string RuntimesPage::element_id(const SettingsItem& item) const
@@ -246,8 +302,7 @@ access::UiElement RuntimesPage::item_element(const SettingsItem& item) const
     }
     const auto* row = row_of(item);
     auto kind = row != nullptr ? button_kind(*row) : ButtonKind::none;
-    auto element = access::make_button_element(element_id(item), "",
-                                               kind != ButtonKind::busy && kind != ButtonKind::remove_blocked);
+    auto element = access::make_button_element(element_id(item), "", kind != ButtonKind::remove_blocked);
     if (row != nullptr)
         element.name = row->label + ", " + button_text(kind);
     if (row != nullptr && kind == ButtonKind::remove_blocked)
@@ -263,13 +318,19 @@ std::string RuntimesPage::item_tooltip(const SettingsItem& item) const
     return row != nullptr && button_kind(*row) == ButtonKind::remove_blocked ? used_by_text(*row) : std::string();
 }
 
+std::vector<PageCard> RuntimesPage::cards() const
+{
+    std::vector<PageCard> out;
+    for (std::size_t group = 0; group < model_.groups.size() && group < layout_.cards.size(); ++group) {
+        const auto& shown = model_.groups[group];
+        out.push_back({shown.kind.empty() ? shown.title : shown.kind, layout_.cards[group]});
+    }
+    return out;
+}
+
 void RuntimesPage::card_elements(std::vector<access::UiElement>& out) const
 {
-    std::vector<std::string> names;
-    for (const auto& group : model_.groups)
-        names.push_back(group.kind.empty() ? group.title : group.kind);
-    std::vector<std::string_view> views(names.begin(), names.end());
-    add_card_elements("runtimes/", views, layout_.cards, out);
+    SettingsPage::card_elements(out);
     for (std::size_t group = 0; group < model_.groups.size() && group < layout_.rows.size(); ++group) {
         const auto& rows = model_.groups[group].rows;
         for (std::size_t at = 0; at < rows.size() && at < layout_.rows[group].size(); ++at) {

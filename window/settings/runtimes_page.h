@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -8,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/ui/questions.h"
 #include "window/settings/page_painting.h"
 #include "window/settings/runtimes_model.h"
 #include "window/settings/settings_page.h"
@@ -17,16 +19,24 @@
 // checks for a new list of versions. UI thread only.
 namespace zephrakon::window {
 
+// Asks, over `owner`, whether to remove a runtime; true for Remove. Tests stand in for the dialog.
+using RuntimeRemovalQuestion = std::function<bool(platform::NativeWindow* owner, const platform::QuestionTexts&)>;
+
+// The question as the program asks it, with its Remove and Cancel buttons.
+[[nodiscard]] bool ask_runtime_removal(platform::NativeWindow* owner, const platform::QuestionTexts& texts);
+
+// How many columns the cards that needn't be wide take: 2 when there are two or more and the
+// width holds two of `minimum` and the gap, else 1.
+[[nodiscard]] std::int32_t runtime_card_columns(std::int32_t width, std::int32_t minimum, std::int32_t gap,
+                                                std::size_t cards);
+
 class RuntimesPage final : public SettingsPage {
 public:
-    explicit RuntimesPage(SettingsHost& host);
+    explicit RuntimesPage(SettingsHost& host, RuntimeRemovalQuestion ask_removal = ask_runtime_removal);
 
-    [[nodiscard]] std::uint8_t number() const override { return 1; }
-    [[nodiscard]] UiTextId title() const override { return UiTextId::runtimes_runtimes; }
     std::int32_t layout(const PageArea& area) override;
     void items(std::vector<SettingsItem>& out) const override;
     [[nodiscard]] window::Rect item_rect(const SettingsItem& item) const override;
-    void paint_shapes(window::Canvas& canvas) override;
     void paint_texts(window::Canvas& canvas) override;
     void command(const SettingsItem& item) override;
     void reload() override;
@@ -39,12 +49,18 @@ public:
 
     [[nodiscard]] const RuntimesModel& model() const { return model_; }
     [[nodiscard]] const RuntimeRow* row_of(const SettingsItem& item) const;
+    // What a row says beside its label: usage, size, progress, or the request under way.
+    [[nodiscard]] std::string status_text(const RuntimeRow& row) const;
+    // The tag the last layout gave a card's row; none when it has none or no room for it.
+    [[nodiscard]] UiTextId row_tag(std::size_t group, std::size_t row) const;
 
 private:
     struct RowRects {
         window::Rect row;
         window::Rect label;
-        window::Rect status;
+        window::Rect tag;  // empty without a tag or room for it
+        UiTextId tag_text = UiTextId::none;
+        window::Rect status;  // empty without a text or room for it
         window::Rect button;
         window::Rect progress;
     };
@@ -55,25 +71,39 @@ private:
         window::Rect loading;
         std::vector<window::Rect> cards;
         std::vector<window::Rect> card_titles;
-        std::vector<window::Rect> pickers;  // empty for a card without one
+        std::vector<window::Rect> default_labels;  // "default for new projects"; empty when it doesn't fit
+        std::vector<window::Rect> pickers;         // empty for a card without one
         std::vector<std::vector<RowRects>> rows;
     };
-    // remove_blocked: the version has users; its Remove only says who they are.
-    enum class ButtonKind : std::uint8_t { none, download, remove, cancel, busy, remove_blocked };
 
+    [[nodiscard]] std::vector<PageCard> cards() const override;
+    void paint_controls(window::Canvas& canvas) override;
+    // remove_blocked: the version has users; its Remove only says who they are. A row whose
+    // download or removal was asked for and not yet answered has no button.
+    enum class ButtonKind : std::uint8_t { none, download, remove, cancel, remove_blocked };
+
+    // One card at `card`: its header, picker and rows, 48 high each.
+    void lay_out_card(std::size_t group, const window::Rect& card, bool wide);
+    [[nodiscard]] RowRects lay_out_row(const RuntimeRow& row, std::int32_t x, std::int32_t r, std::int32_t c,
+                                       bool wide) const;
+    void paint_picker_texts(window::Canvas& canvas, std::size_t group);
+    void paint_row_texts(window::Canvas& canvas, const RuntimeRow& row, const RowRects& rects);
     void rebuild();
+    void apply_runtime_list(const Snapshot& snapshot);
+    void remove_row(const RuntimeRow& row);
     void choose_default(std::size_t group);
     // The option a card's picker shows: the one sent while it is on its way, else the service's.
     [[nodiscard]] std::size_t shown_default(const RuntimeGroup& group) const;
     [[nodiscard]] ButtonKind button_kind(const RuntimeRow& row) const;
-    [[nodiscard]] std::string status_text(const RuntimeRow& row) const;
     [[nodiscard]] std::string button_text(ButtonKind kind) const;
     // "Used by <users>": what a blocked Remove says, as a notice and as its tooltip.
     [[nodiscard]] std::string used_by_text(const RuntimeRow& row) const;
 
-    nlohmann::json reply_;  // the runtimes.list reply kept
+    RuntimeRemovalQuestion ask_removal_;
+    client::RuntimeListing reply_;  // the runtimes.list reply kept
     bool loaded_ = false;
     bool checking_ = false;
+    bool auto_refresh_done_ = false;    // the one refresh of the window's life for a missing list
     std::set<std::string> installing_;  // labels of downloads asked for
     std::set<std::string> removing_;    // remove_runtime_key of removals asked for
     std::vector<DownloadJob> downloads_;

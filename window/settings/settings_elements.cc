@@ -49,19 +49,6 @@ std::string id_stem(const std::string& text)
 
 }  // namespace
 
-void add_card_elements(std::string_view prefix, std::span<const std::string_view> names,
-                       std::span<const window::Rect> rects, std::vector<access::UiElement>& out)
-{
-    for (std::size_t card = 0; card < names.size() && card < rects.size(); ++card) {
-        if (rects[card].empty())
-            continue;
-        auto element = access::make_text_element(std::string(prefix) + std::string(names[card]), "");
-        element.role = access::ElementRole::group;
-        element.rect = rects[card];
-        out.push_back(std::move(element));
-    }
-}
-
 void merge_page_elements(access::ElementTree& tree, std::int32_t parent, std::vector<PageElement> elements,
                          const std::vector<PageText>& texts)
 {

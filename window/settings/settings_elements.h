@@ -32,11 +32,6 @@ struct PageElement {
 // rectangle holds its centre; each text into the smallest element that holds its centre, naming
 // a nameless item or container (a container by its first heading), else as a text element
 // "page/text/<first 60 bytes>#<n>" there, a heading of level 1 or 2 for font classes 0 and 1.
-// One group element "<prefix><name>" per card whose rectangle isn't empty; containers named by
-// their headings when merged.
-void add_card_elements(std::string_view prefix, std::span<const std::string_view> names,
-                       std::span<const window::Rect> rects, std::vector<access::UiElement>& out);
-
 void merge_page_elements(access::ElementTree& tree, std::int32_t parent, std::vector<PageElement> elements,
                          const std::vector<PageText>& texts);
 

@@ -28,6 +28,8 @@ class ServiceWorker;
 // Posted to the settings window by a page's edit line for Ctrl+Tab: wParam 1 goes to the
 // previous page (Shift was down), 0 to the next.
 inline constexpr std::uint32_t SwitchPageMessage = platform::WM_APP + 32;
+// Posted the same way for Tab: wParam 1 moves the focus back (Shift was down), 0 on.
+inline constexpr std::uint32_t StepFocusMessage = platform::WM_APP + 34;
 
 // What the General page tells the main window (the result message's wParam).
 enum class SettingsResult : std::uint8_t {

@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "window/access/ui_element.h"
 #include "window/settings/settings_host.h"
 #include "window/settings/settings_item.h"
 #include "window/shell/canvas.h"
+#include "window/shell/edit_box.h"
 #include "window/shell/rect.h"
 #include "window/shell/ui_text_id.h"
 #include "window/worker/snapshot.h"
@@ -26,13 +28,24 @@ struct PageArea {
     std::int32_t top = 0;
 };
 
+// A card of a page: the panel under a group of its controls. Its element is a group named by the
+// headings inside it, with the id of the page's card prefix and `name`.
+struct PageCard {
+    std::string name;
+    window::Rect rect;
+};
+
 // Why a page is left: the page's leave check may refuse and act later (a save that goes first).
 enum class LeaveReason : std::uint8_t { close_window = 1, switch_page = 2 };
 
 class SettingsPage {
 public:
-    explicit SettingsPage(SettingsHost& host)
+    // `card_prefix` begins the element ids of the page's cards.
+    SettingsPage(SettingsHost& host, std::uint8_t number, UiTextId title, std::string_view card_prefix)
         : host_(host)
+        , number_(number)
+        , title_(title)
+        , card_prefix_(card_prefix)
     {
     }
     SettingsPage(const SettingsPage&) = delete;
@@ -40,9 +53,9 @@ public:
     virtual ~SettingsPage() = default;
 
     // The page number: the navigation order and the number in "nav/<number>".
-    [[nodiscard]] virtual std::uint8_t number() const = 0;
+    [[nodiscard]] std::uint8_t number() const { return number_; }
     // The navigation label and the page title.
-    [[nodiscard]] virtual UiTextId title() const = 0;
+    [[nodiscard]] UiTextId title() const { return title_; }
 
     // Lays the page out from nothing; answers the bottom of its content in client pixels.
     virtual std::int32_t layout(const PageArea& area) = 0;
@@ -50,8 +63,9 @@ public:
     virtual void items(std::vector<SettingsItem>& out) const = 0;
     // The rectangle of one of the page's items; empty when it has none.
     [[nodiscard]] virtual window::Rect item_rect(const SettingsItem& item) const = 0;
-    // The shapes (before Canvas::end) and the texts, clipped to the page area by the frame.
-    virtual void paint_shapes(window::Canvas& canvas) = 0;
+    // The shapes (before Canvas::end): the cards, then the page's controls over them; clipped to
+    // the page area by the frame, as the texts are.
+    void paint_shapes(window::Canvas& canvas);
     virtual void paint_texts(window::Canvas& canvas) = 0;
     // A click, Enter or Space, or an invoke from a screen reader.
     virtual void command(const SettingsItem& item) = 0;
@@ -69,6 +83,9 @@ public:
     virtual void on_destroy() { }
     // The text of one of the page's edit lines changed (its control id).
     virtual void on_edit_change(std::int32_t /*control_id*/) { }
+    // The edit line an item owns, which takes the keyboard when the focus moves onto the item;
+    // null for the items without one.
+    [[nodiscard]] virtual EditBox* item_line(const SettingsItem& /*item*/) const { return nullptr; }
 
     // The element id of an item: plain_item_id unless the page names its list items by data.
     [[nodiscard]] virtual std::string element_id(const SettingsItem& item) const { return plain_item_id(item); }
@@ -81,12 +98,22 @@ public:
         (void)item;
         return {};
     }
-    // The page's cards as group elements with their rectangles; they take their names from the
-    // headings inside them.
-    virtual void card_elements(std::vector<access::UiElement>& out) const { (void)out; }
+    // The page's cards as group elements with their rectangles; a page adds elements of its own
+    // that belong with them (progress bars).
+    virtual void card_elements(std::vector<access::UiElement>& out) const;
 
 protected:
+    // The page's cards as laid out; one with an empty rectangle is neither painted nor listed.
+    [[nodiscard]] virtual std::vector<PageCard> cards() const { return {}; }
+    // The page's own shapes, over its cards.
+    virtual void paint_controls(window::Canvas& canvas) = 0;
+
     SettingsHost& host_;
+
+private:
+    std::uint8_t number_;
+    UiTextId title_;
+    std::string card_prefix_;
 };
 
 }  // namespace zephrakon::window

@@ -7,6 +7,8 @@
 #include "platform/ui/font_families.h"
 #include "platform/ui/window_messages.h"
 #include "window/access/element_texts.h"
+#include "window/servers/server_page_system.h"
+#include "window/settings/general_page.h"
 #include "window/settings/shared_page.h"
 #include "window/shell/notices.h"
 #include "window/shell/theme.h"
@@ -47,22 +49,17 @@ SettingsWindow::~SettingsWindow()
         live_->destroy();
 }
 
-bool SettingsWindow::create(const std::optional<PixelRect>& placement, const std::optional<PixelRect>& over,
-                            std::string& error)
+core::Result<void> SettingsWindow::create(const std::optional<PixelRect>& placement,
+                                          const std::optional<PixelRect>& over)
 {
     WindowOptions options;
     options.title = std::string(ui_text(language_, UiTextId::zephrakon_settings));
     options.role = "settings";
     options.width = 1040;
     options.height = 720;
-    auto window = NativeWindow::create(*this, options);
-    if (!window) {
-        error = window.error();
-        return false;
-    }
-    window_ = std::move(*window);
+    window_ = TRY(NativeWindow::create(*this, options));
     if (live_ == nullptr)
-        return false;
+        return core::failed("the settings window closed while it was being made");
     live_->set_min_size(scale(560), scale(400));
     if (placement) {
         live_->resize(placement->width, placement->height);
@@ -86,7 +83,7 @@ bool SettingsWindow::create(const std::optional<PixelRect>& placement, const std
         worker_->set_settings_open(true);
         worker_->load_runtime_list(false);
     }
-    return true;
+    return core::succeeded();
 }
 
 void SettingsWindow::show()
@@ -229,6 +226,25 @@ void SettingsWindow::open_page(std::uint8_t number)
     repaint();
 }
 
+void SettingsWindow::open_editor_setting()
+{
+    if (!exists())
+        return;
+    show();
+    if (modal_open_)
+        return;
+    if (current_ != 0)
+        open_page(0);
+    else if (auto* general = current())
+        general->reload();
+    auto* general = dynamic_cast<GeneralPage*>(page(0));
+    if (current_ != 0 || general == nullptr)
+        return;
+    relayout();
+    scroll_to(scroll_ + general->editor_card_top() - scale(8));
+    repaint();
+}
+
 void SettingsWindow::on_service_reply(const Snapshot& snapshot)
 {
     bool was_connected = connected_;
@@ -267,6 +283,12 @@ void SettingsWindow::on_theme_changed()
         return;
     dark_ = dark;
     live_->set_dark_frame(dark_);
+    if (auto* page = current()) {
+        for (const auto& item : focus_order_) {
+            if (auto* line = page->item_line(item))
+                colour_server_edit_line(*this, *line);
+        }
+    }
     repaint();
 }
 
@@ -374,6 +396,9 @@ std::int64_t SettingsWindow::window_proc(NativeWindow& window, std::uint32_t mes
     case SwitchPageMessage:
         switch_page_by_key(wparam == 1);
         return 0;
+    case StepFocusMessage:
+        step_focus(wparam == 1);
+        return 0;
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
@@ -425,6 +450,8 @@ std::int64_t SettingsWindow::on_frame_message(NativeWindow& window, std::uint32_
         // A page's edit line tells its changes; the page knows its own control ids.
         if (high_word(wparam) == EN_CHANGE && current() != nullptr)
             current()->on_edit_change(static_cast<std::int32_t>(low_word(wparam)));
+        else if (high_word(wparam) == EN_SETFOCUS)
+            focus_edit(static_cast<std::int32_t>(low_word(wparam)));
         return 0;
     case WM_PAINT:
         paint(window);

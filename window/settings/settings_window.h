@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/result/result.h"
 #include "platform/ui/native_window.h"
 #include "platform/ui/pango_text_measure.h"
 #include "window/access/access_platform_link.h"
@@ -42,9 +43,9 @@ public:
     ~SettingsWindow() override;
 
     // Makes and shows the window, at `placement` when one is given (where it was closed last),
-    // else centred on `over`; false with `error`.
-    [[nodiscard]] bool create(const std::optional<platform::PixelRect>& placement,
-                              const std::optional<platform::PixelRect>& over, std::string& error);
+    // else centred on `over`.
+    [[nodiscard]] core::Result<void> create(const std::optional<platform::PixelRect>& placement,
+                                            const std::optional<platform::PixelRect>& over);
     // Brings the window to the front.
     void show();
     // Destroys the window now, without asking the pages.
@@ -64,9 +65,14 @@ public:
     void show_save_result(const WindowSettings& saved, std::string_view error, std::string_view kept_name);
     // The theme choice changed, or the desktop's.
     void on_theme_changed();
+    // The edit line with the control id took the keyboard: its item becomes the focused one.
+    void focus_edit(std::int32_t control_id);
     // The main window tried to put a shared.login's .env lines on the clipboard; true when the
     // Shared sites page asked for them and has told the outcome.
     [[nodiscard]] bool env_copied(bool ok);
+    // Brings the window to the front on General, scrolled to the code editor card (for a project
+    // to open when no editor is usable); only the front while a question or picker is open.
+    void open_editor_setting();
     // Opens a page by its number; nothing for a page the window doesn't have.
     void open_page(std::uint8_t page) override;
     [[nodiscard]] std::uint8_t current_page() const override { return current_; }
@@ -74,6 +80,13 @@ public:
 
     // For tests and the screenshot tool.
     [[nodiscard]] const std::vector<SettingsItem>& focus_order() const { return focus_order_; }
+    // The item the window's focus is on; none while it is on none.
+    [[nodiscard]] std::optional<SettingsItem> focused_item() const
+    {
+        if (focus_ < 0 || focus_ >= static_cast<std::int32_t>(focus_order_.size()))
+            return std::nullopt;
+        return focus_order_[static_cast<std::size_t>(focus_)];
+    }
     [[nodiscard]] window::Rect item_rect(const SettingsItem& item) const;
     [[nodiscard]] std::string element_id(const SettingsItem& item) const;
     [[nodiscard]] const window::NoticeState& notice() const { return notice_; }
@@ -141,6 +154,8 @@ private:
     void on_button_up(std::int32_t x, std::int32_t y);
     void on_key_down(std::uint32_t key, bool repeat);
     void move_focus(std::int32_t index);
+    // Tab's move: to the next item, or the one before.
+    void step_focus(bool backwards);
     void switch_page_by_key(bool backwards);
     void run_item(const SettingsItem& item);
     void scroll_item_into_view(const SettingsItem& item);

@@ -30,11 +30,6 @@ int font_class(const window::Font& font, const window::UiFonts& fonts)
 
 }  // namespace
 
-UiElement SettingsPage::item_element(const SettingsItem& item) const
-{
-    return access::make_button_element(element_id(item), "", true);
-}
-
 const access::ElementTree* SettingsWindow::element_tree()
 {
     if (tree_stale_) {

@@ -155,9 +155,38 @@ void SettingsWindow::move_focus(std::int32_t index)
     focus_memory_.lost.clear();
     focus_ = index;
     focus_ring_ = true;
-    if (index >= 0 && index < static_cast<std::int32_t>(focus_order_.size()))
+    if (index >= 0 && index < static_cast<std::int32_t>(focus_order_.size())) {
         scroll_item_into_view(focus_order_[index]);
+        // An item that owns an edit line hands the keyboard to it, its text selected for typing over.
+        auto* line = current() != nullptr ? current()->item_line(focus_order_[index]) : nullptr;
+        if (line != nullptr && line->control() != nullptr) {
+            line->control()->focus();
+            line->control()->select_all();
+        }
+    }
     repaint();
+}
+
+void SettingsWindow::step_focus(bool backwards)
+{
+    auto count = static_cast<std::int32_t>(focus_order_.size());
+    if (count > 0)
+        move_focus(focus_ < 0 ? (backwards ? count - 1 : 0) : (focus_ + (backwards ? count - 1 : 1)) % count);
+}
+
+void SettingsWindow::focus_edit(std::int32_t control_id)
+{
+    // A click into a line moves the window's focus there, so the next Tab goes on from the line.
+    auto* page = current();
+    for (std::size_t at = 0; page != nullptr && at < focus_order_.size(); ++at) {
+        const auto* line = page->item_line(focus_order_[at]);
+        if (line != nullptr && line->control_id() == control_id && focus_ != static_cast<std::int32_t>(at)) {
+            focus_memory_.lost.clear();
+            focus_ = static_cast<std::int32_t>(at);
+            repaint();
+            return;
+        }
+    }
 }
 
 void SettingsWindow::switch_page_by_key(bool backwards)
@@ -189,8 +218,8 @@ void SettingsWindow::on_key_down(std::uint32_t key, bool repeat)
     case VK_TAB:
         if (modifier_held(VK_CONTROL) && !modifier_held(VK_MENU))
             switch_page_by_key(shift);
-        else if (count > 0)
-            move_focus(focus_ < 0 ? (shift ? count - 1 : 0) : (focus_ + (shift ? count - 1 : 1)) % count);
+        else
+            step_focus(shift);
         return;
     case VK_UP:
         if (count > 0)

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/protocol/keys.h"
+#include "client/requests.h"
 #include "platform/ui/native_window.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/questions.h"
@@ -16,11 +16,14 @@
 
 namespace zephrakon::window {
 
-namespace keys = core::protocol::keys;
-
 namespace {
 
 constexpr std::string_view SharedName = "_shared";
+// The rows' names, which also end their requests' labels.
+constexpr std::string_view PhpRow = "php";
+constexpr std::string_view DatabaseRow = "database";
+constexpr std::string_view WebRow = "web";
+constexpr std::string_view FolderRow = "dir";
 
 std::size_t index_of(const SharedChoiceRow& row, const std::optional<std::string>& value)
 {
@@ -31,26 +34,40 @@ std::size_t index_of(const SharedChoiceRow& row, const std::optional<std::string
     return 0;
 }
 
+// The change a choice row asks for; the database row's values are runtime names ("mariadb-11.4").
+client::Request choice_change(std::string_view row, const std::optional<std::string>& value)
+{
+    if (row == PhpRow)
+        return client::requests::shared_php(value);
+    if (row == WebRow)
+        return client::requests::shared_web(value.value_or(std::string()));
+    constexpr std::string_view MariaDbPrefix = "mariadb-";
+    std::optional<std::string> series = value;
+    if (series && series->starts_with(MariaDbPrefix))
+        series->erase(0, MariaDbPrefix.size());
+    return client::requests::shared_database(series);
+}
+
 }  // namespace
 
 std::vector<SharedChoiceRow> shared_choice_rows(const SharedSitesInfo& shared, const RuntimeInfo& runtimes,
                                                 UiLanguage language)
 {
     std::vector<SharedChoiceRow> rows;
-    SharedChoiceRow php{std::string(keys::Php), "PHP", {}, 0};
+    SharedChoiceRow php{std::string(PhpRow), "PHP", {}, 0};
     php.options.push_back({std::string(ui_text(language, UiTextId::project_automatic)), std::nullopt});
     for (const auto& series : installed_series(runtimes, "php"))
         php.options.push_back({"PHP " + series, series});
     php.chosen = index_of(php, shared.php.empty() ? std::nullopt : std::optional<std::string>(shared.php));
     rows.push_back(std::move(php));
-    SharedChoiceRow database{std::string(keys::Database), "MariaDB", {}, 0};
+    SharedChoiceRow database{std::string(DatabaseRow), "MariaDB", {}, 0};
     database.options.push_back({"—", std::nullopt});
     for (const auto& series : installed_series(runtimes, "mariadb"))
         database.options.push_back({"MariaDB " + series, "mariadb-" + series});
     database.chosen =
         index_of(database, shared.database.empty() ? std::nullopt : std::optional<std::string>(shared.database));
     rows.push_back(std::move(database));
-    SharedChoiceRow web{std::string(keys::Web), std::string(ui_text(language, UiTextId::settings_web_server)), {}, 0};
+    SharedChoiceRow web{std::string(WebRow), std::string(ui_text(language, UiTextId::settings_web_server)), {}, 0};
     web.options = {{"Apache", std::string("apache")}, {"nginx", std::string("nginx")}};
     web.chosen = shared.web == "nginx" ? 1 : 0;
     rows.push_back(std::move(web));
@@ -92,7 +109,7 @@ SharedSystem real_shared_system(bool right_to_left)
 }
 
 SharedSitesPage::SharedSitesPage(SettingsHost& host, SharedSystem system)
-    : SettingsPage(host)
+    : SettingsPage(host, 7, UiTextId::shared_shared_sites, "shared/")
     , system_(std::move(system))
 {
 }
@@ -104,7 +121,7 @@ bool SharedSitesPage::shown_on() const
 
 std::string SharedSitesPage::shown_dir() const
 {
-    auto found = pending_.find(std::string(keys::Dir));
+    auto found = pending_.find(std::string(FolderRow));
     return found != pending_.end() && found->second ? *found->second : shared_.dir;
 }
 
@@ -206,8 +223,8 @@ void SharedSitesPage::change_www_folder()
     // Byte for byte: another spelling of the name is another folder.
     if (picked->empty() || *picked == shown || !host_.connected())
         return;
-    pending_[std::string(keys::Dir)] = *picked;
-    send({{keys::Dir, *picked}}, use_label(SharedName, std::string(keys::Dir)));
+    pending_[std::string(FolderRow)] = *picked;
+    send(client::requests::shared_folder(*picked).params, use_label(SharedName, std::string(FolderRow)));
 }
 
 void SharedSitesPage::choose(std::size_t row)
@@ -231,7 +248,7 @@ void SharedSitesPage::choose(std::size_t row)
     auto key = rows_[row].key;
     auto value = rows_[row].options[*chosen].second;
     pending_[key] = value;
-    send({{key, value ? nlohmann::json(*value) : nlohmann::json(nullptr)}}, use_label(SharedName, key));
+    send(choice_change(key, value).params, use_label(SharedName, key));
 }
 
 void SharedSitesPage::command(const SettingsItem& item)
@@ -241,7 +258,7 @@ void SharedSitesPage::command(const SettingsItem& item)
         if (host_.connected() && shared_.loaded) {
             bool value = !shown_on();
             pending_on_ = value;
-            send({{keys::On, value}}, on_label(SharedName));
+            send(client::requests::shared_on(value).params, on_label(SharedName));
         }
         break;
     case item_kind::shared_change:
@@ -293,10 +310,11 @@ access::UiElement SharedSitesPage::item_element(const SettingsItem& item) const
     }
 }
 
-void SharedSitesPage::card_elements(std::vector<access::UiElement>& out) const
+std::vector<PageCard> SharedSitesPage::cards() const
 {
-    static constexpr std::array<std::string_view, 1> Cards = {"card"};
-    add_card_elements("shared/", Cards, std::span<const window::Rect>(&layout_.card, 1), out);
+    if (!shared_.loaded)
+        return {};
+    return {{"card", layout_.card}};
 }
 
 }  // namespace zephrakon::window

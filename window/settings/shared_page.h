@@ -45,17 +45,13 @@ class SharedSitesPage final : public SettingsPage {
 public:
     SharedSitesPage(SettingsHost& host, SharedSystem system);
 
-    [[nodiscard]] std::uint8_t number() const override { return 7; }
-    [[nodiscard]] UiTextId title() const override { return UiTextId::shared_shared_sites; }
     std::int32_t layout(const PageArea& area) override;
     void items(std::vector<SettingsItem>& out) const override;
     [[nodiscard]] window::Rect item_rect(const SettingsItem& item) const override;
-    void paint_shapes(window::Canvas& canvas) override;
     void paint_texts(window::Canvas& canvas) override;
     void command(const SettingsItem& item) override;
     void on_snapshot(const Snapshot& snapshot, bool just_connected) override;
     [[nodiscard]] access::UiElement item_element(const SettingsItem& item) const override;
-    void card_elements(std::vector<access::UiElement>& out) const override;
 
     // The switch as shown: the value sent while it is on its way, else the service's.
     [[nodiscard]] bool shown_on() const;
@@ -86,6 +82,9 @@ private:
         window::Rect database_detail;
         window::Rect copy;
     };
+
+    [[nodiscard]] std::vector<PageCard> cards() const override;
+    void paint_controls(window::Canvas& canvas) override;
 
     void send(nlohmann::json change, const std::string& label);
     void choose(std::size_t row);

@@ -107,7 +107,7 @@ Rect SharedSitesPage::item_rect(const SettingsItem& item) const
     }
 }
 
-void SharedSitesPage::paint_shapes(window::Canvas& canvas)
+void SharedSitesPage::paint_controls(window::Canvas& canvas)
 {
     if (!shared_.loaded)
         return;
@@ -116,7 +116,6 @@ void SharedSitesPage::paint_shapes(window::Canvas& canvas)
     bool connected = h.connected();
     SettingsItem toggle{item_kind::shared_switch, -1, -1};
     paint_switch(canvas, h, layout_.toggle, shown_on(), h.hot(toggle) && connected, h.focus_ring_visible(toggle));
-    paint_card(canvas, h, layout_.card);
     paint_path_box(canvas, h, layout_.path);
     SettingsItem change{item_kind::shared_change, -1, -1};
     SettingsItem open{item_kind::shared_open, -1, -1};

@@ -5,8 +5,6 @@
 #include <set>
 #include <tuple>
 
-#include "core/encodings/json_members.h"
-#include "core/protocol/keys.h"
 #include "platform/libraries/library_versions.h"
 #include "platform/ui/toolkit_version.h"
 #include "window/shell/runtime_display_name.h"
@@ -14,7 +12,6 @@
 
 namespace zephrakon::window {
 
-namespace keys = core::protocol::keys;
 namespace {
 
 using nlohmann::json;
@@ -70,20 +67,15 @@ std::vector<LicenceRow> library_licences()
     };
 }
 
-std::vector<LicenceRow> runtime_licences(const json& runtimes_list)
+std::vector<LicenceRow> runtime_licences(const std::vector<client::InstalledRuntime>& installed)
 {
     std::vector<LicenceRow> rows;
-    const auto* installed = core::array_member(runtimes_list, keys::Installed);
-    if (installed == nullptr)
-        return rows;
     std::set<std::tuple<std::string, std::string, std::string>> seen;
-    for (const json& element : *installed) {
-        std::string name = core::text_or_empty(element, keys::Name);
-        std::string version = core::text_or_empty(element, keys::Version);
-        std::string licence = core::text_or_empty(element, keys::License);
+    for (const client::InstalledRuntime& runtime : installed) {
+        const auto& [name, version, licence] = std::tie(runtime.name, runtime.version, runtime.license);
         if (name.empty() || version.empty() || !seen.emplace(name, version, licence).second)
             continue;
-        rows.push_back({runtime_display_name(name), std::move(version), std::move(licence), {}, false});
+        rows.push_back({runtime_display_name(name), version, licence, {}, false});
     }
     std::sort(rows.begin(), rows.end(), [](const LicenceRow& a, const LicenceRow& b) {
         if (a.name != b.name)
@@ -131,7 +123,7 @@ std::string licences_text(UiLanguage language, std::string_view program_version,
     result += "\n" + text(UiTextId::runtimes_installed_computer) + "\n";
     if (runtimes_list == nullptr)
         return result + "  " + text(UiTextId::not_read_yet_open_licences) + "\n";
-    const std::vector<LicenceRow> runtimes = runtime_licences(*runtimes_list);
+    const std::vector<LicenceRow> runtimes = runtime_licences(client::read_runtime_listing(*runtimes_list).installed);
     if (runtimes.empty())
         return result + "  " + text(UiTextId::none_yet) + "\n";
     for (const LicenceRow& row : runtimes)

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "client/runtime_replies.h"
 #include "window/shell/ui_language.h"
 
 // The licences text the General page writes to licences.txt: the program and its maker, the
@@ -24,9 +25,9 @@ struct LicenceRow {
 // The libraries built into or linked by the program, with the versions loaded now.
 [[nodiscard]] std::vector<LicenceRow> library_licences();
 
-// The "installed" array of a runtimes.list result: one row per distinct name, version and licence,
-// by display name bytewise, then newest version first. Empty for anything else.
-[[nodiscard]] std::vector<LicenceRow> runtime_licences(const nlohmann::json& runtimes_list);
+// The installed runtimes of a runtimes.list result: one row per distinct name, version and
+// licence, by display name bytewise, then newest version first.
+[[nodiscard]] std::vector<LicenceRow> runtime_licences(const std::vector<client::InstalledRuntime>& installed);
 
 // Two spaces, name, version, an em dash and the licence ("?" when empty); then two spaces and the
 // address when there is one. No line feed.

@@ -109,6 +109,9 @@ RenameQuestion rename_dialog_check(DialogHost& host, RenameDialogState& state)
     RenameQuestion question = state.check(host.item_text(NameEdit));
     host.set_item_text(114, question.help);
     host.set_item_text(116, question.folder_line);
+    // A screen reader hears the hint and the folder line with the name field and the folder box.
+    host.set_item_access(NameEdit, question.label, question.help);
+    host.set_item_access(115, question.rename_folder_label, question.folder_line);
     host.enable_item(RenameButton, question.acceptable);
     if (question.error != state.error_shown) {
         state.error_shown = question.error;

@@ -682,9 +682,13 @@ enum class UiTextId : std::uint16_t {
     made_another_computer_installing_runs = 673,
     static_chip = 674,
     closing_quits_without_tray = 675,
+    nginx_port = 690,
+    use_now_http = 691,
+    port_kept_for_system = 692,
     settings_web_server = 800,
     added_to_browsers_projects_open_https = 850,
     zephrakon_quits_once_job_has = 1300,
+    installer_isnt_this_update = 1301,
 };
 
 }  // namespace zephrakon::window

@@ -1187,6 +1187,13 @@ constexpr UiTextRow kRows[] = {
     {675, "There's no tray on this desktop, so closing the window quits Zephrakon.",
      "لا توجد منطقة إشعارات على سطح المكتب هذا، لذا يؤدي إغلاق النافذة إلى إنهاء \u202AZephrakon\u202C.",
      "ئەم سەرمێزە ناوچەی ئاگادارکردنەوەی نییە، بۆیە داخستنی پەنجەرەکە \u202AZephrakon\u202C دادەخات."},
+    {690, "nginx on port {0}", "\u202Anginx\u202C على المنفذ {0}", "\u202Anginx\u202C لەسەر پۆرتی {0}"},
+    {691, "In use now: http {0}.", "قيد الاستخدام الآن: \u202Ahttp\u202C {0}.",
+     "ئێستا بەکاردێت: \u202Ahttp\u202C {0}."},
+    {692, "Port {0} is kept for programs with administrator rights, so Zephrakon uses other ports.",
+     "المنفذ {0} محجوز للبرامج ذات صلاحيات المسؤول، لذا يستخدم \u202AZephrakon\u202C منافذ أخرى.",
+     "پۆرتی {0} بۆ بەرنامەکانی خاوەن دەسەڵاتی بەڕێوەبەر تەرخانکراوە، بۆیە \u202AZephrakon\u202C پۆرتی تر "
+     "بەکاردەهێنێت."},
     {800, "Web server", "خادم الويب", "ڕاژەکاری وێب"},
     {850, "Added to {0}. Projects open at https://name.localhost.",
      "أُضيفت إلى {0}. تُفتح المشاريع على \u202Ahttps://name.localhost\u202C.",
@@ -1194,6 +1201,9 @@ constexpr UiTextRow kRows[] = {
     {1300, "Zephrakon quits once the job has ended or is cancelled.",
      "سيُغلق \u202AZephrakon\u202C حين تنتهي المهمة أو تُلغى.",
      "\u202AZephrakon\u202C دادەخرێت کاتێک کارەکە تەواو دەبێت یان هەڵدەوەشێتەوە."},
+    {1301, "the installer isn't this update of Zephrakon, so it wasn't used",
+     "المثبّت ليس هذا التحديث لـ\u202AZephrakon\u202C، لذا لم يُستخدم",
+     "دامەزرێنەرەکە ئەم نوێکردنەوەیەی \u202AZephrakon\u202C نییە، بۆیە بەکارنەهێنرا"},
 };
 
 constexpr bool ids_in_order()

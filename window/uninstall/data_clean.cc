@@ -8,6 +8,7 @@
 #include "core/ipc/channel_name.h"
 #include "core/settings/config_file.h"
 #include "core/settings/data_folder.h"
+#include "core/settings/shared_www.h"
 #include "platform/installer/installer_messages.h"
 #include "platform/installer/product_record.h"
 #include "window/uninstall/login_entries.h"
@@ -20,20 +21,35 @@ namespace {
 constexpr std::uint32_t StopTimeLimitMs = 60000;
 constexpr auto GoneLimit = std::chrono::milliseconds(60000);
 
-// The folders the clean-up never enters nor removes: every project and the projects folder.
+void keep_folder(core::CleanContext& context, const std::filesystem::path& folder, std::string label)
+{
+    context.protected_folders.push_back(folder);
+    context.labels.push_back(std::move(label));
+}
+
+// The folders the clean-up never enters nor removes: every project, the projects folder and the
+// shared sites' www folder, wherever they are.
 core::CleanContext projects_guard(const core::AppConfig& config)
 {
     core::CleanContext context;
-    for (const core::Project& project : config.projects) {
-        context.protected_folders.push_back(project.path);
-        context.labels.push_back("project:" + project.name);
-    }
-    if (config.projects_dir) {
-        context.protected_folders.push_back(*config.projects_dir);
-        context.labels.push_back("projects");
-    }
+    for (const core::Project& project : config.projects)
+        keep_folder(context, project.path, "project:" + project.name);
+    if (const auto projects = config.projects_dir ? config.projects_dir : core::default_projects_dir())
+        keep_folder(context, *projects, "projects");
+    for (const std::filesystem::path& www : core::named_www_dirs(config))
+        keep_folder(context, www, "www");
     context.now = std::filesystem::file_time_type::clock::now();
     return context;
+}
+
+// A "data" folder that is a link holds no databases of ours: nothing is listed there, and the
+// user hears that the databases stayed.
+void note_linked_databases(const std::filesystem::path& data_folder, UninstallTicks ticks, core::CleanResult& result)
+{
+    const auto homes = core::DataFolder(data_folder).database_homes();
+    std::error_code error;
+    if (ticks.databases && std::filesystem::is_symlink(std::filesystem::symlink_status(homes, error)))
+        core::add_skipped(&result.skipped_items, data_folder, homes, "link", "");
 }
 
 void remove_items(const std::filesystem::path& data_folder, UninstallTicks ticks, const core::CleanContext& guard,
@@ -48,9 +64,13 @@ void remove_items(const std::filesystem::path& data_folder, UninstallTicks ticks
         }
         std::error_code error;
         const bool folder = std::filesystem::is_directory(std::filesystem::symlink_status(path, error));
-        if (core::delete_item({path, 0, folder, true}, result, {}) == core::DeleteOutcome::removed)
+        const core::DeleteOutcome outcome = core::delete_item({path, 0, folder, true}, result, {});
+        if (outcome == core::DeleteOutcome::removed)
             answer.deleted += (answer.deleted.empty() ? "" : "\n") + core::clean_display_path(path, data_folder);
+        else if (outcome == core::DeleteOutcome::left)
+            core::add_skipped(&result.skipped_items, data_folder, path, "in_use", "");
     }
+    note_linked_databases(data_folder, ticks, result);
     for (const core::SkippedItem& item : result.skipped_items)
         answer.problems.push_back(item.path + ": " + item.explanation);
 }

@@ -1,6 +1,6 @@
 #include "window/uninstall/login_entries.h"
 
-#include "cli/user_path.h"
+#include "core/desktop/user_path.h"
 #include "core/ipc/channel_name.h"
 #include "window/shell/autostart_entry.h"
 
@@ -13,7 +13,7 @@ std::vector<std::string> remove_login_entries(const std::filesystem::path& shims
     const auto entry = autostart_entry_path(core::ipc::instance_name());
     if (entry && !remove_autostart_entry(*entry, error))
         problems.push_back(error);
-    if (auto removed = cli::remove_from_user_path(shims_folder); !removed)
+    if (auto removed = core::remove_from_user_path(shims_folder); !removed)
         problems.push_back(removed.error());
     return problems;
 }

@@ -20,19 +20,18 @@ bool is_package_argument(std::string_view text)
 
 std::optional<ApplyUpdateArgs> read_apply_update_args(const std::vector<std::string>& arguments)
 {
-    std::optional<ApplyUpdateArgs> args;
+    std::optional<std::string> package;
     std::optional<UiLanguage> lang;
     for (std::size_t at = 0; at + 1 < arguments.size(); ++at) {
-        if (arguments[at] == "--apply-update" && !args && is_package_argument(arguments[at + 1]))
-            args = ApplyUpdateArgs{arguments[at + 1], {}, {}};
+        // A later "--apply-update" replaces an earlier one.
+        if (arguments[at] == "--apply-update" && !arguments[at + 1].empty())
+            package = arguments[++at];
         else if (arguments[at] == "--lang")
-            lang = parse_language_tag(arguments[at + 1]);
+            lang = parse_language_tag(arguments[++at]);
     }
-    if (!args)
+    if (!package || !is_package_argument(*package))
         return std::nullopt;
-    args->instance = parse_window_arguments(arguments).instance;
-    args->lang = lang;
-    return args;
+    return ApplyUpdateArgs{*package, parse_window_arguments(arguments).instance, lang};
 }
 
 std::vector<std::string> apply_update_arguments(const ApplyUpdateArgs& args)

@@ -45,7 +45,7 @@ platform::DialogTemplate update_dialog_template(UiLanguage language)
         dialog.add_item(MarkItem + step, DialogItemKind::label, 10, StepRows[step], 12, 10, platform::SS_NOPREFIX);
         dialog.add_item(LabelItem + step, DialogItemKind::label, 26, StepRows[step], 244, 10, platform::SS_NOPREFIX);
     }
-    dialog.add_item(ProgressItem, DialogItemKind::label, 26, 92, 244, 10, platform::SS_NOPREFIX);
+    dialog.add_item(ProgressItem, DialogItemKind::progress, 26, 92, 244, 10, 0);
     dialog.add_item(OutcomeItem, DialogItemKind::label, 10, 122, 260, 36,
                     platform::SS_NOPREFIX | platform::SS_EDITCONTROL);
     dialog.add_item(UpdateOpenInstallerItem, DialogItemKind::button, 120, 162, 84, 14, platform::WS_TABSTOP);
@@ -56,14 +56,24 @@ platform::DialogTemplate update_dialog_template(UiLanguage language)
 
 namespace {
 
+struct StepMark {
+    const char* mark;
+    UiTextId name;  // what a screen reader says for the mark
+};
+
 // The marks of the steps: done before the current one, in progress or failed at it, waiting after.
 void show_steps(DialogHost& host, const UpdateDialogState& state, int step, int permille)
 {
+    constexpr StepMark Done{"✓", UiTextId::update_done};
+    constexpr StepMark Waiting{"", UiTextId::update_waiting};
+    constexpr StepMark Busy{"…", UiTextId::progress};
+    constexpr StepMark Failed{"×", UiTextId::didnt_work};
     for (int row = 0; row < 4; ++row) {
-        const char* mark = row < step ? "✓" : row > step ? "" : state.failed ? "×" : "…";
-        host.set_item_text(MarkItem + row, mark);
+        const StepMark& mark = row < step ? Done : row > step ? Waiting : state.failed ? Failed : Busy;
+        host.set_item_text(MarkItem + row, mark.mark);
+        host.set_item_access(MarkItem + row, ui_text(state.language, mark.name), "");
     }
-    host.set_item_text(ProgressItem, std::to_string(permille / 10) + " %");
+    host.set_progress(ProgressItem, permille / 1000.0);
 }
 
 void offer_installer(DialogHost& host, bool offered)
@@ -125,7 +135,7 @@ std::int64_t update_dialog_proc(UpdateDialogState& state, const std::string& hea
                                 std::uint32_t message, std::uint64_t wparam)
 {
     if (message == platform::WM_INITDIALOG) {
-        host.set_caption("Zephrakon");
+        host.set_caption(ui_text(state.language, UiTextId::update_updating_zephrakon));
         host.set_item_text(HeadingItem, heading);
         host.set_heading(HeadingItem);
         host.set_item_text(BodyItem, ui_text(state.language, UiTextId::zephrakon_opens_again_by_itself));
@@ -204,6 +214,8 @@ int apply_update_phase(UiLanguage language, const ApplyUpdateArgs& args)
     if (result == 0)
         return 0;
     if (result == UpdateOpenInstallerResult) {
+        // The wizard may open Zephrakon when it is done, which must not find an update running.
+        world->release_updating_lock();
         open_installer(args.package);
         return 1;
     }

@@ -4,6 +4,8 @@
 
 #include "core/encodings/json_members.h"
 #include "platform/installer/package_install.h"
+#include "platform/installer/package_manifest.h"
+#include "platform/installer/product_record.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
@@ -15,6 +17,7 @@ constexpr int WindowLooks = 100;
 struct VerifiedUpdate {
     std::string sha256;
     std::uint64_t size = 0;
+    std::string version;  // the update list's version of the program
 };
 
 bool is_digest(const std::string& text)
@@ -32,7 +35,18 @@ std::optional<VerifiedUpdate> ready_update(const std::optional<nlohmann::json>& 
     const auto size = core::uint64_member(*status, "size");
     if (text("state") != "ready" || !is_digest(text("sha256")) || text("file") != package || !size || *size == 0)
         return std::nullopt;
-    return VerifiedUpdate{text("sha256"), *size};
+    return VerifiedUpdate{text("sha256"), *size, text("version")};
+}
+
+// Whether the package is of this product line and the version the list names, and no way back
+// from the installed one: what the setup checks too, kept even though the package is signed.
+bool is_this_update(const platform::PackageManifest& manifest, const VerifiedUpdate& verified,
+                    const std::filesystem::path& products)
+{
+    if (manifest.upgrade_code != ZEPHRAKON_UPGRADE_CODE || manifest.version != verified.version)
+        return false;
+    const auto installed = platform::find_related_product(products, ZEPHRAKON_UPGRADE_CODE);
+    return !installed || platform::compare_dotted_versions(installed->version, manifest.version) != 1;
 }
 
 // The package's private copy when it is of the verified size and SHA-256.
@@ -94,6 +108,10 @@ std::optional<platform::PreparedPackage> UpdateRun::check(const std::string& pac
     auto prepared = prepared_as_verified(package, world_.places.staging_root, verified->sha256, verified->size);
     if (!prepared) {
         fail(text(UiTextId::installer_changed_after_was_checked));
+        return std::nullopt;
+    }
+    if (!is_this_update(prepared->manifest(), *verified, world_.places.products_folder)) {
+        fail(text(UiTextId::installer_isnt_this_update));
         return std::nullopt;
     }
     std::lock_guard guard(box_.lock);

@@ -25,6 +25,8 @@ struct UpdateWorld {
     std::function<std::optional<nlohmann::json>()> update_status;
     // Takes the instance's updating lock (held until the run ends); false when another run has it.
     std::function<bool()> take_updating_lock;
+    // Lets it go before the run hands over to a program that may open Zephrakon itself.
+    std::function<void()> release_updating_lock;
     // Whether a window of the instance still runs.
     std::function<bool()> window_running;
     // Waits between two looks at the window (100 ms in the program).

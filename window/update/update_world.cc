@@ -71,6 +71,7 @@ std::optional<UpdateWorld> system_update_world(const std::string& instance, std:
         *updating = take_updating_lock(folder, instance);
         return updating->has_value();
     };
+    world.release_updating_lock = [updating] { updating->reset(); };
     world.window_running = [folder = *folder, instance] {
         const auto probe = platform::InstanceLock::acquire(folder, instance);
         return probe && !*probe;

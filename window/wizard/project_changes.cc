@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
+#include "client/project_entries.h"
 #include "core/cleanup/clean_paths.h"
-#include "core/encodings/json_members.h"
-#include "core/protocol/keys.h"
 #include "core/protocol/methods.h"
 #include "window/projects/remove_question.h"
 #include "window/shell/ui_text.h"
@@ -12,7 +11,6 @@
 
 namespace zephrakon::window {
 
-namespace keys = core::protocol::keys;
 namespace methods = core::protocol::methods;
 
 namespace {
@@ -209,10 +207,10 @@ void ProjectChanges::take_remove_reply(const MethodResult& reply)
             true);
         return;
     }
-    const bool dropped = core::bool_member(*reply.result, keys::DatabaseDropped).value_or(false);
+    const bool dropped = client::read_database_dropped(*reply.result);
     removed_names_.insert(name);
     const bool move =
-        removal.move_folder && same_folder(removal.folder, core::text_or_empty(*reply.result, keys::Path));
+        removal.move_folder && same_folder(removal.folder, client::read_project_entry(*reply.result).path);
     if (move) {
         trash_.start_remove(name, dropped ? 1 : 0, removal.folder, protected_folders(name), trash_texts());
     } else {
@@ -230,15 +228,16 @@ void ProjectChanges::take_rename_reply(const MethodResult& reply,
 {
     const std::string old_name = reply.label.substr(kRenamePrefix.size());
     pending_renames_.erase(old_name);
-    const std::string new_name = reply.result ? core::text_or_empty(*reply.result, keys::Name) : std::string();
+    const client::RenamedProject read =
+        reply.result ? client::read_renamed_project(*reply.result) : client::RenamedProject{};
+    const std::string& new_name = read.entry.name;
     if (!reply.error.empty() || new_name.empty()) {
         hooks_.notice(ui_text_format(language_, UiTextId::couldnt_rename, {old_name, reason_or_no_answer(reply.error)}),
                       true);
         return;
     }
-    const std::string path = core::text_or_empty(*reply.result, keys::Path);
-    const std::string old_path = core::text_or_empty(*reply.result, keys::OldPath);
-    const bool folder_moved = core::clean_compare_key(old_path) != core::clean_compare_key(path);
+    const std::string& path = read.entry.path;
+    const bool folder_moved = core::clean_compare_key(read.old_path) != core::clean_compare_key(path);
     rename_records_[old_name] = {new_name, path};
     renamed.emplace_back(old_name, new_name);
     hooks_.notice(renamed_text(old_name, new_name, folder_moved, language_), false);

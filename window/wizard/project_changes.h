@@ -65,7 +65,11 @@ public:
 
     // A rename or removal of the project is on its way, or its row is hidden after one.
     [[nodiscard]] bool busy(const std::string& name) const;
+    // Its projects.remove is sent and not yet answered.
+    [[nodiscard]] bool removing(const std::string& name) const { return pending_removals_.contains(name); }
     [[nodiscard]] bool question_open() const { return question_open_; }
+    // A project's folder is on its way to the Trash.
+    [[nodiscard]] bool trash_busy() const { return trash_.busy(); }
     // Whether a quit may happen now. When not (a question is open, a rename or removal the user
     // chose hasn't been answered, a folder is on its way to the Trash), the hooks' quit runs as
     // soon as that has ended: what the user answered is carried out first.

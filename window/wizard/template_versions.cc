@@ -21,14 +21,30 @@ const MenuKind database_kind{"database", UiTextId::main_database, "mariadb", "ma
 const MenuKind node_kind{"node", UiTextId::node_js, "node", "", ""};
 const MenuKind python_kind{"python", UiTextId::python, "python", "", ""};
 
+// The series to preselect for `wanted`: itself when it is installed, offered or the list isn't
+// known; else the newest installed series, else the newest offered one.
+std::string obtainable_series(const MenuKind& kind, const std::string& wanted, const RuntimeInfo& installed,
+                              const RuntimeInfo& offered)
+{
+    auto series = wanted.empty() ? std::string() : version_series(kind.runtime, wanted);
+    const auto have = installed_series(installed, kind.runtime);
+    const auto can_get = installed_series(offered, kind.runtime);
+    const auto holds = [&](const std::vector<std::string>& all) {
+        return std::find(all.begin(), all.end(), series) != all.end();
+    };
+    if (series.empty() || can_get.empty() || holds(have) || holds(can_get))
+        return series;
+    return have.empty() ? can_get.front() : have.front();
+}
+
 // A menu whose first entry leaves the choice to the service; then the installed series, newest
 // first, and the wanted series marked "not installed" when it is missing.
 VersionRow runtime_menu(const MenuKind& kind, UiTextId first, const std::string& wanted, const RuntimeInfo& installed,
-                        UiLanguage language)
+                        const RuntimeInfo& offered, UiLanguage language)
 {
     VersionRow row{kind.key, std::string(ui_text(language, kind.label)), {}, 0, false};
     row.choices.push_back({std::string(ui_text(language, first)), std::nullopt});
-    auto series = wanted.empty() ? std::string() : version_series(kind.runtime, wanted);
+    const auto series = obtainable_series(kind, wanted, installed, offered);
     bool found = false;
     for (const auto& each : installed_series(installed, kind.runtime)) {
         row.choices.push_back({kind.label_prefix + each, kind.value_prefix + each});
@@ -102,10 +118,11 @@ void apply_default_series(const MenuKind& kind, VersionRow& row, const std::stri
     }
 }
 
-VersionRow database_menu(const std::string& database, const RuntimeInfo& installed, UiLanguage language)
+VersionRow database_menu(const std::string& database, const RuntimeInfo& installed, const RuntimeInfo& offered,
+                         UiLanguage language)
 {
     auto wanted = database.starts_with("mariadb-") ? database.substr(8) : std::string();
-    auto row = runtime_menu(database_kind, UiTextId::none, wanted, installed, language);
+    auto row = runtime_menu(database_kind, UiTextId::none, wanted, installed, offered, language);
     if (!database.empty() && wanted.empty()) {
         row.choices.push_back({database_kind_name(database), database});
         row.chosen = row.choices.size() - 1;
@@ -124,19 +141,23 @@ void add_menu(std::vector<VersionRow>& menus, const MenuKind& kind, VersionRow r
 }  // namespace
 
 std::vector<VersionRow> template_version_menus(const TemplateInfo& item, const RuntimeInfo& installed,
-                                               UiLanguage language, const RuntimeDefaults& defaults)
+                                               const RuntimeInfo& offered, UiLanguage language,
+                                               const RuntimeDefaults& defaults)
 {
     ProjectWants wants = item.config.value_or(ProjectWants{});
     std::vector<VersionRow> menus;
+    const auto menu = [&](const MenuKind& kind, UiTextId first, const std::string& wanted) {
+        add_menu(menus, kind, runtime_menu(kind, first, wanted, installed, offered, language), wanted, installed,
+                 defaults);
+    };
     if (item.php_declared) {
         bool other_runtime = wants.php.empty() && (!wants.node.empty() || !wants.python.empty());
-        auto first = other_runtime ? UiTextId::none : UiTextId::main_newest_installed;
-        add_menu(menus, php_kind, runtime_menu(php_kind, first, wants.php, installed, language), wants.php, installed,
-                 defaults);
+        menu(php_kind, other_runtime ? UiTextId::none : UiTextId::main_newest_installed, wants.php);
     }
     if (item.php_declared || !wants.database.empty()) {
         auto wanted = wants.database.starts_with("mariadb-") ? wants.database.substr(8) : std::string();
-        add_menu(menus, database_kind, database_menu(wants.database, installed, language), wanted, installed, defaults);
+        add_menu(menus, database_kind, database_menu(wants.database, installed, offered, language), wanted, installed,
+                 defaults);
     }
     if (item.php_declared) {
         VersionRow web{"web",
@@ -147,11 +168,9 @@ std::vector<VersionRow> template_version_menus(const TemplateInfo& item, const R
         menus.push_back(std::move(web));
     }
     if (!wants.node.empty())
-        add_menu(menus, node_kind, runtime_menu(node_kind, UiTextId::none, wants.node, installed, language), wants.node,
-                 installed, defaults);
+        menu(node_kind, UiTextId::none, wants.node);
     if (!wants.python.empty())
-        add_menu(menus, python_kind, runtime_menu(python_kind, UiTextId::none, wants.python, installed, language),
-                 wants.python, installed, defaults);
+        menu(python_kind, UiTextId::none, wants.python);
     return menus;
 }
 

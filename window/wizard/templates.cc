@@ -1,13 +1,8 @@
 #include "window/wizard/templates.h"
 
-#include "core/encodings/json_members.h"
-#include "core/protocol/keys.h"
 #include "window/projects/project_rules.h"
 
 namespace zephrakon::window {
-
-namespace keys = core::protocol::keys;
-using core::text_or_empty;
 
 namespace {
 
@@ -24,60 +19,48 @@ int hex_digit(char c)
     return -1;
 }
 
-ProjectWants read_config(const nlohmann::json& config)
-{
-    ProjectWants wants;
-    wants.php = text_or_empty(config, keys::Php);
-    wants.node = text_or_empty(config, keys::Node);
-    wants.python = text_or_empty(config, keys::Python);
-    wants.database = text_or_empty(config, keys::Database);
-    wants.web = text_or_empty(config, keys::Web) == "apache" ? "apache" : "nginx";
-    return wants;
-}
-
-std::optional<TemplateInfo> read_template(const nlohmann::json& element, UiLanguage language)
+std::optional<TemplateInfo> template_info(client::TemplateEntry entry, UiLanguage language)
 {
     TemplateInfo item;
-    item.id = text_or_empty(element, keys::Id);
-    if (element.is_object() && element.contains(keys::Title))
-        item.title = localized_text(element[keys::Title], language);
+    item.id = std::move(entry.id);
+    item.title = localized_text(entry.title, language);
     if (item.id.empty() || item.title.empty())
         return std::nullopt;
-    if (element.contains(keys::Description))
-        item.description = localized_text(element[keys::Description], language);
-    item.mark = text_or_empty(element, keys::Mark);
-    item.mark_bg = parse_hex_colour(text_or_empty(element, keys::MarkBg));
-    item.mark_fg = parse_hex_colour(text_or_empty(element, keys::MarkFg));
-    for (std::string& chip : core::text_list_member(element, keys::Chips))
-        item.chips.push_back(std::move(chip));
-    if (const auto* config = core::object_member(element, keys::Config)) {
-        item.config = read_config(*config);
-        item.php_declared = config->contains(keys::Php);
-    }
-    item.studio = core::bool_member(element, keys::Studio).value_or(false);
+    item.description = localized_text(entry.description, language);
+    item.mark = std::move(entry.mark);
+    item.mark_bg = parse_hex_colour(entry.mark_bg);
+    item.mark_fg = parse_hex_colour(entry.mark_fg);
+    item.chips = std::move(entry.chips);
+    item.config = std::move(entry.config);
+    item.php_declared = entry.php_declared;
+    item.studio = entry.studio;
     return item;
 }
 
 }  // namespace
 
-std::vector<TemplateInfo> read_templates_reply(const nlohmann::json& result, UiLanguage language)
+std::vector<TemplateInfo> read_templates(std::vector<client::TemplateEntry> entries, UiLanguage language)
 {
     std::vector<TemplateInfo> templates;
-    const auto* list = core::array_member(result, keys::Templates);
-    if (list == nullptr)
-        return templates;
-    for (const auto& element : *list)
-        if (auto item = read_template(element, language))
+    for (client::TemplateEntry& entry : entries)
+        if (auto item = template_info(std::move(entry), language))
             templates.push_back(std::move(*item));
     return templates;
 }
 
-std::string localized_text(const nlohmann::json& value, UiLanguage language)
+std::vector<TemplateInfo> read_templates_reply(const nlohmann::json& result, UiLanguage language)
 {
-    if (!value.is_object())
-        return {};
-    const std::string own = text_or_empty(value, language_code(language));
-    return own.empty() ? text_or_empty(value, "en") : own;
+    return read_templates(client::read_templates_list(result), language);
+}
+
+std::string localized_text(const client::LocalizedText& texts, UiLanguage language)
+{
+    for (const std::string_view code : {language_code(language), std::string_view("en")}) {
+        const auto found = texts.find(std::string(code));
+        if (found != texts.end() && !found->second.empty())
+            return found->second;
+    }
+    return {};
 }
 
 std::uint32_t parse_hex_colour(const std::string& text)

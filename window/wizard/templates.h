@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "client/template_entries.h"
 #include "window/projects/project_info.h"
 #include "window/shell/ui_language.h"
 
@@ -27,13 +28,14 @@ struct TemplateInfo {
     bool studio = false;                 // the new project opens in the ZephCMS Studio editor
 };
 
-// The "templates" array of a templates.list result in order; a template without an id or a title
-// (in English at least) is left out. Anything of the wrong shape gives the empty list.
+// The templates in order; a template without an id or a title (in English at least) is left out.
+[[nodiscard]] std::vector<TemplateInfo> read_templates(std::vector<client::TemplateEntry> entries, UiLanguage language);
+// The "templates" array of a templates.list result so; anything of the wrong shape gives the empty
+// list.
 [[nodiscard]] std::vector<TemplateInfo> read_templates_reply(const nlohmann::json& result, UiLanguage language);
 
-// A text given per language: the member for the language's code when it is a non-empty text,
-// else the "en" text, else empty (a plain text, not an object, too).
-[[nodiscard]] std::string localized_text(const nlohmann::json& value, UiLanguage language);
+// The text for the language's code when it is a non-empty text, else the "en" text, else empty.
+[[nodiscard]] std::string localized_text(const client::LocalizedText& texts, UiLanguage language);
 
 // "#RRGGBB" (either case) as 0xRRGGBB; anything else 0.
 [[nodiscard]] std::uint32_t parse_hex_colour(const std::string& text);

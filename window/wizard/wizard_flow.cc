@@ -4,14 +4,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/protocol/keys.h"
+#include "client/runtime_offers.h"
 #include "window/projects/project_rules.h"
 #include "window/shell/ui_text.h"
 #include "window/wizard/template_versions.h"
 
 namespace zephrakon::window {
-
-namespace keys = core::protocol::keys;
 
 WizardFlow::WizardFlow(WizardHost& host, const Snapshot& snapshot)
     : host_(host)
@@ -23,7 +21,10 @@ WizardFlow::WizardFlow(WizardHost& host, const Snapshot& snapshot)
 void WizardFlow::on_snapshot()
 {
     // The worker keeps the reply's "templates" array itself.
-    templates_ = read_templates_reply(nlohmann::json{{keys::Templates, snapshot_.templates}}, host_.language());
+    templates_ = read_templates(client::read_template_entries(snapshot_.templates), host_.language());
+    // A refresh that failed carries no list; the versions offered before still hold.
+    if (snapshot_.runtime_list && client::read_runtime_offers(*snapshot_.runtime_list).has_list)
+        offered_ = read_offered_runtimes(*snapshot_.runtime_list);
 }
 
 bool WizardFlow::has_versions_step() const
@@ -32,7 +33,7 @@ bool WizardFlow::has_versions_step() const
         return !state_.menus.empty();
     if (state_.card >= templates_.size())
         return false;
-    return !template_version_menus(templates_[state_.card], snapshot_.installed_runtimes, host_.language(),
+    return !template_version_menus(templates_[state_.card], snapshot_.installed_runtimes, offered_, host_.language(),
                                    snapshot_.template_defaults)
                 .empty();
 }
@@ -119,8 +120,8 @@ void WizardFlow::take_name()
     state_.name = name;
     if (state_.card >= templates_.size() || templates_[state_.card].id != state_.template_id)
         return;
-    state_.menus = template_version_menus(templates_[state_.card], snapshot_.installed_runtimes, host_.language(),
-                                          snapshot_.template_defaults);
+    state_.menus = template_version_menus(templates_[state_.card], snapshot_.installed_runtimes, offered_,
+                                          host_.language(), snapshot_.template_defaults);
     state_.step = WizardStep::versions;
     state_.focus = {};
     host_.show_name_field(false);

@@ -32,7 +32,8 @@ public:
     [[nodiscard]] bool has_versions_step() const;
     [[nodiscard]] WizardInputs inputs() const;
 
-    // Reads the templates again from the window's snapshot (after each one it takes over).
+    // Reads the templates again from the window's snapshot (after each one it takes over), and
+    // keeps what a runtime list it carries offers: the list comes with one snapshot only.
     void on_snapshot();
     // The layout the window last drew: the items shown and the cards' columns.
     void set_layout(const WizardLayout& layout) { layout_ = layout; }
@@ -64,6 +65,7 @@ private:
     const Snapshot& snapshot_;
     WizardState state_;
     std::vector<TemplateInfo> templates_;
+    RuntimeInfo offered_;  // what the last runtime list offered; empty until one came
     WizardLayout layout_;
 };
 

@@ -65,7 +65,9 @@ void lay_out_bar(const WizardGeometry& g, const WizardInputs& in, const Frame& f
         l.primary_text = primary_text(in);
         l.primary = bar_button(g, l.middle, l.primary_text, right, true);
         right = l.primary.left - g.s(8);
-        if (step != WizardStep::template_choice && in.job_state != "done") {
+        // The job's record outlives its wizard: only the making step it belongs to reads it.
+        bool made = step == WizardStep::making && in.job_state == "done";
+        if (step != WizardStep::template_choice && !made) {
             l.back = bar_button(g, l.middle, UiTextId::back, right, false);
             right = l.back.left - g.s(8);
         }

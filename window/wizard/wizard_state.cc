@@ -14,4 +14,10 @@ bool creation_busy(const WizardState& state, const CreateJob& job)
     return job.state != "done" && job.state != "failed" && job.state != "cancelled";
 }
 
+bool typed_name_character(char32_t character)
+{
+    return character == U'-' || (character >= U'0' && character <= U'9') || (character >= U'a' && character <= U'z') ||
+        (character >= U'A' && character <= U'Z');
+}
+
 }  // namespace zephrakon::window

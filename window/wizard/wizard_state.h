@@ -60,4 +60,8 @@ struct WizardState {
 // "done", "failed" or "cancelled".
 [[nodiscard]] bool creation_busy(const WizardState& state, const CreateJob& job);
 
+// What the name field lets the user type: "-", digits and ASCII letters (the field lowers the
+// capitals). Everything else is refused as it is typed; a pasted name is checked on Next.
+[[nodiscard]] bool typed_name_character(char32_t character);
+
 }  // namespace zephrakon::window

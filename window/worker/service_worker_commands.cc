@@ -409,6 +409,9 @@ void ServiceWorker::run_list_runtimes(ThreadState& thread, Pass& pass)
     auto reply = thread.call(client::requests::cached_runtimes_list());
     pass.template_defaults = reply && reply->ok ? core::text_map_member(reply->result, keys::Defaults)
                                                 : std::map<std::string, std::string>();
+    // The wizard's version menus also look at what the list offers.
+    if (reply && reply->ok)
+        pass.runtime_list = reply->result;
 }
 
 void ServiceWorker::install(ThreadState& thread, Pass& pass, const Command& command)

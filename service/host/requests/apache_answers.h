@@ -6,7 +6,6 @@
 
 // The Apache settings as apache.get and apache.set answer them.
 namespace zephrakon::service {
-using namespace core;
 
 // {version, chosen, versions, modules: [{name, on, kind, why, needs, needed_by}], custom_conf,
 // custom_conf_exists, used_by, running}, with custom_problems, refused, problems and restarting

@@ -15,6 +15,7 @@
 #include "core/settings/config_file.h"
 #include "service/host/backup_project.h"
 #include "service/host/refusals.h"
+#include "service/host/requests/backup_answers.h"
 #include "service/host/requests/json_or_null.h"
 #include "service/host/service.h"
 #include "service/jobs/folder_size.h"
@@ -31,6 +32,7 @@ using nlohmann::json;
 
 constexpr auto kFolderBudget = std::chrono::seconds(8);
 constexpr auto kDependencyBudget = std::chrono::seconds(4);
+constexpr std::int64_t kMostJobWaitMs = 5000;
 
 // The true-or-false members are checked for every method, before anything else is looked at.
 std::optional<Refusal> check_switches(const json& params)
@@ -94,6 +96,18 @@ std::optional<Refusal> read_job_id(const json& params, std::int64_t& id)
         return refused(codes::BadParams, "a job id is needed");
     id = *found;
     return std::nullopt;
+}
+
+// How long backup.get may wait for a running job to end: "wait_ms", none when it isn't a whole
+// number from 0 to kMostJobWaitMs; 0 without it, as older clients ask.
+std::optional<std::chrono::milliseconds> job_wait_param(const json& params)
+{
+    const json& wait = protocol::member_or_null(params, keys::WaitMs);
+    if (wait.is_null())
+        return std::chrono::milliseconds(0);
+    if (!wait.is_number_integer() || wait.get<std::int64_t>() < 0 || wait.get<std::int64_t>() > kMostJobWaitMs)
+        return std::nullopt;
+    return std::chrono::milliseconds(wait.get<std::int64_t>());
 }
 
 // A free name for a project made from a backup: neither registered nor in the projects folder.
@@ -209,10 +223,13 @@ std::optional<Refusal> backup_get_request(Service& service, const json& params, 
     std::int64_t id = 0;
     if (auto refusal = read_job_id(params, id))
         return refusal;
-    auto job = service.backups->job_json(id);
+    const auto wait = job_wait_param(params);
+    if (!wait)
+        return refused(codes::BadParams, "wait_ms is a number of milliseconds up to " + std::to_string(kMostJobWaitMs));
+    const auto job = service.backups->job(id, *wait);
     if (!job)
         return refused(codes::UnknownJob, "there's no job " + std::to_string(id));
-    result = std::move(*job);
+    result = backup_job_json(*job);
     return std::nullopt;
 }
 

@@ -9,13 +9,12 @@
 
 // The authority as the certs.* requests and the web settings answer it.
 namespace zephrakon::service {
-using namespace core;
 
 // common_name, fingerprint, not_after, expires_soon, path, der (Base64), trusted ("yes"/"no"),
 // and viewer when the description has one.
 [[nodiscard]] nlohmann::json ca_json(const CaDescription& description);
 
 // The description, {"error": ...} for an authority that can't be read, or null without one.
-[[nodiscard]] nlohmann::json ca_status_json(const Result<std::optional<CaDescription>>& status);
+[[nodiscard]] nlohmann::json ca_status_json(const core::Result<std::optional<CaDescription>>& status);
 
 }  // namespace zephrakon::service

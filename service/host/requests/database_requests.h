@@ -10,12 +10,11 @@
 // of one MariaDB series (its server, root's password, its custom.ini and final my.ini). Each
 // reads its parameters, calls the database service and fills `result`, or answers the refusal.
 namespace zephrakon::service {
-using namespace core;
 
 struct Service;
 
 // The handler signature of the method table.
-using DatabaseHandlerResult = std::optional<Refusal>;
+using DatabaseHandlerResult = std::optional<core::Refusal>;
 
 DatabaseHandlerResult databases_list(Service& service, const nlohmann::json& params, nlohmann::json& result);
 DatabaseHandlerResult databases_login(Service& service, const nlohmann::json& params, nlohmann::json& result);

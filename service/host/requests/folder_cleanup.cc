@@ -5,10 +5,12 @@
 #include "core/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
 #include "core/protocol/keys.h"
+#include "core/settings/shared_www.h"
 #include "service/projects/projects_folder.h"
 #include "service/projects/shared_settings.h"
 
 namespace zephrakon::service {
+using namespace core;
 
 namespace {
 
@@ -18,16 +20,6 @@ void protect(CleanContext& context, const std::filesystem::path& folder, std::st
 {
     context.protected_folders.push_back(folder);
     context.labels.push_back(std::move(label));
-}
-
-// The shared settings' raw folder, for settings that don't read as a whole.
-std::optional<std::filesystem::path> raw_www_dir(const AppConfig& settings)
-{
-    const auto* shared = core::object_member(settings.other, keys::Shared);
-    const std::string text = shared != nullptr ? core::text_or_empty(*shared, keys::Dir) : std::string();
-    if (text.empty() || !is_valid_utf8(text))
-        return std::nullopt;
-    return utf8_to_path(text);
 }
 
 }  // namespace
@@ -45,10 +37,8 @@ CleanContext clean_context(const AppConfig& settings)
             protect(context, *www, "www");
         return context;
     }
-    if (const auto raw = raw_www_dir(settings))
-        protect(context, *raw, "www");
-    if (const auto fallback = default_www_dir())
-        protect(context, *fallback, "www");
+    for (const std::filesystem::path& www : named_www_dirs(settings))
+        protect(context, www, "www");
     return context;
 }
 

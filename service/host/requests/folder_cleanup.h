@@ -9,15 +9,14 @@
 
 // The folders requests' side of the clean-up: which folders it keeps out of, and its replies.
 namespace zephrakon::service {
-using namespace core;
 
 // The context of one clean-up request: every registered project's folder ("project:<name>"), the
 // projects folder in use ("projects") and the www folder ("www"; when the shared settings can't
 // be read, both their raw folder and the default one); now is taken here.
-[[nodiscard]] CleanContext clean_context(const AppConfig& settings);
+[[nodiscard]] core::CleanContext clean_context(const core::AppConfig& settings);
 
 // {"what", "freed", "done", "skipped", "skipped_items": [{"path", "why": the reason code,
 // "reason": its sentence, "inside" when not empty}]}.
-[[nodiscard]] nlohmann::json clean_result_json(std::string_view what, const CleanResult& result);
+[[nodiscard]] nlohmann::json clean_result_json(std::string_view what, const core::CleanResult& result);
 
 }  // namespace zephrakon::service

@@ -9,7 +9,6 @@
 #include "core/result/result.h"
 
 namespace zephrakon::service {
-using namespace core;
 
 struct Service;
 
@@ -19,11 +18,11 @@ struct Service;
                                          std::optional<std::uint64_t> memory);
 
 // `status`: the result of status_json.
-[[nodiscard]] std::optional<Refusal> status_request(Service& service, const nlohmann::json& params,
-                                                    nlohmann::json& result);
+[[nodiscard]] std::optional<core::Refusal> status_request(Service& service, const nlohmann::json& params,
+                                                          nlohmann::json& result);
 
 // `quit`: the empty object. The connection loop begins the stop once this reply is written.
-[[nodiscard]] std::optional<Refusal> quit_request(Service& service, const nlohmann::json& params,
-                                                  nlohmann::json& result);
+[[nodiscard]] std::optional<core::Refusal> quit_request(Service& service, const nlohmann::json& params,
+                                                        nlohmann::json& result);
 
 }  // namespace zephrakon::service

@@ -6,7 +6,6 @@
 
 // The MariaDB series view as database.get and database.set answer it.
 namespace zephrakon::service {
-using namespace core;
 
 // series, version and port (null without one), keep_running, ini, changed, custom_ini,
 // custom_ini_exists, custom_keys, used_by and kept_by; custom_problems, problems and known_options

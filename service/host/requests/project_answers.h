@@ -6,7 +6,6 @@
 
 // The project records as the project requests answer them.
 namespace zephrakon::service {
-using namespace core;
 
 // name, path, on, keep_running, state, missing, database_name always; php, web, static,
 // php_files, python or node, node, problem, database and wants when the status has them; then

@@ -73,10 +73,13 @@ std::optional<Refusal> projects_list_request(Service& service, const nlohmann::j
 std::optional<Refusal> projects_add_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
     const std::string name = protocol::string_param(params, keys::Name);
-    const std::filesystem::path folder = utf8_to_path(protocol::string_param(params, keys::Path));
+    const std::string path = protocol::string_param(params, keys::Path);
+    if (!is_valid_utf8(path))
+        return bad_params("the project folder must be a full path");
+    const std::filesystem::path folder = utf8_to_path(path);
     if (!folder.is_absolute())
         return bad_params("the project folder must be a full path");
-    auto entry = add_project(service, folder, name);
+    auto entry = add_project_to_service(service, folder, name);
     return answer(entry, project_status_json, result);
 }
 
@@ -86,7 +89,8 @@ std::optional<Refusal> projects_remove_request(Service& service, const nlohmann:
     const std::optional<bool> drop_database = flag_param(params, keys::DropDatabase);
     if (!drop_database)
         return bad_params("drop_database is true or false");
-    auto removed = remove_project(service, name, *drop_database ? DatabaseChoice::drop : DatabaseChoice::keep);
+    auto removed =
+        remove_project_from_service(service, name, *drop_database ? DatabaseChoice::drop : DatabaseChoice::keep);
     return answer(removed, removal_json, result);
 }
 

@@ -11,27 +11,26 @@
 // calls the registry, through project_changes for a change that the web front and the database
 // side follow.
 namespace zephrakon::service {
-using namespace core;
 
 struct Service;
 
 // Answered with the text kept from the last list while the list is the same.
-[[nodiscard]] std::optional<Refusal> projects_list_request(Service& service, const nlohmann::json& params,
-                                                           std::string& result_text);
-[[nodiscard]] std::optional<Refusal> projects_add_request(Service& service, const nlohmann::json& params,
-                                                          nlohmann::json& result);
-[[nodiscard]] std::optional<Refusal> projects_remove_request(Service& service, const nlohmann::json& params,
-                                                             nlohmann::json& result);
-[[nodiscard]] std::optional<Refusal> projects_set_request(Service& service, const nlohmann::json& params,
-                                                          nlohmann::json& result);
-[[nodiscard]] std::optional<Refusal> projects_use_request(Service& service, const nlohmann::json& params,
-                                                          nlohmann::json& result);
-[[nodiscard]] std::optional<Refusal> projects_log_request(Service& service, const nlohmann::json& params,
-                                                          nlohmann::json& result);
+[[nodiscard]] std::optional<core::Refusal> projects_list_request(Service& service, const nlohmann::json& params,
+                                                                 std::string& result_text);
+[[nodiscard]] std::optional<core::Refusal> projects_add_request(Service& service, const nlohmann::json& params,
+                                                                nlohmann::json& result);
+[[nodiscard]] std::optional<core::Refusal> projects_remove_request(Service& service, const nlohmann::json& params,
+                                                                   nlohmann::json& result);
+[[nodiscard]] std::optional<core::Refusal> projects_set_request(Service& service, const nlohmann::json& params,
+                                                                nlohmann::json& result);
+[[nodiscard]] std::optional<core::Refusal> projects_use_request(Service& service, const nlohmann::json& params,
+                                                                nlohmann::json& result);
+[[nodiscard]] std::optional<core::Refusal> projects_log_request(Service& service, const nlohmann::json& params,
+                                                                nlohmann::json& result);
 // projects.php: the project's own extensions and php.ini values, in its zephrakon.json.
-[[nodiscard]] std::optional<Refusal> projects_php_request(Service& service, const nlohmann::json& params,
-                                                          nlohmann::json& result);
-[[nodiscard]] std::optional<Refusal> projects_rename_request(Service& service, const nlohmann::json& params,
-                                                             nlohmann::json& result);
+[[nodiscard]] std::optional<core::Refusal> projects_php_request(Service& service, const nlohmann::json& params,
+                                                                nlohmann::json& result);
+[[nodiscard]] std::optional<core::Refusal> projects_rename_request(Service& service, const nlohmann::json& params,
+                                                                   nlohmann::json& result);
 
 }  // namespace zephrakon::service

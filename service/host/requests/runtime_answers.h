@@ -10,7 +10,6 @@
 
 // The runtime service's records as the runtime requests answer them.
 namespace zephrakon::service {
-using namespace core;
 
 // The users of one install folder (<name>/<folder name>); none when nobody uses it.
 [[nodiscard]] std::vector<std::string> users_of(const InstalledRuntimeUsers& users, const std::string& name,

@@ -10,7 +10,6 @@
 // The shared sites' requests: their settings (with the www folder's folders unless `folders` is
 // false) and the web front's view of them as `status`. `no_data_folder` without a data folder.
 namespace zephrakon::service {
-using namespace core;
 
 struct Service;
 
@@ -20,11 +19,11 @@ struct Service;
 [[nodiscard]] nlohmann::json shared_sites_json(const SharedSitesView& view);
 
 // shared.get: the settings and the web front's status of the shared sites.
-[[nodiscard]] std::optional<Refusal> shared_get_request(Service& service, const nlohmann::json& params,
-                                                        nlohmann::json& result);
+[[nodiscard]] std::optional<core::Refusal> shared_get_request(Service& service, const nlohmann::json& params,
+                                                              nlohmann::json& result);
 // shared.set: a saved change brings the database servers in line and reloads the web front before
 // the settings and the status after the reload are answered.
-[[nodiscard]] std::optional<Refusal> shared_set_request(Service& service, const nlohmann::json& params,
-                                                        nlohmann::json& result);
+[[nodiscard]] std::optional<core::Refusal> shared_set_request(Service& service, const nlohmann::json& params,
+                                                              nlohmann::json& result);
 
 }  // namespace zephrakon::service

@@ -12,6 +12,7 @@
 #include "service/host/service.h"
 
 namespace zephrakon::service {
+using namespace core;
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "service/host/requests/web_settings_answers.h"
 
 #include "core/protocol/keys.h"
+#include "core/protocol/port_words.h"
 #include "service/host/requests/ca_answers.h"
 #include "service/host/requests/json_or_null.h"
 
@@ -19,6 +20,8 @@ nlohmann::json taken_json(const TakenPort& taken)
         if (!taken.owner->program.empty())
             entry[keys::Program] = taken.owner->program;
     }
+    if (taken.privileged)
+        entry[keys::Reason] = protocol::words::PortPrivileged;
     return entry;
 }
 

@@ -6,7 +6,6 @@
 
 // The web settings as web.settings.get and web.settings.set answer them.
 namespace zephrakon::service {
-using namespace core;
 
 // {ports, http_port, https_port, https, shared_https, in_use: {http, https} or null, taken:
 // [{port, pid, program}], ca: the authority's status}.

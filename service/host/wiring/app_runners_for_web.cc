@@ -31,16 +31,6 @@ public:
         return ports;
     }
 
-    std::map<std::uint16_t, std::uint16_t> server_ports() const override
-    {
-        std::map<std::uint16_t, std::uint16_t> ports;
-        for (const auto& [name, runner] : runners_) {
-            if (const std::optional<std::uint16_t> port = runner->server_port())
-                ports[runner->front().port] = *port;
-        }
-        return ports;
-    }
-
     void reload(const std::vector<WebPlanApp>& apps) override
     {
         std::map<std::string, std::shared_ptr<AppRunner>> kept;

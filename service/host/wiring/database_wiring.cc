@@ -3,6 +3,7 @@
 #include "core/settings/data_folder.h"
 #include "service/host/service.h"
 #include "service/host/wiring/environment_settings.h"
+#include "service/projects/php_file_cache.h"
 #include "service/projects/project_loader.h"
 #include "service/projects/shared_settings.h"
 #include "service/projects/site_planner.h"
@@ -53,7 +54,7 @@ class RegistrySources final : public DatabaseSources {
 public:
     std::vector<DatabaseSite> sites(const AppConfig& config, const std::vector<InstalledRuntime>& installed) override
     {
-        const SitePlan plan = plan_site_entries(config, load_project_folder, installed);
+        const SitePlan plan = plan_site_entries(config, load_project_folder, installed, {}, php_files_.as_check());
         std::vector<DatabaseSite> sites;
         for (const SiteEntry& entry : plan.entries) {
             const auto version = mariadb_of(entry.database);
@@ -83,6 +84,9 @@ public:
             return failed(shared.error());
         return SharedDatabase{shared->on, mariadb_of(shared->database)};
     }
+
+private:
+    PhpFileCache php_files_;  // what the plans found in the served folders
 };
 
 }  // namespace

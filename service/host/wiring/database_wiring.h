@@ -5,7 +5,6 @@
 #include "service/database/database_service.h"
 
 namespace zephrakon::service {
-using namespace core;
 
 struct Service;
 

@@ -16,7 +16,6 @@
 // thread of this host, so that the pool benchmark and the pool tests run what the service runs.
 // Workers end with that thread, and so with the process however it ends.
 namespace zephrakon::service {
-using namespace core;
 
 class PhpPoolHost {
 public:
@@ -27,9 +26,9 @@ public:
     ~PhpPoolHost();
 
     // Makes or updates the planned pools and releases the others at once.
-    void reload(const std::vector<PhpPoolPlan>& plans);
+    void reload(const std::vector<core::PhpPoolPlan>& plans);
     // Each pool's status, in name order.
-    [[nodiscard]] std::vector<PhpPoolStatus> status();
+    [[nodiscard]] std::vector<core::PhpPoolStatus> status();
 
 private:
     std::mutex mutex_;  // guards pools_ for the loop and the calls above

@@ -16,7 +16,7 @@ Result<DatabaseLogin> get_database_login(DatabaseService& databases, const std::
 
 Result<std::string> register_project(Service& service, const std::filesystem::path& folder, const std::string& name)
 {
-    const auto added = add_project(service, folder, name);
+    const auto added = add_project_to_service(service, folder, name);
     if (!added)
         return failed(added.error());
     const std::string registered = added->name.empty() ? name : added->name;

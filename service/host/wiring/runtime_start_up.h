@@ -10,7 +10,6 @@
 // The runtime and update services as the start-up makes them: only with a data folder, both on
 // the one shared HTTPS transport.
 namespace zephrakon::service {
-using namespace core;
 
 // The shared transport; empty when libcurl can't be set up (downloads are then unavailable).
 [[nodiscard]] std::shared_ptr<HttpTransport> make_transport();

@@ -9,6 +9,7 @@
 #include "service/runtimes/runtime_service.h"
 
 namespace zephrakon::service {
+using namespace core;
 
 namespace {
 

@@ -58,6 +58,7 @@ public:
         return ca_status(service_.certificates.get());
     }
     bool port_is_free(std::uint16_t port) override { return platform::port_is_free(port); }
+    bool port_needs_privilege(std::uint16_t port) override { return platform::port_needs_privilege(port); }
     std::optional<PortOwner> find_port_owner(std::uint16_t port) override { return platform::port_owner(port); }
     Result<AppConfig> read_config() override { return service_.config->read(); }
     Result<AppConfig> edit_config(const ConfigChange& change) override { return service_.config->edit(change); }
@@ -81,7 +82,7 @@ public:
     }
     WebSitePlan plan_sites(const WebPlanInputs& inputs) override
     {
-        return web_site_plan(data_folder_, installed_.list(), inputs);
+        return web_site_plan(data_folder_, installed_.list(), inputs, &php_files_);
     }
     std::optional<NginxInstall> find_nginx() override { return newest_nginx(installed_.list()); }
     std::unique_ptr<WebPools> make_pools(const std::filesystem::path& web_folder) override
@@ -112,6 +113,7 @@ private:
     PhpMyAdminService* phpmyadmin_;  // the record's; none: no settings to write
     ProcessGroupLedger* ledger_;     // the record's; may be null
     std::uint16_t first_internal_app_port_;
+    PhpFileCache php_files_;  // what the plans found in the served folders
 };
 
 // The Apache settings' view of the web front and the registry.

@@ -12,12 +12,11 @@
 #include "service/web/web_service.h"
 
 namespace zephrakon::service {
-using namespace core;
 
 struct Service;
 
 // The installed nginx with the highest version among `installed`, the first of equal ones.
-[[nodiscard]] std::optional<NginxInstall> newest_nginx(const std::vector<InstalledRuntime>& installed);
+[[nodiscard]] std::optional<NginxInstall> newest_nginx(const std::vector<core::InstalledRuntime>& installed);
 
 // The web front's options from the environment's settings, all but its sources and ledger.
 [[nodiscard]] WebServiceOptions web_options(const std::filesystem::path& data_folder,

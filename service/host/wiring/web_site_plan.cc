@@ -77,11 +77,12 @@ void add_apache_backend(SitePlan& plan, const AppConfig& config, const std::file
 }  // namespace
 
 WebSitePlan web_site_plan(const std::filesystem::path& data_folder, const std::vector<InstalledRuntime>& installed,
-                          const WebPlanInputs& inputs)
+                          const WebPlanInputs& inputs, PhpFileCache* php_files)
 {
-    SitePlan plan =
-        plan_site_entries(inputs.config, load_project_folder, installed,
-                          [&data_folder](const std::string& series) { return read_custom_ini(data_folder, series); });
+    SitePlan plan = plan_site_entries(
+        inputs.config, load_project_folder, installed,
+        [&data_folder](const std::string& series) { return read_custom_ini(data_folder, series); },
+        php_files != nullptr ? php_files->as_check() : PhpFileCheck());
 
     add_apache_backend(plan, inputs.config, data_folder);
     WebSitePlan web;

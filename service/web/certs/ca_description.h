@@ -8,7 +8,6 @@
 
 // The authority as the service's answers describe it: the certs.* requests and the web settings.
 namespace zephrakon::service {
-using namespace core;
 
 struct CaDescription {
     CaRecord ca;
@@ -22,6 +21,6 @@ struct CaDescription {
 
 // The description with its viewer; none when there is no authority (or no certificate service);
 // refused with why an authority can't be read.
-[[nodiscard]] Result<std::optional<CaDescription>> ca_status(CertificateService* certificates);
+[[nodiscard]] core::Result<std::optional<CaDescription>> ca_status(CertificateService* certificates);
 
 }  // namespace zephrakon::service

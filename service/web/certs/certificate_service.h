@@ -22,7 +22,6 @@
 // and never beyond the authority. The service never adds the authority to the user's roots; a
 // client does.
 namespace zephrakon::service {
-using namespace core;
 
 // The authority as loaded or just created.
 struct CaRecord {
@@ -56,36 +55,42 @@ public:
     // The authority when it is sound; none when there is none; refused with "the Zephrakon
     // certificate authority in <certs folder> is damaged" when its files exist but fail a check.
     // Reads only; safe without the lock.
-    [[nodiscard]] Result<std::optional<CaRecord>> load_ca() const;
+    [[nodiscard]] core::Result<std::optional<CaRecord>> load_ca() const;
 
     // The valid authority, created when there is none. A damaged or expired one is never replaced
     // here: its message ends with "; replace it with: zeph untrust, then zeph trust".
-    [[nodiscard]] Result<CaRecord> ensure_ca();
+    [[nodiscard]] core::Result<CaRecord> ensure_ca();
     // The same with the lock already held by the caller.
-    [[nodiscard]] Result<CaRecord> ensure_ca_locked();
+    [[nodiscard]] core::Result<CaRecord> ensure_ca_locked();
 
     // Writes ca.crt, a copy of ca.pem for viewing, unless it is already the same; its path.
-    [[nodiscard]] Result<std::filesystem::path> write_ca_crt() const;
+    [[nodiscard]] core::Result<std::filesystem::path> write_ca_crt() const;
 
     // The host's certificate files under `stem`, reused while sound and issued anew otherwise;
     // creates the authority when there is none. Holds the lock for the whole call.
-    [[nodiscard]] Result<SiteCertificate> ensure_site_certificate(std::string_view stem, std::string_view host);
-    [[nodiscard]] Result<SiteCertificate> localhost_certificate();
+    [[nodiscard]] core::Result<SiteCertificate> ensure_site_certificate(std::string_view stem, std::string_view host);
+    [[nodiscard]] core::Result<SiteCertificate> localhost_certificate();
     // For <name>.localhost; the name must pass the project name rule ("phpmyadmin" included).
-    [[nodiscard]] Result<SiteCertificate> project_certificate(std::string_view name);
+    [[nodiscard]] core::Result<SiteCertificate> project_certificate(std::string_view name);
+    // project_certificate for each name, in order, with the authority read once for them all.
+    [[nodiscard]] std::vector<core::Result<SiteCertificate>> project_certificates(
+        const std::vector<std::string>& names);
 
     // Removes the host's three files; succeeds when all are gone. Refuses bad names and phpMyAdmin's.
-    [[nodiscard]] Result<void> remove_site_certificate(std::string_view name);
+    [[nodiscard]] core::Result<void> remove_site_certificate(std::string_view name);
     // Removes the whole certs folder; succeeds when it is gone. The user's roots are not touched.
-    [[nodiscard]] Result<void> remove_ca_files();
+    [[nodiscard]] core::Result<void> remove_ca_files();
 
     // Whether the authority's certificate is among the user's trusted roots, answered again only
     // when the user's certificate database has changed since the last question.
-    [[nodiscard]] TrustState ca_is_trusted(std::span<const std::uint8_t> der);
+    [[nodiscard]] core::TrustState ca_is_trusted(std::span<const std::uint8_t> der);
 
 private:
-    [[nodiscard]] Result<CaRecord> create_ca();
-    [[nodiscard]] Result<P256Key> load_ca_key() const;
+    [[nodiscard]] core::Result<CaRecord> create_ca();
+    [[nodiscard]] core::Result<P256Key> load_ca_key() const;
+    // ensure_site_certificate's work once the lock is held and the authority is known.
+    [[nodiscard]] core::Result<SiteCertificate> site_certificate_locked(const CaRecord& ca, std::string_view stem,
+                                                                        std::string_view host);
     [[nodiscard]] std::filesystem::path sites_folder() const { return certs_folder_ / "sites"; }
     // The authority's files: its record (what makes it one), its certificate, and its protected key.
     [[nodiscard]] std::filesystem::path ca_json_file() const { return certs_folder_ / "ca.json"; }
@@ -95,7 +100,7 @@ private:
     std::filesystem::path certs_folder_;  // <data folder>/certs, fixed at construction
     Clock clock_;                         // the time source; empty: the system clock
     std::mutex lock_;                     // guards every operation that creates or removes files
-    TrustCache trust_cache_;              // keeps the last answer about the user's roots
+    core::TrustCache trust_cache_;        // keeps the last answer about the user's roots
 };
 
 }  // namespace zephrakon::service

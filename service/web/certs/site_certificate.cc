@@ -74,8 +74,36 @@ Result<SiteCertificate> CertificateService::ensure_site_certificate(std::string_
     auto ca = ensure_ca_locked();
     if (!ca)
         return std::move(ca).refusal();
+    return site_certificate_locked(*ca, stem, host);
+}
+
+std::vector<Result<SiteCertificate>> CertificateService::project_certificates(const std::vector<std::string>& names)
+{
+    std::lock_guard guard(lock_);
+    // The authority is read and checked once for them all, and only for a name that passes.
+    std::optional<Result<CaRecord>> ca;
+    std::vector<Result<SiteCertificate>> results;
+    results.reserve(names.size());
+    for (const std::string& name : names) {
+        if (auto reason = check_project_name(name)) {
+            results.emplace_back(failed("can't make a certificate for \"" + name + "\": " + *reason));
+            continue;
+        }
+        if (!ca)
+            ca = ensure_ca_locked();
+        if (*ca)
+            results.push_back(site_certificate_locked(**ca, name, name + ".localhost"));
+        else
+            results.emplace_back(ca->refusal());
+    }
+    return results;
+}
+
+Result<SiteCertificate> CertificateService::site_certificate_locked(const CaRecord& ca, std::string_view stem,
+                                                                    std::string_view host)
+{
     SitePaths paths = site_paths(sites_folder(), stem);
-    if (auto until = reusable_until(paths, stem, *ca, now()))
+    if (auto until = reusable_until(paths, stem, ca, now()))
         return SiteCertificate{paths.pem, paths.key, *until, false};
 
     auto ca_key = load_ca_key();
@@ -97,10 +125,10 @@ Result<SiteCertificate> CertificateService::ensure_site_certificate(std::string_
 
     CertificateRequest request;
     request.serial = std::move(*serial);
-    request.issuer = build_name(ca->common_name, Organization);
+    request.issuer = build_name(ca.common_name, Organization);
     request.subject = build_name(host, Organization);
     request.not_before = time - certificate_profile::BackdateSeconds;
-    request.not_after = std::min(time + HostLifetime, ca->not_after);
+    request.not_after = std::min(time + HostLifetime, ca.not_after);
     request.subject_key = host_key->public_point();
     request.issuer_key = ca_key->public_point();
     request.dns_names = {std::string(host)};
@@ -113,7 +141,7 @@ Result<SiteCertificate> CertificateService::ensure_site_certificate(std::string_
     secure_wipe_bytes(key_der);
 
     nlohmann::json json = {
-        {protocol::keys::Ca, ca->fingerprint},
+        {protocol::keys::Ca, ca.fingerprint},
         {protocol::keys::Name, std::string(stem)},
         {protocol::keys::NotAfter, request.not_after},
         {protocol::keys::Schema, 1},
@@ -124,8 +152,7 @@ Result<SiteCertificate> CertificateService::ensure_site_certificate(std::string_
     if (written)
         written = write_sensitive_file(paths.key, key_pem);
     if (written)
-        written =
-            write_text_file(paths.pem, pem_encode(CertificateLabel, *der) + pem_encode(CertificateLabel, ca->der));
+        written = write_text_file(paths.pem, pem_encode(CertificateLabel, *der) + pem_encode(CertificateLabel, ca.der));
     if (written)
         written = write_text_file(paths.json, json.dump(2) + "\n");
     secure_wipe_bytes(key_pem);

@@ -14,14 +14,13 @@
 // The X.509 builders of the local certificate authority: names, the CA and host extension sets,
 // the TBSCertificate, the signed certificate and a host key's PKCS#8 form, all in DER.
 namespace zephrakon::service {
-using namespace core;
 
 // Everything a certificate is built from.
 struct CertificateRequest {
     bool is_host = true;                                         // host extension set; false: the CA's
     std::vector<std::uint8_t> serial;                            // the serial number's big-endian bytes
-    DerBytes issuer;                                             // the issuer's Name in DER (build_name)
-    DerBytes subject;                                            // the subject's Name in DER
+    core::DerBytes issuer;                                       // the issuer's Name in DER (build_name)
+    core::DerBytes subject;                                      // the subject's Name in DER
     std::int64_t not_before = 0;                                 // seconds since 1970
     std::int64_t not_after = 0;                                  // seconds since 1970
     std::array<std::uint8_t, 64> subject_key{};                  // the certified public point, X then Y
@@ -32,10 +31,10 @@ struct CertificateRequest {
 };
 
 // Name = SEQUENCE { SET { O = organization }, SET { CN = common name } }, both UTF8String.
-[[nodiscard]] DerBytes build_name(std::string_view common_name, std::string_view organization);
+[[nodiscard]] core::DerBytes build_name(std::string_view common_name, std::string_view organization);
 
 // AlgorithmIdentifier of a P-256 public key.
-[[nodiscard]] DerBytes p256_algorithm();
+[[nodiscard]] core::DerBytes p256_algorithm();
 
 // 0x04, X, Y: the uncompressed point.
 [[nodiscard]] std::array<std::uint8_t, 65> ec_point(std::span<const std::uint8_t, 64> public_point);
@@ -44,17 +43,17 @@ struct CertificateRequest {
 [[nodiscard]] std::array<std::uint8_t, 20> key_identifier(std::span<const std::uint8_t, 64> public_point);
 
 // Extension = SEQUENCE { OID, BOOLEAN TRUE only when critical, OCTET STRING { value } }.
-[[nodiscard]] DerBytes der_extension(std::string_view oid, bool critical, std::span<const std::uint8_t> value);
+[[nodiscard]] core::DerBytes der_extension(std::string_view oid, bool critical, std::span<const std::uint8_t> value);
 
-[[nodiscard]] DerBytes build_ca_extensions(const CertificateRequest& request);
-[[nodiscard]] DerBytes build_host_extensions(const CertificateRequest& request);
-[[nodiscard]] DerBytes build_tbs_certificate(const CertificateRequest& request);
+[[nodiscard]] core::DerBytes build_ca_extensions(const CertificateRequest& request);
+[[nodiscard]] core::DerBytes build_host_extensions(const CertificateRequest& request);
+[[nodiscard]] core::DerBytes build_tbs_certificate(const CertificateRequest& request);
 
 // The signed certificate; refused with sign_p256's message.
-[[nodiscard]] core::Result<DerBytes> sign_certificate(const CertificateRequest& request, const P256Key& key);
+[[nodiscard]] core::Result<core::DerBytes> sign_certificate(const CertificateRequest& request, const P256Key& key);
 
 // PrivateKeyInfo { 0, P-256, OCTET STRING { ECPrivateKey { 1, d, [1] public point } } }. The
 // caller wipes the result after use.
-[[nodiscard]] DerBytes encode_private_key(const P256Key& key);
+[[nodiscard]] core::DerBytes encode_private_key(const P256Key& key);
 
 }  // namespace zephrakon::service

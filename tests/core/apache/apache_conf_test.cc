@@ -105,6 +105,12 @@ TEST(ApacheConf, FixedPartsAndTheUsersLines)
     EXPECT_EQ(count_of(*text, "        DirectoryIndex index.php index.html index.htm\n"), 2U);
     const std::string tail = "\n# Your own lines, from /data/apache/custom.conf\nHeader set X 1\n";
     EXPECT_EQ(text->substr(text->size() - tail.size()), tail);
+    EXPECT_NE(text->find("Timeout 300\nKeepAliveTimeout 15\nProxyTimeout 300\n"), std::string::npos);
+    // A PHP page may take as long as its pool's settings let it, through Apache too.
+    spec.read_seconds = 660;
+    const std::optional<std::string> patient = test::kept(write_apache_conf(spec), error);
+    ASSERT_TRUE(patient) << error;
+    EXPECT_NE(patient->find("Timeout 660\nKeepAliveTimeout 15\nProxyTimeout 660\n"), std::string::npos);
 
     spec.trace = true;
     spec.log_level = "warn proxy_fcgi:trace8";

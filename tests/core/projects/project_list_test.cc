@@ -53,7 +53,7 @@ TEST(AddProject, DerivesFreeNamesFromTheFolder)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        auto project = test::kept(add_project(config, sites.make(row.folder), ""), error);
+        auto project = test::kept(add_project_to_config(config, sites.make(row.folder), ""), error);
         ASSERT_TRUE(project) << error;
         EXPECT_EQ(project->name, row.expected);
         EXPECT_EQ(project->path, sites.root / row.folder);
@@ -70,7 +70,7 @@ TEST(AddProject, DerivedNameSkipsADatabaseNameInUse)
     AppConfig config;
     config.projects.push_back(registered("a", "/elsewhere/a", "shop"));
     std::string error;
-    auto project = test::kept(add_project(config, sites.make("shop"), ""), error);
+    auto project = test::kept(add_project_to_config(config, sites.make("shop"), ""), error);
     ASSERT_TRUE(project) << error;
     EXPECT_EQ(project->name, "shop-2");
 }
@@ -106,14 +106,14 @@ TEST(AddProject, RefusesAChosenNameInOrder)
         SCOPED_TRACE(row.name);
         AppConfig config = base;
         std::string error;
-        EXPECT_EQ(test::kept(add_project(config, folder, row.input), error), std::nullopt);
+        EXPECT_EQ(test::kept(add_project_to_config(config, folder, row.input), error), std::nullopt);
         EXPECT_EQ(error, row.expected);
         EXPECT_EQ(config.projects.size(), 3u);
     }
 
     AppConfig config = base;
     std::string error;
-    auto project = test::kept(add_project(config, folder, "my-store"), error);
+    auto project = test::kept(add_project_to_config(config, folder, "my-store"), error);
     ASSERT_TRUE(project) << error;
     EXPECT_EQ(project->name, "my-store");
     EXPECT_EQ(config.projects.size(), 4u);
@@ -126,7 +126,7 @@ TEST(AddProject, RefusesAFolderThatIsAlreadyAProject)
     std::filesystem::create_directory_symlink(folder, sites.root / "shortcut");
     AppConfig config;
     std::string error;
-    ASSERT_TRUE(test::kept(add_project(config, folder, ""), error)) << error;
+    ASSERT_TRUE(test::kept(add_project_to_config(config, folder, ""), error)) << error;
     config.projects.push_back(registered("old", "/gone/away/site"));
     std::string expected = (sites.root / "My Shop").string() + " is already the project my-shop";
 
@@ -142,7 +142,7 @@ TEST(AddProject, RefusesAFolderThatIsAlreadyAProject)
     std::filesystem::create_directories(sites.root / "x");
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(test::kept(add_project(config, row.input, "other"), error), std::nullopt);
+        EXPECT_EQ(test::kept(add_project_to_config(config, row.input, "other"), error), std::nullopt);
         EXPECT_EQ(error, expected);
     }
     EXPECT_EQ(config.projects.size(), 2u);
@@ -152,7 +152,7 @@ TEST(AddProject, FolderRuleComesFirst)
 {
     AppConfig config;
     std::string error;
-    EXPECT_EQ(test::kept(add_project(config, "relative/site", "-bad-"), error), std::nullopt);
+    EXPECT_EQ(test::kept(add_project_to_config(config, "relative/site", "-bad-"), error), std::nullopt);
     EXPECT_EQ(error, "the folder must be a full path");
 }
 
@@ -164,11 +164,11 @@ TEST(AddProject, KeepsAtMost500Projects)
     for (int index = 0; index < 499; ++index)
         config.projects.push_back(registered("p" + std::to_string(index), "/nowhere/p" + std::to_string(index)));
     std::string error;
-    ASSERT_TRUE(test::kept(add_project(config, folder, "five-hundredth"), error)) << error;
+    ASSERT_TRUE(test::kept(add_project_to_config(config, folder, "five-hundredth"), error)) << error;
     EXPECT_EQ(config.projects.size(), 500u);
 
     auto another = sites.make("another");
-    EXPECT_EQ(test::kept(add_project(config, another, ""), error), std::nullopt);
+    EXPECT_EQ(test::kept(add_project_to_config(config, another, ""), error), std::nullopt);
     EXPECT_EQ(error, "Zephrakon can keep at most 500 projects");
     EXPECT_EQ(config.projects.size(), 500u);
 }
@@ -243,9 +243,9 @@ TEST(RemoveProject, RemovesOnlyTheNamedProject)
     config.projects.push_back(registered("a", "/a"));
     config.projects.push_back(registered("b", "/b"));
     config.projects.push_back(registered("c", "/c"));
-    EXPECT_FALSE(remove_project(config, "missing"));
+    EXPECT_FALSE(remove_project_from_config(config, "missing"));
     EXPECT_EQ(config.projects.size(), 3u);
-    EXPECT_TRUE(remove_project(config, "b"));
+    EXPECT_TRUE(remove_project_from_config(config, "b"));
     ASSERT_EQ(config.projects.size(), 2u);
     EXPECT_EQ(config.projects[0].name, "a");
     EXPECT_EQ(config.projects[1].name, "c");

@@ -1,5 +1,6 @@
 #include "platform/installer/package_install.h"
 
+#include <stdexcept>
 #include <sys/stat.h>
 #include <vector>
 
@@ -156,6 +157,14 @@ TEST_F(PackageInstall, ACancelOrFailureMidwayLeavesTheFirstVersionWhole)
          },
          {},
          InstallCancelled},
+        {"a handler that throws after the swap",
+         [](const InstallerMessage& message) -> int {
+             if (message.text == "WriteEnvironmentStrings")
+                 throw std::runtime_error("the handler broke");
+             return InstallerAnswerContinue;
+         },
+         {},
+         InstallFailed},
         {"desktop entry in the way",
          {},
          [](const InstallPlaces& places) {
@@ -182,6 +191,30 @@ TEST_F(PackageInstall, ACancelOrFailureMidwayLeavesTheFirstVersionWhole)
             product_record_path(places_.products_folder, product_code_for(UpgradeCode, "0.2.0"))));
         expect_no_leftovers();
     }
+}
+
+TEST_F(PackageInstall, ASecondInstallIntoTheSameFolderWhileOneRunsIsRefused)
+{
+    ASSERT_EQ(install_package(package("0.1.0"), places_, {}), InstallSucceeded);
+    const auto third = package("0.3.0");
+    std::optional<std::uint32_t> second_result;
+    Transcript second;
+    Transcript first;
+    first.answer = [&](const InstallerMessage& message) {
+        if (message.text == "InstallFiles" && !second_result)
+            second_result = install_package(third, places_, second.handler());
+        return InstallerAnswerContinue;
+    };
+    ASSERT_EQ(install_package(package("0.2.0"), places_, first.handler()), InstallSucceeded);
+    EXPECT_EQ(second_result, InstallAlreadyRunning);
+    EXPECT_EQ(second.lines.back(),
+              "error another installation into " + places_.install_folder.string() + " is running");
+    EXPECT_EQ(installed("zeph"), "zeph 0.2.0");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(places_.products_folder),
+                            std::filesystem::directory_iterator()),
+              1);
+    EXPECT_EQ(find_related_product(places_.products_folder, UpgradeCode)->version, "0.2.0");
+    expect_no_leftovers();
 }
 
 TEST_F(PackageInstall, APackageChangedAtItsPathAfterTheCheckIsNotWhatGetsInstalled)
@@ -259,7 +292,7 @@ TEST_F(PackageInstall, RemovalTakesWhatWasInstalledAndLeavesWhatOthersPutThere)
 TEST(DesktopEntry, QuotesTheProgramAsDesktopEntriesQuote)
 {
     const std::string text = desktop_entry_text("/home/a b/$x\\y%z/Zephrakon", {});
-    EXPECT_NE(text.find("Exec=\"/home/a b/\\$x\\\\\\\\y%%z/Zephrakon\"\n"), std::string::npos);
+    EXPECT_NE(text.find("Exec=\"/home/a b/\\\\$x\\\\\\\\y%%z/Zephrakon\"\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("Icon="), std::string::npos);
 }
 

@@ -10,10 +10,11 @@ namespace {
 constexpr const char* Code = "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}";
 const std::string Digest(64, 'a');
 
-std::string manifest_with(const std::string& files, const std::string& format = "1")
+std::string manifest_with(const std::string& files, const std::string& format = "1",
+                          const std::string& version = "0.2.0")
 {
     return std::string("{\"format\":") + format + ",\"product_code\":\"" + Code + "\",\"upgrade_code\":\"" + Code +
-        "\",\"version\":\"0.2.0\",\"files\":[" + files + "]}";
+        "\",\"version\":\"" + version + "\",\"files\":[" + files + "]}";
 }
 
 std::string file_entry(const std::string& path, const std::string& mode = "420")
@@ -40,6 +41,13 @@ TEST(PackageManifest, AcceptsWhatItWritesAndRefusesUnsafeOrDoubledFiles)
         {"named twice", manifest_with(file_entry("zeph") + "," + file_entry("zeph")), "the file zeph is listed twice"},
         {"file and folder", manifest_with(file_entry("a") + "," + file_entry("a-x") + "," + file_entry("a/b")),
          "the file a is also a folder"},
+        {"four-number version", manifest_with(file_entry("zeph"), "1", "1.2.3.4"), ""},
+        {"suffixed version", manifest_with(file_entry("zeph"), "1", "0.1.0-rc1"),
+         "the package's version isn't one to four dotted numbers"},
+        {"five-number version", manifest_with(file_entry("zeph"), "1", "0.1.0.0.0"),
+         "the package's version isn't one to four dotted numbers"},
+        {"version with a line break", manifest_with(file_entry("zeph"), "1", "9.9.9\\nExec=/bin/evil"),
+         "the package's version isn't one to four dotted numbers"},
         {"not json", "{", "the package's manifest isn't a JSON object"},
         {"lower-case code", std::string("{\"format\":1,\"product_code\":\"{0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0}\"}"),
          "the package has no usable product_code or upgrade_code"},

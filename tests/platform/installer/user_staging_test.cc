@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "core/processes/child_process.h"
+#include "platform/installer/program_stage.h"
+#include "platform/process/programs_in_folder.h"
 #include "tests/support/environment_guard.h"
+#include "tests/support/process_helper.h"
 #include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/wait_until.h"
 
 namespace zephrakon::platform {
 namespace {
@@ -79,6 +84,38 @@ TEST(UserStaging, NewStagesArePrivateAndCleaningNeverFollowsALink)
     EXPECT_TRUE(std::filesystem::is_symlink(temp / "root" / update_stage_name(7)));
     EXPECT_EQ(test::read_text(temp / "elsewhere/keep"), "kept");
     EXPECT_EQ(test::read_text(temp / "root/Zephrakon-update-other/keep"), "kept");
+}
+
+// A program still running from its stage (the update run that checks a package, or opens the setup
+// library beside itself later) keeps the stage whole; once it has ended the next clean-up takes it.
+TEST(UserStaging, CleaningKeepsTheStageOfAProgramThatStillRuns)
+{
+    test::TempFolder temp;
+    std::filesystem::create_directory(temp / "root");
+    std::string error;
+    const auto idle = test::kept(make_update_stage(temp / "root"), error);
+    ASSERT_TRUE(idle) << error;
+    (void)temp.write("programs/libzephrakon-setup.so", "library");
+    std::filesystem::copy_file(test::process_helper_path(), temp / "programs/helper");
+    const auto staged = test::kept(stage_program_copy(temp / "programs/helper", temp / "root"), error);
+    ASSERT_TRUE(staged) << error;
+    EXPECT_FALSE(std::filesystem::exists(*idle));
+    const auto stage = staged->parent_path();
+    core::ProcessRequest sleeper;
+    sleeper.program = *staged;
+    sleeper.args = {"sleep"};
+    auto running = test::kept(core::start_process(sleeper), error);
+    ASSERT_TRUE(running) << error;
+    ASSERT_TRUE(test::wait_until([&] { return !programs_running_in(stage).empty(); }, std::chrono::seconds(10)));
+
+    remove_old_update_stages(temp / "root");
+    EXPECT_TRUE(std::filesystem::exists(*staged));
+    EXPECT_EQ(test::read_text(stage / "libzephrakon-setup.so"), "library");
+
+    running.reset();
+    ASSERT_TRUE(test::wait_until([&] { return programs_running_in(stage).empty(); }, std::chrono::seconds(10)));
+    remove_old_update_stages(temp / "root");
+    EXPECT_FALSE(std::filesystem::exists(stage));
 }
 
 }  // namespace

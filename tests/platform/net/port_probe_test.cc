@@ -1,6 +1,7 @@
 #include "platform/net/port_probe.h"
 
 #include <arpa/inet.h>
+#include <fstream>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -83,6 +84,42 @@ TEST(ProbePort, TellsTakenFromFree)
     EXPECT_EQ(probe_port(AddressFamily::ipv4, ProbeAddress::wildcard, port), PortProbe::taken);
     listener.reset();
     EXPECT_EQ(probe_port(AddressFamily::ipv4, ProbeAddress::loopback, port), PortProbe::free);
+}
+
+// The lowest port this user may bind, as the kernel has it (root may bind any).
+std::uint16_t first_unprivileged_port()
+{
+    if (::geteuid() == 0)
+        return 0;
+    std::ifstream sysctl("/proc/sys/net/ipv4/ip_unprivileged_port_start");
+    int first = 1024;
+    sysctl >> first;
+    return static_cast<std::uint16_t>(first);
+}
+
+TEST(ProbePort, TellsAPortKeptForPrivilegedProgramsFromATakenOne)
+{
+    std::uint16_t held = 0;
+    FileDescriptor listener = listen_at(AddressFamily::ipv4, ProbeAddress::loopback, held);
+    ASSERT_TRUE(listener);
+    const bool low_is_kept = first_unprivileged_port() > 1;
+    const struct {
+        const char* name;
+        std::uint16_t port;
+        bool needs_privilege;
+    } rows[] = {
+        {"port 1, below the first unprivileged port", 1, low_is_kept},
+        {"a high port another program listens on", held, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(port_needs_privilege(row.port), row.needs_privilege);
+        EXPECT_EQ(probe_port(AddressFamily::ipv4, ProbeAddress::loopback, row.port) == PortProbe::forbidden,
+                  row.needs_privilege);
+        if (row.needs_privilege || row.port == held) {
+            EXPECT_FALSE(port_is_free(row.port));
+        }
+    }
 }
 
 TEST(ProbePort, AnEndedConnectionDoesNotHoldThePort)

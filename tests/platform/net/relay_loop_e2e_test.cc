@@ -78,7 +78,7 @@ protected:
         RelayHooks hooks;
         hooks.activity = [this] { ++chunks; };
         hooks.closed = [this] { ++closed; };
-        hooks.unreachable = [this](FileDescriptor client, std::uint16_t port) {
+        hooks.unreachable = [this](FileDescriptor client, std::uint16_t port, bool) {
             std::lock_guard lock(mutex);
             handed_back = std::move(client);
             handed_back_port = port;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/process/child_process.h"
+#include "platform/process/process_by_id.h"
 #include "tests/support/process_helper.h"
 #include "tests/support/temp_folder.h"
 
@@ -84,9 +85,16 @@ TEST(StartChild, EveryChildStartsCleanWhetherHeldOrDetached)
         const auto output = folder / "output";
         const auto started = start_child(helper_request({"into", output.string(), row.mode}), row.tie);
         ASSERT_TRUE(started) << started.error();
-        int status = -1;
-        ASSERT_EQ(::waitpid(*started, &status, 0), *started);
-        EXPECT_EQ(status, 0);
+        if (row.tie == ChildTie::held) {
+            int status = -1;
+            ASSERT_EQ(::waitpid(*started, &status, 0), *started);
+            EXPECT_EQ(status, 0);
+        } else {
+            // Never this process's child: nothing of it is left here to reap, so nothing stays a zombie.
+            EXPECT_EQ(::waitpid(*started, nullptr, WNOHANG), -1);
+            EXPECT_EQ(errno, ECHILD);
+            ASSERT_TRUE(wait_process(open_process(static_cast<std::uint32_t>(*started)), std::chrono::seconds(30)));
+        }
         EXPECT_EQ(test::read_text(output), row.expected);
     }
 }

@@ -190,6 +190,16 @@ TEST_F(NativeWindowTest, TimersRepeatUntilKilled)
     EXPECT_EQ(handler.count(WM_TIMER), fired);
 }
 
+// A state that held once is what the caller waited for, even when the next moment differs (a
+// picture taken while the window redraws, say).
+TEST_F(NativeWindowTest, RunUntilAnswersTheFirstYes)
+{
+    int asked = 0;
+    EXPECT_TRUE(loop_->run_until([&] { return ++asked == 3; }, std::chrono::seconds(5)));
+    EXPECT_EQ(asked, 3);
+    EXPECT_FALSE(loop_->run_until([] { return false; }, std::chrono::milliseconds(20)));
+}
+
 TEST_F(NativeWindowTest, KeysBecomeVirtualKeysAndCharacters)
 {
     RecordingHandler handler;
@@ -229,6 +239,23 @@ TEST_F(NativeWindowTest, DesktopDpiChangeReachesTheWindow)
     EXPECT_EQ(window->dpi(), 144);
     UiLoop::set_desktop_dpi(96);
     ASSERT_TRUE(run_until([&] { return handler.count(WM_DPICHANGED) == 2; }));
+}
+
+TEST_F(NativeWindowTest, DesktopFontChangeReachesTheWindow)
+{
+    RecordingHandler handler;
+    auto window = make_window(handler);
+    ASSERT_TRUE(window);
+    const auto font_changes = [&] {
+        int count = 0;
+        for (const auto& seen : handler.seen)
+            count += seen.message == WM_SETTINGCHANGE && seen.wparam == SPI_SETNONCLIENTMETRICS ? 1 : 0;
+        return count;
+    };
+    UiLoop::set_desktop_font("Noto Sans 13");
+    ASSERT_TRUE(run_until([&] { return font_changes() == 1; }));
+    UiLoop::set_desktop_font("Noto Sans 10");
+    ASSERT_TRUE(run_until([&] { return font_changes() == 2; }));
 }
 
 // A modal dialog holds GTK's grab: the window behind it knows it is under the dialog until it

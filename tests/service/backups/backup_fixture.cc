@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "core/protocol/registry_codes.h"
+#include "service/host/requests/backup_answers.h"
 #include "tests/support/wait_until.h"
 
 namespace zephrakon::service::test_backups {
+using namespace core;
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -175,7 +177,8 @@ json BackupFixture::finished(std::int64_t id)
     json status;
     const bool ended = zephrakon::test::wait_until(
         [&] {
-            status = service().job_json(id).value_or(json());
+            const auto job = service().job(id);
+            status = job ? backup_job_json(*job) : json();
             return status.is_object() && status["state"] != "running";
         },
         std::chrono::seconds(20));

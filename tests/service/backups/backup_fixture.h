@@ -30,7 +30,8 @@ public:
     [[nodiscard]] std::unique_ptr<BackupHooks> hooks();
     [[nodiscard]] BackupService& service();
 
-    // The job's status once it has ended (waiting at most 20 s); null when it didn't.
+    // The job's status, as backups.job answers it, once it has ended (waiting at most 20 s); null
+    // when it didn't.
     nlohmann::json finished(std::int64_t id);
     // Makes a backup of the project to <temp>/backups/<file> and waits for it.
     std::filesystem::path back_up(const std::string& name, const std::string& file = "shop.zip");

@@ -1,6 +1,8 @@
 #include "service/backups/backup_service.h"
 
 #include <fstream>
+#include <mutex>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -9,8 +11,10 @@
 #include "core/backup/backup_seal.h"
 #include "tests/service/backups/backup_fixture.h"
 #include "tests/support/archive_builder.h"
+#include "tests/support/wait_until.h"
 
 namespace zephrakon::service {
+using namespace core;
 namespace {
 
 namespace fs = std::filesystem;
@@ -138,10 +142,42 @@ TEST_F(BackupServiceTest, AtMostTwoJobsAndOnePerProject)
 
     // stop() flags the job still waiting in its dump and returns once it has ended.
     service().stop();
-    EXPECT_EQ(service().job_json(*second).value()["state"], "cancelled");
+    EXPECT_EQ(service().job(*second).value().state, "cancelled");
     const auto stopping = service().backup({"wiki", temp / "backups/c.zip", true, std::nullopt});
     ASSERT_FALSE(stopping);
     EXPECT_EQ(stopping.refusal().code, "stopping");
+}
+
+TEST_F(BackupServiceTest, AStatusThatWaitsIsTakenAsSoonAsTheJobEnds)
+{
+    make_shop();
+    {
+        std::lock_guard hold(lock);
+        dump_blocks = true;
+    }
+    const auto id = service().backup({"shop", temp / "backups/a.zip", true, std::nullopt});
+    ASSERT_TRUE(id) << id.error();
+    // Without a wait the running job's status comes at once.
+    EXPECT_EQ(service().job(*id).value().state, "running");
+
+    std::mutex answer_lock;
+    std::optional<BackupJobView> answer;
+    std::thread waiting([&] {
+        auto status = service().job(*id, std::chrono::minutes(2));
+        std::lock_guard hold(answer_lock);
+        answer = std::move(status);
+    });
+    ASSERT_TRUE(service().cancel(*id));
+    // Far sooner than the wait asked for: the job's end ends the wait.
+    const bool answered = zephrakon::test::wait_until(
+        [&] {
+            std::lock_guard hold(answer_lock);
+            return answer.has_value();
+        },
+        std::chrono::seconds(30));
+    waiting.join();
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(answer.value().state, "cancelled");
 }
 
 TEST_F(BackupServiceTest, OnlyTheNewestFinishedJobsStay)
@@ -156,9 +192,9 @@ TEST_F(BackupServiceTest, OnlyTheNewestFinishedJobsStay)
     }
     const auto newest = service().backup({"shop", temp / "backups/shop.zip", false, std::nullopt});
     ASSERT_TRUE(newest) << newest.error();
-    EXPECT_FALSE(service().job_json(ids[0]));
-    EXPECT_FALSE(service().job_json(ids[1]));
-    EXPECT_TRUE(service().job_json(ids[2]));
+    EXPECT_FALSE(service().job(ids[0]));
+    EXPECT_FALSE(service().job(ids[1]));
+    EXPECT_TRUE(service().job(ids[2]));
 }
 
 TEST_F(BackupServiceTest, ARestoreBringsFilesAndDatabaseBackAndKeepsTodaysAside)

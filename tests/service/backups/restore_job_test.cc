@@ -13,6 +13,7 @@
 #include "tests/support/archive_builder.h"
 
 namespace zephrakon::service {
+using namespace core;
 namespace {
 
 namespace fs = std::filesystem;

@@ -2,6 +2,7 @@
 // starts mariadbd behind the relay; an idle server stops and the next connection starts it again.
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -317,6 +318,37 @@ TEST_F(DatabaseServersTest, RefusedCustomLineBecomesItsCommentInTheReadOnlyFinal
     std::string error;
     ASSERT_TRUE(kept(service::ensure_server_running(*server()), error)) << error;
     EXPECT_EQ(mariadb_query(status()["port"], "root", root_password(), "SELECT @@max_connections").out, "50\n");
+}
+
+TEST_F(DatabaseServersTest, AFailedStartsReasonIsReadFromALogOfAnySizeAndAGrownLogIsMovedAside)
+{
+    start_service();
+    std::string error;
+    ASSERT_TRUE(kept(service::ensure_server_running(*server()), error)) << error;
+    service::stop_server(*server(), false);
+    const fs::path log = server()->paths.error_log;
+    {
+        std::ofstream padding(log, std::ios::app);
+        const std::string line = "2026-12-28 10:00:00 0 [Note] " + std::string(100, 'x') + "\n";
+        for (std::size_t written = 0; written < 5 * 1024 * 1024; written += line.size())
+            padding << line;
+    }
+    const std::uintmax_t before = fs::file_size(log);
+    const std::string reason = "2026-12-28 10:00:01 0 [ERROR] mariadbd: unknown variable 'no_such_option=1'";
+    {
+        std::ofstream start(log, std::ios::app);
+        start << "2026-12-28 10:00:01 0 [Note] Starting MariaDB\n"
+              << reason << "\n"
+              << "2026-12-28 10:00:01 0 [ERROR] Aborting\n";
+    }
+    EXPECT_EQ(service::startup_error_excerpt(*server(), before, data / "nowhere.out"), reason);
+
+    // The next start moves the grown log aside first, so the server writes a fresh one.
+    ASSERT_TRUE(kept(service::ensure_server_running(*server()), error)) << error;
+    fs::path old = log;
+    old += ".old";
+    EXPECT_GT(fs::file_size(old), before);
+    EXPECT_LT(fs::file_size(log), 1024u * 1024u);
 }
 
 TEST_F(DatabaseServersTest, AClientNoThreadCanBeHadForIsClosedAndLoggedAndTheServerGoesOn)

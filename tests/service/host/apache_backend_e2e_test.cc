@@ -153,6 +153,9 @@ TEST_F(ApacheBackendTest, PhpAnswersThroughApacheAndModulesSwitch)
     EXPECT_TRUE(wait_until([&] { return read_text(conf_file).find("mod_status.so") != std::string::npos; }, 20s))
         << read_text(conf_file);
     EXPECT_EQ(page("/"), expected) << read_text(data / "web" / "apps" / "_apache.log");
+    // The Apache before was stopped, not killed: it took its pid file with it.
+    const std::string apache_log = read_text(data / "web" / "logs" / "apache-error.log");
+    EXPECT_EQ(apache_log.find("AH00098"), std::string::npos) << apache_log;
     const std::string conf = read_text(conf_file);
     EXPECT_EQ(conf.find("{port}"), std::string::npos);
 

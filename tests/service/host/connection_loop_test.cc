@@ -61,7 +61,7 @@ std::vector<std::string> logged(const std::filesystem::path& file)
     return lines;
 }
 
-TEST(ServeClient, AHandlersExceptionIsLoggedClosesItsConnectionAndTheNextOneIsServed)
+TEST(ServeClient, AHandlersExceptionIsAnsweredAsInternalLoggedAndTheConnectionGoesOn)
 {
     test::TempFolder data;
     Service service;
@@ -71,37 +71,40 @@ TEST(ServeClient, AHandlersExceptionIsLoggedClosesItsConnectionAndTheNextOneIsSe
     struct Row {
         const char* name;
         std::string request;
+        std::string reply;
         std::string line;
     };
+    const std::string internal = R"x({"error":{"code":"internal","message":"Zephrakon couldn't answer )x";
+    const std::string see_log = R"x( (an internal error; the service's log has its text)"},"id":)x";
     const Row rows[] = {
         {"a standard exception", R"({"v":1,"id":1,"method":"projects.add","params":{"password":"hunter2"}})",
-         "projects.add ended its connection without a reply: [json.exception.out_of_range.403] key 'missing' not "
-         "found"},
+         internal + "projects.add" + see_log + R"(1,"v":1})",
+         "projects.add failed with an internal error: [json.exception.out_of_range.403] key 'missing' not found"},
         {"any other exception", R"({"v":1,"id":2,"method":"projects.set","params":{"password":"hunter2"}})",
-         "projects.set ended its connection without a reply: an exception that isn't a standard one"},
+         internal + "projects.set" + see_log + R"(2,"v":1})",
+         "projects.set failed with an internal error: an exception that isn't a standard one"},
     };
+    auto pair = test::make_channel_pair();
+    std::thread served([&] { service.serve_client(pair.served); });
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        auto pair = test::make_channel_pair();
         ASSERT_TRUE(ipc::write_message(pair.client, row.request));
-        service.serve_client(pair.served);
-        EXPECT_EQ(ipc::read_message(pair.client), std::nullopt);
+        EXPECT_EQ(ipc::read_message(pair.client), row.reply);
         const auto lines = logged(service.log->file());
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back(), row.line);
     }
+    // The same connection is served on.
+    ASSERT_TRUE(ipc::write_message(pair.client, R"({"v":1,"id":3,"method":"status"})"));
+    EXPECT_EQ(ipc::read_message(pair.client), R"({"id":3,"result":{"served":true},"v":1})");
+    pair.client.close();
+    served.join();
+
     const std::string text = read_text(service.log->file());
     EXPECT_EQ(text.find("hunter2"), std::string::npos) << text;
     EXPECT_EQ(text.substr(4, 1) + text.substr(10, 1) + text.substr(19, 2), "-TZ ") << text;
     EXPECT_EQ(std::filesystem::status(service.log->file()).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-
-    auto pair = test::make_channel_pair();
-    std::thread served([&] { service.serve_client(pair.served); });
-    ASSERT_TRUE(ipc::write_message(pair.client, R"({"v":1,"id":3,"method":"status"})"));
-    EXPECT_EQ(ipc::read_message(pair.client), R"({"id":3,"result":{"served":true},"v":1})");
-    pair.client.close();
-    served.join();
     EXPECT_EQ(logged(service.log->file()).size(), 2u);
 }
 

@@ -151,13 +151,12 @@ TEST_F(NodeAppsTest, TheFirstRequestSetsUpAndStartsTheAppWhichIsRelayedBothWaysA
         log().find("--- Zephrakon: npm run dev (port " + std::to_string(running["internal_port"].get<int>()) + ")\n"),
         std::string::npos);
     EXPECT_EQ(call("web.status")["sites"]["chat"]["run"], "running");
-    // nginx goes to the running server's own port first, and to the runner's front when refused.
-    EXPECT_NE(read_text(data / "web" / "nginx.conf")
-                  .find("        server 127.0.0.1:" + std::to_string(running["internal_port"].get<int>()) +
-                        " max_fails=1 fail_timeout=10s;\n        server 127.0.0.1:" +
-                        std::to_string(running["port"].get<int>()) + " max_fails=0 backup;\n"),
+    // nginx reaches the app through the runner's front alone, never the server's own port.
+    const std::string conf = read_text(data / "web" / "nginx.conf");
+    EXPECT_NE(conf.find("        server 127.0.0.1:" + std::to_string(running["port"].get<int>()) + " max_fails=0;\n"),
               std::string::npos)
-        << read_text(data / "web" / "nginx.conf");
+        << conf;
+    EXPECT_EQ(conf.find("127.0.0.1:" + std::to_string(running["internal_port"].get<int>())), std::string::npos) << conf;
     const CommandResult listed = zeph("projects");
     EXPECT_NE(listed.output.find("chat                  node 20.99.1    on, running\n"), std::string::npos)
         << listed.output;

@@ -53,6 +53,11 @@ protected:
         std::tie(http_port, https_port) = free_port_pair();
         ASSERT_NE(http_port, 0);
         home.write("sites/shop/index.php", PageScript);
+        home.write(
+            "sites/shop/server.php",
+            "<?php echo $_SERVER['HTTP_HOST'], ' ', $_SERVER['SERVER_PORT'], ' ', $_SERVER['HTTPS'] ?? '', \"\\n\";\n");
+        home.write("sites/shop/login.php",
+                   "<?php header('Location: https://' . $_SERVER['HTTP_HOST'] . '/home.php');\n");
         home.write("sites/shop/zephrakon.json", R"({"php": "8.2", "php_ini": {"max_input_vars": "1234"}})");
         std::string error;
         ASSERT_TRUE(save_one_project(data, "shop", home / "sites" / "shop", error)) << error;
@@ -111,12 +116,12 @@ protected:
         return zeph_for(service->instance(), data, environment, arguments);
     }
 
-    std::string page(bool https, const std::string& extra = "")
+    std::string page(bool https, const std::string& extra = "", const std::string& path = "/")
     {
         const std::string host = "shop.localhost:" + std::to_string(https ? https_port : http_port);
         return run_shell_command("curl -sS --max-time 10 --resolve " + host + ":127.0.0.1 --cacert " +
                                  shell_quote((data / "certs" / "ca.pem").string()) + " " + extra + " " +
-                                 (https ? "https://" : "http://") + host + "/ 2>&1")
+                                 (https ? "https://" : "http://") + host + path + " 2>&1")
             .output;
     }
 
@@ -174,6 +179,42 @@ TEST_F(PhpPoolsTest, SleepingPoolWakesOnTheFirstRequestAndSleepsWhenIdle)
     EXPECT_FALSE(pool().contains("pids"));
     EXPECT_EQ(page(true), expected_page());
     EXPECT_EQ(pool()["state"], "running");
+}
+
+TEST_F(PhpPoolsTest, APageSeesTheAddressesHostWithItsPortAndARedirectBuiltFromItKeepsThePort)
+{
+    const CommandResult trusted = zeph("trust");
+    ASSERT_EQ(trusted.exit_code, 0) << trusted.output;
+    const std::string address = "shop.localhost:" + std::to_string(https_port);
+    EXPECT_EQ(page(true, "", "/server.php"), address + " " + std::to_string(https_port) + " on\n");
+    EXPECT_EQ(page(true, "-o /dev/null -w '%{redirect_url}'", "/login.php"), "https://" + address + "/home.php");
+}
+
+TEST_F(PhpPoolsTest, ABodyOverTheLimitIsToldWhichSettingToRaiseAndARaisedLimitMovesTheFront)
+{
+    const CommandResult trusted = zeph("trust");
+    ASSERT_EQ(trusted.exit_code, 0) << trusted.output;
+    // Only the body's announced size: nginx answers a body over its limit before reading it.
+    const auto post_of = [&](const char* bytes) {
+        return page(
+            true, std::string("--http1.1 --max-time 3 -X POST -H 'Content-Length: ") + bytes + "' -w ' %{http_code}'");
+    };
+    const std::string too_large = "This request's body is larger than the PHP settings of shop let through (";
+    const std::string raise = " MB). Raise post_max_size and upload_max_filesize, for example: zeph php shop ini "
+                              "post_max_size 1G\n 413";
+    EXPECT_EQ(post_of("629145600"), too_large + "512" + raise);
+
+    const CommandResult raised = zeph("php 8.2 ini post_max_size 1G");
+    ASSERT_EQ(raised.exit_code, 0) << raised.output;
+    ASSERT_TRUE(wait_until(
+        [&] {
+            return read_text(data / "web" / "nginx.conf").find("client_max_body_size 1073741824;") != std::string::npos;
+        },
+        30s))
+        << call("web.status").dump();
+    // 600 MB now passes the front, which waits for the body that never comes.
+    EXPECT_EQ(post_of("629145600").find(" 413"), std::string::npos);
+    EXPECT_EQ(post_of("2147483648"), too_large + "1024" + raise);
 }
 
 TEST_F(PhpPoolsTest, ASeriesChangeReloadsAndABrokenCustomIniFailsThePoolUntilThePause)

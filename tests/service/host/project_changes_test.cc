@@ -40,7 +40,7 @@ protected:
     void add(const std::string& name)
     {
         Refusal refusal;
-        ASSERT_TRUE(test::kept(add_project(service_, folder(name), name), refusal)) << refusal.message;
+        ASSERT_TRUE(test::kept(add_project_to_service(service_, folder(name), name), refusal)) << refusal.message;
         reloads_ = 0;
         reconciles_ = 0;
     }
@@ -69,7 +69,7 @@ TEST_F(ProjectChangesTest, ASavedChangeReloadsTheWebOnceAndGetsItsSiteAndARefuse
         std::string refused;  // the refusal's code, empty when the change is saved
     };
     const Row rows[] = {
-        {"add", [&] { return add_project(service_, folder("shop"), "shop"); }, ""},
+        {"add", [&] { return add_project_to_service(service_, folder("shop"), "shop"); }, ""},
         {"set", [&] { return set_project(service_, "blog", true, std::nullopt); }, ""},
         {"use", [&] { return use_in_project(service_, "blog", "node", "20"); }, ""},
         {"set of an unknown project", [&] { return set_project(service_, "nope", true, std::nullopt); },
@@ -105,7 +105,7 @@ TEST_F(ProjectChangesTest, ARemovalWithItsDatabaseNeedsTheDatabaseSideAndAFailed
     Refusal refusal;
     {
         const BusyGuard renaming(service_, "blog");
-        EXPECT_FALSE(test::kept(remove_project(service_, "blog", DatabaseChoice::drop), refusal));
+        EXPECT_FALSE(test::kept(remove_project_from_service(service_, "blog", DatabaseChoice::drop), refusal));
         EXPECT_EQ(refusal.code, "busy");
         EXPECT_EQ(refusal.message, "blog is being renamed or removed just now; try again in a moment");
     }
@@ -121,7 +121,7 @@ TEST_F(ProjectChangesTest, ARemovalWithItsDatabaseNeedsTheDatabaseSideAndAFailed
 
     service_.database_changes = std::move(databases);
     drop_refusal_ = {"database_failed", "the database blog couldn't be deleted: ERROR 2013"};
-    EXPECT_FALSE(test::kept(remove_project(service_, "blog", DatabaseChoice::drop), refusal));
+    EXPECT_FALSE(test::kept(remove_project_from_service(service_, "blog", DatabaseChoice::drop), refusal));
     EXPECT_EQ(refusal.code, "database_failed");
     EXPECT_EQ(refusal.message, "the database blog couldn't be deleted: ERROR 2013");
     EXPECT_TRUE(registered("blog"));
@@ -130,7 +130,7 @@ TEST_F(ProjectChangesTest, ARemovalWithItsDatabaseNeedsTheDatabaseSideAndAFailed
     EXPECT_EQ(reloads_ + reconciles_, 0);
 
     drop_refusal_ = {};
-    const auto removed = test::kept(remove_project(service_, "blog", DatabaseChoice::drop), refusal);
+    const auto removed = test::kept(remove_project_from_service(service_, "blog", DatabaseChoice::drop), refusal);
     ASSERT_TRUE(removed) << refusal.message;
     EXPECT_EQ(removed->path, folder("blog"));
     EXPECT_EQ(removed->database_dropped, true);
@@ -142,7 +142,7 @@ TEST_F(ProjectChangesTest, ARemovalWithItsDatabaseNeedsTheDatabaseSideAndAFailed
     EXPECT_EQ(reconciles_, 1);
 
     add("shop");
-    const auto kept = test::kept(remove_project(service_, "shop", DatabaseChoice::keep), refusal);
+    const auto kept = test::kept(remove_project_from_service(service_, "shop", DatabaseChoice::keep), refusal);
     ASSERT_TRUE(kept) << refusal.message;
     EXPECT_EQ(kept->path, folder("shop"));
     EXPECT_FALSE(kept->database_dropped);
@@ -208,9 +208,9 @@ TEST_F(ProjectsListPollTest, AChangeShowsInTheNextPoll)
     std::ofstream(folder("cafe") / "zephrakon.json") << R"({"root": "web/public"})";
     fs::create_directories(folder("cafe") / "web" / "public");
     std::ofstream(folder("cafe") / "web" / "public" / "index.html") << "<p>cafe</p>";
-    ASSERT_TRUE(test::kept(add_project(service_, folder("blog"), "blog"), refusal)) << refusal.message;
-    ASSERT_TRUE(test::kept(add_project(service_, folder("shop"), "shop"), refusal)) << refusal.message;
-    ASSERT_TRUE(test::kept(add_project(service_, folder("cafe"), "cafe"), refusal)) << refusal.message;
+    ASSERT_TRUE(test::kept(add_project_to_service(service_, folder("blog"), "blog"), refusal)) << refusal.message;
+    ASSERT_TRUE(test::kept(add_project_to_service(service_, folder("shop"), "shop"), refusal)) << refusal.message;
+    ASSERT_TRUE(test::kept(add_project_to_service(service_, folder("cafe"), "cafe"), refusal)) << refusal.message;
     const fs::path data = temp_ / "data";
     const fs::path config = data / "config.json";
     struct Row {

@@ -58,6 +58,21 @@ TEST_F(RuntimeRemoval, RemovesOnlyValidInstallsByTheirFolderName)
     EXPECT_FALSE(fs::exists(folder_ / "runtimes/php/.removing-8.4.2"));
 }
 
+// The runtime's own folder goes with its last install; a listing then has no trace of it.
+TEST_F(RuntimeRemoval, TheLastInstallTakesItsRuntimesFolderWithIt)
+{
+    install("phpmyadmin", "5.2.1");
+    install("php", "8.4.2");
+    install("php", "8.3.1");
+    ASSERT_TRUE(remove_runtime(runtimes(), "php", "8.4.2"));
+    EXPECT_TRUE(fs::exists(runtimes() / "php" / "8.3.1"));
+    ASSERT_TRUE(remove_runtime(runtimes(), "php", "8.3.1"));
+    EXPECT_FALSE(fs::exists(runtimes() / "php"));
+    ASSERT_TRUE(remove_runtime(runtimes(), "phpmyadmin", "5.2.1"));
+    EXPECT_FALSE(fs::exists(runtimes() / "phpmyadmin"));
+    EXPECT_TRUE(fs::exists(runtimes()));
+}
+
 TEST_F(RuntimeRemoval, RefusesWhileOneOfItsProgramsRuns)
 {
     const fs::path node = install("node", "22.1.0");

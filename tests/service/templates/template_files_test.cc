@@ -8,6 +8,7 @@
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::service {
+using namespace core;
 namespace {
 
 namespace fs = std::filesystem;

@@ -14,6 +14,7 @@
 #include "tests/support/wait_until.h"
 
 namespace zephrakon::service {
+using namespace core;
 namespace {
 
 namespace fs = std::filesystem;

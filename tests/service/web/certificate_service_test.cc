@@ -316,6 +316,42 @@ TEST_F(CertificateServiceTest, NamesAreCheckedBeforeAnyFileIsTouched)
     EXPECT_TRUE(std::filesystem::exists(certs() / "sites/phpmyadmin.pem"));
 }
 
+TEST_F(CertificateServiceTest, ManyHostsAtOnceGetWhatEachOneAloneWould)
+{
+    // Bad names alone touch nothing, as one at a time.
+    std::vector<Result<SiteCertificate>> refused = service.project_certificates({"Shop"});
+    ASSERT_EQ(refused.size(), 1U);
+    EXPECT_EQ(refusal_text(refused[0]), refusal_text(service.project_certificate("Shop")));
+    EXPECT_FALSE(std::filesystem::exists(certs()));
+
+    const std::vector<Result<SiteCertificate>> first = service.project_certificates({"alpha", "Shop", "phpmyadmin"});
+    ASSERT_EQ(first.size(), 3U);
+    ASSERT_TRUE(holds(first[0]));
+    EXPECT_TRUE(first[0]->issued);
+    EXPECT_EQ(first[0]->pem_path, certs() / "sites/alpha.pem");
+    EXPECT_EQ(first[0]->key_path, certs() / "sites/alpha.key");
+    EXPECT_EQ(mode_of(first[0]->key_path), 0600U);
+    EXPECT_FALSE(first[1]);
+    ASSERT_TRUE(holds(first[2]));
+    EXPECT_EQ(first[2]->pem_path, certs() / "sites/phpmyadmin.pem");
+
+    // Reused while sound, as one at a time; issued anew where a file is gone.
+    std::filesystem::remove(certs() / "sites/phpmyadmin.pem");
+    const std::vector<Result<SiteCertificate>> again = service.project_certificates({"alpha", "phpmyadmin"});
+    ASSERT_TRUE(holds(again[0]) && holds(again[1]));
+    EXPECT_FALSE(again[0]->issued);
+    EXPECT_EQ(again[0]->not_after, first[0]->not_after);
+    EXPECT_TRUE(again[1]->issued);
+
+    // A damaged authority refuses every host with its own message.
+    folder.write("data/certs/ca.pem", "damaged\n");
+    const std::vector<Result<SiteCertificate>> damaged_ca = service.project_certificates({"alpha", "beta"});
+    ASSERT_EQ(damaged_ca.size(), 2U);
+    for (const Result<SiteCertificate>& one : damaged_ca)
+        EXPECT_EQ(refusal_text(one), refusal_text(service.project_certificate("alpha")));
+    EXPECT_EQ(refusal_text(damaged_ca[0]).rfind(damaged(), 0), 0U) << refusal_text(damaged_ca[0]);
+}
+
 TEST_F(CertificateServiceTest, RemovingASiteCertificateRemovesItsThreeFiles)
 {
     EXPECT_TRUE(holds(service.remove_site_certificate("never")));

@@ -54,6 +54,7 @@ TEST(NginxConfTest, EmptyInputIsTheHeadAndTheDefaultServer)
     EXPECT_EQ(count(*text, "map $http_upgrade"), 0U);
     EXPECT_EQ(count(*text, "ssl_reject_handshake"), 0U);
     EXPECT_EQ(count(*text, "config-id"), 0U);
+    EXPECT_EQ(count(*text, "zephrakon_certificate"), 0U);
 }
 
 TEST(NginxConfTest, ProjectsByKind)
@@ -68,13 +69,19 @@ TEST(NginxConfTest, ProjectsByKind)
                            {},
                            CertificateFiles{"/c/alpha.pem", "/c/alpha.key"},
                            std::nullopt,
-                           "/data/web/logs/sites/alpha.log"});
-    input.sites.push_back(
-        {"beta", "/home/u/beta/public", {9100, 9101}, "/data/web/pools/idle.log", std::nullopt, std::nullopt, ""});
-    input.sites.push_back({"gamma", "/home/u/gamma", {9100, 9101}, {}, std::nullopt, std::nullopt, ""});
-    input.sites.push_back({"delta", "/home/u/delta", {}, {}, std::nullopt, 9300, ""});
-    input.sites.push_back({"epsilon", "/home/u/epsilon", {}, {}, std::nullopt, 9301, ""});
-    input.app_server_ports = {{9301, 9601}};
+                           "/data/web/logs/sites/alpha.log",
+                           std::nullopt});
+    input.sites.push_back({"beta",
+                           "/home/u/beta/public",
+                           {9100, 9101},
+                           "/data/web/pools/idle.log",
+                           std::nullopt,
+                           std::nullopt,
+                           "",
+                           std::nullopt});
+    input.sites.push_back({"gamma", "/home/u/gamma", {9100, 9101}, {}, std::nullopt, std::nullopt, "", std::nullopt});
+    input.sites.push_back({"delta", "/home/u/delta", {}, {}, std::nullopt, 9300, "", std::nullopt});
+    input.sites.push_back({"epsilon", "/home/u/epsilon", {}, {}, std::nullopt, 9301, "", std::nullopt});
     const core::Result<std::string> text = write_nginx_conf(input);
     ASSERT_TRUE(text) << text.error();
     // One upstream per pool's first port, one per app port, and the map that proxies need.
@@ -84,22 +91,30 @@ TEST(NginxConfTest, ProjectsByKind)
     EXPECT_NE(text->find("    upstream zephrakon_app_9300 {\n        server 127.0.0.1:9300 max_fails=0;\n"
                          "        keepalive 32;\n        keepalive_timeout 10s;\n    }\n"),
               std::string::npos);
-    // An app whose server has its port goes there first, to the runner's front only when refused.
-    EXPECT_NE(
-        text->find("    upstream zephrakon_app_9301 {\n        server 127.0.0.1:9601 max_fails=1 fail_timeout=10s;\n"
-                   "        server 127.0.0.1:9301 max_fails=0 backup;\n"
-                   "        keepalive 32;\n        keepalive_timeout 10s;\n    }\n"),
-        std::string::npos);
+    // Every app is reached through its runner's front alone, whose socket the service holds.
+    EXPECT_NE(text->find("    upstream zephrakon_app_9301 {\n        server 127.0.0.1:9301 max_fails=0;\n"
+                         "        keepalive 32;\n        keepalive_timeout 10s;\n    }\n"),
+              std::string::npos);
     EXPECT_EQ(count(*text, "map $http_upgrade $zephrakon_connection {"), 1U);
     EXPECT_NE(text->find("            return 200 \"0123456789abcdef\";\n"), std::string::npos);
-    EXPECT_NE(text->find("        listen 127.0.0.1:8443 ssl default_server;\n        listen [::1]:8443 ssl "
-                         "default_server;\n        ssl_reject_handshake on;\n"),
+    // One TLS default server holds every host's files, which nginx reads at that host's handshake;
+    // a name no server has is refused.
+    EXPECT_NE(text->find("    # Each host's certificate and key, read at its handshake.\n"
+                         "    map $ssl_server_name $zephrakon_certificate {\n"
+                         "        alpha.localhost \"/c/alpha.pem\";\n    }\n"
+                         "    map $ssl_server_name $zephrakon_certificate_key {\n"
+                         "        alpha.localhost \"/c/alpha.key\";\n    }\n"
+                         "    server {\n"
+                         "        listen 127.0.0.1:8443 ssl default_server;\n        listen [::1]:8443 ssl "
+                         "default_server;\n        ssl_reject_handshake on;\n"
+                         "        ssl_certificate $zephrakon_certificate;\n"
+                         "        ssl_certificate_key $zephrakon_certificate_key;\n    }\n"),
               std::string::npos);
+    EXPECT_EQ(count(*text, "ssl_certificate"), 2U);
     EXPECT_NE(text->find("        server_name alpha.localhost;\n"
                          "        return 302 https://alpha.localhost:8443$request_uri;\n"),
               std::string::npos);
     EXPECT_NE(text->find("        listen 127.0.0.1:8443 ssl http2;\n        listen [::1]:8443 ssl http2;\n"
-                         "        ssl_certificate \"/c/alpha.pem\";\n        ssl_certificate_key \"/c/alpha.key\";\n"
                          "        server_name alpha.localhost;\n"
                          "        access_log \"/data/web/logs/sites/alpha.log\" zephrakon_requests;\n"
                          "        root \"/home/u/alpha\";\n"),
@@ -129,19 +144,19 @@ TEST(NginxConfTest, RefusesPathsAndNamesNginxCantTake)
     };
     const Row rows[] = {
         {"dollar in a root",
-         {"alpha", "/home/u/a$b", {}, {}, std::nullopt, std::nullopt, ""},
+         {"alpha", "/home/u/a$b", {}, {}, std::nullopt, std::nullopt, "", std::nullopt},
          "/data/web",
          "nginx can't use the path /home/u/a$b (it has a $ or a control character)"},
         {"dollar in a certificate",
-         {"alpha", "/a", {}, {}, CertificateFiles{"/c/$x", "/c/k"}, std::nullopt, ""},
+         {"alpha", "/a", {}, {}, CertificateFiles{"/c/$x", "/c/k"}, std::nullopt, "", std::nullopt},
          "/data/web",
          "nginx can't use the path /c/$x (it has a $ or a control character)"},
         {"upper-case name",
-         {"Alpha", "/a", {}, {}, std::nullopt, std::nullopt, ""},
+         {"Alpha", "/a", {}, {}, std::nullopt, std::nullopt, "", std::nullopt},
          "/data/web",
          "the project name Alpha can't be used: the name may use only a-z, 0-9 and - (it becomes <name>.localhost)"},
         {"bad web folder names the last fixed path",
-         {"alpha", "/a", {}, {}, std::nullopt, std::nullopt, ""},
+         {"alpha", "/a", {}, {}, std::nullopt, std::nullopt, "", std::nullopt},
          "/data/we\x01x",
          "nginx can't use the path /data/we\x01x/temp/scgi (it has a $ or a control character)"},
     };
@@ -168,7 +183,11 @@ TEST(NginxConfTest, SharedSitesAndPhpMyAdmin)
     shared.key_file = "/c/localhost.key";
     shared.names_not_served = {"alpha", "beta"};
     input.shared = shared;
-    NginxPhpMyAdmin phpmyadmin{"/rt/phpmyadmin", "/data/phpmyadmin/zephrakon-signon.php", {9100}, {}, std::nullopt};
+    NginxPhpMyAdmin phpmyadmin{"/rt/phpmyadmin",
+                               "/data/phpmyadmin/zephrakon-signon.php",
+                               {9100},
+                               {},
+                               CertificateFiles{"/c/phpmyadmin.pem", "/c/phpmyadmin.key"}};
     input.phpmyadmin = phpmyadmin;
     const core::Result<std::string> text = write_nginx_conf(input);
     ASSERT_TRUE(text) << text.error();
@@ -180,6 +199,13 @@ TEST(NginxConfTest, SharedSitesAndPhpMyAdmin)
     EXPECT_NE(text->find("        server_name alpha.localhost beta.localhost;\n"), std::string::npos);
     EXPECT_NE(text->find("            fastcgi_param SCRIPT_FILENAME \"/data/phpmyadmin/zephrakon-signon.php\";\n"),
               std::string::npos);
+    // localhost's and phpMyAdmin's files come through the default TLS server too.
+    EXPECT_NE(text->find("    map $ssl_server_name $zephrakon_certificate {\n"
+                         "        localhost \"/c/localhost.pem\";\n"
+                         "        phpmyadmin.localhost \"/c/phpmyadmin.pem\";\n    }\n"),
+              std::string::npos);
+    EXPECT_NE(text->find("        phpmyadmin.localhost \"/c/phpmyadmin.key\";\n"), std::string::npos);
+    EXPECT_EQ(count(*text, "ssl_certificate"), 2U);
 
     // A backslash and a double quote are file-name characters: escaped as nginx reads a quoted word.
     input.shared->www_folder = "/home/u/a \\ \"b\"";
@@ -198,6 +224,63 @@ TEST(NginxConfTest, SharedSitesAndPhpMyAdmin)
     const core::Result<std::string> no_phpmyadmin_pool = write_nginx_conf(input);
     ASSERT_FALSE(no_phpmyadmin_pool);
     EXPECT_EQ(no_phpmyadmin_pool.error(), "phpMyAdmin has no PHP pool");
+}
+
+TEST(NginxConfTest, PhpGetsItsOwnParametersWithTheAddressesPortAndLimitsFromItsSettings)
+{
+    const struct {
+        const char* name;
+        std::uint16_t https_port;
+        std::optional<PhpFrontLimits> limits;
+        const char* host;          // HTTP_HOST's value
+        const char* body_line;     // the server's client_max_body_size line; empty: none
+        const char* read_timeout;  // fastcgi_read_timeout's value
+    } rows[] = {
+        {"a port of its own, the default limits", 8443, PhpFrontLimits{}, "$host:$server_port", "", "300s"},
+        {"the usual port", 443, PhpFrontLimits{}, "$host", "", "300s"},
+        {"raised limits", 8443, PhpFrontLimits{660, 1ULL << 30}, "$host:$server_port",
+         "        client_max_body_size 1073741824;\n", "660s"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        NginxInput input = base_input();
+        input.https_port = row.https_port;
+        NginxSite site;
+        site.name = "shop";
+        site.root = "/home/u/shop";
+        site.pool_ports = {9100};
+        site.certificate = CertificateFiles{"/c/shop.pem", "/c/shop.key"};
+        site.php_limits = row.limits;
+        input.sites.push_back(site);
+        const core::Result<std::string> text = write_nginx_conf(input);
+        ASSERT_TRUE(text) << text.error();
+        // Nothing of the runtime's fastcgi_params, whose HTTP_HOST may drop the port.
+        EXPECT_EQ(count(*text, "fastcgi_params"), 0U);
+        EXPECT_EQ(count(*text, "fastcgi_param HTTP_HOST "), 1U);
+        EXPECT_NE(text->find(std::string("            fastcgi_param HTTP_HOST ") + row.host + ";\n"),
+                  std::string::npos);
+        EXPECT_NE(text->find("            fastcgi_param SERVER_PORT $server_port;\n"), std::string::npos);
+        EXPECT_EQ(count(*text, "fastcgi_param HTTPS on;"), 1U);
+        EXPECT_NE(text->find("            fastcgi_param SCRIPT_NAME $fastcgi_script_name;\n"), std::string::npos);
+        EXPECT_NE(text->find(std::string("            fastcgi_read_timeout ") + row.read_timeout + ";\n"),
+                  std::string::npos);
+        EXPECT_EQ(count(*text, "client_max_body_size"), row.body_line[0] == '\0' ? 1U : 2U);
+        if (row.body_line[0] != '\0') {
+            EXPECT_NE(text->find(row.body_line), std::string::npos);
+        }
+        // nginx's own 413 and 504 pages give way to ones that name the setting to raise.
+        EXPECT_NE(text->find("        error_page 413 @zephrakon_body_limit;\n"), std::string::npos);
+        EXPECT_NE(text->find("Raise post_max_size and upload_max_filesize, for example: zeph php shop ini "
+                             "post_max_size 1G\\n\";\n"),
+                  std::string::npos);
+        EXPECT_NE(text->find("        error_page 504 @zephrakon_time_limit;\n"), std::string::npos);
+        EXPECT_NE(
+            text->find(
+                std::string("\"PHP didn't answer within ") + std::to_string(row.limits->read_seconds) +
+                " s, the time the web front waits (max_execution_time, and a minute above the default 300 s). Raise "
+                "max_execution_time, for example: zeph php shop ini max_execution_time 600;"),
+            std::string::npos);
+    }
 }
 
 TEST(NginxConfTest, AddressesLeaveOutTheUsualPorts)

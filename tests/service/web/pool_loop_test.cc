@@ -13,6 +13,7 @@
 #include "tests/support/wait_until.h"
 
 namespace zephrakon::service {
+using namespace core;
 namespace {
 
 using namespace std::chrono_literals;
@@ -54,7 +55,7 @@ public:
         ++readies;
     }
     void check(std::int64_t, std::int64_t) override { }
-    std::map<std::string, AppRunStatus> status() const override { return {}; }
+    std::map<std::string, core::AppRunStatus> status() const override { return {}; }
     void stop() override { }
 
     platform::FileDescriptor write_end;

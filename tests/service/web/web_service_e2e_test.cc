@@ -12,6 +12,7 @@
 
 #include "core/settings/config_file.h"
 #include "core/trust/root_store.h"
+#include "platform/process/process_tree.h"
 #include "service/projects/config_store.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/free_ports.h"
@@ -113,6 +114,20 @@ protected:
 
     std::string https_page() { return curl("https", https_port, "--cacert " + shell_quote(ca_path.string())).output; }
 
+    // The SHA-256 fingerprint of the host certificate nginx serves for `host`, or of the first in a file.
+    std::string served_fingerprint(const std::string& host = "alpha.localhost")
+    {
+        return test::run_shell_command("openssl s_client -connect 127.0.0.1:" + std::to_string(https_port) +
+                                       " -servername " + host +
+                                       " </dev/null 2>/dev/null | openssl x509 -noout -fingerprint -sha256")
+            .output;
+    }
+    static std::string file_fingerprint(const std::filesystem::path& pem)
+    {
+        return test::run_shell_command("openssl x509 -noout -fingerprint -sha256 -in " + shell_quote(pem.string()))
+            .output;
+    }
+
     test::TempFolder folder;
     test::EnvironmentGuard environment;
     std::filesystem::path data = folder / "data";
@@ -159,18 +174,19 @@ TEST_F(WebServiceTest, ServesATrustedProjectOverHttpsAndKeepsUnchangedReloadsQui
     EXPECT_FALSE(std::filesystem::exists(data / "web" / "nginx.next.conf"));
     EXPECT_FALSE(std::filesystem::exists(data / "web" / "logs" / "nginx-signal.log"));
 
-    // A renewed certificate keeps its file names, yet nginx is told to reload.
-    std::filesystem::remove(certificates.certs_folder() / "sites" / "alpha.pem");
+    // A renewed certificate keeps its file names and is served from the next handshake on, with
+    // the same configuration and no reload.
+    const std::filesystem::path pem = certificates.certs_folder() / "sites" / "alpha.pem";
+    const std::string first_served = served_fingerprint();
+    ASSERT_EQ(first_served, file_fingerprint(pem));
+    std::filesystem::remove(pem);
     const WebStatus renewed = web->reload();
     EXPECT_EQ(renewed.error, "");
-    EXPECT_TRUE(std::filesystem::exists(data / "web" / "logs" / "nginx-signal.log"));
-    // A connection that meets an old worker as it winds down gets HTTP/2's GOAWAY, so for a moment
-    // curl may report a framing error before the new workers answer.
-    std::string renewed_page;
-    EXPECT_TRUE(
-        test::wait_until([&] { return (renewed_page = https_page()).find("hello from alpha") != std::string::npos; },
-                         std::chrono::seconds(30)))
-        << renewed_page;
+    EXPECT_EQ(renewed.nginx.pid, status.nginx.pid);
+    EXPECT_EQ(std::filesystem::last_write_time(conf), written);
+    EXPECT_NE(file_fingerprint(pem), first_served);
+    EXPECT_EQ(served_fingerprint(), file_fingerprint(pem));
+    EXPECT_NE(https_page().find("hello from alpha"), std::string::npos);
 
     // Without trust the projects are plain HTTP.
     std::string error;
@@ -185,6 +201,99 @@ TEST_F(WebServiceTest, ServesATrustedProjectOverHttpsAndKeepsUnchangedReloadsQui
                          std::chrono::seconds(30)));
     web->stop();
     EXPECT_FALSE(std::filesystem::exists(data / "web" / "nginx.pid"));
+}
+
+TEST_F(WebServiceTest, AChangeToOneProjectReadsNoOtherCertificateAndSignalsTheMasterItself)
+{
+    trust_authority();
+    auto web = make_service();
+    web->start();
+    const WebStatus status = web->status();
+    ASSERT_TRUE(status.nginx.running) << status.nginx.error << status.error;
+    ASSERT_EQ(status.sites.count("alpha"), 1U);
+
+    // alpha's files turn unreadable as a certificate but stay in place: only its own handshakes
+    // fail, and adding beta is tested, applied and served all the same.
+    const std::filesystem::path sites = certificates.certs_folder() / "sites";
+    folder.write("data/certs/sites/alpha.pem", "not a certificate\n");
+    save_projects({"alpha", "beta"});
+    const WebStatus changed = web->reload();
+    EXPECT_EQ(changed.error, "");
+    ASSERT_EQ(changed.sites.count("beta"), 1U);
+    EXPECT_EQ(changed.sites.at("beta").address, "https://beta.localhost:" + std::to_string(https_port));
+    EXPECT_TRUE(
+        test::wait_until([&] { return served_fingerprint("beta.localhost") == file_fingerprint(sites / "beta.pem"); },
+                         std::chrono::seconds(30)));
+    // The same master took the new text on its own signal: no nginx ran to send one.
+    EXPECT_EQ(changed.nginx.pid, status.nginx.pid);
+    EXPECT_FALSE(std::filesystem::exists(data / "web" / "logs" / "nginx-signal.log"));
+    // Keys stay the owner's alone.
+    EXPECT_EQ(std::filesystem::status(sites / "beta.key").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+// A site is published only once nginx serves it alone: the workers of the configuration before
+// the reload take no more connections, so the first request for the new name gets its page and
+// never the default server's refusal.
+TEST_F(WebServiceTest, ANewSiteIsPublishedOnlyOnceTheWorkersBeforeTheReloadTakeNoConnections)
+{
+    trust_authority();
+    auto web = make_service();
+    web->start();
+    const WebStatus first = web->status();
+    ASSERT_TRUE(first.nginx.running) << first.nginx.error << first.error;
+    std::vector<std::string> names = {"alpha"};
+    for (const std::string name : {"gamma", "delta", "epsilon", "zeta", "eta", "theta"}) {
+        SCOPED_TRACE(name);
+        folder.write(name + "/index.html", "page of " + name + "\n");
+        names.push_back(name);
+        const std::vector<platform::ProcessStatus> before = platform::children_of(first.nginx.pid.value_or(0));
+        ASSERT_FALSE(before.empty());
+        save_projects(names);
+        const WebStatus changed = web->reload();
+        ASSERT_EQ(changed.error, "");
+        ASSERT_EQ(changed.sites.count(name), 1U);
+        const std::string host = name + ".localhost:" + std::to_string(https_port);
+        const test::CommandResult page =
+            test::run_shell_command("curl -sS --max-time 5 --resolve " + host + ":127.0.0.1 --cacert " +
+                                    shell_quote(ca_path.string()) + " https://" + host + "/ 2>&1");
+        EXPECT_EQ(page.output, "page of " + name + "\n");
+        for (const platform::ProcessStatus& worker : before) {
+            const std::optional<platform::ProcessStatus> now = platform::read_process_status(worker.pid);
+            if (!now || now->start_ticks != worker.start_ticks || now->state == 'Z')
+                continue;
+            const std::string title = platform::process_title(worker.pid).value_or("");
+            EXPECT_TRUE(title.empty() || title.find("shutting down") != std::string::npos)
+                << "worker " << worker.pid << ": " << title;
+        }
+    }
+}
+
+TEST_F(WebServiceTest, EveryProblemOfOneReloadIsKept)
+{
+    trust_authority();
+    // Two projects whose certificates can't be written, and web settings that can't be used.
+    std::filesystem::create_directories(certificates.certs_folder() / "sites" / "alpha.pem");
+    std::filesystem::create_directories(certificates.certs_folder() / "sites" / "beta.pem");
+    AppConfig config;
+    for (const char* name : {"alpha", "beta"})
+        config.projects.push_back(Project{name, folder / name, true, false, {}, {}});
+    config.other = nlohmann::json{{"web", "loud"}};
+    ASSERT_TRUE(save_config(config_path(data), config));
+    auto web = make_service();
+    web->start();
+    const WebStatus status = web->status();
+    ASSERT_TRUE(status.nginx.running) << status.nginx.error << status.error;
+    const std::string& error = status.error;
+    EXPECT_EQ(error.find("no certificate for alpha: "), 0U) << error;
+    EXPECT_NE(error.find("; no certificate for beta: "), std::string::npos) << error;
+    EXPECT_NE(error.find("; config.json's \"web\" settings can't be used, so the defaults are: \"web\" must be an "
+                         "object"),
+              std::string::npos)
+        << error;
+    // Both are plain HTTP meanwhile.
+    EXPECT_EQ(status.sites.at("alpha").address, "http://alpha.localhost:" + std::to_string(http_port));
+    EXPECT_EQ(status.sites.at("beta").address, "http://beta.localhost:" + std::to_string(http_port));
 }
 
 TEST_F(WebServiceTest, ARefusedConfigurationLeavesTheLastGoodOneServing)

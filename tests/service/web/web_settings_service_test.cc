@@ -19,6 +19,7 @@ struct FakeRegistry {
     int reloads = 0;
     std::optional<WebPorts> serving;
     std::set<std::uint16_t> taken;
+    std::set<std::uint16_t> privileged;  // ports this user may not bind
 
     // The registry's config, a front serving on `serving`, `taken` ports with apache2 on 80.
     class Hooks final : public WebSettingsHooks {
@@ -34,6 +35,7 @@ struct FakeRegistry {
             return std::optional<CaDescription>();
         }
         bool port_is_free(std::uint16_t port) override { return registry_.taken.count(port) == 0; }
+        bool port_needs_privilege(std::uint16_t port) override { return registry_.privileged.count(port) != 0; }
         std::optional<PortOwner> find_port_owner(std::uint16_t port) override
         {
             if (port == 80)
@@ -121,6 +123,34 @@ TEST(WebSettingsServiceTest, TakenPortsNameTheirOwnersButNotNginx)
     // A change starts from the defaults instead of refusing.
     EXPECT_TRUE(answered(set_changes(service, {{"https", false}})));
     EXPECT_EQ(registry.config.other["web"]["ports"], "auto");
+}
+
+TEST(WebSettingsServiceTest, APortNoOneHoldsButOnlyPrivilegeMayBindSaysSo)
+{
+    struct Row {
+        const char* name;
+        std::set<std::uint16_t> taken;
+        std::set<std::uint16_t> privileged;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"both kept for privileged programs",
+         {80, 443},
+         {80, 443},
+         R"([{"port": 80, "pid": 4242, "program": "apache2"}, {"port": 443, "reason": "privileged"}])"},
+        {"held by an unseen program, bindable", {443}, {}, R"([{"port": 443}])"},
+        {"free although low", {}, {80, 443}, R"([])"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FakeRegistry registry;
+        registry.taken = row.taken;
+        registry.privileged = row.privileged;
+        WebSettingsService service = registry.service();
+        core::Result<nlohmann::json> answer = answered(set_changes(service, {{"ports", "standard"}}));
+        ASSERT_TRUE(answer) << answer.error();
+        EXPECT_EQ((*answer)["taken"], nlohmann::json::parse(row.expected));
+    }
 }
 
 }  // namespace

@@ -134,7 +134,12 @@ TEST(TreeDiffTest, EachDifferenceGivesItsEventsOnce)
          {"children [] -footer@2", "children [list] +footer@2"},
          {"removed [] footer at 2", "added [list] footer at 2"}},
         {"the focus moves", {}, [](ElementTree& t) { t.focused_id = "row/b"; }, {"focus [row/b]"}, {"focus [row/b]"}},
-        {"the focus leaves every element", {}, [](ElementTree& t) { t.focused_id.clear(); }, {"focus []"}, {}},
+        // Raised too: the element that had it is told it lost it.
+        {"the focus leaves every element",
+         {},
+         [](ElementTree& t) { t.focused_id.clear(); },
+         {"focus []"},
+         {"focus []"}},
         {"a masked field's value changes", [](Parts& p) { part(p, "secret").value = "x"; }, {}, {"value [secret]"}, {}},
         {"a rectangle, a help text, a role and an offscreen flag change",
          [](Parts& p) {

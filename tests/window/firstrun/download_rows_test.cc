@@ -77,5 +77,46 @@ TEST(DownloadRowsTest, ReadySummary)
     EXPECT_EQ(join_with({}, ", "), "");
 }
 
+// Once the downloads have started, the Runtimes step says how many are ready only while some
+// still run; after that it sums them up as the Ready step does, in the language's own commas.
+TEST(DownloadRowsTest, ProgressLineAfterTheDownloadsStarted)
+{
+    using State = DownloadRow::State;
+    auto row = [](const char* label, State state) {
+        DownloadRow made;
+        made.label = label;
+        made.state = state;
+        return made;
+    };
+    const struct {
+        const char* name;
+        std::vector<DownloadRow> rows;
+        UiLanguage language;
+        std::string expected;
+    } cases[] = {
+        {"still downloading",
+         {row("nginx 1.22.1", State::ready), row("Composer 2.5.5", State::downloading)},
+         UiLanguage::english,
+         "1 of 2 ready. You can go on to the next step; the downloads keep going, also if you close the window."},
+        {"all done",
+         {row("nginx 1.22.1", State::ready), row("Composer 2.5.5", State::ready),
+          row("phpMyAdmin 5.2.1", State::ready)},
+         UiLanguage::english,
+         "nginx 1.22.1, Composer 2.5.5, phpMyAdmin 5.2.1"},
+        {"done, one failed",
+         {row("nginx 1.22.1", State::ready), row("phpMyAdmin 5.2.1", State::failed)},
+         UiLanguage::english,
+         "nginx 1.22.1 · phpMyAdmin 5.2.1 didn't download; try again in Settings → Runtimes"},
+        {"all done in Arabic",
+         {row("nginx 1.22.1", State::ready), row("Composer 2.5.5", State::ready)},
+         UiLanguage::arabic,
+         "\u202Anginx 1.22.1\u060C Composer 2.5.5\u202C"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        EXPECT_EQ(first_run_progress_text(each.rows, each.language), each.expected);
+    }
+}
+
 }  // namespace
 }  // namespace zephrakon::window

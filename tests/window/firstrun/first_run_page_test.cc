@@ -2,6 +2,8 @@
 // keyboard focus and how the service's answers move it on.
 #include "window/firstrun/first_run_page.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "tests/window/shell/fake_text_measure.h"
@@ -160,6 +162,16 @@ TEST_F(FirstRunPageTest, ChoosesRuntimesDownloadsAndTrusts)
     EXPECT_EQ(host_.calls.back(), "web first-run-reload");
     EXPECT_EQ(ca_trust_text(page_.state().ca_state, "", page_.state().ca_browsers, UiLanguage::english),
               "Added to Chromium, Firefox. Projects open at https://name.localhost.");
+
+    // On to Ready: "Go to Zephrakon" finishes the setup, so "Skip setup" goes.
+    EXPECT_FALSE(page_.state().layout.skip.empty());
+    page_.click({FirstRunItem::primary, -1});
+    ASSERT_EQ(page_.state().step, 2);
+    lay_out();
+    EXPECT_TRUE(page_.state().layout.skip.empty());
+    EXPECT_FALSE(page_.state().layout.primary.empty());
+    const auto ready = page_.controls();
+    EXPECT_EQ(std::count(ready.begin(), ready.end(), FirstRunTarget{FirstRunItem::skip, -1}), 0);
 }
 
 TEST_F(FirstRunPageTest, DownloadRowsFollowTheJobsAndTheOutcomes)

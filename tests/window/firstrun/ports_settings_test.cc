@@ -32,7 +32,7 @@ TEST(PortsSettingsTest, ReadsTheReply)
     EXPECT_EQ(read->https_port, 8443);
     EXPECT_TRUE(read->https);
     EXPECT_FALSE(read->shared_https);
-    EXPECT_EQ(ports_in_use_text(*read, UiLanguage::english), "Nothing is served now, so no port is in use.");
+    EXPECT_EQ(ports_in_use_text(*read, true, UiLanguage::english), "Nothing is served now, so no port is in use.");
     ASSERT_EQ(read->taken.size(), 4u);
     EXPECT_EQ(read->taken[0].pid, 0u);
     EXPECT_EQ(read->taken[1].pid, 0u);
@@ -46,6 +46,59 @@ TEST(PortsSettingsTest, ReadsTheReply)
     read->mode = "standard";
     EXPECT_EQ(port_conflict_lines(*read, UiLanguage::english).back(),
               "Zephrakon uses other ports until those are free, then moves to them by itself.");
+}
+
+TEST(PortsSettingsTest, SaysWhatIsTrueOfThePorts)
+{
+    const json held = {{"port", 80}, {"pid", 41}, {"program", "apache2"}};
+    const json privileged = {{"port", 443}, {"reason", "privileged"}};
+    const json unknown = {{"port", 443}};
+    const json serving = {{"http", 8080}, {"https", 8443}};
+    const struct {
+        const char* name;
+        std::string mode;
+        json in_use;
+        json taken;
+        bool https_served;
+        std::string in_use_text;
+        std::vector<std::string> lines;
+    } rows[] = {
+        {"serving both", "auto", serving, json::array(), true, "In use now: http 8080, https 8443.", {}},
+        {"https kept but not listened on", "auto", serving, json::array(), false, "In use now: http 8080.", {}},
+        {"nothing served", "auto", nullptr, json::array(), true, "Nothing is served now, so no port is in use.", {}},
+        {"kept for privileged programs",
+         "standard",
+         serving,
+         json::array({privileged}),
+         false,
+         "In use now: http 8080.",
+         {"Port 443 is kept for programs with administrator rights, so Zephrakon uses other ports."}},
+        {"held and kept",
+         "standard",
+         serving,
+         json::array({held, privileged}),
+         true,
+         "In use now: http 8080, https 8443.",
+         {"Port 80 is in use by apache2.",
+          "Port 443 is kept for programs with administrator rights, so Zephrakon uses other ports.",
+          "Zephrakon uses other ports until those are free, then moves to them by itself."}},
+        {"held by someone unseen",
+         "standard",
+         serving,
+         json::array({unknown}),
+         true,
+         "In use now: http 8080, https 8443.",
+         {"Port 443 is in use by another program.",
+          "Zephrakon uses other ports until those are free, then moves to them by itself."}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::optional<PortsSettings> read =
+            read_ports_settings({{"ports", row.mode}, {"in_use", row.in_use}, {"taken", row.taken}});
+        ASSERT_TRUE(read);
+        EXPECT_EQ(ports_in_use_text(*read, row.https_served, UiLanguage::english), row.in_use_text);
+        EXPECT_EQ(port_conflict_lines(*read, UiLanguage::english), row.lines);
+    }
 }
 
 TEST(PortsSettingsTest, CertificateAuthority)

@@ -36,6 +36,45 @@ TEST(RuntimeChoicesTest, EachRowTakesTheNewestOfItsSeries)
                              true, true}));
 }
 
+// A platform whose runtime list holds other series than the table's (Debian's builds) still gets
+// every row, in the table's order with its note and tick; the table's series wins where it is.
+TEST(RuntimeChoicesTest, ARowWhoseSeriesTheListLacksTakesTheListsNewest)
+{
+    json result = listing({entry("php", "8.2.37"), entry("php", "8.1.2"), entry("php", "8.3.1", "ts"),
+                           entry("mariadb", "10.11.19"), entry("node", "18.19.0"), entry("node", "24.1.0"),
+                           entry("composer", "2.5.5"), entry("python", "3.11.2"), entry("phpmyadmin", "5.2.1"),
+                           entry("nginx", "1.22.1")});
+    struct Row {
+        const char* name;
+        const char* version;
+        const char* label;
+        bool tick;
+    };
+    const Row rows[] = {
+        {"php", "8.2.37", "PHP 8.2", true},         {"mariadb", "10.11.19", "MariaDB 10.11", true},
+        {"node", "24.1.0", "Node.js 24", true},     {"composer", "2.5.5", "Composer 2", true},
+        {"python", "3.11.2", "Python 3.11", false}, {"phpmyadmin", "5.2.1", "phpMyAdmin 5.2", false},
+        {"nginx", "1.22.1", "nginx 1.22", true},
+    };
+    const std::vector<RuntimeChoice> choices = runtime_choices(result);
+    ASSERT_EQ(choices.size(), std::size(rows));
+    for (std::size_t index = 0; index < choices.size(); ++index) {
+        SCOPED_TRACE(rows[index].name);
+        EXPECT_EQ(choices[index].name, rows[index].name);
+        EXPECT_EQ(choices[index].version, rows[index].version);
+        EXPECT_EQ(choices[index].label, rows[index].label);
+        EXPECT_EQ(choices[index].default_tick, rows[index].tick);
+    }
+    EXPECT_EQ(choices[0].note, UiTextId::newest);
+    EXPECT_EQ(choices[1].note, UiTextId::long_term_support_database_user);
+    EXPECT_EQ(runtime_install_list(choices, default_runtime_ticks(choices)),
+              (std::vector<RuntimeRequest>{{"nginx", "1.22.1"},
+                                           {"php", "8.2.37"},
+                                           {"mariadb", "10.11.19"},
+                                           {"node", "24.1.0"},
+                                           {"composer", "2.5.5"}}));
+}
+
 TEST(RuntimeChoicesTest, EqualVersionsKeepTheFirstAndOddMembersAreSkipped)
 {
     json result = listing({entry("php", "8.5.2", "", 10),

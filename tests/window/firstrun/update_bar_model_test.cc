@@ -123,5 +123,43 @@ TEST(UpdateBarModelTest, TheCheckedLineNamesTheDayOfTheLastCheck)
     }
 }
 
+// Update now starts the run only with a ready package and nothing else under way; a folder still
+// on its way to the Trash is told, everything else that holds it back passes in silence.
+TEST(UpdateBarModelTest, UpdateNowWaitsForWhatTheWindowIsDoing)
+{
+    UpdateStatus ready = status_of(4, "2.0.0");
+    ready.file = "/home/u/.cache/zephrakon/Zephrakon-2.0.0-x64.zpk";
+    UpdateStatus no_file = ready;
+    no_file.file.clear();
+    struct Row {
+        const char* name;
+        void (*arrange)(UpdateNowWindow&);
+        const UpdateStatus* status;
+        UpdateNowStep step;
+    };
+    const Row rows[] = {
+        {"nothing under way", [](UpdateNowWindow&) {}, &ready, UpdateNowStep::start},
+        {"closing", [](UpdateNowWindow& w) { w.closing = true; }, &ready, UpdateNowStep::ignored},
+        {"no worker", [](UpdateNowWindow& w) { w.worker = false; }, &ready, UpdateNowStep::ignored},
+        {"backup or restore dialog", [](UpdateNowWindow& w) { w.job_dialog = true; }, &ready, UpdateNowStep::ignored},
+        {"settings question", [](UpdateNowWindow& w) { w.settings_question = true; }, &ready, UpdateNowStep::ignored},
+        {"folder on its way to the Trash", [](UpdateNowWindow& w) { w.trash_moving = true; }, &ready,
+         UpdateNowStep::wait_for_trash},
+        {"Trash move and a dialog", [](UpdateNowWindow& w) { w.trash_moving = w.job_dialog = true; }, &ready,
+         UpdateNowStep::ignored},
+        {"no package file", [](UpdateNowWindow&) {}, &no_file, UpdateNowStep::ignored},
+        {"Trash move but nothing ready", [](UpdateNowWindow& w) { w.trash_moving = true; }, &no_file,
+         UpdateNowStep::ignored},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        UpdateNowWindow window;
+        window.worker = true;
+        row.arrange(window);
+        EXPECT_EQ(update_now_step(window, *row.status), row.step);
+    }
+    EXPECT_EQ(update_now_step({false, true, false, false, false}, status_of(3, "2.0.0")), UpdateNowStep::ignored);
+}
+
 }  // namespace
 }  // namespace zephrakon::window

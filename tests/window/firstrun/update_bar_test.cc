@@ -17,7 +17,7 @@ public:
     void update_now() override { calls.push_back("now"); }
     void open_notes(const std::string& address) override { calls.push_back("open " + address); }
     void show_notice(const std::string& text, bool) override { calls.push_back("notice " + text); }
-    void focus_after_bar() override { calls.push_back("after"); }
+    void focus_after_bar(bool tab) override { calls.push_back(tab ? "after tab" : "after escape"); }
     void focus_before_bar() override { calls.push_back("before"); }
     void repaint() override { }
 };
@@ -117,7 +117,7 @@ TEST_F(UpdateBarTest, KeysMoveAlongTheButtonsAndLeaveTheBar)
     ASSERT_TRUE(bar_.focus(true));
     EXPECT_TRUE(bar_.key(UpdateBarKey::escape, false, "2026-12-27", UiLanguage::english));
     EXPECT_EQ(bar_.focused(), UpdateButton::none);
-    EXPECT_EQ(host_.calls, (std::vector<std::string>{"before", "after", "after"}));
+    EXPECT_EQ(host_.calls, (std::vector<std::string>{"before", "after tab", "after escape"}));
     EXPECT_FALSE(bar_.key(UpdateBarKey::other, false, "2026-12-27", UiLanguage::english));
 }
 

@@ -2,12 +2,14 @@
 // longer "running", one cancel, and the texts when the job can't be followed.
 #include "window/jobs/job_box.h"
 
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "tests/support/environment_guard.h"
+#include "tests/support/fake_dialog_host.h"
 #include "tests/support/fake_service.h"
 
 namespace zephrakon::window {
@@ -54,6 +56,31 @@ private:
     int polls_;
     std::vector<std::string> methods_;
 };
+
+// The dialog's bar is the toolkit's progress bar: the share of the files, or moving on while a
+// package command runs or the total isn't known.
+TEST(JobBox, TheBarShowsTheShareOfTheFilesOrKeepsMoving)
+{
+    const platform::DialogTemplate dialog = job_dialog_template(false);
+    const auto bar = std::find_if(dialog.items.begin(), dialog.items.end(),
+                                  [](const platform::DialogItem& item) { return item.id == 120; });
+    ASSERT_NE(bar, dialog.items.end());
+    EXPECT_EQ(bar->kind, platform::DialogItemKind::progress);
+    const std::pair<json, std::optional<double>> rows[] = {
+        {{{"kind", "backup"}, {"files", 4}, {"total_files", 8}}, 0.5},
+        {{{"kind", "backup"}, {"files", 9}, {"total_files", 8}}, 1.0},
+        {{{"kind", "restore"}, {"files", 4}, {"total_files", 8}, {"step", "$ composer install"}}, std::nullopt},
+        {{{"kind", "backup"}}, std::nullopt},
+    };
+    for (const auto& [status, share] : rows) {
+        SCOPED_TRACE(status.dump());
+        test::FakeHost host;
+        show_job_status(host, status, UiLanguage::english, false);
+        ASSERT_TRUE(host.progress.count(120));
+        EXPECT_EQ(host.progress[120], share);
+        EXPECT_FALSE(host.texts.count(120));
+    }
+}
 
 TEST(JobBox, FollowsTheJobUntilItEndsAndCancelsOnce)
 {

@@ -143,7 +143,6 @@ TEST_F(FirstRunReaderTest, EachStepIsReadAndAnnouncedUntilThePageCloses)
         "  push button first-run/create: Create your first project [enabled]\n"
         "  push button first-run/add: Add an existing folder [enabled]\n"
         "  label first-run/footer-text: Settings, Shared sites and the tray icon are on the next screen. [enabled]\n"
-        "  push button first-run/skip: Skip setup [enabled]\n"
         "  push button first-run/next: Go to Zephrakon [enabled]\n"
         "page closed\n"
         "said: Step 2 of 3, Runtimes\n"

@@ -2,6 +2,7 @@
 // first-run page opens, downloads what is picked with its progress rows, adds the certificate
 // authority to Chromium's and a Firefox profile's databases, and once finished the next start
 // opens on the list; and the update bar while the feed offers a newer Zephrakon.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,7 @@
 #include "tests/window/main/window_service_test.h"
 #include "window/main/main_layout.h"
 #include "window/main/main_window.h"
+#include "window/projects/missing_runtimes.h"
 
 namespace zephrakon::window {
 namespace {
@@ -43,6 +45,19 @@ protected:
     void start(const test::RuntimeFeed& feed) { ASSERT_NO_FATAL_FAILURE(start_service(feed.environment())); }
 
     void open_window() { ASSERT_NO_FATAL_FAILURE(open_main(UiLanguage::english, read_window_prefs(data()))); }
+
+    // Not a new user: the window opens on the list (with the bar when an update is offered).
+    void open_window_on_the_list()
+    {
+        fs::create_directories(temp_.path() / "data");
+        WindowSettings settings;
+        settings.first_run_done = true;
+        std::string error;
+        std::string kept;
+        ASSERT_TRUE(write_window_prefs(temp_.path() / "data", settings, error, kept)) << error;
+        open_window();
+        ASSERT_TRUE(until([this] { return main_->snapshot().state == ConnectionState::connected; }));
+    }
 
     bool until(const std::function<bool()>& done, std::chrono::seconds limit = 120s)
     {
@@ -89,14 +104,19 @@ TEST_F(FirstRunWindow, ANewUserDownloadsTrustsAndNextStartsOnTheList)
 #ifndef ZEPHRAKON_TEST_OVERRIDES
     GTEST_SKIP() << "only a build with ZEPHRAKON_TEST_OVERRIDES=ON reads the release settings from the environment";
 #endif
+    // The feed packs Debian's own builds, whose series (PHP 8.2, MariaDB 10.11) aren't the ones the
+    // page prefers: it offers them all the same.
     test::RuntimeFeed::Options options;
-    options.runtimes = "nginx,composer";
-    options.rate = 4'000'000;
+    options.runtimes = "nginx,composer,php,mariadb";
+    options.rate = 16'000'000;
     std::string error;
     auto feed = test::RuntimeFeed::start(options, error);
     ASSERT_NE(feed, nullptr) << error;
-    if (!feed->find("nginx"))
-        FAIL() << test::missing_package("nginx");
+    const std::pair<const char*, const char*> packages[] = {
+        {"nginx", "nginx"}, {"php", "php8.2-cli and php8.2-cgi"}, {"mariadb", "mariadb-server"}};
+    for (const auto& [name, package] : packages)
+        if (!feed->find(name))
+            FAIL() << test::missing_package(package);
     const fs::path firefox = add_firefox_profile();
     start(*feed);
     open_window();
@@ -105,21 +125,38 @@ TEST_F(FirstRunWindow, ANewUserDownloadsTrustsAndNextStartsOnTheList)
     click(layout().primary);
     ASSERT_TRUE(until([this] { return page().state().list_state == RuntimeListState::shown; }));
     const std::vector<RuntimeChoice>& choices = page().state().choices;
-    ASSERT_EQ(choices.size(), 2u);
-    EXPECT_EQ(choices[0].name, "composer");
-    EXPECT_EQ(choices[1].name, "nginx");
-    EXPECT_TRUE(choices[1].required);
+    ASSERT_EQ(choices.size(), 4u);
+    const char* names[] = {"php", "mariadb", "composer", "nginx"};
+    for (std::size_t index = 0; index < choices.size(); ++index) {
+        SCOPED_TRACE(names[index]);
+        EXPECT_EQ(choices[index].name, names[index]);
+        EXPECT_EQ(choices[index].version, feed->find(names[index])->version);
+        EXPECT_TRUE(choices[index].default_tick);
+    }
+    EXPECT_EQ(choices[0].label, "PHP " + version_series("php", choices[0].version));
+    EXPECT_EQ(choices[1].label, "MariaDB " + version_series("mariadb", choices[1].version));
+    EXPECT_TRUE(choices[3].required);
     ASSERT_TRUE(until([this] { return layout().primary_text == UiTextId::download_continue; }));
     click(layout().primary);
     ASSERT_TRUE(until([this] { return page().state().downloads_started; }));
     std::vector<DownloadRow> rows = page().download_states();
-    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].name, "nginx");
-    EXPECT_EQ(rows[1].name, "composer");
+    EXPECT_EQ(rows[1].name, "php");
+    EXPECT_EQ(rows[2].name, "mariadb");
+    EXPECT_EQ(rows[3].name, "composer");
     ASSERT_TRUE(until([this] {
         std::vector<DownloadRow> now = page().download_states();
-        return download_counts(now).ready == 2;
+        return download_counts(now).ready == 4;
     }));
+    const json listed = call("runtimes.list", json::object());
+    for (const char* name : {"php", "mariadb"}) {
+        SCOPED_TRACE(name);
+        const auto installed = std::find_if(listed["installed"].begin(), listed["installed"].end(),
+                                            [&](const json& entry) { return entry.value("name", "") == name; });
+        ASSERT_NE(installed, listed["installed"].end()) << listed.dump();
+        EXPECT_EQ(installed->value("version", ""), feed->find(name)->version);
+    }
     ASSERT_TRUE(until([this] { return page().state().ca_state == CaStepState::trusted; })) << page().state().ca_error;
     EXPECT_EQ(ca_trust_text(page().state().ca_state, "", page().state().ca_browsers, UiLanguage::english),
               "Added to Chromium, Firefox. Projects open at https://name.localhost.");
@@ -175,14 +212,7 @@ TEST_F(FirstRunWindow, TheUpdateBarFollowsTheDownloadOfANewerVersion)
     auto feed = test::RuntimeFeed::start(options, error);
     ASSERT_NE(feed, nullptr) << error;
     start(*feed);
-    // Not a new user: the window opens on the list with its bar.
-    fs::create_directories(temp_.path() / "data");
-    WindowSettings settings;
-    settings.first_run_done = true;
-    std::string kept;
-    ASSERT_TRUE(write_window_prefs(temp_.path() / "data", settings, error, kept)) << error;
-    open_window();
-    ASSERT_TRUE(until([this] { return main_->snapshot().state == ConnectionState::connected; }));
+    ASSERT_NO_FATAL_FAILURE(open_window_on_the_list());
     (void)call("updates.check", json::object());
     UpdateBar& bar = main_->first_run().bar();
     bool saw_estimate = false;
@@ -201,9 +231,54 @@ TEST_F(FirstRunWindow, TheUpdateBarFollowsTheDownloadOfANewerVersion)
     EXPECT_EQ(bar.focused(), UpdateButton::now);
     platform::press_key(*main_->native(), platform::VK_ESCAPE);
     ASSERT_TRUE(until([&] { return bar.focused() == UpdateButton::none; }));
+    EXPECT_FALSE(main_->shared_card_focused());
+    // Without projects, Tab past the last button goes on to the Shared sites card.
+    ASSERT_TRUE(until([this] { return !main_->shared_card().card.empty(); }));
+    ASSERT_TRUE(main_->snapshot().projects.empty());
+    ASSERT_TRUE(bar.focus(true));
+    platform::press_key(*main_->native(), platform::VK_TAB);
+    ASSERT_TRUE(until([&] { return main_->shared_card_focused(); }));
+    EXPECT_EQ(bar.focused(), UpdateButton::none);
+    // On a new install too, Tab from the search line reaches the bar first and goes on along it
+    // to Update now.
+    main_->search_box().control()->focus();
+    platform::press_key(*main_->native(), platform::VK_TAB);
+    ASSERT_TRUE(until([&] { return bar.focused() != UpdateButton::none; }));
+    for (int press = 0; press < 3 && bar.focused() != UpdateButton::now; ++press) {
+        platform::press_key(*main_->native(), platform::VK_TAB);
+        ASSERT_TRUE(until([&] { return bar.focused() != UpdateButton::none; }));
+    }
+    EXPECT_EQ(bar.focused(), UpdateButton::now);
+    EXPECT_EQ(main_->access().element_tree()->focused_id, "update/now");
     click(bar.layout().later);
     ASSERT_TRUE(until([&] { return bar.mode() == UpdateBarMode::hidden; }));
     EXPECT_EQ(bar.later()->version, "0.2.0");
+}
+
+// A version that becomes ready while the new-project wizard has the window isn't told behind it:
+// the bar (and its announcement) waits until the wizard has closed.
+TEST_F(FirstRunWindow, AnUpdateReadyBehindTheWizardIsToldOnceTheWizardCloses)
+{
+#ifndef ZEPHRAKON_TEST_OVERRIDES
+    GTEST_SKIP() << "only a build with ZEPHRAKON_TEST_OVERRIDES=ON reads the release settings from the environment";
+#endif
+    test::RuntimeFeed::Options options;
+    options.runtimes = "nginx";
+    options.app_version = "0.2.0";
+    std::string error;
+    auto feed = test::RuntimeFeed::start(options, error);
+    ASSERT_NE(feed, nullptr) << error;
+    start(*feed);
+    ASSERT_NO_FATAL_FAILURE(open_window_on_the_list());
+    main_->open_wizard();
+    ASSERT_TRUE(main_->wizard().open());
+    (void)call("updates.check", json::object());
+    UpdateBar& bar = main_->first_run().bar();
+    ASSERT_TRUE(until([this] { return main_->snapshot().update.state == 4; })) << main_->snapshot().update.reply.dump();
+    EXPECT_EQ(bar.mode(), UpdateBarMode::hidden);
+    main_->wizard().flow().close();
+    ASSERT_TRUE(until([&] { return bar.mode() == UpdateBarMode::ready; }));
+    EXPECT_FALSE(bar.layout().now.empty());
 }
 
 TEST_F(FirstRunWindow, TheConnectionBannerLiesOverThePageAndItsClickTriesToStartTheService)

@@ -33,6 +33,17 @@ struct Window {
         inputs.list.connected = true;
         inputs.list.service_ready = true;
     }
+    // One row, "shop", focused in the focused window.
+    void focus_on_shop()
+    {
+        snapshot.projects.push_back({});
+        snapshot.projects.back().name = "shop";
+        rows.push_back({});
+        rows.back().name = "shop";
+        rows.back().row = {0, 80, 500, 140};
+        inputs.window_focused = true;
+        inputs.focused_row = 0;
+    }
     ElementTree build()
     {
         inputs.snapshot = &snapshot;
@@ -46,13 +57,7 @@ struct Window {
 TEST(MainElementsTest, TopBarListAndFooter)
 {
     Window w;
-    w.snapshot.projects.push_back({});
-    w.snapshot.projects.back().name = "shop";
-    w.rows.push_back({});
-    w.rows.back().name = "shop";
-    w.rows.back().row = {0, 80, 500, 140};
-    w.inputs.window_focused = true;
-    w.inputs.focused_row = 0;
+    w.focus_on_shop();
     const ElementTree tree = w.build();
     EXPECT_EQ(tree.child_ids(-1), (std::vector<std::string>{"top/title", "top/new", "top/settings", "list", "footer"}));
     EXPECT_EQ(find(tree, "top/title").name, "Projects");
@@ -61,6 +66,8 @@ TEST(MainElementsTest, TopBarListAndFooter)
     EXPECT_EQ(find(tree, "top/new").target, (ElementTarget{4, -1, ""}));
     EXPECT_EQ(find(tree, "top/new").rect, new_button_rect(w.inputs.metrics));
     EXPECT_EQ(find(tree, "top/settings").accelerator, "Ctrl+,");
+    EXPECT_TRUE(find(tree, "top/new").focusable);
+    EXPECT_TRUE(find(tree, "top/settings").focusable);
     EXPECT_EQ(find(tree, "footer").name, "1 running · 0 sleeping, Service memory: 9 MB");
     EXPECT_EQ(find(tree, "footer").rect, status_strip_rect(w.inputs.metrics));
     EXPECT_EQ(tree.focused_id, "row/shop");
@@ -70,7 +77,46 @@ TEST(MainElementsTest, TopBarListAndFooter)
     const ElementTree away = w.build();
     EXPECT_EQ(away.focused_id, "");
     EXPECT_FALSE(find(away, "top/new").enabled);
+    EXPECT_FALSE(find(away, "top/new").focusable);
     EXPECT_EQ(element_index_by_id(away, "footer"), -1);
+}
+
+TEST(MainElementsTest, TheFocusedPartIsTheElementThatActsOnIt)
+{
+    Window w;
+    w.focus_on_shop();
+    // A page beside the list whose element ids its own builder makes.
+    w.inputs.pages = [](ElementTree& tree) {
+        UiElement open;
+        open.id = "panel/shop/button/2";
+        open.focusable = true;
+        open.target = {11, 1, "shop"};
+        tree.add(-1, open);
+        UiElement gear;
+        gear.id = "shared/gear";
+        gear.focusable = true;
+        gear.target = {36, -1, ""};
+        tree.add(-1, gear);
+    };
+    const struct {
+        const char* name;
+        HitTarget part;
+        std::string focused;
+    } cases[] = {
+        {"no part: the focused row", {}, "row/shop"},
+        {"+ New project", {HitKind::new_project, -1, ""}, "top/new"},
+        {"the settings button", {HitKind::settings, -1, ""}, "top/settings"},
+        {"an update bar button", {HitKind::update_now, -1, ""}, "update/now"},
+        {"a panel button, by its target", {static_cast<HitKind>(11), 1, "shop"}, "panel/shop/button/2"},
+        {"a card button", {static_cast<HitKind>(36), -1, ""}, "shared/gear"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        w.inputs.focused_part = row.part;
+        EXPECT_EQ(w.build().focused_id, row.focused);
+    }
+    w.inputs.window_focused = false;
+    EXPECT_EQ(w.build().focused_id, "");
 }
 
 TEST(MainElementsTest, BannerAndToast)

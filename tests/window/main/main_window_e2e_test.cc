@@ -18,9 +18,10 @@
 #include <gtest/gtest.h>
 
 #include "client/service_client.h"
+#include "core/encodings/text_direction.h"
 #include "core/processes/child_process.h"
 #include "platform/ui/clipboard.h"
-#include "platform/ui/instance_lock.h"
+#include "platform/ui/handover_socket.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/synthetic_input.h"
 #include "platform/ui/ui_loop.h"
@@ -39,6 +40,7 @@
 #include "window/settings/settings_item.h"
 #include "window/settings/settings_window.h"
 #include "window/shell/desktop_programs.h"
+#include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
 namespace {
@@ -120,10 +122,7 @@ protected:
     void open_window_on(const test::FakeService& fake, window::UiLanguage language = window::UiLanguage::english)
     {
         environment_.set("ZEPHRAKON_INSTANCE", fake.instance_value());
-        main_ =
-            std::make_unique<MainWindow>(language, window::WindowSettings{}, fake.instance(), temp_.path() / "data");
-        std::string error;
-        ASSERT_TRUE(main_->create_window(true, error)) << error;
+        ASSERT_NO_FATAL_FAILURE(open_main(language, window::WindowSettings{}));
         ASSERT_TRUE(run_until([this] { return main_->native()->visible() && main_->search_box().control(); }));
     }
 
@@ -157,8 +156,30 @@ protected:
         return *fake_;
     }
 
+    // The service with the local runtime feed offering `runtimes` (names joined by ",") and a
+    // web front on free ports; `packages` names what to install when the feed lacks one.
+    void start_with_feed(const std::string& runtimes, const std::string& packages)
+    {
+        test::RuntimeFeed::Options options;
+        options.runtimes = runtimes;
+        std::string error;
+        feed_ = test::RuntimeFeed::start(options, error);
+        ASSERT_NE(feed_, nullptr) << error;
+        if (!feed_->skipped().empty())
+            FAIL() << test::missing_package(packages);
+        auto [http, https] = test::free_port_pair();
+        ASSERT_NE(http, 0);
+        http_port_ = http;
+        auto environment = test::web_front_environment(temp_.path() / "home", http, https);
+        for (const auto& pair : feed_->environment())
+            environment.push_back(pair);
+        start_service(environment);
+    }
+
     CountingService counting_;
     std::unique_ptr<test::FakeService> fake_;
+    std::unique_ptr<test::RuntimeFeed> feed_;
+    std::uint16_t http_port_ = 0;
 };
 
 TEST_F(MainWindowService, ListsProjectsAndFiltersThemBySearch)
@@ -319,21 +340,7 @@ TEST_F(MainWindowService, TheSearchTextFollowsTheWindowsTheme)
     main_->search_box().control()->focus();
     platform::type_text(*main_->native(), "WWWW");
     ASSERT_TRUE(until([this] { return main_->rows().empty(); }));
-    // The brightest and the darkest channel value inside the line.
-    auto extremes = [this] {
-        std::pair<std::uint32_t, std::uint32_t> found{0, 255};
-        auto shot = main_->native()->capture();
-        if (!shot)
-            return found;
-        const auto& line = main_->search_box().placed();
-        for (int y = line.top; y < line.bottom; ++y) {
-            for (int x = line.left; x < line.right; ++x) {
-                const std::uint32_t green = (shot->pixel(x, y) >> 8) & 0xFF;
-                found = {std::max(found.first, green), std::min(found.second, green)};
-            }
-        }
-        return found;
-    };
+    auto extremes = [this] { return test::green_extremes(*main_->native(), main_->search_box().placed()); };
     const struct {
         const char* name;
         std::int64_t theme;
@@ -361,6 +368,119 @@ TEST_F(MainWindowService, EscapeEmptiesTheSearchAndShowsEveryProjectAgain)
     platform::press_key(*main_->native(), platform::VK_ESCAPE);
     ASSERT_TRUE(until([this] { return main_->rows().size() == 2; }));
     EXPECT_EQ(main_->search_box().text(), "");
+    close_window();
+}
+
+// A click on the Shared sites card gives it the keyboard, but the window's own shortcuts still
+// work: Ctrl+N opens the wizard, Ctrl+, the settings window.
+TEST_F(MainWindowService, AfterAClickOnTheSharedSitesCardTheShortcutsStillWork)
+{
+    start_service();
+    add_project("shop", false);
+    open_window();
+    ASSERT_TRUE(until([this] { return row_of("shop") != nullptr && main_->shared_card().card.width() > 0; }));
+    // A point of the card off its buttons.
+    auto card_point = [this] {
+        const auto& card = main_->shared_card();
+        for (int y = card.card.top + 2; y < card.card.bottom; y += 2) {
+            for (int x = card.card.left + 2; x < card.card.right; x += 4) {
+                if (shared_hit_test(card, x, y) == SharedHitKind::card)
+                    return std::pair{x, y};
+            }
+        }
+        return std::pair{-1, -1};
+    };
+    const auto [x, y] = card_point();
+    ASSERT_GE(x, 0);
+
+    platform::click_at(*main_->native(), x, y);
+    ASSERT_TRUE(until([this] { return main_->shared_card_focused(); }));
+    platform::press_key(*main_->native(), 'N', platform::KeyModifier::control);
+    ASSERT_TRUE(until([this] { return main_->wizard().open(); }));
+    platform::press_key(*main_->native(), platform::VK_ESCAPE);
+    ASSERT_TRUE(until([this] { return !main_->wizard().open() && main_->shared_card().card.width() > 0; }));
+
+    const auto [again_x, again_y] = card_point();
+    platform::click_at(*main_->native(), again_x, again_y);
+    ASSERT_TRUE(until([this] { return main_->shared_card_focused(); }));
+    platform::press_key(*main_->native(), platform::VK_OEM_COMMA, platform::KeyModifier::control);
+    ASSERT_TRUE(until([this] { return main_->settings_window() != nullptr; }));
+    close_window();
+}
+
+// The Shared sites card's menu opens by the menu key while the card has the keyboard and by a
+// right-click on the card; its "Settings…" opens the settings window.
+TEST_F(MainWindowService, TheSharedSitesCardsMenuOpensByKeyboardAndByMouse)
+{
+    start_service();
+    add_project("shop", false);
+    open_window();
+    ASSERT_TRUE(until([this] { return row_of("shop") != nullptr && main_->shared_card().card.width() > 0; }));
+    // Answers the menu once it shows: what it offers, and the entry chosen.
+    constexpr std::uintptr_t kMenuTimer = 78;
+    std::optional<std::vector<std::string>> offered;
+    std::string choose;
+    main_->set_timer_hook([&](std::uintptr_t id) {
+        if (id != kMenuTimer)
+            return false;
+        if (!offered && (offered = platform::answer_popup_menu(choose)))
+            main_->native()->kill_timer(kMenuTimer);
+        return true;
+    });
+    const std::vector<std::string> entries{"Open in browser", "Open folder", "Settings…"};
+
+    main_->native()->focus();
+    platform::press_key(*main_->native(), platform::VK_TAB);
+    ASSERT_TRUE(until([this] { return main_->shared_card_focused(); }));
+    main_->native()->set_timer(kMenuTimer, 50);
+    platform::press_key(*main_->native(), platform::VK_APPS);
+    ASSERT_TRUE(until([&] { return offered.has_value(); }));
+    EXPECT_EQ(*offered, entries);
+    EXPECT_EQ(main_->settings_window(), nullptr) << "dismissed, the menu does nothing";
+
+    const auto& card = main_->shared_card().card;
+    offered.reset();
+    choose = "Settings…";
+    main_->native()->set_timer(kMenuTimer, 50);
+    platform::right_click_at(*main_->native(), card.right - 4, card.bottom - 4);
+    ASSERT_TRUE(until([&] { return offered.has_value() && main_->settings_window() != nullptr; }));
+    EXPECT_EQ(*offered, entries);
+    main_->set_timer_hook({});
+    close_window();
+}
+
+// The wheel scrolls the list, but not while the wizard lies over it.
+TEST_F(MainWindowService, TheWheelLeavesTheListBehindTheWizardAlone)
+{
+    json projects = json::array();
+    for (int at = 0; at < 30; ++at)
+        projects.push_back({{"name", "site" + std::to_string(at)}, {"state", "off"}, {"path", "/w/site"}});
+    test::FakeService fake("mainwheel", [&](const json& request) {
+        if (request.value("method", "") == "projects.list")
+            return test::result_reply_for(request, {{"projects", projects}});
+        return test::result_reply_for(request, json::object());
+    });
+    open_window_on(fake);
+    ASSERT_TRUE(until([this] { return main_->rows().size() == 30; }));
+    const Rect view = list_view_rect(main_->metrics());
+    const auto [x, y] = main_->native()->client_to_screen(view.left + 40, view.top + 40);
+    const auto wheel = [&](int notches) {
+        const auto delta = static_cast<std::uint16_t>(static_cast<std::int16_t>(notches * 120));
+        (void)main_->window_proc(*main_->native(), platform::WM_MOUSEWHEEL, std::uint64_t{delta} << 16,
+                                 platform::make_point(x, y));
+        repaint();
+    };
+    wheel(-1);
+    EXPECT_LT(main_->rows().front().row.top, view.top) << "a notch down scrolls the list";
+    wheel(1);
+    ASSERT_EQ(main_->rows().front().row.top, view.top);
+
+    main_->open_wizard();
+    ASSERT_TRUE(until([this] { return main_->wizard().open(); }));
+    wheel(-3);
+    platform::press_key(*main_->native(), platform::VK_ESCAPE);
+    ASSERT_TRUE(until([this] { return !main_->wizard().open() && main_->rows().size() == 30; }));
+    EXPECT_EQ(main_->rows().front().row.top, view.top);
     close_window();
 }
 
@@ -416,9 +536,7 @@ TEST_F(MainWindowService, ASecondStartHandsOverAndEnds)
 {
     start_service();
     std::string error;
-    auto lock = platform::InstanceLock::acquire(temp_.path() / "run", service_->instance());
-    ASSERT_TRUE(lock) << lock.error();
-    ASSERT_TRUE(*lock);
+    // The window's start-up holds the instance's lock, so a second start hands over.
     open_window(false);
     ASSERT_FALSE(main_->native()->visible());
 
@@ -450,7 +568,10 @@ TEST_F(MainWindowService, ALanguageChangeMakesTheWindowAgainAsItWas)
     ASSERT_TRUE(run_until([this] { return main_->native()->visible() && main_->search_box().control(); }));
     EXPECT_FALSE(main_->destroyed());
     EXPECT_EQ(main_->search_box().text(), "sho");
-    EXPECT_EQ(main_->native()->access_name(), "المشاريع");
+    // Its accessible names are Arabic now (the drawing area keeps the program's name).
+    EXPECT_EQ(
+        main_->search_box().control()->access_name(),
+        core::strip_bidi_controls(window::ui_text(window::UiLanguage::arabic, window::UiTextId::search_projects)));
     ASSERT_TRUE(until([this] { return main_->rows().size() == 1 && main_->rows()[0].name == "shop"; }));
     EXPECT_EQ(main_->rows()[0].badge_text, "متوقف");
     auto saved = json::parse(test::read_text(temp_.path() / "data" / "window.json"));
@@ -515,7 +636,8 @@ TEST_F(MainWindowService, TooltipsAndAccessibleNamesNameTheDrawnParts)
 {
     start_service();
     open_window();
-    EXPECT_EQ(main_->native()->access_name(), "Projects");
+    // Not "Projects", the list's name: a screen reader tells the two apart.
+    EXPECT_EQ(main_->native()->access_name(), "Zephrakon");
     EXPECT_EQ(main_->search_box().control()->access_name(), "Search projects");
     auto centre = [](const Rect& rect) {
         return std::pair{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
@@ -592,6 +714,30 @@ TEST_F(MainWindowService, AScreenReadersActionsGoThroughTheWindowsQueue)
     ASSERT_TRUE(until([&] { return !tree.node("toast"); }));
     EXPECT_TRUE(main_->notice().text.empty());
     EXPECT_FALSE(main_->toast().shown());
+}
+
+// A client's focus action puts the keyboard on the element, wherever it lies: a row, a top bar
+// button, the Shared sites card or the panel; the tree then names it the focused element.
+TEST_F(MainWindowService, AScreenReadersFocusPutsTheKeyboardOnTheElement)
+{
+    start_service();
+    add_project("shop", false);
+    open_window();
+    ASSERT_TRUE(until([this] { return row_of("shop") != nullptr && main_->shared_card().card.width() > 0; }));
+    platform::AccessibleTree& tree = main_->access().platform_tree();
+    ASSERT_TRUE(tree.act("row/shop", platform::AccessibleAction::click));
+    ASSERT_TRUE(until([&] { return main_->selected_name() == "shop" && tree.node("panel/shop/close"); }));
+    for (const char* id : {"panel/shop/close", "shared/gear", "top/new", "top/settings", "panel/shop/keep", "row/shop",
+                           "shared/switch"}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(tree.focus(id));
+        EXPECT_TRUE(until([&] {
+            auto node = tree.node(id);
+            return node && node->focused;
+        }));
+    }
+    EXPECT_TRUE(main_->shared_card_focused());
+    close_window();
 }
 
 TEST_F(MainWindowService, ADpiChangeRescalesTheWindowAndItsRows)
@@ -724,35 +870,6 @@ TEST_F(MainWindowService, ProjectActionsHandTheProjectToTheDesktopsPrograms)
     main_.reset();
 }
 
-// Answers the dialog that the main window opens itself: `answer` runs once a dialog shows.
-class DialogAnswerer {
-public:
-    DialogAnswerer(MainWindow& main, std::function<void(platform::DialogHost&)> answer)
-        : main_(main)
-        , answer_(std::move(answer))
-    {
-        main_.set_timer_hook([this](std::uintptr_t id) {
-            if (id != kTimer)
-                return false;
-            if (auto* dialog = platform::shown_dialog(); dialog != nullptr && !answered_) {
-                answered_ = true;
-                main_.native()->kill_timer(kTimer);
-                answer_(*dialog);
-            }
-            return true;
-        });
-        main_.native()->set_timer(kTimer, 100);
-    }
-    ~DialogAnswerer() { main_.set_timer_hook({}); }
-    [[nodiscard]] bool answered() const { return answered_; }
-
-private:
-    static constexpr std::uintptr_t kTimer = 77;
-    MainWindow& main_;
-    std::function<void(platform::DialogHost&)> answer_;
-    bool answered_ = false;
-};
-
 TEST_F(MainWindowService, RenamesAProjectAndRemovesAnotherToTheTrash)
 {
     environment_.set("XDG_DATA_HOME", (temp_.path() / "home/.local/share").string());
@@ -764,7 +881,7 @@ TEST_F(MainWindowService, RenamesAProjectAndRemovesAnotherToTheTrash)
 
     // The rename question: the new name typed over the selected one, then Enter.
     {
-        DialogAnswerer answerer(*main_, [](platform::DialogHost& dialog) {
+        test::DialogAnswerer answerer(*main_, [](platform::DialogHost& dialog) {
             platform::type_text(*dialog.window(), "outlet");
             platform::press_key(*dialog.window(), platform::VK_RETURN);
         });
@@ -778,7 +895,7 @@ TEST_F(MainWindowService, RenamesAProjectAndRemovesAnotherToTheTrash)
 
     // The remove question: the folder box ticked, then Remove (Enter would keep the project).
     const fs::path folder = temp_.path() / "sites" / "blog";
-    std::optional<DialogAnswerer> answerer;
+    std::optional<test::DialogAnswerer> answerer;
     answerer.emplace(*main_, [](platform::DialogHost& dialog) {
         dialog.focus_item(104);
         platform::press_key(*dialog.window(), platform::VK_SPACE);
@@ -809,7 +926,7 @@ TEST_F(MainWindowService, BacksUpRestoresAndMakesANewProjectFromTheBackup)
 
     // The backup question with the service's proposed file, answered with Enter ("Back up"); the
     // job's progress dialog closes by itself when the job is done.
-    std::optional<DialogAnswerer> answerer;
+    std::optional<test::DialogAnswerer> answerer;
     answerer.emplace(*main_,
                      [](platform::DialogHost& dialog) { platform::press_key(*dialog.window(), platform::VK_RETURN); });
     main_->back_up_project("shop");
@@ -840,10 +957,21 @@ TEST_F(MainWindowService, BacksUpRestoresAndMakesANewProjectFromTheBackup)
     EXPECT_TRUE(main_->notice().text.empty());
     environment_.unset("PATH");
 
-    // The restore question offers that backup; Enter restores the files.
+    // The restore question offers that backup, made here; Enter alone cancels it, and Enter on
+    // the focused Restore button restores the files.
     fs::remove(temp_.path() / "sites/shop/index.php");
-    answerer.emplace(*main_,
-                     [](platform::DialogHost& dialog) { platform::press_key(*dialog.window(), platform::VK_RETURN); });
+    answerer.emplace(*main_, [](platform::DialogHost& dialog) {
+        EXPECT_EQ(dialog.item_text(110).rfind("Backed up ", 0), 0u) << dialog.item_text(110);
+        EXPECT_TRUE(dialog.item_enabled(1));
+        platform::press_key(*dialog.window(), platform::VK_RETURN);
+    });
+    main_->restore_project("shop");
+    EXPECT_TRUE(answerer->answered());
+    EXPECT_FALSE(fs::exists(temp_.path() / "sites/shop/index.php"));
+    answerer.emplace(*main_, [](platform::DialogHost& dialog) {
+        dialog.focus_item(1);
+        platform::press_key(*dialog.window(), platform::VK_RETURN);
+    });
     main_->restore_project("shop");
     EXPECT_TRUE(answerer->answered());
     EXPECT_EQ(main_->notice().text, "shop is restored from the backup.");
@@ -853,8 +981,8 @@ TEST_F(MainWindowService, BacksUpRestoresAndMakesANewProjectFromTheBackup)
     // A new project from the same backup, under a name typed into the question.
     const std::string file = backup.string();
     answerer.emplace(*main_, [](platform::DialogHost& dialog) {
-        dialog.focus_item(106);
-        dialog.select_all(106);
+        dialog.focus_item(112);
+        dialog.select_all(112);
         platform::type_text(*dialog.window(), "copy");
         platform::press_key(*dialog.window(), platform::VK_RETURN);
     });
@@ -925,6 +1053,42 @@ TEST_F(MainWindowService, TheSettingsWindowsUpdateAndRemoveButtonsAreCarriedOutB
     main_.reset();
 }
 
+// A second start with --uninstall hands the removal to the running window, which quits (stopping
+// the service) so that the uninstall screens follow; backup paths it can't take were ignored
+// before it, without a dialog.
+TEST_F(MainWindowService, ASecondStartWithUninstallBeginsTheRemoval)
+{
+    start_service();
+    add_project("shop", false);
+    open_window();
+    ASSERT_TRUE(until([this] { return row_of("shop") != nullptr; }));
+    std::optional<test::DialogAnswerer> answerer;
+    answerer.emplace(*main_,
+                     [](platform::DialogHost& dialog) { platform::press_key(*dialog.window(), platform::VK_ESCAPE); });
+    const std::string with_zero("shop\0.zip", 9);
+    for (const std::string& path : {with_zero, std::string(32768 - 4, 'a') + ".zip"}) {
+        std::string error;
+        ASSERT_TRUE(test::kept(platform::send_handover(service_->instance(), {HandoverBackup, path}), error)) << error;
+    }
+
+    core::ProcessRequest request;
+    request.program = ZEPHRAKON_BUILD_DIR "/bin/Zephrakon";
+    request.args = {"--uninstall"};
+    std::string error;
+    auto second = test::kept(core::start_process(request), error).value_or(nullptr);
+    ASSERT_TRUE(second) << error;
+    std::optional<std::uint32_t> code;
+    ASSERT_TRUE(until([&] { return (code = second->wait(std::chrono::milliseconds(0))).has_value(); }));
+    EXPECT_EQ(*code, 0u);
+    ASSERT_TRUE(until([this] { return main_->destroyed(); }))
+        << main_->uninstall_after_quit() << " notice " << main_->notice().text;
+    EXPECT_TRUE(main_->uninstall_after_quit());
+    EXPECT_FALSE(answerer->answered());
+    answerer.reset();
+    EXPECT_TRUE(service_->wait_exit(std::chrono::seconds(30)).has_value());
+    main_.reset();
+}
+
 // A quit asked while a backup's question or job dialog shows waits for the job: it is neither
 // dropped nor carried out under the job (stopping the service would end it half done).
 TEST_F(MainWindowService, AQuitDuringABackupWaitsUntilTheJobHasEnded)
@@ -940,7 +1104,7 @@ TEST_F(MainWindowService, AQuitDuringABackupWaitsUntilTheJobHasEnded)
     bool shown_meanwhile = false;
     bool service_meanwhile = false;
     std::string notice_meanwhile;
-    DialogAnswerer answerer(*main_, [&](platform::DialogHost& dialog) {
+    test::DialogAnswerer answerer(*main_, [&](platform::DialogHost& dialog) {
         main_->quit();
         shown_meanwhile = main_->native()->visible();
         service_meanwhile = !service_->ended();
@@ -962,19 +1126,8 @@ TEST_F(MainWindowService, MakesANewProjectWithTheWizardFromABuiltInTemplate)
 {
     for (const char* name : {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
         environment_.unset(name);
-    test::RuntimeFeed::Options options;
-    options.runtimes = "nginx";
-    std::string error;
-    auto feed = test::RuntimeFeed::start(options, error);
-    ASSERT_NE(feed, nullptr) << error;
-    if (!feed->find("nginx"))
-        FAIL() << test::missing_package("nginx");
-    auto [http, https] = test::free_port_pair();
-    ASSERT_NE(http, 0);
-    auto environment = test::web_front_environment(temp_.path() / "home", http, https);
-    for (const auto& pair : feed->environment())
-        environment.push_back(pair);
-    start_service(environment);
+    ASSERT_NO_FATAL_FAILURE(start_with_feed("nginx", "nginx"));
+    const auto http = http_port_;
     add_project("blog", false);  // a listed project: the first-run page stays away
     open_window();
     ASSERT_TRUE(until([this] { return row_of("blog") != nullptr; }));
@@ -1026,6 +1179,89 @@ TEST_F(MainWindowService, MakesANewProjectWithTheWizardFromABuiltInTemplate)
         page = test::http_page("static-site", http, 5);
         return page.find("<h1>Static site</h1>") != std::string::npos;
     })) << page;
+}
+
+// With only PHP 8.2 to be had (installed, and all the list offers), the PHP template's defaults
+// make a working project although the template asks for a newer PHP; the name field takes only
+// name characters; and the next wizard of the same run still offers Back on its later steps.
+TEST_F(MainWindowService, TheWizardsDefaultsMakeAPhpProjectAndTheNextWizardHasBack)
+{
+    ASSERT_NO_FATAL_FAILURE(start_with_feed("nginx,php", "nginx and php8.2-cgi"));
+    const auto http = http_port_;
+    ASSERT_TRUE(call("runtimes.list", {{"refresh", true}}).contains("list")) << "no runtime list from the feed";
+    const auto job = call("runtimes.install", {{"name", "php"}, {"version", "8.2"}}).value("job", 0);
+    ASSERT_NE(job, 0);
+    std::string state;
+    ASSERT_TRUE(loop_->run_until(
+        [&] {
+            state = call("jobs.get", {{"id", job}}).value("state", "");
+            return state == "done" || state == "failed" || state == "cancelled";
+        },
+        60s));
+    ASSERT_EQ(state, "done");
+    add_project("blog", false);
+    open_window();
+    ASSERT_TRUE(until([this] { return row_of("blog") != nullptr; }));
+    main_->native()->resize(1000, 700);
+    ASSERT_TRUE(until([this] { return main_->metrics().width == 1000 && main_->metrics().height == 700; }));
+    const auto& flow = main_->wizard().flow();
+    const auto open_on = [&](const char* id) {
+        main_->native()->focus();
+        platform::press_key(*main_->native(), 'N', platform::KeyModifier::control);
+        ASSERT_TRUE(until([&] { return main_->wizard().open() && !main_->wizard().layout().cards.empty(); }));
+        const auto& templates = flow.templates();
+        auto found = std::find_if(templates.begin(), templates.end(), [&](const auto& t) { return t.id == id; });
+        ASSERT_NE(found, templates.end());
+        auto index = static_cast<std::size_t>(found - templates.begin());
+        ASSERT_LT(index, main_->wizard().layout().cards.size());
+        auto card = main_->wizard().layout().cards[index];
+        platform::click_at(*main_->native(), (card.left + card.right) / 2, (card.top + card.bottom) / 2);
+        ASSERT_TRUE(until([&] { return flow.state().card == index; }));
+        platform::press_key(*main_->native(), platform::VK_RETURN);
+        ASSERT_TRUE(until([&] { return flow.state().step == WizardStep::name_and_folder; }));
+    };
+
+    ASSERT_NO_FATAL_FAILURE(open_on("php-app"));
+    // Later snapshots (here: another project turns up) carry no runtime list of their own.
+    add_project("other", false);
+    ASSERT_TRUE(until([this] {
+        const auto& projects = main_->snapshot().projects;
+        return std::any_of(projects.begin(), projects.end(), [](const auto& p) { return p.name == "other"; });
+    }));
+    main_->wizard().set_name_text("");
+    main_->wizard().focus_name_field();
+    platform::type_text(*main_->native(), "My Shop!");
+    EXPECT_EQ(main_->wizard().name_text(), "myshop");
+    platform::press_key(*main_->native(), platform::VK_RETURN);
+    ASSERT_TRUE(until([&] { return flow.state().step == WizardStep::versions; }));
+    ASSERT_FALSE(flow.state().menus.empty());
+    const auto& php = flow.state().menus[0];
+    ASSERT_LT(flow.shown_pick(0), php.choices.size());
+    EXPECT_EQ(php.choices[flow.shown_pick(0)].label, "8.2");
+    main_->native()->focus();
+    platform::press_key(*main_->native(), platform::VK_RETURN);  // Create, with the defaults
+    ASSERT_TRUE(until([this] { return main_->snapshot().create_job.ended; }))
+        << main_->snapshot().create_job.state << " " << main_->snapshot().create_job.error;
+    ASSERT_EQ(main_->snapshot().create_job.state, "done") << main_->snapshot().create_job.error;
+    auto open = main_->wizard().layout().primary;
+    platform::click_at(*main_->native(), (open.left + open.right) / 2, (open.top + open.bottom) / 2);
+    ASSERT_TRUE(until([this] { return !main_->wizard().open() && row_of("myshop") != nullptr; }));
+    std::string page;
+    EXPECT_TRUE(until([&] {
+        page = test::http_page("myshop", http, 5);
+        return page.find("Running on PHP 8.2") != std::string::npos;
+    })) << page;
+
+    // The same run's next wizard: Back on the name step and on the Versions step.
+    ASSERT_NO_FATAL_FAILURE(open_on("php-app"));
+    EXPECT_FALSE(main_->wizard().layout().back.empty());
+    main_->native()->focus();
+    platform::press_key(*main_->native(), platform::VK_RETURN);
+    ASSERT_TRUE(until([&] { return flow.state().step == WizardStep::versions; }));
+    EXPECT_FALSE(main_->wizard().layout().back.empty());
+    auto back = main_->wizard().layout().back;
+    platform::click_at(*main_->native(), (back.left + back.right) / 2, (back.top + back.bottom) / 2);
+    EXPECT_TRUE(until([&] { return flow.state().step == WizardStep::name_and_folder; }));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "tests/support/runtime_feed.h"
 #include "tests/support/service_process.h"
 #include "tests/support/unique_instance.h"
+#include "tests/support/wait_until.h"
 #include "tests/support/zeph_run.h"
 #include "tests/window/main/window_service_test.h"
 #include "window/access/element_texts.h"
@@ -75,15 +76,19 @@ protected:
         add_project("shop", "index.php", "<?php echo 'shop';\n");
         add_project("gone", "index.html", "gone\n");
         fs::remove_all(temp_.path() / "sites" / "gone");
+        // A site switched on is listed with its address only once nginx serves it; the readers
+        // read the rows with it.
+        EXPECT_TRUE(test::wait_until([this] { return !address_of("landing").empty(); }, 60s));
     }
 
-    void open_window(window::UiLanguage language)
+    void open_window(window::UiLanguage language, std::size_t rows = 3)
     {
         ASSERT_NO_FATAL_FAILURE(open_main(language, window::WindowSettings{}));
         ASSERT_TRUE(loop_->run_until(
-            [this] {
+            [this, rows] {
                 (void)main_->native()->render();
-                return main_->search_box().control() != nullptr && main_->rows().size() == 3;
+                return main_->search_box().control() != nullptr && main_->rows().size() == rows &&
+                    main_->snapshot().shared.loaded;
             },
             60s));
     }
@@ -97,6 +102,16 @@ protected:
             platform::press_key(*main_->native(), platform::VK_DOWN);
         else if (word == "new")
             platform::press_key(*main_->native(), 'N', platform::KeyModifier::control);
+        else if (word == "search")
+            main_->search_box().control()->focus();
+        else if (word == "tab")
+            platform::press_key(*main_->native(), platform::VK_TAB);
+        else if (word == "backtab")
+            platform::press_key(*main_->native(), platform::VK_TAB, platform::KeyModifier::shift);
+        else if (word == "up")
+            platform::press_key(*main_->native(), platform::VK_UP);
+        else if (word == "enter")
+            platform::press_key(*main_->native(), platform::VK_RETURN);
         else if (word == "notice")
             main_->show_notice(window::ui_text_format(language, window::UiTextId::saved_mariadb_restarting, {"11.4"}),
                                false);
@@ -174,7 +189,7 @@ TEST_F(MainWindowReaderTest, AScreenReaderReadsTheRowsFollowsTheFocusAndTogglesA
     EXPECT_EQ(address.rfind("http://landing.localhost:", 0), 0u) << address;
     const std::string read = read_window(window::UiLanguage::english);
     EXPECT_EQ(read,
-              "area panel Projects: top/title, top/new, top/settings, list, shared, footer, toast\n"
+              "area panel Zephrakon: top/title, top/new, top/settings, list, shared, footer, toast\n"
               "list item landing, on, Static, nginx, " +
                   address +
                   " [enabled showing]\n"
@@ -199,6 +214,79 @@ TEST_F(MainWindowReaderTest, AScreenReaderReadsTheRowsFollowsTheFocusAndTogglesA
     EXPECT_EQ(zeph_projects_line("landing"), "landing               -               off");
 }
 
+// A keyboard-only user: Tab and Shift+Tab go round the search line, the list, the project panel,
+// the Shared sites card, "+ New project" and the settings button, and a screen reader is told of
+// each element the keyboard reaches.
+TEST_F(MainWindowReaderTest, TabReachesEveryPartAndTheReaderHearsEachFocus)
+{
+    add_project("landing", "index.html", "<h1>Landing</h1>\n");
+    add_project("shop", "index.html", "<h1>Shop</h1>\n");
+    open_window(window::UiLanguage::english, 2);
+    std::vector<std::string> keys{"search"};
+    keys.insert(keys.end(), 7, "tab");
+    keys.insert(keys.end(), 6, "backtab");
+    // Down to shop, Enter opens its panel; Tab goes through the panel on to the card, Shift+Tab
+    // back into the panel.
+    keys.insert(keys.end(), {"down", "enter"});
+    keys.insert(keys.end(), 13, "tab");
+    keys.insert(keys.end(), 2, "backtab");
+    // In the search line Down goes to the focused row, Ctrl+N opens the wizard.
+    keys.insert(keys.end(), {"search", "down", "search", "new"});
+    const std::string read = run_reader("keyboard_reader.py", keys, window::UiLanguage::english);
+    EXPECT_EQ(read,
+              "tab -> row/landing\n"
+              "tab -> shared/switch\n"
+              "tab -> shared/open\n"
+              "tab -> shared/gear\n"
+              "tab -> top/new\n"
+              "tab -> top/settings\n"
+              "tab -> text Search projects\n"
+              "backtab -> top/settings\n"
+              "backtab -> top/new\n"
+              "backtab -> shared/gear\n"
+              "backtab -> shared/open\n"
+              "backtab -> shared/switch\n"
+              "backtab -> row/landing\n"
+              "down -> row/shop\n"
+              "tab -> panel/shop/tab/0\n"
+              "tab -> panel/shop/button/0\n"
+              "tab -> panel/shop/button/1\n"
+              "tab -> panel/shop/button/2\n"
+              "tab -> panel/shop/button/3\n"
+              "tab -> panel/shop/field/php\n"
+              "tab -> panel/shop/field/database\n"
+              "tab -> panel/shop/field/web\n"
+              "tab -> panel/shop/field/node\n"
+              "tab -> panel/shop/keep\n"
+              "tab -> panel/shop/remove\n"
+              "tab -> panel/shop/close\n"
+              "tab -> shared/switch\n"
+              "backtab -> panel/shop/close\n"
+              "backtab -> panel/shop/remove\n"
+              "down -> row/shop\n"
+              "new -> wizard/card/php-app\n");
+    EXPECT_TRUE(main_->wizard().open());
+}
+
+// Without a project the list holds no row: Tab still reaches the Shared sites card.
+TEST_F(MainWindowReaderTest, WithoutProjectsTabReachesTheSharedSitesCard)
+{
+    open_window(window::UiLanguage::english, 0);
+    const std::vector<std::string> keys{"search", "tab",     "tab",     "tab",    "tab", "tab",
+                                        "tab",    "backtab", "backtab", "search", "down"};
+    const std::string read = run_reader("keyboard_reader.py", keys, window::UiLanguage::english);
+    EXPECT_EQ(read,
+              "tab -> shared/switch\n"
+              "tab -> shared/open\n"
+              "tab -> shared/gear\n"
+              "tab -> top/new\n"
+              "tab -> top/settings\n"
+              "tab -> text Search projects\n"
+              "backtab -> top/settings\n"
+              "backtab -> top/new\n"
+              "down -> shared/switch\n");
+}
+
 TEST_F(MainWindowReaderTest, InArabicTheNamesAreArabicWithoutDirectionMarks)
 {
     add_projects();
@@ -207,7 +295,7 @@ TEST_F(MainWindowReaderTest, InArabicTheNamesAreArabicWithoutDirectionMarks)
     const std::string read = read_window(window::UiLanguage::arabic);
     // The service's own problem text stays English; the window's words are Arabic.
     EXPECT_EQ(read,
-              "area panel المشاريع: top/title, top/new, top/settings, list, shared, footer, toast\n"
+              "area panel Zephrakon: top/title, top/new, top/settings, list, shared, footer, toast\n"
               "list item landing، مفعّل، ثابت، nginx، " +
                   address +
                   " [enabled showing]\n"

@@ -6,9 +6,11 @@
 // a value and an extension saved reach the pool's php.ini and the project's answers.
 // Against a stand-in service: the Database tab's "Copy .env lines" puts the login's lines on the
 // clipboard as a secret.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <regex>
 #include <sstream>
 
@@ -188,6 +190,94 @@ TEST_F(ProjectPanelDisplay, AClickShowsThePanelAndAPhpValueSavedReachesThePool)
     EXPECT_TRUE(until([this] { return pool_ini_holds(data() / "web" / "pools", "256M"); }));
 }
 
+// The project's file pins PHP 8.2: the panel's PHP box shows 8.2, as the window draws it and
+// gives it to screen readers, not the service's own choice.
+TEST_F(ProjectPanelDisplay, APinnedPhpVersionIsWhatThePhpBoxShows)
+{
+    ASSERT_TRUE(until([this] {
+        return !main_->rows().empty() && main_->rows().front().name == "shop" &&
+            main_->snapshot().installed_runtimes_loaded;
+    }));
+    click(main_->rows().front().name_rect);
+    ASSERT_TRUE(
+        until([this] { return main_->panel_layout().name == "shop" && !main_->panel_layout().version_cells.empty(); }));
+    main_->access().mark_stale();
+    const access::ElementTree& tree = *main_->access().element_tree();
+    auto php = tree.index_of("panel/shop/field/php");
+    ASSERT_GE(php, 0);
+    const access::UiElement& box = tree.elements()[static_cast<std::size_t>(php)];
+    EXPECT_EQ(box.value, "8.2");
+    EXPECT_EQ(box.rect, main_->panel_layout().version_cells.front().second);
+}
+
+// Renaming the project whose PHP tab is open: the tab stays on it, and a value saved afterwards
+// goes out under the new name and ends in "Saved.".
+TEST_F(ProjectPanelDisplay, ThePhpTabSavesAfterItsProjectWasRenamed)
+{
+    ASSERT_TRUE(until([this] {
+        return !main_->rows().empty() && main_->rows().front().name == "shop" &&
+            main_->snapshot().installed_runtimes_loaded;
+    }));
+    click(main_->rows().front().name_rect);
+    ASSERT_TRUE(until([this] { return main_->panel_layout().name == "shop"; }));
+    click(main_->panel_layout().tabs[1].first);
+    ASSERT_TRUE(until([this] {
+        return main_->php_tab().active() && !main_->php_layout().line_boxes.empty() &&
+            main_->php_tab().card() != nullptr;
+    })) << main_->php_tab().status();
+    {
+        test::DialogAnswerer answerer(*main_, [](platform::DialogHost& dialog) {
+            platform::type_text(*dialog.window(), "outlet");
+            platform::press_key(*dialog.window(), platform::VK_RETURN);
+        });
+        main_->ask_rename("shop");
+        ASSERT_TRUE(answerer.answered());
+    }
+    ASSERT_TRUE(until([this] {
+        return main_->selected_name() == "outlet" && main_->notice().text == "shop is now outlet.";
+    })) << main_->notice().text;
+    EXPECT_EQ(main_->php_tab().project(), "outlet");
+    EXPECT_EQ(main_->panel_tab(), PanelTab::php);
+
+    click(main_->php_layout().line_boxes.front());
+    ASSERT_TRUE(until([this] {
+        auto* box = main_->php_tab().box_at(0);
+        return box != nullptr && box->control() != nullptr && box->control()->has_focus();
+    }));
+    platform::type_text(*main_->native(), "256M");
+    ASSERT_TRUE(until([this] { return main_->php_tab().changed(); }));
+    click(main_->php_layout().save);
+    ASSERT_TRUE(until([this] { return !main_->php_tab().saving() && !main_->php_tab().status().empty(); }));
+    EXPECT_EQ(main_->php_tab().status(), "Saved.");
+    auto file = nlohmann::json::parse(file_text(home() / "sites" / "shop" / "zephrakon.json"), nullptr, false);
+    EXPECT_EQ(file["php_ini"]["memory_limit"], "256M") << file.dump();
+    // The panel can be left again.
+    main_->close_project_panel();
+    EXPECT_TRUE(main_->selected_name().empty());
+}
+
+// In a low window the General tab runs past the panel's bottom: its scroll bar shows and a click
+// on its track below the thumb brings the Remove button into view.
+TEST_F(ProjectPanelDisplay, ALowPanelScrollsByItsScrollBar)
+{
+    main_->native()->resize(1000, 480);
+    ASSERT_TRUE(until([this] { return !main_->rows().empty() && main_->native()->client_height() <= 480; }));
+    click(main_->rows().front().name_rect);
+    ASSERT_TRUE(until([this] { return main_->panel_layout().name == "shop"; }));
+    const auto& bar = main_->panel_scroll_bar();
+    const auto viewport = main_->panel_layout().viewport;
+    ASSERT_GT(main_->panel_layout().remove_button.bottom, viewport.bottom);
+    ASSERT_TRUE(bar.geometry().scrollable());
+    EXPECT_EQ(bar.geometry().track_top, viewport.top);
+    EXPECT_EQ(bar.geometry().track_bottom, viewport.bottom);
+    for (int page = 0; page < 4 && main_->panel_layout().remove_button.bottom > viewport.bottom; ++page) {
+        platform::click_at(*main_->native(), viewport.right - 4, viewport.bottom - 4);
+        (void)until([&] { return bar.position() > 0 && bar.mode() == ScrollBar::Mode::idle; });
+    }
+    EXPECT_LE(main_->panel_layout().remove_button.bottom, viewport.bottom);
+    EXPECT_GT(bar.position(), 0);
+}
+
 TEST_F(ProjectPanelDisplay, OpenSettingsForPhpSavesTheSeriesDefaultsIntoThePool)
 {
     // A setting saved under a misspelt name, as `zeph php` takes it.
@@ -307,6 +397,61 @@ TEST_F(ProjectPanelDisplay, TheTraysQuitSavesThePhpPagesChangesFirstThenQuits)
     EXPECT_EQ(service_->wait_exit(30s), 0);
 }
 
+// While its rename is on its way a project can't be switched on or off nor kept running: the
+// service hears nothing of either before the refresh asked for after them.
+TEST_F(ProjectPanelDisplay, ABusyProjectKeepsItsSwitchesWhileItsRenameIsOnItsWay)
+{
+    // This one talks to a stand-in service of its own. It serves one connection at a time, so
+    // the rename, which has a connection of its own, waits behind the window's.
+    close_window();
+    std::mutex mutex;
+    std::vector<std::string> heard;
+    test::FakeService fake("busyswitch", [&](const nlohmann::json& request) {
+        auto method = request.value("method", "");
+        {
+            std::lock_guard lock(mutex);
+            heard.push_back(method);
+        }
+        if (method == "projects.list")
+            return test::result_reply_for(request,
+                                          {{"projects", {{{"name", "shop"}, {"state", "off"}, {"path", "/w/shop"}}}}});
+        return test::result_reply_for(request, nlohmann::json::object());
+    });
+    // The window goes before the stand-in, which waits for its connections to end.
+    struct CloseWindow {
+        std::function<void()> close;
+        ~CloseWindow() { close(); }
+    } close_first{[this] { close_window(); }};
+    environment_.set("ZEPHRAKON_INSTANCE", fake.instance_value());
+    ASSERT_NO_FATAL_FAILURE(open_main(UiLanguage::english, WindowSettings{}));
+    ASSERT_TRUE(until([this] { return main_->native()->visible() && !main_->rows().empty(); }));
+    ASSERT_TRUE(main_->select_project("shop"));
+    {
+        test::DialogAnswerer answerer(*main_, [](platform::DialogHost& dialog) {
+            platform::type_text(*dialog.window(), "outlet");
+            platform::press_key(*dialog.window(), platform::VK_RETURN);
+        });
+        main_->ask_rename("shop");
+        ASSERT_TRUE(answerer.answered());
+    }
+    ASSERT_TRUE(main_->project_busy("shop"));
+    main_->run_project_command("shop", MenuCommand::turn_on_off);
+    main_->run_project_command("shop", MenuCommand::keep_running);
+    std::size_t before = 0;
+    {
+        std::lock_guard lock(mutex);
+        before = heard.size();
+    }
+    platform::press_key(*main_->native(), platform::VK_F1 + 4);
+    ASSERT_TRUE(until([&] {
+        std::lock_guard lock(mutex);
+        return std::find(heard.begin() + static_cast<std::ptrdiff_t>(before), heard.end(), "projects.list") !=
+            heard.end();
+    }));
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "projects.set"), 0) << heard.size();
+}
+
 TEST_F(ProjectPanelDisplay, CopyEnvLinesPutsTheLoginOnTheClipboardAsASecret)
 {
     // This one talks to a stand-in service of its own.
@@ -329,9 +474,7 @@ TEST_F(ProjectPanelDisplay, CopyEnvLinesPutsTheLoginOnTheClipboardAsASecret)
         return test::result_reply_for(request, nlohmann::json::object());
     });
     environment_.set("ZEPHRAKON_INSTANCE", fake.instance_value());
-    main_ = std::make_unique<MainWindow>(UiLanguage::english, WindowSettings{}, fake.instance(), data());
-    std::string error;
-    ASSERT_TRUE(main_->create_window(true, error)) << error;
+    ASSERT_NO_FATAL_FAILURE(open_main(UiLanguage::english, WindowSettings{}));
     ASSERT_TRUE(until([this] { return main_->native()->visible() && !main_->rows().empty(); }));
     ASSERT_TRUE(main_->select_project("shop"));
     main_->choose_panel_tab(PanelTab::database);
@@ -344,6 +487,33 @@ TEST_F(ProjectPanelDisplay, CopyEnvLinesPutsTheLoginOnTheClipboardAsASecret)
     EXPECT_TRUE(platform::clipboard_marked_private());
     main_->native()->destroy();
     main_.reset();
+}
+
+// A theme chosen while the panel shows reaches the typed text of its PHP lines: light text on the
+// dark field, dark text on the light one.
+TEST_F(ProjectPanelDisplay, ThePhpLinesTextFollowsAThemeChosenWhileThePanelShows)
+{
+    ASSERT_TRUE(until([this] {
+        return !main_->rows().empty() && main_->rows().front().name == "shop" &&
+            main_->snapshot().installed_runtimes_loaded;
+    }));
+    click(main_->rows().front().name_rect);
+    ASSERT_TRUE(until([this] { return main_->panel_layout().name == "shop"; }));
+    click(main_->panel_layout().tabs[1].first);
+    ASSERT_TRUE(until([this] {
+        auto* box = main_->php_tab().box_at(0);
+        return main_->php_tab().active() && box != nullptr && box->control() != nullptr;
+    })) << main_->php_tab().status();
+    auto* box = main_->php_tab().box_at(0);
+    box->control()->set_text("256M");
+    for (const std::int64_t theme : {2, 1}) {
+        SCOPED_TRACE(theme == 2 ? "dark" : "light");
+        main_->on_settings_result(1, theme);
+        ASSERT_TRUE(until([&] {
+            auto [brightest, darkest] = test::green_extremes(*main_->native(), box->placed());
+            return theme == 2 ? brightest > 0xC0 : darkest < 0x40;
+        }));
+    }
 }
 
 }  // namespace

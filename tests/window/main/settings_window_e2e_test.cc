@@ -26,6 +26,7 @@
 #include "tests/support/runtime_feed.h"
 #include "tests/support/served_service.h"
 #include "tests/support/service_process.h"
+#include "tests/support/shell_command.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unique_instance.h"
 #include "tests/support/wait_until.h"
@@ -37,8 +38,10 @@
 #include "window/servers/database_page.h"
 #include "window/servers/ports_page.h"
 #include "window/settings/folders_page.h"
+#include "window/settings/general_page.h"
 #include "window/settings/runtimes_page.h"
 #include "window/settings/shared_page.h"
+#include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
 namespace {
@@ -131,6 +134,21 @@ protected:
         return feed;
     }
 
+    // A service, the settings window on Ports & HTTPS and the custom ports chosen, so that the two
+    // port lines show.
+    void show_port_lines(PortsPage*& ports)
+    {
+        start_service();
+        ASSERT_NO_FATAL_FAILURE(open_settings());
+        open_page(3);
+        ports = dynamic_cast<PortsPage*>(settings()->page(3));
+        ASSERT_NE(ports, nullptr);
+        ASSERT_TRUE(until([&] { return ports->loaded(); }));
+        click_shown({item_kind::ports_choice, -1, 3});
+        ASSERT_TRUE(until(
+            [&] { return ports->port_field(1)->control() != nullptr && ports->port_field(1)->control()->visible(); }));
+    }
+
     void install(std::initializer_list<const char*> runtimes)
     {
         for (const char* runtime : runtimes) {
@@ -138,6 +156,34 @@ protected:
             ASSERT_EQ(run.code, 0u) << run.out << run.err;
         }
     }
+};
+
+// The question on screen, answered from a timer of the main window (which runs while the question
+// waits); its text is kept.
+class QuestionAnswerer {
+public:
+    QuestionAnswerer(MainWindow& main, platform::QuestionAnswer answer)
+        : main_(main)
+    {
+        main_.set_timer_hook([this, answer](std::uintptr_t id) {
+            if (id != kTimer)
+                return false;
+            if (auto text = platform::shown_question(); text && question_.empty()) {
+                question_ = *text;
+                main_.native()->kill_timer(kTimer);
+                (void)platform::answer_shown_question(answer);
+            }
+            return true;
+        });
+        main_.native()->set_timer(kTimer, 100);
+    }
+    ~QuestionAnswerer() { main_.set_timer_hook({}); }
+    [[nodiscard]] const std::string& question() const { return question_; }
+
+private:
+    static constexpr std::uintptr_t kTimer = 78;
+    MainWindow& main_;
+    std::string question_;
 };
 
 TEST_F(SettingsWindowService, EveryPageDoesWhatItSays)
@@ -159,8 +205,7 @@ TEST_F(SettingsWindowService, EveryPageDoesWhatItSays)
     // The first-run page has been through: the list shows.
     WindowSettings preferences;
     preferences.first_run_done = true;
-    main_ = std::make_unique<MainWindow>(UiLanguage::english, preferences, service_->instance(), temp_.path() / "data");
-    ASSERT_TRUE(main_->create_window(true, error)) << error;
+    ASSERT_NO_FATAL_FAILURE(open_main(UiLanguage::english, preferences));
     ASSERT_TRUE(until([this] { return main_->native()->visible() && main_->search_box().control(); }));
 
     // The settings button, then Ctrl+, in the list.
@@ -240,13 +285,27 @@ TEST_F(SettingsWindowService, EveryPageDoesWhatItSays)
         180s));
     EXPECT_TRUE(progress_seen);
     EXPECT_TRUE(main_->snapshot().installed_runtimes.count("apache") != 0);
-    click_shown(*apache());
+    {
+        // Remove asks first; Cancel keeps the version.
+        QuestionAnswerer answerer(*main_, platform::QuestionAnswer::cancel);
+        click_shown(*apache());
+        ASSERT_TRUE(until([&] { return !answerer.question().empty(); }));
+        EXPECT_TRUE(answerer.question().starts_with("Remove Apache ")) << answerer.question();
+    }
+    EXPECT_EQ(runtimes->row_of(*apache())->action, RowAction::removable);
+    {
+        QuestionAnswerer answerer(*main_, platform::QuestionAnswer::first);
+        click_shown(*apache());
+        ASSERT_TRUE(until([&] { return !answerer.question().empty(); }));
+    }
     ASSERT_TRUE(until(
         [&] {
             auto item = apache();
             return item && runtimes->row_of(*item)->action == RowAction::downloadable;
         },
         60s));
+    // Its last version gone, nothing of Apache stays in the runtimes folder.
+    EXPECT_FALSE(fs::exists(data() / "runtimes" / "apache"));
 
     // Folders: the sizes, and the old logs cleaned.
     const auto logs = temp_.path() / "data" / "web" / "logs";
@@ -332,33 +391,84 @@ TEST_F(SettingsWindowService, TypedWebPortsMoveTheSitesThere)
         << call("web.settings.get", json::object()).dump();
 }
 
-// The question on screen, answered from a timer of the main window (which runs while the question
-// waits); its text is kept.
-class QuestionAnswerer {
-public:
-    QuestionAnswerer(MainWindow& main, platform::QuestionAnswer answer)
-        : main_(main)
-    {
-        main_.set_timer_hook([this, answer](std::uintptr_t id) {
-            if (id != kTimer)
-                return false;
-            if (auto text = platform::shown_question(); text && question_.empty()) {
-                question_ = *text;
-                main_.native()->kill_timer(kTimer);
-                (void)platform::answer_shown_question(answer);
-            }
-            return true;
-        });
-        main_.native()->set_timer(kTimer, 100);
-    }
-    ~QuestionAnswerer() { main_.set_timer_hook({}); }
-    [[nodiscard]] const std::string& question() const { return question_; }
+// A keyboard user's way through the port lines: a click into a line puts the window's focus
+// there, Tab and Shift+Tab leave the line for the next item and come back into the line with its
+// text selected for typing over, and Escape in a line closes the window.
+TEST_F(SettingsWindowService, TabLeavesAndEntersThePortLinesAndEscapeCloses)
+{
+    PortsPage* ports = nullptr;
+    ASSERT_NO_FATAL_FAILURE(show_port_lines(ports));
+    auto* http = ports->port_field(0)->control();
+    auto* https = ports->port_field(1)->control();
+    auto focused_kind = [this] {
+        auto item = settings()->focused_item();
+        return item ? item->kind : item_kind::none;
+    };
 
-private:
-    static constexpr std::uintptr_t kTimer = 78;
-    MainWindow& main_;
-    std::string question_;
-};
+    http->focus();  // as a click into the line gives it the keyboard
+    ASSERT_TRUE(until([&] { return focused_kind() == item_kind::ports_http; }));
+    platform::press_key(*settings()->window(), platform::VK_TAB);
+    ASSERT_TRUE(until([&] { return focused_kind() == item_kind::ports_https && https->has_focus(); }));
+    platform::type_text(*settings()->window(), "8090");
+    EXPECT_EQ(https->text(), "8090");
+    platform::press_key(*settings()->window(), platform::VK_TAB, platform::KeyModifier::shift);
+    ASSERT_TRUE(until([&] { return focused_kind() == item_kind::ports_http && http->has_focus(); }));
+    EXPECT_FALSE(https->has_focus());
+    platform::press_key(*settings()->window(), platform::VK_ESCAPE);
+    EXPECT_TRUE(until([&] { return settings() == nullptr || !settings()->exists(); }));
+}
+
+// A theme chosen while the window is open reaches the typed text of its lines: light text on the
+// dark field, dark text on the light one.
+TEST_F(SettingsWindowService, ALinesTextFollowsAThemeChosenWhileTheWindowIsOpen)
+{
+    PortsPage* ports = nullptr;
+    ASSERT_NO_FATAL_FAILURE(show_port_lines(ports));
+    auto* field = ports->port_field(0);
+    field->control()->set_text("8888");
+    auto extremes = [&] { return test::green_extremes(*settings()->window(), field->placed()); };
+    for (const std::int64_t theme : {2, 1}) {
+        SCOPED_TRACE(theme == 2 ? "dark" : "light");
+        main_->on_settings_result(1, theme);
+        ASSERT_TRUE(until([&] {
+            auto [brightest, darkest] = extremes();
+            return theme == 2 ? brightest > 0xC0 : darkest < 0x40;
+        }));
+    }
+}
+
+// Trust on Ports & HTTPS makes the certificate authority and adds it to the browsers' database
+// (certutil, run and waited for by the window program), and Remove takes it out again.
+TEST_F(SettingsWindowService, TrustAndRemoveChangeTheBrowsersCertificateDatabase)
+{
+    if (test::run_shell_command("command -v certutil").exit_code != 0)
+        FAIL() << test::missing_package("libnss3-tools");
+    const fs::path chromium = home() / ".pki/nssdb";
+    fs::create_directories(chromium);
+    const auto made = test::run_shell_command("certutil -N -d " + test::shell_quote("sql:" + chromium.string()) +
+                                              " --empty-password");
+    ASSERT_EQ(made.exit_code, 0) << made.output;
+    const auto listed = [&] {
+        return test::run_shell_command("certutil -L -d " + test::shell_quote("sql:" + chromium.string())).output;
+    };
+    start_service();
+    ASSERT_NO_FATAL_FAILURE(open_settings());
+    open_page(3);
+    auto* ports = dynamic_cast<PortsPage*>(settings()->page(3));
+    ASSERT_NE(ports, nullptr);
+    ASSERT_TRUE(until([&] { return ports->loaded() && ports->outstanding() == 0; }));
+
+    click_shown({item_kind::ports_trust, -1, -1});
+    const std::string added(ui_text(UiLanguage::english, UiTextId::added_restart_browser_was_open));
+    ASSERT_TRUE(until([&] { return settings()->notice().text == added; })) << settings()->notice().text;
+    EXPECT_NE(listed().find("Zephrakon local CA"), std::string::npos) << listed();
+
+    ASSERT_TRUE(until([&] { return ports->outstanding() == 0; }));
+    click_shown({item_kind::ports_remove, -1, -1});
+    const std::string removed(ui_text(UiLanguage::english, UiTextId::removed_from_browsers));
+    ASSERT_TRUE(until([&] { return settings()->notice().text == removed; })) << settings()->notice().text;
+    EXPECT_EQ(listed().find("Zephrakon local CA"), std::string::npos) << listed();
+}
 
 TEST_F(SettingsWindowService, TheDatabasePageChangesASettingAndRootsPassword)
 {
@@ -543,6 +653,60 @@ TEST_F(SettingsWindowService, ApacheModuleSwitchedOnKeepsTheProjectAnswering)
         120s))
         << call("web.status", json::object()).dump();
     EXPECT_TRUE(until(answers, 120s)) << call("web.status", json::object()).dump();
+}
+
+// With no code editor to be found, the panel's editor button ("Choose a code editor…") opens
+// the settings window on General, scrolled so the code editor card's top is 8 below the page's.
+TEST_F(SettingsWindowService, ChooseACodeEditorOpensGeneralAtTheEditorCard)
+{
+    const auto empty = temp_.path() / "no-editors";
+    fs::create_directories(empty);
+    environment_.set("XDG_DATA_DIRS", empty.string());
+    environment_.set("PATH", empty.string());  // no editor program on it either
+    start_service();
+    fs::create_directories(temp_.path() / "sites" / "shop");
+    ASSERT_EQ(call("projects.add", {{"path", (temp_.path() / "sites" / "shop").string()}}).value("name", ""), "shop");
+    WindowSettings preferences;
+    preferences.first_run_done = true;
+    ASSERT_NO_FATAL_FAILURE(open_main(UiLanguage::english, preferences));
+    main_->native()->move_to(0, 0);
+    main_->native()->resize(1000, 600);
+    ASSERT_TRUE(until([this] {
+        return main_->metrics().width == 1000 && !main_->rows().empty() && main_->rows().front().name == "shop";
+    }));
+    const auto name = main_->rows().front().name_rect;
+    platform::click_at(*main_->native(), (name.left + name.right) / 2, (name.top + name.bottom) / 2);
+    ASSERT_TRUE(until([this] { return main_->panel_layout().name == "shop"; }));
+    const auto& buttons = main_->panel_layout().open_buttons;
+    auto editor =
+        std::find_if(buttons.begin(), buttons.end(), [](const auto& b) { return b.second == OpenKind::editor; });
+    ASSERT_NE(editor, buttons.end());
+    const auto rect = editor->first;
+    EXPECT_EQ(main_->native()->tooltip_at((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2),
+              "Choose a code editor…");
+
+    // The settings window below the main one, on another page, short enough to scroll.
+    main_->native()->focus();
+    platform::press_key(*main_->native(), platform::VK_OEM_COMMA, platform::KeyModifier::control);
+    ASSERT_TRUE(until([this] { return settings() && settings()->exists() && settings()->window()->visible(); }));
+    settings()->window()->move_to(0, 620);
+    settings()->window()->resize(1040, 400);
+    ASSERT_TRUE(until([this] { return settings()->window()->client_height() <= 400; }));
+    open_page(1);
+    auto* general = dynamic_cast<GeneralPage*>(settings()->page(0));
+    ASSERT_NE(general, nullptr);
+    const auto at_card = [&] {
+        return settings()->current_page() == 0 && general->editor_card_top() == settings()->scale(8);
+    };
+    platform::click_at(*main_->native(), (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    ASSERT_TRUE(until(at_card)) << int(settings()->current_page()) << " " << general->editor_card_top();
+    EXPECT_GT(settings()->scroll_position(), 0);
+
+    // Already on General, scrolled back to its top: the card again.
+    settings()->scroll_to(0);
+    ASSERT_TRUE(until([&] { return general->editor_card_top() > settings()->scale(8); }));
+    platform::click_at(*main_->native(), (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    ASSERT_TRUE(until(at_card)) << general->editor_card_top();
 }
 
 }  // namespace

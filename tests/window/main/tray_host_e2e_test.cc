@@ -2,6 +2,7 @@
 // (dbus-daemon), as a desktop's panel runs one. The icon registers with it, carries the window's
 // tooltip as its title, its menu opens the window, and closing the window hides it to the tray.
 #include <fcntl.h>
+#include <optional>
 #include <unistd.h>
 
 #include <gio/gio.h>
@@ -15,6 +16,7 @@
 #include "tests/support/first_line.h"
 #include "tests/support/temp_folder.h"
 #include "window/main/main_window.h"
+#include "window/main/window_start.h"
 
 namespace zephrakon::window {
 namespace {
@@ -38,8 +40,13 @@ constexpr const char* WatcherInterface = R"(<node>
 class TrayHost {
 public:
     enum class Watcher : std::uint8_t { none = 0, owned = 1 };
+    // `first_lost`: the first item's registration never reaches the host, as when the indicator
+    // library meets the watcher's name before its own connection is set.
+    enum class Registrations : std::uint8_t { all = 0, first_lost = 1 };
 
-    explicit TrayHost(const std::filesystem::path& folder, Watcher watcher = Watcher::owned)
+    explicit TrayHost(const std::filesystem::path& folder, Watcher watcher = Watcher::owned,
+                      Registrations registrations = Registrations::all)
+        : lose_first_(registrations == Registrations::first_lost)
     {
         int ends[2];
         if (::pipe2(ends, O_CLOEXEC) != 0)
@@ -86,6 +93,8 @@ public:
     TrayHost& operator=(const TrayHost&) = delete;
     ~TrayHost()
     {
+        if (held_ != nullptr)
+            g_dbus_method_invocation_return_value(held_, nullptr);
         if (owner_ != 0)
             g_bus_unown_name(owner_);
         if (connection_ != nullptr) {
@@ -105,6 +114,8 @@ public:
     // The bus name and object path of the item that registered, empty before.
     [[nodiscard]] const std::string& item_name() const { return item_name_; }
     [[nodiscard]] const std::string& item_path() const { return item_path_; }
+    // Registrations the host was asked for, the lost one included.
+    [[nodiscard]] int registrations() const { return registrations_; }
 
     // Calls a method of the item's process without blocking the loop that answers it; the reply
     // (or none for an error) arrives while the test runs the loop.
@@ -131,6 +142,10 @@ private:
     {
         auto* host = static_cast<TrayHost*>(data);
         if (g_strcmp0(method, "RegisterStatusNotifierItem") == 0) {
+            if (host->registrations_++ == 0 && host->lose_first_) {
+                host->held_ = invocation;  // answered only as the host goes
+                return;
+            }
             const gchar* service = nullptr;
             g_variant_get(parameters, "(&s)", &service);
             // An item names either its bus name or its object path on the sender's name.
@@ -162,6 +177,9 @@ private:
     GDBusNodeInfo* info_ = nullptr;
     guint owner_ = 0;
     bool named_ = false;
+    bool lose_first_ = false;
+    int registrations_ = 0;
+    GDBusMethodInvocation* held_ = nullptr;
     std::string item_name_;
     std::string item_path_;
 };
@@ -199,16 +217,19 @@ protected:
         });
         environment_.set("ZEPHRAKON_INSTANCE", fake_->instance_value());
         environment_.set("XDG_RUNTIME_DIR", temp_.path().string());
-        auto main =
-            std::make_unique<MainWindow>(language, window::WindowSettings{}, fake_->instance(), temp_.path() / "data");
-        std::string error;
-        EXPECT_TRUE(main->create_window(true, error)) << error;
-        return main;
+        // As the program opens it: its claim on the instance, then its start-up.
+        claim_ = window::claim_window_instance(temp_.path() / "data");
+        EXPECT_EQ(claim_->outcome, window::WindowClaim::Outcome::ours);
+        auto opened =
+            window::open_main_window(*claim_, {language, window::WindowSettings{}, temp_.path() / "data", true, {}});
+        EXPECT_TRUE(opened) << opened.error();
+        return opened ? std::move(*opened) : nullptr;
     }
 
     test::TempFolder temp_;
     test::EnvironmentGuard environment_;
-    std::unique_ptr<test::FakeService> fake_;  // outlives the window of each test
+    std::unique_ptr<test::FakeService> fake_;   // outlives the window of each test
+    std::optional<window::WindowClaim> claim_;  // likewise: the window's lock
 };
 
 TEST_F(TrayHostTest, TheIconRegistersCarriesTheTipAndItsMenuOpensTheWindow)
@@ -270,8 +291,29 @@ TEST_F(TrayHostTest, TheIconRegistersCarriesTheTipAndItsMenuOpensTheWindow)
     host.call_item(menu_path, "com.canonical.dbusmenu", "Event",
                    g_variant_new("(isvu)", open_id, "clicked", g_variant_new_int32(0), 0u), clicked);
     ASSERT_TRUE(run_until([&] { return main.native()->show_state() != platform::ShowState::hidden; }));
-    if (clicked && *clicked)
+    // The reply is written into `clicked`: it must come while that is still there.
+    ASSERT_TRUE(run_until([&] { return clicked.has_value(); }));
+    if (*clicked)
         g_variant_unref(*clicked);
+    main.native()->destroy();
+}
+
+TEST_F(TrayHostTest, AnIconWhoseRegistrationIsLostRegistersAgain)
+{
+    TrayHost host(temp_.path(), TrayHost::Watcher::owned, TrayHost::Registrations::first_lost);
+    ASSERT_TRUE(host.ready()) << "dbus-daemon didn't give a bus";
+    ASSERT_TRUE(run_until([&] { return host.named(); }));
+    environment_.set("DBUS_SESSION_BUS_ADDRESS", host.address());
+    auto shown = open_window("traylost", window::UiLanguage::english);
+    auto& main = *shown;
+    ASSERT_TRUE(run_until([&] { return main.tray_hosted() && !host.item_name().empty(); }));
+    EXPECT_EQ(host.registrations(), 2);
+    ASSERT_TRUE(run_until([&] { return service_ready(main.snapshot()); }));
+    // The icon made again carries the window's tip too.
+    auto title = get_property(host, host.item_path(), "org.kde.StatusNotifierItem", "Title");
+    ASSERT_TRUE(title && *title);
+    EXPECT_EQ(text_of(*title), main.tray_tip());
+    g_variant_unref(*title);
     main.native()->destroy();
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "client/service_client.h"
+#include "platform/ui/modal_dialog.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/reader_display.h"
 #include "tests/support/refusal_kept.h"
@@ -18,10 +22,12 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/unique_instance.h"
 #include "window/main/main_window.h"
+#include "window/main/window_start.h"
 
 // The start-up the window's end-to-end tests share: a private instance whose home, settings,
 // runtime and data folders lie in the test's temporary folder, a real zephrakond on it and the
-// main window, on a display of the test's own; both go when the test ends.
+// main window, opened through the program's own start-up on a display of the test's own; both go
+// when the test ends.
 namespace zephrakon::test {
 
 // The display of a screen reader test: reader_loop's Xvfb, session bus and accessibility bus.
@@ -96,12 +102,18 @@ protected:
         return reply && reply->ok ? reply->result : nlohmann::json();
     }
 
-    // The main window on the service, shown or hidden; each test waits for what it needs of it.
+    // The main window as the program opens it, shown or hidden: its claim on the instance that
+    // ZEPHRAKON_INSTANCE names (the service's, or a stand-in's), then its start-up. Each test
+    // waits for what it needs of it.
     void open_main(window::UiLanguage language, const window::WindowSettings& settings, bool show = true)
     {
-        main_ = std::make_unique<window::MainWindow>(language, settings, service_->instance(), data());
-        std::string error;
-        ASSERT_TRUE(main_->create_window(show, error)) << error;
+        close_window();
+        claim_ = window::claim_window_instance(data());
+        ASSERT_EQ(claim_->outcome, window::WindowClaim::Outcome::ours);
+        ASSERT_TRUE(claim_->lock.has_value());
+        auto opened = window::open_main_window(*claim_, {language, settings, data(), show, {}});
+        ASSERT_TRUE(opened) << opened.error();
+        main_ = std::move(*opened);
     }
 
     void close_window()
@@ -109,13 +121,61 @@ protected:
         if (main_ && main_->native() && main_->native()->exists())
             main_->native()->destroy();
         main_.reset();
+        claim_.reset();
     }
 
     TempFolder temp_;
     std::string instance_value_;
     EnvironmentGuard environment_;
     std::unique_ptr<ServiceProcess> service_;
+    std::optional<window::WindowClaim> claim_;  // the window's lock, held until after the window is gone
     std::unique_ptr<window::MainWindow> main_;
 };
+
+// Answers the dialog that the main window opens itself: `answer` runs once a dialog shows.
+class DialogAnswerer {
+public:
+    DialogAnswerer(window::MainWindow& main, std::function<void(platform::DialogHost&)> answer)
+        : main_(main)
+        , answer_(std::move(answer))
+    {
+        main_.set_timer_hook([this](std::uintptr_t id) {
+            if (id != kTimer)
+                return false;
+            if (auto* dialog = platform::shown_dialog(); dialog != nullptr && !answered_) {
+                answered_ = true;
+                main_.native()->kill_timer(kTimer);
+                answer_(*dialog);
+            }
+            return true;
+        });
+        main_.native()->set_timer(kTimer, 100);
+    }
+    ~DialogAnswerer() { main_.set_timer_hook({}); }
+    [[nodiscard]] bool answered() const { return answered_; }
+
+private:
+    static constexpr std::uintptr_t kTimer = 77;
+    window::MainWindow& main_;
+    std::function<void(platform::DialogHost&)> answer_;
+    bool answered_ = false;
+};
+
+// The brightest and the darkest green channel inside the rectangle of the window's picture, to
+// tell light text on a dark field from dark text on a light one; {0, 255} without a picture.
+inline std::pair<std::uint32_t, std::uint32_t> green_extremes(platform::NativeWindow& window, const window::Rect& rect)
+{
+    std::pair<std::uint32_t, std::uint32_t> found{0, 255};
+    auto shot = window.capture();
+    if (!shot)
+        return found;
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        for (int x = rect.left; x < rect.right; ++x) {
+            const std::uint32_t green = (shot->pixel(x, y) >> 8) & 0xFF;
+            found = {std::max(found.first, green), std::min(found.second, green)};
+        }
+    }
+    return found;
+}
 
 }  // namespace zephrakon::test

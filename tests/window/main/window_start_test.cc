@@ -52,6 +52,25 @@ TEST(WindowStart, TheProbeReadsThisProcess)
     EXPECT_GE(*age, 0);
 }
 
+TEST(WindowStart, AHandedOverPathIsTakenOnlyWhenItCanBeAPath)
+{
+    const struct {
+        const char* name;
+        std::string path;
+        bool usable;
+    } rows[] = {
+        {"a path", "/home/me/shop.zip", true},
+        {"empty", "", false},
+        {"with a zero byte", std::string("shop\0.zip", 9), false},
+        {"32,767 bytes", std::string(32767 - 4, 'a') + ".zip", true},
+        {"32,768 bytes", std::string(32768 - 4, 'a') + ".zip", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(handed_over_path_usable(row.path), row.usable);
+    }
+}
+
 // The children of this thread as the kernel lists them (zombies included).
 std::string thread_children()
 {
@@ -61,9 +80,9 @@ std::string thread_children()
     return text.str();
 }
 
+// The desktop's programs and the service are started detached: none is left for the window to reap.
 TEST(WindowStart, DetachedChildrenLeaveNoZombie)
 {
-    platform::reap_children_automatically();
     std::string error;
     ASSERT_TRUE(test::kept(client::start_exe("/bin/true", {}, "/"), error)) << error;
     EXPECT_TRUE(test::wait_until([] { return thread_children().empty(); }, std::chrono::seconds(10)))

@@ -13,7 +13,8 @@ using nlohmann::json;
 
 TEST(PhpCard, ReadsTheSeriesReply)
 {
-    auto card = read_php_card(json::parse(R"({"series": "8.3", "version": "8.3.6", "extensions_fixed": false,
+    auto card =
+        client::read_php_series_card(json::parse(R"({"series": "8.3", "version": "8.3.6", "extensions_fixed": false,
         "extensions": [{"name": "intl", "on": true, "base": true}, {"name": "xdebug", "on": false, "missing": true}, {"on": true}],
         "ini": {"memory_limit": "128M", "odd": 3}, "known_ini": ["zend.assertions", "memory_limit"]})"));
     EXPECT_TRUE(card.valid);
@@ -22,9 +23,10 @@ TEST(PhpCard, ReadsTheSeriesReply)
     EXPECT_EQ(card.extensions[1], (PhpExtensionRow{"xdebug", false, false, true}));
     EXPECT_EQ(card.ini, (std::map<std::string, std::string>{{"memory_limit", "128M"}}));
     EXPECT_EQ(card.known_ini, (std::vector<std::string>{"memory_limit", "zend.assertions"}));
-    EXPECT_FALSE(read_php_card(json::array()).valid);
+    EXPECT_FALSE(client::read_php_series_card(json::array()).valid);
     EXPECT_TRUE(
-        read_php_card(json::parse(R"({"series": "8.2", "version": null, "extensions_fixed": true})")).extensions_fixed);
+        client::read_php_series_card(json::parse(R"({"series": "8.2", "version": null, "extensions_fixed": true})"))
+            .extensions_fixed);
 }
 
 TEST(PhpCard, TheMenuListsWhatIsOnThenTheOptionalOnesThenTheRest)

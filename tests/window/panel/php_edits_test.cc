@@ -56,9 +56,9 @@ TEST(PhpEdits, TheSaveSendsOnlyTheDifferences)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        auto params = php_edits_json("shop", row.saved, row.edits);
-        EXPECT_EQ(params, row.expected);
-        EXPECT_EQ(php_edits_json_changes(params), row.expected.size() > 1);
+        auto request = client::requests::project_php_change("shop", row.saved, row.edits);
+        EXPECT_EQ(request.params, row.expected);
+        EXPECT_EQ(client::project_php_changes(request), row.expected.size() > 1);
     }
 }
 

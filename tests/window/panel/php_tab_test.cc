@@ -78,7 +78,7 @@ TEST_F(PhpTabTest, ATypedValueIsSavedAndTheReplyBecomesTheBaseline)
     // Typing while the save is under way changes nothing.
     tab_.line_typed(0, "2G");
     EXPECT_EQ(tab_.edits().ini.at("memory_limit"), "1G");
-    EXPECT_EQ(tab_.apply_results({saved_reply("1G")}, "shop", English, notices_), std::nullopt);
+    EXPECT_EQ(tab_.apply_results({saved_reply("1G")}, English, notices_), std::nullopt);
     EXPECT_FALSE(tab_.saving());
     EXPECT_FALSE(tab_.changed());
     EXPECT_EQ(tab_.status(), "Saved.");
@@ -96,7 +96,7 @@ TEST_F(PhpTabTest, ARefusalMarksTheLineItNamesAndABadTypedLineIsNotSent)
     tab_.line_typed(1, "lots");
     ASSERT_TRUE(tab_.save(true, English));
     window::RequestResult refused{"shop", "", std::nullopt, "upload_max_filesize: lots isn't a size", true};
-    EXPECT_EQ(tab_.apply_results({refused}, "shop", English, notices_), std::nullopt);
+    EXPECT_EQ(tab_.apply_results({refused}, English, notices_), std::nullopt);
     EXPECT_EQ(tab_.problem_key(), "upload_max_filesize");
     EXPECT_EQ(tab_.status(), "Couldn't save: upload_max_filesize: lots isn't a size");
     EXPECT_TRUE(tab_.status_error());
@@ -140,7 +140,7 @@ TEST_F(PhpTabTest, LeavingAsksAndActsOnTheAnswer)
             // A second request while the save runs is refused without a question.
             EXPECT_FALSE(leave(action, quit));
             EXPECT_EQ(questions_.size(), 1U);
-            EXPECT_EQ(tab_.apply_results({saved_reply("1G")}, "shop", English, notices_), action);
+            EXPECT_EQ(tab_.apply_results({saved_reply("1G")}, English, notices_), action);
             EXPECT_FALSE(tab_.active());
         }
     }
@@ -175,17 +175,54 @@ TEST_F(PhpTabTest, AQuitDuringTheQuestionGoesWithItsAnswer)
         ASSERT_EQ(saves_.size(), row.saves);
         if (row.saves > 0) {
             EXPECT_EQ(saves_[0].second, json::parse(R"({"name": "shop", "ini": {"memory_limit": "1G"}})"));
-            EXPECT_EQ(tab_.apply_results({saved_reply("1G")}, "shop", English, notices_),
+            EXPECT_EQ(tab_.apply_results({saved_reply("1G")}, English, notices_),
                       (LeaveAction{LeaveKind::quit, PanelTab::general, {}}));
         }
     }
     EXPECT_FALSE(tab_.hold_quit());
 }
 
+// A rename of the tab's project: a save already sent under the old name still ends with its
+// reply, the next save and the card go under the new name, and a card asked for under the old
+// name is still taken.
+TEST_F(PhpTabTest, ARenamedProjectKeepsItsTabAndItsRepliesEndTheSave)
+{
+    tab_.open(project_, {{"php", {"8.3.6"}}}, true, English);
+    ASSERT_EQ(reads_, (std::vector<std::string>{"8.3/shop"}));
+    tab_.line_typed(0, "1G");
+    ASSERT_TRUE(tab_.save(true, English));
+    tab_.rename_project("shop", "outlet");
+    EXPECT_EQ(tab_.project(), "outlet");
+    auto card = json::parse(R"({"series": "8.3", "version": "8.3.6", "ini": {"memory_limit": "128M"}})");
+    EXPECT_EQ(tab_.apply_results({{"shop", "8.3", card, "", false}, saved_reply("1G")}, English, notices_),
+              std::nullopt);
+    EXPECT_FALSE(tab_.saving());
+    EXPECT_FALSE(tab_.loading());
+    EXPECT_EQ(tab_.status(), "Saved.");
+    ASSERT_NE(tab_.card(), nullptr);
+    EXPECT_TRUE(notices_.empty());
+
+    tab_.line_typed(0, "2G");
+    ASSERT_TRUE(tab_.save(true, English));
+    ASSERT_EQ(saves_.size(), 2U);
+    EXPECT_EQ(saves_[1].first, "outlet");
+    EXPECT_EQ(saves_[1].second["name"], "outlet");
+    window::RequestResult refused{"outlet", "", std::nullopt, "memory_limit: 2G is too much", true};
+    EXPECT_EQ(tab_.apply_results({refused}, English, notices_), std::nullopt);
+    EXPECT_FALSE(tab_.saving());
+    EXPECT_EQ(tab_.status(), "Couldn't save: memory_limit: 2G is too much");
+    // Open again on the renamed project: its card is known, nothing is read again.
+    bool quit = false;
+    ASSERT_TRUE(tab_.leave(false, {}, English, true, quit));
+    project_.name = "outlet";
+    tab_.open(project_, {{"php", {"8.3.6"}}}, true, English);
+    EXPECT_EQ(reads_.size(), 1U);
+}
+
 TEST_F(PhpTabTest, AFailedSaveTheTabNoLongerWaitsForIsANotice)
 {
     window::RequestResult refused{"blog", "", std::nullopt, "no such project", true};
-    EXPECT_EQ(tab_.apply_results({refused}, "shop", English, notices_), std::nullopt);
+    EXPECT_EQ(tab_.apply_results({refused}, English, notices_), std::nullopt);
     EXPECT_EQ(notices_, (std::vector<std::string>{"Couldn't change blog: no such project"}));
 }
 

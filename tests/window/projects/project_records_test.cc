@@ -32,12 +32,16 @@ TEST(ProjectRecords, ReadsEachProjectStateWithItsDetail)
          "",
          "https://a.localhost"},
         {"ready and starting", {{"state", "ready"}, {"run", "starting"}}, ProjectState::starting, "", ""},
-        {"ready with no run is on",
+        {"ready with no run is running",
          {{"state", "ready"}, {"address", "https://a.localhost"}, {"path", "/w/a"}},
-         ProjectState::on,
+         ProjectState::running,
          "",
          "https://a.localhost"},
-        {"ready with another run text sleeps", {{"state", "ready"}, {"run", "idle"}}, ProjectState::sleeping, "", ""},
+        {"ready with another run text is running",
+         {{"state", "ready"}, {"run", "idle"}},
+         ProjectState::running,
+         "",
+         ""},
         {"failed apache server",
          {{"state", "ready"}, {"run", "failed"}, {"web", "apache"}},
          ProjectState::problem,
@@ -188,6 +192,13 @@ TEST(ServerStatus, ReadsTheFrontLine)
     EXPECT_EQ(down.idle_minutes, 1u);
     EXPECT_EQ(down.memory_line, "");
 
+    // Without TLS nginx listens on the http port alone.
+    json plain = {{"nginx", {{"running", true}, {"http_port", 28480}, {"https_port", 28481}, {"tls", false}}}};
+    auto http_only = read_servers_reply(projects, nullptr, &plain, English);
+    EXPECT_EQ(http_only.nginx_line, "nginx on port 28480");
+    EXPECT_EQ(http_only.http_port, 28480u);
+    EXPECT_FALSE(http_only.tls);
+
     json half = {{"nginx", {{"running", true}, {"http_port", 80}}}, {"idle_after_s", -5}};
     auto partial = read_servers_reply({}, nullptr, &half, English);
     EXPECT_EQ(partial.summary, "0 running · 0 sleeping");
@@ -196,15 +207,19 @@ TEST(ServerStatus, ReadsTheFrontLine)
     EXPECT_EQ(partial.idle_minutes, 0u);
 }
 
-TEST(ServerStatus, AnOnProjectWithNoRunCountsAsNeitherRunningNorSleeping)
+TEST(ServerStatus, AReadyProjectCountsAsSleepingOnlyWhenItsServerSleeps)
 {
     const json result = {{"projects",
                           {{{"name", "a"}, {"state", "ready"}, {"on", true}},
-                           {{"name", "b"}, {"state", "ready"}, {"on", true}, {"run", "running"}}}}};
+                           {{"name", "b"}, {"state", "ready"}, {"on", true}, {"run", "running"}},
+                           {{"name", "c"}, {"state", "ready"}, {"on", true}, {"run", "stopping"}},
+                           {{"name", "d"}, {"state", "ready"}, {"on", true}, {"run", "sleeping"}}}}};
     const auto projects = read_projects_list(result, English);
-    ASSERT_EQ(projects.size(), 2u);
-    EXPECT_EQ(ui_text(English, state_label_id(projects[0].state)), "On");
-    EXPECT_EQ(read_servers_reply(projects, nullptr, nullptr, English).summary, "1 running · 0 sleeping");
+    ASSERT_EQ(projects.size(), 4u);
+    EXPECT_EQ(ui_text(English, state_label_id(projects[0].state)), ui_text(English, state_label_id(projects[1].state)));
+    const auto servers = read_servers_reply(projects, nullptr, nullptr, English);
+    EXPECT_EQ(servers.summary, "3 running · 1 sleeping");
+    EXPECT_TRUE(servers.any_running);
 }
 
 TEST(ServerStatus, MemoryText)

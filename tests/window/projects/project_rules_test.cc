@@ -204,7 +204,10 @@ TEST(SharedCard, States)
     needs.on = true;
     needs.state = "needs_download";
     needs.missing = {"php 8.3", "nginx"};
-    EXPECT_EQ(shared_card_state(needs, {}, English).line, "Needs php 8.3, nginx");
+    EXPECT_EQ(shared_card_state(needs, {}, English).line, "Needs PHP 8.3, nginx");
+    needs.missing = {"apache", "mariadb 11.4"};
+    EXPECT_EQ(shared_card_state(needs, {}, English).line, "Needs Apache, MariaDB 11.4");
+    needs.missing = {"php 8.3", "nginx"};
     EXPECT_EQ(shared_missing_runtimes(needs, {}), (std::vector<MissingRuntime>{{"php", "8.3"}, {"nginx", ""}}));
     needs.on = false;
     EXPECT_TRUE(shared_missing_runtimes(needs, {}).empty());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/encodings/text_direction.h"
+
 namespace zephrakon::window {
 namespace {
 
@@ -9,9 +11,9 @@ using nlohmann::json;
 
 ApacheCard card_of(const json& result)
 {
-    auto card = apache_modules_card(result);
-    EXPECT_TRUE(card.has_value()) << result.dump();
-    return card.value_or(ApacheCard{});
+    auto settings = client::read_apache_settings(result);
+    EXPECT_TRUE(settings.has_value()) << result.dump();
+    return ApacheCard{settings.value_or(client::ApacheSettings{})};
 }
 
 std::vector<std::string> names(const std::vector<ApacheModuleRow>& rows)
@@ -37,7 +39,7 @@ TEST(ApacheCard, ReadsOnlyAResultWithAModuleList)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(apache_modules_card(row.result).has_value(), row.card);
+        EXPECT_EQ(client::read_apache_settings(row.result).has_value(), row.card);
     }
     auto empty = card_of(json::parse(R"({"modules": []})"));
     EXPECT_EQ(empty.version, "");
@@ -156,14 +158,15 @@ TEST(ApacheCard, SwitchingTwiceLeavesNoEditAndALockedModuleDoesNotSwitch)
 TEST(ApacheCard, SaveParamsHoldOnlyWhatWasEdited)
 {
     ApacheEdits edits;
-    EXPECT_EQ(apache_set_params(edits), json::object());
+    EXPECT_EQ(client::requests::apache_settings_change(edits).params, json::object());
     edits.modules["rewrite"] = true;
-    EXPECT_EQ(apache_set_params(edits), json::parse(R"({"modules": {"rewrite": true}})"));
+    EXPECT_EQ(client::requests::apache_settings_change(edits).params, json::parse(R"({"modules": {"rewrite": true}})"));
     edits.version = std::optional<std::string>();
-    EXPECT_EQ(apache_set_params(edits), json::parse(R"({"version": null, "modules": {"rewrite": true}})"));
+    EXPECT_EQ(client::requests::apache_settings_change(edits).params,
+              json::parse(R"({"version": null, "modules": {"rewrite": true}})"));
     edits.version = std::optional<std::string>("2.4.58");
     edits.modules.clear();
-    EXPECT_EQ(apache_set_params(edits), json::parse(R"({"version": "2.4.58"})"));
+    EXPECT_EQ(client::requests::apache_settings_change(edits).params, json::parse(R"({"version": "2.4.58"})"));
 }
 
 TEST(ApacheCard, ApplyNoteSaysWhoRestarts)
@@ -194,6 +197,12 @@ TEST(ApacheCard, ApplyNoteSaysWhoRestarts)
         card.running = row.running;
         EXPECT_EQ(apache_apply_note(card, UiLanguage::english), row.note);
     }
+    // In a right-to-left language the project names read left to right as one run.
+    ApacheCard card;
+    card.used_by = {"shop", "blog"};
+    card.running = true;
+    const std::string note = apache_apply_note(card, UiLanguage::arabic);
+    EXPECT_NE(note.find(core::force_ltr("shop, blog")), std::string::npos) << note;
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ DatabaseCard card_with(json extra = json::object())
 {
     json result = {{"series", "11.4"}, {"port", 3306}, {"ini", {{"max_connections", "151"}}}};
     result.update(extra);
-    return database_card_model(result).value();
+    return client::read_mariadb_settings(result).value();
 }
 
 // A port is an integer of 1 to 65535; any other number or type reads as none.
@@ -29,16 +29,16 @@ TEST(DatabaseCard, PortsAndServersReadOnlyWhenWellFormed)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        auto card = database_card_model({{"series", "11.4"}, {"port", row.port}});
+        auto card = client::read_mariadb_settings({{"series", "11.4"}, {"port", row.port}});
         ASSERT_TRUE(card);
         EXPECT_EQ(card->port, row.expected);
         EXPECT_EQ(port_text(*card, {}), row.expected == 0 ? "" : std::to_string(row.expected));
     }
-    EXPECT_FALSE(database_card_model({{"series", ""}}));
-    EXPECT_FALSE(database_card_model({{"series", 11.4}}));
-    EXPECT_FALSE(database_card_model(json::array()));
+    EXPECT_FALSE(client::read_mariadb_settings({{"series", ""}}));
+    EXPECT_FALSE(client::read_mariadb_settings({{"series", 11.4}}));
+    EXPECT_FALSE(client::read_mariadb_settings(json::array()));
     for (const json& server : {json(nullptr), json("running")}) {
-        auto card = database_card_model({{"series", "11.4"}, {"server", server}});
+        auto card = client::read_mariadb_settings({{"series", "11.4"}, {"server", server}});
         EXPECT_FALSE(card->server.present);
         EXPECT_EQ(server_status_text(card->server, UiLanguage::english),
                   "Not ready yet: Zephrakon sets up its server a few seconds after it's installed.");
@@ -48,10 +48,10 @@ TEST(DatabaseCard, PortsAndServersReadOnlyWhenWellFormed)
                      json::array({{{"series", 11.4}},
                                   {{"series", "10.11"}, {"state", "running"}},
                                   {{"series", "11.4"}, {"state", "stopping"}, {"port", 3307}}})}};
-    EXPECT_EQ(find_database_server(servers, "11.4").port, 3307);
-    EXPECT_EQ(find_database_server(servers, "10.11").state, "running");
-    EXPECT_FALSE(find_database_server(servers, "11.8").present);
-    auto sorted = database_card_model({{"series", "11.4"}, {"known_options", {"port", "bind_address", 7}}});
+    EXPECT_EQ(client::find_mariadb_server(servers, "11.4").port, 3307);
+    EXPECT_EQ(client::find_mariadb_server(servers, "10.11").state, "running");
+    EXPECT_FALSE(client::find_mariadb_server(servers, "11.8").present);
+    auto sorted = client::read_mariadb_settings({{"series", "11.4"}, {"known_options", {"port", "bind_address", 7}}});
     EXPECT_EQ(sorted->known_options, (std::vector<std::string>{"bind_address", "port"}));
 }
 
@@ -113,7 +113,7 @@ TEST(DatabaseCard, PortEditsBecomeTheChangeParameters)
         set_port_edit(card, edits, row.typed);
         EXPECT_EQ(edits.port.has_value(), row.edited);
         EXPECT_EQ(port_edit_invalid(edits), row.invalid);
-        auto params = database_set_params("11.4", edits);
+        auto params = client::requests::mariadb_series_change("11.4", database_change(edits)).params;
         EXPECT_EQ(params["series"], "11.4");
         if (row.port.is_discarded())
             EXPECT_FALSE(params.contains("port"));
@@ -139,7 +139,7 @@ TEST(DatabaseCard, SettingEditsResetsAndKeepRunning)
     toggle_db_keep_running(card, edits);
     EXPECT_FALSE(edits.keep_running);
     toggle_db_keep_running(card, edits);
-    EXPECT_EQ(database_set_params("11.4", edits),
+    EXPECT_EQ(client::requests::mariadb_series_change("11.4", database_change(edits)).params,
               json({{"series", "11.4"},
                     {"ini", {{"max_connections", nullptr}, {"wait_timeout", "60"}}},
                     {"keep_running", true}}));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/protocol/methods.h"
+#include "platform/ui/window_messages.h"
 #include "tests/window/servers/fake_edit_line.h"
 #include "tests/window/settings/fake_settings_host.h"
 #include "window/worker/worker_state.h"
@@ -30,6 +31,7 @@ struct Fixture {
     std::vector<std::string> copied;
     LeaveAnswer answer = LeaveAnswer::cancel;
     std::vector<test::FakeEditLine*> lines;
+    std::vector<std::uint64_t> window_keys;
     std::unique_ptr<DatabasePage> page;
 
     Fixture()
@@ -60,6 +62,7 @@ struct Fixture {
             lines[static_cast<std::size_t>(id - DatabaseFieldIds)] = line.get();
             box.attach(std::move(line), id, {}, false, std::move(key));
         };
+        system.window_key = [this](std::uint64_t key) { window_keys.push_back(key); };
         page = std::make_unique<DatabasePage>(host, std::move(system));
     }
 
@@ -116,6 +119,27 @@ TEST(DatabasePage, OpensOnTheNewestSeriesWithItsLines)
     EXPECT_EQ(fixture.lines[9]->placeholder, "at least 8 characters");
     EXPECT_TRUE(fixture.lines[9]->masked);
     EXPECT_FALSE(fixture.lines[3]->masked);
+}
+
+// No line keeps the keys that move on or close: Tab, Shift+Tab, Ctrl+Tab and Escape go to the
+// window from every line, while Enter stays with the line.
+TEST(DatabasePage, EveryLineHandsTabAndEscapeToTheWindow)
+{
+    Fixture fixture;
+    fixture.open();
+    ASSERT_EQ(fixture.lines.size(), 10u);
+    for (std::size_t line = 0; line < fixture.lines.size(); ++line) {
+        SCOPED_TRACE("line " + std::to_string(line));
+        ASSERT_NE(fixture.lines[line], nullptr);
+        ASSERT_TRUE(fixture.lines[line]->filter);
+        fixture.window_keys.clear();
+        for (const std::uint32_t key : {platform::VK_TAB, platform::VK_ESCAPE})
+            EXPECT_TRUE(fixture.lines[line]->filter(key)) << key;
+        EXPECT_EQ(fixture.window_keys, (std::vector<std::uint64_t>{platform::VK_TAB, platform::VK_ESCAPE}));
+        fixture.window_keys.clear();
+        EXPECT_TRUE(fixture.lines[line]->filter(platform::VK_RETURN));
+        EXPECT_TRUE(fixture.window_keys.empty());
+    }
 }
 
 // The new password goes to the service once and nowhere else: the line is emptied, the page keeps
@@ -294,6 +318,81 @@ TEST(DatabasePage, MyIniFilesOpenByTheirPath)
     EXPECT_EQ(fixture.host.notices.back().first, "Opened in the text editor to read: the my.ini this MariaDB uses.");
     fixture.reply(std::string(methods::DatabaseCustomIni), json::object(), "no such series");
     EXPECT_EQ(fixture.host.notices.back().first, "Couldn't open the my.ini file: no such series");
+}
+
+// The sign-on's reply names no series: its failure is told all the same, and a success is left to
+// the main window, which opens the browser.
+TEST(DatabasePage, AFailedPhpMyAdminSignOnIsTold)
+{
+    Fixture fixture;
+    fixture.host.snapshot_value.installed_runtimes["phpmyadmin"] = {"5.2.1"};
+    fixture.open();
+    fixture.page->command({item_kind::db_phpmyadmin, -1, -1});
+    ASSERT_EQ(fixture.sent.size(), 1u);
+    EXPECT_EQ(fixture.sent[0].method, methods::PhpmyadminLogin);
+    // The click clears the notice line; a sign-on that worked adds nothing to it.
+    fixture.reply(std::string(methods::PhpmyadminLogin), json{{"url", "https://pma/"}}, "", fixture.sent[0].label, "");
+    EXPECT_EQ(fixture.host.notices.back(), (std::pair<std::string, bool>{"", false}));
+    fixture.page->command({item_kind::db_phpmyadmin, -1, -1});
+    ASSERT_EQ(fixture.sent.size(), 2u);
+    fixture.reply(std::string(methods::PhpmyadminLogin), std::nullopt, "MariaDB 11.4 didn't start",
+                  fixture.sent[1].label, "");
+    EXPECT_EQ(fixture.host.notices.back(),
+              (std::pair<std::string, bool>{"phpMyAdmin couldn't be opened: MariaDB 11.4 didn't start", true}));
+    // Not busy any more: it can be asked again.
+    fixture.page->command({item_kind::db_phpmyadmin, -1, -1});
+    EXPECT_EQ(fixture.sent.size(), 3u);
+}
+
+// Before the service state has its runtimes, the window's own runtime list names the series.
+TEST(DatabasePage, TheWindowsRuntimeListNamesTheSeriesBeforeTheState)
+{
+    Fixture fixture;
+    fixture.host.snapshot_value.installed_runtimes.clear();
+    fixture.host.snapshot_value.installed_runtimes_loaded = false;
+    fixture.page->on_entry();
+    EXPECT_TRUE(fixture.sent.empty());
+    fixture.host.snapshot_value.runtime_list = json{
+        {"installed", {{{"name", "mariadb"}, {"version", "10.11.19"}}, {{"name", "nginx"}, {"version", "1.22.1"}}}},
+        {"available", json::array()}};
+    fixture.page->on_snapshot(fixture.host.snapshot_value, false);
+    ASSERT_EQ(fixture.sent.size(), 1u);
+    EXPECT_EQ(fixture.sent[0].method, methods::DatabaseGet);
+    EXPECT_EQ(fixture.sent[0].params, json({{"series", "10.11"}}));
+    EXPECT_EQ(fixture.page->series_label(), "MariaDB 10.11.19");
+}
+
+// A screen reader hears a grey button as disabled: each button's element is enabled exactly when
+// the page would act on its click.
+TEST(DatabasePage, GreyButtonsReadAsDisabled)
+{
+    Fixture fixture;
+    fixture.open();  // running, no edits
+    struct Row {
+        const char* name;
+        std::uint8_t kind;
+        bool running_without_edits;
+        bool sleeping_with_an_edit;
+    };
+    const Row rows[] = {
+        {"start", item_kind::db_start, false, true},
+        {"stop", item_kind::db_stop, true, false},
+        {"discard", item_kind::db_discard, false, true},
+        {"save", item_kind::db_save, false, true},
+        {"set password", item_kind::db_set_password, true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(fixture.page->item_element({row.kind, -1, -1}).enabled, row.running_without_edits);
+    }
+    json sleeping = Fixture::card_json();
+    sleeping["server"]["state"] = "sleeping";
+    fixture.reply(std::string(methods::DatabaseGet), sleeping);
+    fixture.type(3, "200");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.name) + ", sleeping with an edit");
+        EXPECT_EQ(fixture.page->item_element({row.kind, -1, -1}).enabled, row.sleeping_with_an_edit);
+    }
 }
 
 TEST(DatabasePage, ServerActionsShowTheirStateAtOnce)

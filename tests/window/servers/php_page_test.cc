@@ -2,8 +2,11 @@
 // doesn't know, the save and its reply, the search line and the question before leaving.
 #include "window/servers/php_page.h"
 
+#include <map>
+
 #include <gtest/gtest.h>
 
+#include "tests/window/servers/fake_edit_line.h"
 #include "tests/window/settings/fake_settings_host.h"
 #include "window/shell/ui_text.h"
 
@@ -11,37 +14,6 @@ namespace zephrakon::window {
 namespace {
 
 using nlohmann::json;
-
-// An edit line's control: keeps its text and the key filter the page gave it.
-struct FakeLine final : platform::EditControl {
-    void place(const platform::PixelRect&) override { shown = true; }
-    void hide() override { shown = false; }
-    [[nodiscard]] bool visible() const override { return shown; }
-    void set_band(const std::optional<platform::EditBand>&) override { }
-    void set_font(const platform::FontSpec&) override { }
-    void set_text_colour(std::uint32_t) override { }
-    void set_placeholder(std::string_view text, std::uint32_t, bool) override { placeholder = std::string(text); }
-    void set_masked(bool) override { }
-    void set_read_only(bool on) override { read_only = on; }
-    void set_max_length(int) override { }
-    void set_lower_case(bool) override { }
-    void set_key_filter(platform::EditKeyFilter value) override { filter = std::move(value); }
-    void set_text(std::string_view text) override { value = std::string(text); }
-    [[nodiscard]] std::string text() const override { return value; }
-    [[nodiscard]] std::string shown_text() const override { return value; }
-    void select_all() override { }
-    void focus() override { }
-    [[nodiscard]] bool has_focus() const override { return false; }
-    void set_access_name(std::string_view name) override { accessible = std::string(name); }
-    [[nodiscard]] std::string access_name() const override { return accessible; }
-
-    bool shown = false;
-    bool read_only = false;
-    std::string placeholder;
-    std::string accessible;
-    std::string value;
-    platform::EditKeyFilter filter;
-};
 
 json card_json()
 {
@@ -63,7 +35,7 @@ struct Fixture {
     std::vector<std::vector<std::pair<std::string, bool>>> menus;  // each entry's text and tick
     int menu_answer = 0;
     bool open_fails = false;
-    std::map<std::int32_t, FakeLine*> lines;
+    std::map<std::int32_t, test::FakeEditLine*> lines;
     std::unique_ptr<PhpPage> page;
 
     Fixture()
@@ -75,7 +47,7 @@ struct Fixture {
         system.get = [this](std::string_view series) { gets.emplace_back(series); };
         system.set = [this](json params) { sets.push_back(std::move(params)); };
         system.make_box = [this](EditBox& box, std::int32_t id, KeyCallback key) {
-            auto line = std::make_unique<FakeLine>();
+            auto line = std::make_unique<test::FakeEditLine>();
             lines[id] = line.get();
             box.attach(std::move(line), id, {}, false, std::move(key));
         };
@@ -179,7 +151,7 @@ TEST(SettingNames, AnUnknownNameGetsTheClosestKnownOne)
 
 TEST(PhpDefaults, AnEditLinesTextBecomesAPendingValueAResetOrNothing)
 {
-    auto card = read_php_card(card_json());
+    auto card = client::read_php_series_card(card_json());
     card.changed = {{"post_max_size", "64M"}};
     card.ini["post_max_size"] = "64M";
     struct Row {
@@ -208,14 +180,14 @@ TEST(PhpDefaults, AnEditLinesTextBecomesAPendingValueAResetOrNothing)
     PhpDefaultsEdits edits;
     reset_ini_edit(card, edits, "post_max_size");
     toggle_defaults_extension(card, edits, "exif");
-    EXPECT_EQ(php_set_params("8.2", edits),
+    EXPECT_EQ(client::requests::php_series_change("8.2", edits).params,
               json::parse(R"({"series": "8.2", "extensions": {"exif": true}, "ini": {"post_max_size": null}})"));
     EXPECT_FALSE(edited_flag(card, edits, "post_max_size"));
     EXPECT_EQ(edited_ini_value(card, edits, "post_max_size"), "");
     // Flipped back, the extension's edit goes; with nothing pending only the series is sent.
     toggle_defaults_extension(card, edits, "exif");
     edits.ini.clear();
-    EXPECT_EQ(php_set_params("8.2", edits), json({{"series", "8.2"}}));
+    EXPECT_EQ(client::requests::php_series_change("8.2", edits).params, json({{"series", "8.2"}}));
 }
 
 TEST(PhpDefaults, TheNoteSaysWhoRestartsAndTheMenuListsEachSeriesOnce)
@@ -368,6 +340,29 @@ TEST(PhpPage, ItemElementsCarryTheNamesAndThePendingStates)
     EXPECT_EQ(typed.role, access::ElementRole::edit_line);
     EXPECT_EQ(typed.value, "128M");
     EXPECT_TRUE(fixture.page->item_element({item_kind::php_save, -1, -1}).enabled);
+}
+
+// A screen reader hears a row's note with its box: an extension this PHP lacks reads as ticked
+// and "not in this PHP", xdebug as slowing PHP, the rest without help.
+TEST(PhpPage, AnExtensionsNoteIsItsBoxsHelp)
+{
+    Fixture fixture;
+    json card = card_json();
+    card["extensions"].push_back({{"name", "curl"}, {"on", true}, {"missing", true}});
+    fixture.open(card);
+    std::vector<SettingsItem> items;
+    fixture.page->items(items);
+    std::map<std::string, access::UiElement> rows;
+    for (const auto& item : items) {
+        if (item.kind == item_kind::php_extension)
+            rows[fixture.page->element_id(item).substr(std::string_view("php/ext/").size())] =
+                fixture.page->item_element(item);
+    }
+    ASSERT_EQ(rows.count("curl"), 1u);
+    EXPECT_TRUE(rows["curl"].toggled);
+    EXPECT_EQ(rows["curl"].help, "not in this PHP");
+    EXPECT_EQ(rows["xdebug"].help, "slows PHP");
+    EXPECT_EQ(rows["exif"].help, "");
 }
 
 // A choice line and the version button offer their values in a menu, the shown one ticked.

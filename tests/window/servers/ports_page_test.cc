@@ -30,6 +30,7 @@ struct Fixture {
     int trusts = 0;
     int untrusts = 0;
     bool trust_said_no = false;
+    std::string trust_failure;  // when set, the trust and the removal fail with it
     std::array<test::FakeEditLine*, 2> lines{};
     std::unique_ptr<PortsPage> page;
 
@@ -40,19 +41,23 @@ struct Fixture {
         system.send = [this](std::string_view label, nlohmann::json params) {
             sent.push_back({std::string(label), std::move(params)});
         };
-        system.trust = [this](const std::vector<std::uint8_t>&, bool& said_no, std::string&) {
+        system.trust = [this](const std::vector<std::uint8_t>&) -> core::Result<void> {
             ++trusts;
-            said_no = trust_said_no;
-            return !trust_said_no;
+            if (trust_said_no)
+                return core::Refusal{{}, "declined", std::make_error_code(std::errc::operation_canceled)};
+            if (!trust_failure.empty())
+                return core::failed(trust_failure);
+            return core::succeeded();
         };
-        system.untrust = [this](const std::vector<std::uint8_t>&, bool& said_no, std::string&) {
+        system.untrust = [this](const std::vector<std::uint8_t>&) -> core::Result<void> {
             ++untrusts;
-            said_no = false;
-            return true;
+            if (!trust_failure.empty())
+                return core::failed(trust_failure);
+            return core::succeeded();
         };
-        system.open_file = [this](const std::string& path, std::string&) {
+        system.open_file = [this](const std::string& path) {
             opened.push_back(path);
-            return true;
+            return core::succeeded();
         };
         system.make_box = [this](EditBox& box, std::int32_t id, KeyCallback key) {
             auto line = std::make_unique<test::FakeEditLine>();
@@ -235,6 +240,43 @@ TEST(PortsPage, TrustMakesTheAuthorityFirst)
     }
 }
 
+// Trust given or taken outside the page (zeph trust) turns the web front's TLS on or off: the page
+// reads the authority again then, instead of keeping its first answer until it is opened again.
+TEST(PortsPage, TrustChangedElsewhereIsReadAgain)
+{
+    Fixture fixture;
+    nlohmann::json untrusted = auto_settings();
+    untrusted["ca"] = {{"der", "AAEC"}, {"trusted", "no"}};
+    fixture.open(untrusted);
+    const auto status = [&] { return ca_status_text(*fixture.page->settings(), UiLanguage::english); };
+    EXPECT_EQ(status(), "Your browsers don't trust it yet, so projects open on http.");
+    const auto snapshot = [&](bool tls) {
+        fixture.host.snapshot_value.web_results.clear();
+        fixture.host.snapshot_value.servers.tls = tls;
+        fixture.page->on_snapshot(fixture.host.snapshot_value, false);
+    };
+    const struct {
+        const char* name;
+        bool tls;
+        std::size_t sent;
+    } steps[] = {
+        {"TLS stays off", false, 0},
+        {"TLS comes on", true, 1},
+        {"TLS stays on", true, 1},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        snapshot(step.tls);
+        ASSERT_EQ(fixture.sent.size(), step.sent);
+    }
+    EXPECT_EQ(fixture.sent[0].label, "get");
+    nlohmann::json trusted = auto_settings();
+    trusted["ca"] = {{"der", "AAEC"}, {"trusted", "yes"}};
+    fixture.reply("get", trusted);
+    EXPECT_NE(status(), "Your browsers don't trust it yet, so projects open on http.");
+    EXPECT_EQ(status(), ui_text(UiLanguage::english, UiTextId::browsers_trust_it));
+}
+
 // An unreadable authority offers neither Trust nor Remove; declining the trust is a plain notice.
 TEST(PortsPage, UnreadableAuthorityOffersNoTrust)
 {
@@ -270,6 +312,32 @@ TEST(PortsPage, RemoveTakesTheAuthorityOutOfTheBrowsers)
     // Nothing more goes while the reload is out.
     fixture.page->command({item_kind::ports_remove, -1, -1});
     EXPECT_EQ(fixture.untrusts, 1);
+}
+
+// A trust or removal that fails says why, as an error notice, and reloads nothing.
+TEST(PortsPage, AFailedTrustChangeSaysWhy)
+{
+    struct Row {
+        const char* name;
+        const char* trusted;
+        std::uint8_t command;
+        const char* notice;
+    };
+    const Row rows[] = {
+        {"trust", "no", item_kind::ports_trust, "Not added: adding the certificate failed (read-only)"},
+        {"remove", "yes", item_kind::ports_remove, "Not removed: adding the certificate failed (read-only)"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fixture fixture;
+        fixture.trust_failure = "adding the certificate failed (read-only)";
+        fixture.open({{"ports", "auto"}, {"ca", {{"der", "AAEC"}, {"trusted", row.trusted}}}});
+        fixture.page->command({row.command, -1, -1});
+        EXPECT_EQ(fixture.trusts + fixture.untrusts, 1);
+        EXPECT_TRUE(fixture.sent.empty());
+        ASSERT_FALSE(fixture.host.notices.empty());
+        EXPECT_EQ(fixture.host.notices.back(), std::make_pair(std::string(row.notice), true));
+    }
 }
 
 // Only an existing .crt file is handed to the desktop; a folder or another file gives the notice.
@@ -342,8 +410,8 @@ TEST(PortsPage, TheCertificateOpensWithThePathAsOneArgument)
 
     test::FakeSettingsHost host;
     auto system = real_ports_system(host);
-    std::string error;
-    ASSERT_TRUE(system.open_file(path, error)) << error;
+    auto opened = system.open_file(path);
+    ASSERT_TRUE(opened.ok()) << opened.error();
     ASSERT_TRUE(test::wait_until([&] { return fs::exists(record); }, std::chrono::seconds(10)));
     std::ifstream in(record);
     std::string count;

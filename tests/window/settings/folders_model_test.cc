@@ -11,9 +11,9 @@ using nlohmann::json;
 
 TEST(FoldersModel, RepliesAreReadAndMergedAsTheyCome)
 {
-    EXPECT_FALSE(read_folders_page_reply(json::parse(R"({"projects_dir": "/p"})")).has_value());
-    EXPECT_FALSE(read_folders_page_reply(json::parse(R"({"data_dir": 5})")).has_value());
-    auto info = read_folders_page_reply(json::parse(
+    EXPECT_FALSE(client::read_data_folders(json::parse(R"({"projects_dir": "/p"})")).has_value());
+    EXPECT_FALSE(client::read_data_folders(json::parse(R"({"data_dir": 5})")).has_value());
+    auto info = client::read_data_folders(json::parse(
         R"({"data_dir": "/d", "data_bytes": 3000, "data_complete": false, "logs_bytes": -1, "leftovers_bytes": 1.5})"));
     ASSERT_TRUE(info.has_value());
     EXPECT_EQ(info->data_dir, "/d");
@@ -23,11 +23,12 @@ TEST(FoldersModel, RepliesAreReadAndMergedAsTheyCome)
     EXPECT_EQ(info->projects_dir, "");
     info->logs_bytes = 70;
     info->installing = true;
-    read_folders_reply(*info, json::parse(R"({"freed": 5000})"));
+    client::merge_data_folders(*info, json::parse(R"({"freed": 5000})"));
     EXPECT_EQ(info->data_bytes, 0u);
     EXPECT_EQ(info->logs_bytes, 70u);
     EXPECT_TRUE(info->installing);
-    read_folders_reply(*info, json::parse(R"({"custom": true, "projects_dir": "/w", "default_projects_dir": "/h"})"));
+    client::merge_data_folders(*info,
+                               json::parse(R"({"custom": true, "projects_dir": "/w", "default_projects_dir": "/h"})"));
     EXPECT_TRUE(info->custom);
     EXPECT_EQ(info->projects_dir, "/w");
 }
@@ -49,14 +50,15 @@ TEST(FoldersModel, SizesAndCleanUpTexts)
         EXPECT_EQ(disk_size_text(row.bytes), row.text);
     }
     auto english = UiLanguage::english;
-    EXPECT_EQ(clean_result_text(json::parse(R"({"freed": 0, "skipped": 0})"), english), "Freed 0.0 KB.");
+    EXPECT_EQ(clean_result_text(client::read_clean_up_result(json::parse(R"({"freed": 0, "skipped": 0})")), english),
+              "Freed 0.0 KB.");
     EXPECT_EQ(frees_text(0, true, english), "A download or new project is running: try again when it's done.");
     EXPECT_EQ(frees_text(0, false, english), "Nothing to free");
     json five = {{"freed", 2048}, {"skipped_items", json::array()}};
     for (int at = 0; at < 5; ++at)
         five["skipped_items"].push_back(
             {{"path", "/x" + std::to_string(at)}, {"why", at == 0 ? "protected" : "odd"}, {"inside", "project:"}});
-    EXPECT_EQ(clean_result_text(five, english),
+    EXPECT_EQ(clean_result_text(client::read_clean_up_result(five), english),
               "Freed 2.0 KB. Left as they are: /x0 (it's inside project ); /x1; /x2; and 2 more.");
 }
 

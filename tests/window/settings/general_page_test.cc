@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/environment_guard.h"
+#include "tests/support/fake_service.h"
 #include "tests/support/temp_folder.h"
 #include "tests/window/settings/fake_settings_host.h"
+#include "window/worker/service_worker.h"
 
 namespace zephrakon::window {
 namespace {
@@ -18,30 +20,37 @@ struct FakeSystem {
     std::string own_path = "/opt/zephrakon/Zephrakon";
     std::optional<RunEntry> entry;
     std::string read_error;
+    std::string write_error;  // when set, writing the entry fails with it
     int writes = 0;
     std::vector<DetectedEditor> editors;
     std::vector<std::string> opened;
     bool open_works = true;
+    std::optional<std::string> picked;  // what the program chooser answers
 
     GeneralSystem system()
     {
         GeneralSystem made;
         made.detect_editors = [this] { return editors; };
         made.own_program_path = [this] { return own_path; };
-        made.read_entry = [this](std::string& error) {
-            error = read_error;
+        made.read_entry = [this]() -> core::Result<std::optional<RunEntry>> {
+            if (!read_error.empty())
+                return core::failed(read_error);
             return entry;
         };
-        made.set_entry = [this](bool enable, bool tray, std::string&) {
+        made.set_entry = [this](bool enable, bool tray) -> core::Result<void> {
             ++writes;
+            if (!write_error.empty())
+                return core::failed(write_error);
             entry = enable ? std::optional<RunEntry>(RunEntry{own_path, tray, {}}) : std::nullopt;
-            return true;
+            return core::succeeded();
         };
-        made.choose_program = [](platform::NativeWindow*) { return std::optional<std::string>(); };
-        made.open_text_file = [](const fs::path&, std::string&) { return true; };
-        made.open_address = [this](std::string_view address, std::string&) {
+        made.choose_program = [this](platform::NativeWindow*) { return picked; };
+        made.open_text_file = [](const fs::path&) { return core::succeeded(); };
+        made.open_address = [this](std::string_view address) -> core::Result<void> {
             opened.emplace_back(address);
-            return open_works;
+            if (!open_works)
+                return core::failed("no browser");
+            return core::succeeded();
         };
         made.today = [] { return CalendarDate{2026, 12, 27, 23, 0}; };
         made.local_time_of_utc = [](std::string_view text) -> std::optional<CalendarDate> {
@@ -140,6 +149,38 @@ TEST(GeneralPage, AnEntryTheDesktopSwitchedOffShowsOffAndTurningItOnWritesItAnew
     }
 }
 
+// An autostart entry that can't be read or written says why, and the page keeps showing what
+// was there.
+TEST(GeneralPage, AnAutostartEntryThatFailsSaysWhy)
+{
+    struct Row {
+        const char* name;
+        bool read_fails;
+    };
+    const Row rows[] = {{"read", true}, {"write", false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::FakeSettingsHost host;
+        FakeSystem fake;
+        fake.entry = RunEntry{fake.own_path, true, {}};
+        (row.read_fails ? fake.read_error : fake.write_error) =
+            "can't read /home/u/.config/autostart/zephrakon.desktop";
+        GeneralPage page(host, fake.system());
+        page.load();
+        if (!row.read_fails) {
+            ASSERT_TRUE(host.notices.empty());
+            page.command(item(item_kind::general_start));
+            EXPECT_EQ(fake.writes, 1);
+        }
+        ASSERT_FALSE(host.notices.empty());
+        EXPECT_EQ(host.notices.back(),
+                  std::make_pair(std::string("Couldn't change starting when you log in: can't read "
+                                             "/home/u/.config/autostart/zephrakon.desktop"),
+                                 true));
+        EXPECT_EQ(page.held_entry().has_value(), !row.read_fails);
+    }
+}
+
 TEST(GeneralPage, EditorRowsListTheFoundEditorsAndAChosenOneThatWentAway)
 {
     test::FakeSettingsHost host;
@@ -162,6 +203,49 @@ TEST(GeneralPage, EditorRowsListTheFoundEditorsAndAChosenOneThatWentAway)
     EXPECT_EQ(host.settings.code_editor, (CodeEditorChoice{CodeEditorKind::known, 3, {}}));
     ASSERT_EQ(host.results.size(), 1u);
     EXPECT_EQ(host.results[0], std::make_pair(SettingsResult::code_editor, std::int64_t{2}));
+}
+
+// The chooser lists programs, but a typed name may be a plain file or an unmarked script: that
+// one is refused with its notice and the editor choice stays.
+TEST(GeneralPage, APickedFileThatIsntAProgramIsRefusedAndTheChoiceStays)
+{
+    test::TempFolder folder;
+    folder.write("notes.txt", "not a program");
+    folder.write("script.sh", "#!/bin/sh\n");
+    folder.write("editor", "#!/bin/sh\n");
+    fs::permissions(folder / "editor", fs::perms::owner_all);
+    const struct {
+        const char* name;
+        fs::path picked;
+        bool taken;
+    } rows[] = {
+        {"a plain file", folder / "notes.txt", false},
+        {"a script not marked as a program", folder / "script.sh", false},
+        {"a folder", folder.path(), false},
+        {"a program", folder / "editor", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::FakeSettingsHost host;
+        FakeSystem fake;
+        fake.picked = row.picked.string();
+        host.settings.code_editor = {CodeEditorKind::automatic, 0, {}};
+        GeneralPage page(host, fake.system());
+        page.load();
+        auto rows_shown = page.editor_choices();
+        page.command(item(item_kind::general_editor, static_cast<std::int32_t>(rows_shown.size() - 1)));
+        if (row.taken) {
+            EXPECT_EQ(host.settings.code_editor, (CodeEditorChoice{CodeEditorKind::program, 0, row.picked.string()}));
+            EXPECT_EQ(host.results.size(), 1u);
+            EXPECT_TRUE(host.notices.empty());
+            continue;
+        }
+        EXPECT_EQ(host.settings.code_editor, (CodeEditorChoice{CodeEditorKind::automatic, 0, {}}));
+        EXPECT_TRUE(host.results.empty());
+        EXPECT_EQ(host.notices,
+                  (std::vector<std::pair<std::string, bool>>{
+                      {"Choose a program you can run: a script that isn't marked as a program can't be used.", true}}));
+    }
 }
 
 TEST(GeneralPage, TheLicencesFileBeginsWithAByteOrderMarkAndNamesGtk)
@@ -250,6 +334,36 @@ TEST(GeneralPage, TheUpdatesCardSaysWhenItCheckedAndWhyACheckFailed)
     page.command(item(item_kind::general_update_notes));
     EXPECT_EQ(host.notices,
               (std::vector<std::pair<std::string, bool>>{{"Couldn't open https://example.org/notes", true}}));
+}
+
+// Check now turns to its checking state at once, before any answer; the next snapshot's state
+// holds again.
+TEST(GeneralPage, CheckNowIsCheckingAtOnceUntilTheNextSnapshot)
+{
+    test::EnvironmentGuard environment;
+    test::FakeService service("general-page", [](const nlohmann::json& request) {
+        return test::result_reply_for(request, nlohmann::json::object());
+    });
+    environment.set("ZEPHRAKON_INSTANCE", service.instance_value());
+    ServiceWorker worker([](std::uint32_t) { return true; }, 0x8002, UiLanguage::english);
+    test::FakeSettingsHost host;
+    host.worker_value = &worker;
+    auto& update = host.snapshot_value.update;
+    update.available = true;
+    update.state = 1;
+    FakeSystem fake;
+    GeneralPage page(host, fake.system());
+    (void)page.layout({0, 700, 0});
+    const auto check = item(item_kind::general_updates);
+    ASSERT_TRUE(page.item_element(check).enabled);
+    page.command(check);
+    EXPECT_EQ(page.update_status().state, 2);
+    EXPECT_FALSE(page.update_check_allowed());
+    EXPECT_FALSE(page.item_element(check).enabled);
+    page.command(check);  // a second click while it runs asks nothing more
+    page.on_snapshot(host.snapshot_value, false);
+    EXPECT_TRUE(page.update_check_allowed());
+    worker.stop();
 }
 
 }  // namespace

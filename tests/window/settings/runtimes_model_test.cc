@@ -25,7 +25,7 @@ TEST(RuntimesModel, CardsComeInPageOrderWithTheNewestFirst)
             {"name": "mariadb", "version": "10.11.6"}
         ]})");
     RuntimeInfo installed = {{"php", {"8.2.7"}}, {"nginx", {"1.22.1"}}, {"node", {"18.19.0"}}};
-    auto model = build_runtimes_list(reply, &installed, UiLanguage::english);
+    auto model = build_runtimes_list(client::read_runtime_listing(reply), &installed, UiLanguage::english);
     ASSERT_TRUE(model.has_list);
     EXPECT_NE(model.intro.find("number 7, good until 2027-01-30"), std::string::npos) << model.intro;
     ASSERT_EQ(model.groups.size(), 4u);
@@ -48,7 +48,7 @@ TEST(RuntimesModel, TheDefaultPickerNamesADefaultThatIsntInstalled)
 {
     auto reply = json::parse(R"({"installed": [{"name": "php", "version": "8.3.12", "folder": "8.3.12"}],
                                  "defaults": {"php": "8.4"}})");
-    auto model = build_runtimes_list(reply, nullptr, UiLanguage::english);
+    auto model = build_runtimes_list(client::read_runtime_listing(reply), nullptr, UiLanguage::english);
     ASSERT_FALSE(model.groups.empty());
     const auto& php = model.groups[0];
     EXPECT_EQ(php.default_options,
@@ -58,15 +58,69 @@ TEST(RuntimesModel, TheDefaultPickerNamesADefaultThatIsntInstalled)
     EXPECT_EQ(php.default_selected, 2u);
 }
 
+// The row a card tags "Default" is the one new projects get; "Always used" is the nginx the
+// system runs; Composer, which the first-run page installs, is listed as a tool.
+TEST(RuntimesModel, RowsKnowTheDefaultAndTheAlwaysUsedOneAndComposerIsATool)
+{
+    const auto installed_reply = [](const std::string& defaults) {
+        return json::parse(R"({"list": {"sequence": 1}, "defaults": )" + defaults + R"(, "installed": [
+            {"name": "php", "version": "8.4.1", "folder": "8.4.1"},
+            {"name": "php", "version": "8.3.9", "folder": "8.3.9"},
+            {"name": "php", "version": "8.3.2", "folder": "8.3.2"},
+            {"name": "nginx", "version": "1.26.0", "folder": "1.26.0"},
+            {"name": "nginx", "version": "1.22.1", "folder": "1.22.1"},
+            {"name": "phpmyadmin", "version": "5.2.1", "folder": "5.2.1"},
+            {"name": "composer", "version": "2.7.1", "folder": "2.7.1"}],
+            "available": [{"name": "php", "version": "8.5.0"}, {"name": "node", "version": "22.1.0"}]})");
+    };
+    const struct {
+        const char* name;
+        const char* defaults;
+        std::vector<std::string> default_php;  // the PHP rows tagged, by version
+    } rows[] = {
+        {"an installed default series: its newest row", R"({"php": "8.3"})", {"8.3.9"}},
+        {"no default: the newest series", "{}", {"8.4.1"}},
+        {"a default that isn't installed: the newest series", R"({"php": "8.2"})", {"8.4.1"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto model = build_runtimes_list(client::read_runtime_listing(installed_reply(row.defaults)), nullptr,
+                                         UiLanguage::english);
+        ASSERT_EQ(model.groups.size(), 4u);  // PHP, Web servers, Tools, Node.js
+        std::vector<std::string> tagged;
+        for (const auto& php : model.groups[0].rows) {
+            if (php.is_default)
+                tagged.push_back(php.version);
+            EXPECT_FALSE(php.is_default && !php.installed);
+        }
+        EXPECT_EQ(tagged, row.default_php);
+        const auto& web = model.groups[1].rows;
+        ASSERT_EQ(web.size(), 2u);
+        EXPECT_TRUE(web[0].always_used && web[0].version == "1.26.0");
+        EXPECT_FALSE(web[1].always_used);
+        EXPECT_EQ(web[1].action, RowAction::removable);
+        const auto& tools = model.groups[2];
+        EXPECT_EQ(tools.title, "Tools");
+        ASSERT_EQ(tools.rows.size(), 2u);
+        EXPECT_EQ(tools.rows[0].label, "phpMyAdmin 5.2.1");
+        EXPECT_EQ(tools.rows[1].label, "Composer 2.7.1");
+        EXPECT_EQ(tools.rows[1].action, RowAction::removable);
+        // Nothing of Node.js is installed: no row of its card is the default.
+        EXPECT_EQ(model.groups[3].title, "Node.js");
+        EXPECT_FALSE(model.groups[3].rows.at(0).is_default);
+    }
+}
+
 TEST(RuntimesModel, AReplyWithoutTheListKeepsTheEarlierOne)
 {
     auto earlier = json::parse(R"({"list": {"sequence": 3}, "available": [{"name": "php", "version": "8.3.1"}]})");
     auto later = json::parse(R"({"list": null, "list_error": "offline", "installed": []})");
-    auto kept = read_runtime_list_reply(earlier, later);
-    EXPECT_EQ(kept["list"]["sequence"], 3);
-    EXPECT_EQ(kept["available"].size(), 1u);
-    EXPECT_FALSE(kept.contains("list_error"));
-    EXPECT_EQ(read_runtime_list_reply(json(), later), later);
+    auto kept = client::keep_runtime_list(client::read_runtime_listing(earlier), client::read_runtime_listing(later));
+    EXPECT_TRUE(kept.has_list);
+    EXPECT_EQ(kept.sequence, 3);
+    EXPECT_EQ(kept.available.size(), 1u);
+    EXPECT_EQ(kept.list_error, "");
+    EXPECT_EQ(client::keep_runtime_list({}, client::read_runtime_listing(later)), client::read_runtime_listing(later));
 }
 
 TEST(RuntimesModel, DownloadTexts)
@@ -101,7 +155,8 @@ TEST(RuntimesModel, InstalledRowsSayWhoUsesThemAndOnWhichPort)
         {"version": "11.4.2", "port": 3307, "state": "running"},
         {"version": "10.11.6", "port": 3308, "state": "stopped"},
         {"version": "10.6.1", "port": 70000, "state": "running"}]})");
-    auto model = build_runtimes_list(reply, nullptr, UiLanguage::english, databases);
+    auto model = build_runtimes_list(client::read_runtime_listing(reply), nullptr, UiLanguage::english,
+                                     client::read_database_servers(databases));
     std::map<std::string, std::pair<std::string, std::string>> seen;
     for (const auto& group : model.groups) {
         for (const auto& row : group.rows)
@@ -143,7 +198,8 @@ TEST(RuntimesModel, PhpMyAdminSaysWhyItCantOpen)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(phpmyadmin_status_text(json::parse(row.status), UiLanguage::english), row.text);
+        EXPECT_EQ(phpmyadmin_status_text(client::read_phpmyadmin_state(json::parse(row.status)), UiLanguage::english),
+                  row.text);
     }
 }
 

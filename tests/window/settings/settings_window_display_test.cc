@@ -81,8 +81,8 @@ protected:
     {
         settings_ = std::make_unique<SettingsWindow>(language, WindowSettings{}, nullptr, std::move(owner),
                                                      temp_.path() / "data");
-        std::string error;
-        ASSERT_TRUE(settings_->create(std::nullopt, std::nullopt, error)) << error;
+        auto made = settings_->create(std::nullopt, std::nullopt);
+        ASSERT_TRUE(made.ok()) << made.error();
         ASSERT_TRUE(run_until([this] { return settings_->window()->visible(); }));
         (void)settings_->window()->render();
     }
@@ -127,6 +127,14 @@ TEST_F(SettingsWindowDisplay, OpensOnGeneralWithItsNavigationAndNamedChoices)
     ASSERT_NE(start, nullptr);
     EXPECT_EQ(start->name, "Start when I log in");
     EXPECT_FALSE(start->toggled.value_or(true));
+    for (const auto& [id, name] :
+         {std::pair<std::string, std::string>{"general/close/0", "Keep Zephrakon running in the tray"},
+          {"general/close/1", "Quit Zephrakon"}}) {
+        SCOPED_TRACE(id);
+        const auto* choice = element(id);
+        ASSERT_NE(choice, nullptr);
+        EXPECT_EQ(choice->name, name);
+    }
     const auto* card = element("general/card/theme");
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->name, "Theme");

@@ -31,8 +31,8 @@ TEST(SettingsWindowReader, TheTabsAndChoicesReadRightAndTheSwitchActs)
     WindowSettings settings;
     settings.language = LanguageChoice::english;
     SettingsWindow window(UiLanguage::english, settings, nullptr, SettingsOwner{}, temp.path() / "data");
-    std::string error;
-    ASSERT_TRUE(window.create(std::nullopt, std::nullopt, error)) << error;
+    auto made = window.create(std::nullopt, std::nullopt);
+    ASSERT_TRUE(made.ok()) << made.error();
     const fs::path output = temp.path() / "reader.txt";
     auto reader = test::start_reader(ZEPHRAKON_SOURCE_DIR "/tests/window/settings/settings_window_reader.py",
                                      {std::to_string(::getpid())}, output);

@@ -62,7 +62,7 @@ TEST(Licences, RuntimeRows)
         "not an object",
         {"name": 5, "version": "1.0"}
     ]})");
-    EXPECT_EQ(lines_of(runtime_licences(reply)),
+    EXPECT_EQ(lines_of(runtime_licences(client::read_runtime_listing(reply).installed)),
               (std::vector<std::string>{
                   "  MariaDB 11.4.2 \u2014 GPL-2.0",
                   "  MariaDB 11.4.2 \u2014 LGPL",
@@ -73,8 +73,8 @@ TEST(Licences, RuntimeRows)
                   "  Python 3.12.1 \u2014 PSF-2.0",
                   "  phpMyAdmin 5.2.1 \u2014 GPL-2.0",
               }));
-    EXPECT_TRUE(runtime_licences(json::parse(R"({"installed": {}})")).empty());
-    EXPECT_TRUE(runtime_licences(json::array()).empty());
+    EXPECT_TRUE(runtime_licences(client::read_runtime_listing(json::parse(R"({"installed": {}})")).installed).empty());
+    EXPECT_TRUE(runtime_licences(client::read_runtime_listing(json::array()).installed).empty());
 }
 
 TEST(Licences, DisplayNames)

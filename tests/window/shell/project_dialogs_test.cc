@@ -1,7 +1,9 @@
 #include "window/shell/project_dialogs.h"
 
+#include <functional>
 #include <map>
 #include <set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -116,6 +118,7 @@ RenameQuestion check_name(const std::string& typed)
     RenameQuestion question;
     question.caption = "Zephrakon";
     question.heading = "Rename hello";
+    question.label = "New name";
     question.ok_label = "Rename";
     question.rename_folder_label = "Also rename the folder";
     question.error = typed.empty() || typed.find(' ') != std::string::npos;
@@ -145,6 +148,10 @@ TEST(ProjectDialogsTest, RenameEnablesOkOnlyForAnAcceptableNameAndBeepsOtherwise
     host.texts[113] = "my site";
     rename_dialog_proc(state, host, WM_COMMAND, make_wparam(113, EN_CHANGE));
     EXPECT_EQ(host.texts[114], "A name can't be empty or have spaces");
+    // A screen reader hears the field by its label with the hint, and the box with its folder line.
+    EXPECT_EQ(host.item_access(113), (std::pair<std::string, std::string>{"New name", host.texts[114]}));
+    EXPECT_EQ(host.item_access(115),
+              (std::pair<std::string, std::string>{"Also rename the folder", "/home/me/my site"}));
     EXPECT_EQ(host.colours[114], std::optional<std::uint32_t>(0xA4262C));
 
     host.texts[113] = "shop";
@@ -195,6 +202,93 @@ TEST_F(DialogDisplayTest, RenameFieldTypesLowerCaseUpTo63AndEscapeCancels)
     EXPECT_EQ(answer, 0);
     EXPECT_EQ(typed, "my shop");
     EXPECT_EQ(long_typed, std::string(62, 'a') + "b");
+}
+
+// What a keyboard-only user meets in a dialog: the items Tab reaches from the first focus on,
+// the items Shift+Tab reaches back, and whether Escape closed it.
+struct KeyboardWalk {
+    std::vector<int> forward;
+    std::vector<int> backward;
+    int answer = -1;
+};
+
+KeyboardWalk walk_with_the_keyboard(const DialogTemplate& dialog, const DialogProc& procedure,
+                                    const std::function<void(DialogHost&)>& before_escape)
+{
+    KeyboardWalk walk;
+    constexpr int Presses = 5;
+    walk.answer = run_modal_dialog(
+        nullptr, dialog, [&](DialogHost& host, std::uint32_t message, std::uint64_t wparam, std::int64_t lparam) {
+            if (message != WM_TIMER)
+                return procedure(host, message, wparam, lparam);
+            host.window()->kill_timer(1);
+            walk.forward.push_back(host.focused_item());
+            for (int press = 0; press < Presses; ++press) {
+                press_key(*host.window(), VK_TAB);
+                walk.forward.push_back(host.focused_item());
+            }
+            for (int press = 0; press < Presses; ++press) {
+                press_key(*host.window(), VK_TAB, KeyModifier::shift);
+                walk.backward.push_back(host.focused_item());
+            }
+            before_escape(host);
+            press_key(*host.window(), VK_ESCAPE);
+            return std::int64_t{0};
+        });
+    return walk;
+}
+
+// Tab and Shift+Tab reach every control of the rename and remove dialogs in their order and come
+// round again, in both reading directions; Space ticks a box rather than typing into the name, and
+// Escape closes the dialog.
+TEST_F(DialogDisplayTest, TheKeyboardReachesEveryControlOfRenameAndRemoveAndEscapeCloses)
+{
+    for (const bool right_to_left : {false, true}) {
+        SCOPED_TRACE(right_to_left ? "right to left" : "left to right");
+        RenameDialogState rename;
+        rename.check = check_name;
+        rename.question = check_name("hello");
+        rename.current_name = "hello";
+        std::string name_after_space;
+        bool folder_ticked = false;
+        const KeyboardWalk renaming = walk_with_the_keyboard(
+            rename_dialog_template(rename.question, right_to_left),
+            [&](DialogHost& host, std::uint32_t message, std::uint64_t wparam, std::int64_t) {
+                const std::int64_t result = rename_dialog_proc(rename, host, message, wparam);
+                if (message == WM_INITDIALOG) {
+                    host.set_item_text(113, "outlet");  // an acceptable name: Rename can be pressed
+                    host.focus_item(113);
+                    host.window()->set_timer(1, 20);
+                }
+                return result;
+            },
+            [&](DialogHost& host) {
+                host.focus_item(113);
+                press_key(*host.window(), VK_TAB);
+                press_key(*host.window(), VK_SPACE);
+                folder_ticked = host.checked(115);
+                name_after_space = host.item_text(113);
+            });
+        EXPECT_EQ(renaming.forward, (std::vector<int>{113, 115, 110, IDCANCEL, 113, 115}));
+        EXPECT_EQ(renaming.backward, (std::vector<int>{113, IDCANCEL, 110, 115, 113}));
+        EXPECT_TRUE(folder_ticked);
+        EXPECT_EQ(name_after_space, "outlet");
+        EXPECT_EQ(renaming.answer, 0);
+
+        RemoveDialogState remove{remove_texts(true, true, false), false, false};
+        const KeyboardWalk removing = walk_with_the_keyboard(
+            remove_dialog_template(remove.question, right_to_left),
+            [&](DialogHost& host, std::uint32_t message, std::uint64_t wparam, std::int64_t) {
+                const std::int64_t result = remove_dialog_proc(remove, host, message, wparam);
+                if (message == WM_INITDIALOG)
+                    host.window()->set_timer(1, 20);
+                return result;
+            },
+            [](DialogHost&) {});
+        EXPECT_EQ(removing.forward, (std::vector<int>{IDCANCEL, 103, 104, 100, IDCANCEL, 103}));
+        EXPECT_EQ(removing.backward, (std::vector<int>{IDCANCEL, 100, 104, 103, IDCANCEL}));
+        EXPECT_EQ(removing.answer, 0);
+    }
 }
 
 TEST_F(DialogDisplayTest, EnterInTheRemoveDialogPressesCancel)

@@ -81,7 +81,7 @@ TEST(UiTextTable, EveryRowKeepsItsPlaceholdersInAllThreeLanguages)
             EXPECT_EQ(text.data()[text.size()], '\0');
         templates += english.empty() ? 0 : 1;
     }
-    EXPECT_EQ(templates, 218u);
+    EXPECT_EQ(templates, 221u);
 }
 
 TEST(UiTextTable, RightToLeftColumnsWrapLatinRunsAndMirrorArrows)

@@ -1,6 +1,7 @@
 // The edit box and the toast on a real window under Xvfb.
 #include <gtest/gtest.h>
 
+#include "platform/ui/clipboard.h"
 #include "platform/ui/native_window.h"
 #include "platform/ui/pango_text_measure.h"
 #include "platform/ui/synthetic_input.h"
@@ -140,6 +141,30 @@ TEST_F(WidgetsDisplayTest, LowerCaseLineTurnsTypedCapitalsSmall)
     line->set_text(std::string(63, 'a'));
     type_text(*window_, "b");
     EXPECT_EQ(line->text().size(), 63u);
+}
+
+// The name field's rule: typed characters outside it are dropped (with the bell), typed capitals
+// become small, and a paste goes in whole for the owner to check later.
+TEST_F(WidgetsDisplayTest, CharacterFilterDropsRefusedTypedCharactersButNotPastedOnes)
+{
+    auto line = make_edit_line(*window_, 114);
+    ASSERT_TRUE(line);
+    line->set_lower_case(true);
+    std::u32string asked;
+    line->set_char_filter([&](char32_t c) {
+        asked.push_back(c);
+        return c == U'-' || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9');
+    });
+    line->place({10, 10, 200, 20});
+    line->focus();
+    type_text(*window_, "My Shop! é-2");
+    EXPECT_EQ(line->text(), "myshop-2");
+    EXPECT_EQ(asked, U"My Shop! é-2");  // each typed character once, the refused ones too
+    press_key(*window_, VK_BACK);
+    EXPECT_EQ(line->text(), "myshop-");  // control keys still edit
+    ASSERT_TRUE(copy_text(" a b"));
+    press_key(*window_, 'V', KeyModifier::control);
+    ASSERT_TRUE(run_until([&] { return line->text() == "myshop- a b"; })) << line->text();
 }
 
 TEST_F(WidgetsDisplayTest, PlaceholderShowsOnlyWhileEmptyAndUnfocused)

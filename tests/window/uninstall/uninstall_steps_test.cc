@@ -1,8 +1,9 @@
+#include <functional>
 #include <mutex>
 
 #include <gtest/gtest.h>
 
-#include "cli/user_path.h"
+#include "core/desktop/user_path.h"
 #include "core/encodings/base64_hex.h"
 #include "core/ipc/channel_name.h"
 #include "core/trust/root_store.h"
@@ -153,8 +154,8 @@ TEST_F(UninstallHome, TheAutostartEntryAndThePathBlocksGo)
     (void)home.write(".profile", "umask 022\n");
     (void)home.write(".bash_profile", ". ~/.profile\n");
     const auto shims = home / ".local/share/zephrakon/shims";
-    ASSERT_EQ(test::kept(cli::add_to_user_path(shims), error), cli::PathEditResult::changed) << error;
-    ASSERT_TRUE(cli::is_on_user_path(shims));
+    ASSERT_EQ(test::kept(core::add_to_user_path(shims), error), core::PathEditResult::changed) << error;
+    ASSERT_TRUE(core::is_on_user_path(shims));
 
     EXPECT_EQ(remove_login_entries(shims), std::vector<std::string>{});
     EXPECT_FALSE(std::filesystem::exists(*entry));
@@ -208,6 +209,70 @@ TEST_F(UninstallHome, TheCleanDeletesTheChosenDataAndKeepsEveryProject)
               "config.json can't be read, so Zephrakon can't tell which folders hold projects; "
               "nothing was deleted");
     EXPECT_TRUE(std::filesystem::exists(data / "runtimes/node/x"));
+}
+
+// The www folder is kept wherever the shared settings put it, and what stays is named.
+TEST_F(UninstallHome, TheCleanKeepsTheWwwFolderAndNamesWhatItCouldNotDelete)
+{
+    environment.set("ZEPHRAKON_INSTANCE", test::unique_instance_value("unclean"));
+    struct Row {
+        const char* name;
+        const char* folder;  // the row's own, below HOME; its data folder is <folder>/data
+        std::function<void(const std::filesystem::path& data)> prepare;
+        std::uint32_t bits;
+        const char* deleted;
+        std::vector<std::string> problems;
+        const char* kept;  // below the row's folder
+    };
+    const Row rows[] = {
+        {"www inside downloads",
+         "www",
+         [&](const std::filesystem::path& data) {
+             (void)home.write("www/data/downloads/www/shop/index.php", "<?php");
+             (void)home.write("www/data/config.json",
+                              json{{"shared", {{"on", true}, {"dir", (data / "downloads/www").string()}}}}.dump());
+         },
+         1,
+         "runtimes",
+         {"downloads: it's a project's folder, the projects folder or the www folder"},
+         "data/downloads/www/shop/index.php"},
+        {"linked data folder",
+         "linked",
+         [&](const std::filesystem::path& data) {
+             (void)home.write("linked/elsewhere/mariadb-11.4/ibdata1", "x");
+             std::filesystem::create_symlink(home / "linked/elsewhere", data / "data");
+         },
+         2,
+         "",
+         {"data: it's a link; Zephrakon doesn't follow links"},
+         "elsewhere/mariadb-11.4/ibdata1"},
+        {"folder it can't delete",
+         "locked",
+         [&](const std::filesystem::path& data) {
+             (void)home.write("locked/data/runtimes/php-8.3/bin/php", "x");
+             std::filesystem::permissions(data / "runtimes/php-8.3/bin",
+                                          std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+         },
+         1,
+         "downloads",
+         {"runtimes: in use by another program"},
+         "data/runtimes/php-8.3/bin/php"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::filesystem::path folder = home / row.folder;
+        const auto data = folder / "data";
+        (void)home.write(std::string(row.folder) + "/data/runtimes/node/x", "x");
+        (void)home.write(std::string(row.folder) + "/data/downloads/node.tar.xz", "x");
+        row.prepare(data);
+        const UninstallAnswer answer = clean_step(UninstallTicks::from_bits(row.bits), data);
+        EXPECT_EQ(answer.message, "");
+        EXPECT_EQ(answer.deleted, row.deleted);
+        EXPECT_EQ(answer.problems, row.problems);
+        EXPECT_TRUE(std::filesystem::exists(folder / row.kept));
+        std::error_code ignored;
+        std::filesystem::permissions(data / "runtimes/php-8.3/bin", std::filesystem::perms::owner_all, ignored);
+    }
 }
 
 TEST_F(UninstallHome, ARemovalWithoutAnInstalledProgramEndsOnTheCleanUpPage)

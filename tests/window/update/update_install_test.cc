@@ -6,6 +6,7 @@
 
 #include "platform/installer/package_builder.h"
 #include "platform/installer/package_contents.h"
+#include "platform/installer/product_record.h"
 #include "platform/ui/window_messages.h"
 #include "tests/support/fake_dialog_host.h"
 #include "tests/support/refusal_kept.h"
@@ -26,24 +27,39 @@ public:
         ::chmod((temp_ / "staging").c_str(), 0700);
         world_.places = platform::InstallPlaces{temp_ / "lib/zephrakon", temp_ / "bin", temp_ / "applications",
                                                 temp_ / "products", temp_ / "staging"};
-        package_ = (temp_ / "Zephrakon-0.2.0-x64.zpk").string();
-        const auto zeph = temp_.write("source/zeph", "zeph 0.2.0");
+        package_ = main_package();
+        ready_ = packaged(UpgradeCode, "0.2.0");
+        reset();
+    }
+
+    std::string main_package() const { return (temp_ / "Zephrakon-0.2.0-x64.zpk").string(); }
+
+    // Packages `version` of the line `upgrade_code` at package_: the service's status of it as
+    // the update of 0.2.0 the list names.
+    nlohmann::json packaged(const std::string& upgrade_code, const std::string& version)
+    {
+        const auto zeph = temp_.write("source/zeph", "zeph " + version);
         std::string error;
-        EXPECT_TRUE(
-            test::kept(platform::build_package({platform::product_code_for(UpgradeCode, "0.2.0"), UpgradeCode, "0.2.0"},
-                                               {{"zeph", zeph}}, package_),
-                       error))
+        EXPECT_TRUE(test::kept(
+            platform::build_package({platform::product_code_for(upgrade_code, version), upgrade_code, version},
+                                    {{"zeph", zeph}}, package_),
+            error))
             << error;
         const auto copy = test::kept(platform::copy_package_privately(package_, temp_ / "staging"), error);
         EXPECT_TRUE(copy) << error;
         std::filesystem::remove(copy->file);
-        ready_ = {{"state", "ready"}, {"sha256", copy->sha256}, {"size", copy->size}, {"file", package_}};
-        reset();
+        return {{"state", "ready"},
+                {"sha256", copy->sha256},
+                {"size", copy->size},
+                {"file", package_},
+                {"version", "0.2.0"}};
     }
 
     // The world of a run that goes through.
     void reset()
     {
+        package_ = main_package();
+        std::filesystem::remove_all(world_.places.products_folder);
         status_ = ready_;
         window_looks_ = 0;
         window_closes_after_ = 3;
@@ -123,6 +139,26 @@ TEST_F(UpdateInstall, EachFailureNamesItsStepAndAChangedPackageStopsNothing)
         {"changed after the service checked it",
          [](UpdateInstall& test) { test.status_["sha256"] = std::string(64, '0'); },
          "the installer changed after it was checked, so it wasn't used", 0, 0},
+        {"a version the list doesn't name", [](UpdateInstall& test) { test.status_["version"] = "0.3.0"; },
+         "the installer isn't this update of Zephrakon, so it wasn't used", 0, 0},
+        {"another product line",
+         [](UpdateInstall& test) {
+             test.package_ = (test.temp_ / "other-line.zpk").string();
+             test.status_ = test.packaged("{00000000-0000-0000-0000-000000000001}", "0.2.0");
+         },
+         "the installer isn't this update of Zephrakon, so it wasn't used", 0, 0},
+        {"older than the installed version",
+         [](UpdateInstall& test) {
+             ASSERT_TRUE(platform::write_product_record(test.world_.places.products_folder,
+                                                        {platform::product_code_for(UpgradeCode, "0.5.0"),
+                                                         UpgradeCode,
+                                                         "0.5.0",
+                                                         test.temp_ / "lib/zephrakon",
+                                                         {},
+                                                         {},
+                                                         {}}));
+         },
+         "the installer isn't this update of Zephrakon, so it wasn't used", 0, 0},
         {"another run holds the lock",
          [](UpdateInstall& test) { test.world_.take_updating_lock = [] { return false; }; },
          "another update of Zephrakon is already running", 1, 0},
@@ -166,6 +202,9 @@ TEST_F(UpdateInstall, OpenTheInstallerIsOfferedOnceTheInstallerHadThePackageAndO
     };
     test::FakeHost host;
     auto state = shown(host);
+    // The step's progress is a bar, not a percent text.
+    EXPECT_TRUE(host.progress.count(330));
+    EXPECT_FALSE(host.texts.count(330));
     EXPECT_EQ(host.texts[331].substr(0, 26), "The update didn't finish: ");
     EXPECT_NE(host.texts[331].find("\n\nClose opens Zephrakon again as it was. Open the installer to install the new "
                                    "version the usual way."),
@@ -200,6 +239,60 @@ TEST_F(UpdateInstall, OpenTheInstallerIsOfferedOnceTheInstallerHadThePackageAndO
     EXPECT_TRUE(before.hidden.count(UpdateOpenInstallerItem));
     EXPECT_EQ(before.texts[331],
               "The update didn't finish: Zephrakon's window didn't close; close it and try Update now again");
+}
+
+// The dialog is captioned with what it does, and a screen reader hears each step's state, not
+// only sees its mark.
+TEST_F(UpdateInstall, TheDialogIsCaptionedAndItsStepMarksAreNamed)
+{
+    box_ = std::make_unique<UpdateBox>();
+    UpdateDialogState state{UiLanguage::english, std::shared_ptr<UpdateBox>(box_.get(), [](UpdateBox*) {}), package_,
+                            temp_ / "staging"};
+    test::FakeHost host;
+    (void)update_dialog_proc(state, "Updating Zephrakon to 0.2.0", host, platform::WM_INITDIALOG, 0);
+    EXPECT_EQ(host.caption, "Updating Zephrakon");
+    const auto names = [&] {
+        std::vector<std::string> heard;
+        for (int mark = 310; mark < 314; ++mark)
+            heard.push_back(host.item_access(mark).first);
+        return heard;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"In progress", "Waiting", "Waiting", "Waiting"}));
+    box_->step = 2;
+    box_->failed = true;
+    box_->finished = true;
+    box_->error = "Zephrakon's service didn't stop (busy)";
+    (void)update_dialog_proc(state, "Updating Zephrakon to 0.2.0", host, platform::WM_TIMER, 1);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Done", "Done", "Didn't work", "Waiting"}));
+    EXPECT_EQ(host.texts[312], "×");
+}
+
+// The last "--apply-update" counts, whatever the earlier ones named; each option takes the
+// argument after it.
+TEST(UpdateArguments, TheLastPackageCountsAndEachOptionTakesItsValue)
+{
+    struct Row {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::optional<std::string> package;
+    };
+    const Row rows[] = {
+        {"two packages",
+         {"--apply-update", "/a/Zephrakon-0.2.0-x64.zpk", "--apply-update", "/b/Zephrakon-0.3.0-x64.zpk"},
+         "/b/Zephrakon-0.3.0-x64.zpk"},
+        {"a later one that is no package",
+         {"--apply-update", "/a/Zephrakon-0.2.0-x64.zpk", "--apply-update", "/b/notes.txt"},
+         std::nullopt},
+        {"a later empty one is skipped",
+         {"--apply-update", "/a/Zephrakon-0.2.0-x64.zpk", "--apply-update", ""},
+         "/a/Zephrakon-0.2.0-x64.zpk"},
+        {"a package taken as the language", {"--lang", "--apply-update", "/a/Zephrakon-0.2.0-x64.zpk"}, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto args = read_apply_update_args(row.arguments);
+        EXPECT_EQ(args ? std::optional<std::string>(args->package) : std::nullopt, row.package);
+    }
 }
 
 TEST(UpdateArguments, ReadsThePackageInstanceAndLanguage)

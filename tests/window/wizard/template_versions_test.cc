@@ -63,9 +63,53 @@ TEST(TemplateVersions, AskOnlyForWhatTheTemplateNamesAndPreferInstalledSeries)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        auto menus = template_version_menus(template_with(row.config), installed, UiLanguage::english, row.defaults);
+        auto menus =
+            template_version_menus(template_with(row.config), installed, {}, UiLanguage::english, row.defaults);
         EXPECT_EQ(picks(menus), row.expected);
     }
+}
+
+// A series this platform's runtime list has no build of (Debian's list has PHP 8.2 and MariaDB
+// 10.11) is never preselected while an installed or offered one can be had.
+TEST(TemplateVersions, ASeriesTheListDoesNotOfferGivesWayToOneThatCanBeHad)
+{
+    const RuntimeInfo debian{{"php", {"8.2.37"}}, {"mariadb", {"10.11.19"}}, {"node", {"18.19.0"}}};
+    struct Row {
+        const char* name;
+        RuntimeInfo installed;
+        RuntimeInfo offered;
+        std::vector<std::string> expected;
+    } rows[] = {
+        {"the installed series, not the one without a build",
+         {{"php", {"8.2.37"}}},
+         debian,
+         {"php:8.2", "database:MariaDB 10.11 (not installed)", "web:nginx", "node:18 (not installed)"}},
+        {"nothing installed: the offered series",
+         {},
+         debian,
+         {"php:8.2 (not installed)", "database:MariaDB 10.11 (not installed)", "web:nginx", "node:18 (not installed)"}},
+        {"an offered series of the template's own stays",
+         {{"php", {"8.2.37"}}},
+         {{"php", {"8.5.1", "8.2.37"}}, {"mariadb", {"11.4.2"}}, {"node", {"24.1.0"}}},
+         {"php:8.5 (not installed)", "database:MariaDB 11.4 (not installed)", "web:nginx", "node:24 (not installed)"}},
+        {"no list yet: the template's series",
+         {},
+         {},
+         {"php:8.5 (not installed)", "database:MariaDB 11.4 (not installed)", "web:nginx", "node:24 (not installed)"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto menus =
+            template_version_menus(template_with(R"({"php": "8.5", "database": "mariadb-11.4", "node": "24"})"),
+                                   row.installed, row.offered, UiLanguage::english, {});
+        EXPECT_EQ(picks(menus), row.expected);
+    }
+    const json list = {{"available",
+                        {{{"name", "php"}, {"version", "8.2.37"}, {"variant", ""}},
+                         {{"name", "php"}, {"version", "8.3.1"}, {"variant", "ts"}},
+                         {{"name", "php"}, {"version", "8.2.40"}, {"variant", "nts"}},
+                         {{"name", "node"}, {"version", "18.19.0"}}}}};
+    EXPECT_EQ(read_offered_runtimes(list), (RuntimeInfo{{"php", {"8.2.40", "8.2.37"}}, {"node", {"18.19.0"}}}));
 }
 
 }  // namespace

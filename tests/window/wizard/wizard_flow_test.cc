@@ -1,5 +1,7 @@
 #include "window/wizard/wizard_flow.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "tests/window/shell/fake_text_measure.h"
@@ -194,6 +196,64 @@ TEST_F(WizardFlowTest, AFailedJobOffersBackAndCloseAndTheButtonsLeadOut)
     flow.activate({WizardHit::from_backup, -1});
     EXPECT_FALSE(flow.open());
     EXPECT_EQ(host.backups, 1);
+}
+
+// The runtime list comes with one snapshot only; the Versions step, made later, still knows what
+// it offered and so never preselects a series this machine can't get.
+TEST_F(WizardFlowTest, TheVersionsStepPrefersWhatTheListOffersAfterTheListHasPassed)
+{
+    snapshot.templates =
+        nlohmann::json::parse(R"([{"id": "shop", "title": {"en": "Shop"}, "config": {"php": "8.5"}}])");
+    snapshot.installed_runtimes = {{"php", {"8.2.37"}}};
+    flow.on_snapshot();
+    open();
+    snapshot.runtime_list = nlohmann::json::parse(
+        R"({"list": {"sequence": 3}, "available": [{"name": "php", "version": "8.2.37", "variant": ""}]})");
+    flow.on_snapshot();
+    snapshot.runtime_list.reset();  // the next snapshot has none
+    flow.on_snapshot();
+    flow.primary();
+    lay_out();
+    flow.primary();
+    ASSERT_EQ(flow.state().step, WizardStep::versions);
+    ASSERT_FALSE(flow.state().menus.empty());
+    const auto& php = flow.state().menus[0];
+    ASSERT_LT(php.chosen, php.choices.size());
+    EXPECT_EQ(php.choices[php.chosen].value, std::optional<std::string>("8.2"));
+    // A refresh that failed carries no list: what was offered before still holds.
+    snapshot.runtime_list = nlohmann::json::parse(R"({"list": null, "list_error": "couldn't connect"})");
+    flow.on_snapshot();
+    lay_out();
+    flow.primary();
+    ASSERT_EQ(host.created.size(), 1u);
+    EXPECT_EQ(host.created[0].versions.at("php"), std::optional<std::string>("8.2"));
+}
+
+// The record of the last project's job stays in the snapshot after its wizard closed; the next
+// wizard's name and Versions steps still offer Back.
+TEST_F(WizardFlowTest, ASecondWizardOfTheRunHasBackOnItsLaterSteps)
+{
+    open();
+    flow.activate({WizardHit::card, 1});
+    flow.primary();
+    flow.primary();
+    snapshot.create_job.state = "done";
+    snapshot.create_job.project = "static";
+    snapshot.create_job.ended = true;
+    lay_out();
+    EXPECT_TRUE(flow.layout().back.empty());
+    flow.close();
+    open();
+    flow.primary();  // the blog template: name, then versions
+    lay_out();
+    ASSERT_EQ(flow.state().step, WizardStep::name_and_folder);
+    EXPECT_FALSE(flow.layout().back.empty());
+    flow.primary();
+    lay_out();
+    ASSERT_EQ(flow.state().step, WizardStep::versions);
+    EXPECT_FALSE(flow.layout().back.empty());
+    const auto items = flow.items();
+    EXPECT_NE(std::find(items.begin(), items.end(), WizardItem{WizardHit::back, -1}), items.end());
 }
 
 }  // namespace

@@ -33,5 +33,39 @@ TEST(WizardLayout, CardsFillColumnsThatFitAndRowsThatFitAndHitTheirTemplate)
     EXPECT_TRUE(l.primary.empty() && l.back.empty() && l.cancel.empty());
 }
 
+// A finished job hides Back only on the making step it belongs to: the record of an earlier
+// project's job must not take Back away from the steps of the next wizard.
+TEST(WizardLayout, BackShowsOnEveryStepButTheFirstUnlessItsOwnJobIsDone)
+{
+    test::FakeTextMeasure measure;
+    UiFonts fonts;
+    std::vector<TemplateInfo> templates(2);
+    WizardGeometry g{900, 600, 96, false, &measure, &fonts, UiLanguage::english};
+    struct Row {
+        const char* name;
+        WizardStep step;
+        const char* job_state;
+        bool back;
+    };
+    const Row rows[] = {
+        {"template step", WizardStep::template_choice, "", false},
+        {"name step", WizardStep::name_and_folder, "", true},
+        {"name step after an earlier project", WizardStep::name_and_folder, "done", true},
+        {"versions step after an earlier project", WizardStep::versions, "done", true},
+        {"making step, failed", WizardStep::making, "failed", true},
+        {"making step, cancelled", WizardStep::making, "cancelled", true},
+        {"making step, done", WizardStep::making, "done", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        WizardState state;
+        state.open = true;
+        state.step = row.step;
+        auto l = lay_out_wizard(g, {&state, &templates, true, false, row.job_state});
+        EXPECT_EQ(!l.back.empty(), row.back);
+        EXPECT_FALSE(l.primary.empty());
+    }
+}
+
 }  // namespace
 }  // namespace zephrakon::window

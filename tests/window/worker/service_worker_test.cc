@@ -153,7 +153,8 @@ TEST_F(ServiceWorkerTest, FreshSnapshotDefaults)
 
 TEST_F(ServiceWorkerTest, ConnectsAndReadsTheProjectList)
 {
-    state_.answer("web.status", ok({{"nginx", {{"running", true}, {"http_port", 8080}, {"https_port", 8443}}}}));
+    state_.answer("web.status",
+                  ok({{"nginx", {{"running", true}, {"http_port", 8080}, {"https_port", 8443}, {"tls", true}}}}));
     start();
     ASSERT_TRUE(take_until([](const Snapshot& s) { return s.state == ConnectionState::connected; }));
     EXPECT_TRUE(last_.projects_ok);

@@ -12,6 +12,7 @@
 int main(int argc, char** argv)
 {
     using namespace zephrakon::service;
+    using namespace zephrakon::core;
     if (argc != 5)
         return 2;
     PhpPoolPlan plan;

@@ -20,6 +20,7 @@
 #include "tests/support/wait_until.h"
 
 namespace zephrakon::service {
+using namespace core;
 namespace {
 
 namespace fs = std::filesystem;
@@ -59,6 +60,7 @@ protected:
 TEST_F(BackupRequestsTest, ParametersAreCheckedInOrder)
 {
     const json bad_id = {{"code", "bad_params"}, {"message", "a job id is needed"}};
+    const json bad_wait = {{"code", "bad_params"}, {"message", "wait_ms is a number of milliseconds up to 5000"}};
     struct Row {
         const char* name;
         std::optional<Refusal> (*handler)(Service&, const json&, json&);
@@ -74,6 +76,14 @@ TEST_F(BackupRequestsTest, ParametersAreCheckedInOrder)
          {{"id", 3}, {"install", "yes"}},
          {{"code", "bad_params"}, {"message", "install is true or false"}}},
         {"cancel of an unknown job", backup_cancel_request, {{"id", 3}}, {{"cancelled", false}}},
+        {"a negative wait", backup_get_request, {{"id", 3}, {"wait_ms", -1}}, bad_wait},
+        {"a wait past five seconds", backup_get_request, {{"id", 3}, {"wait_ms", 5001}}, bad_wait},
+        {"a wait as text", backup_get_request, {{"id", 3}, {"wait_ms", "250"}}, bad_wait},
+        {"a fraction of a wait", backup_get_request, {{"id", 3}, {"wait_ms", 2.5}}, bad_wait},
+        {"a wait for an unknown job",
+         backup_get_request,
+         {{"id", 3}, {"wait_ms", 5000}},
+         {{"code", "unknown_job"}, {"message", "there's no job 3"}}},
         {"leave_out as one string",
          backup_start_request,
          {{"name", "shop"}, {"to", "/b.zip"}, {"leave_out", "vendor"}},

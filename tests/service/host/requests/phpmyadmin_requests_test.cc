@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace zephrakon::service {
+using namespace core;
 namespace {
 
 using nlohmann::json;

@@ -1,4 +1,4 @@
-#include "cli/user_path.h"
+#include "core/desktop/user_path.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 
-namespace zephrakon::cli {
+namespace zephrakon::core {
 namespace {
 
 namespace fs = std::filesystem;
@@ -92,6 +92,84 @@ TEST_F(UserPath, TheBlockRunsInAShellAndALinkedProfileStaysALink)
     EXPECT_EQ(std::string(line), shims().string() + ":/usr/bin:/bin\n");  // once, however often it runs
 }
 
+// The block as an install writes it for `folder`.
+std::string installed_block(const fs::path& folder)
+{
+    test::TempFolder home;
+    test::EnvironmentGuard environment;
+    environment.set("HOME", home.path().string());
+    std::string error;
+    EXPECT_EQ(test::kept(add_to_user_path(folder), error), PathEditResult::changed) << error;
+    return test::read_text(home / ".profile");
+}
+
+TEST_F(UserPath, OnlyWholeBlocksGoAndABrokenOneLeavesTheFileAndNamesItsLines)
+{
+    const std::string block = installed_block(shims());
+    const std::string edited_end = [&] {
+        std::string text = block;
+        text.insert(text.find("<<<\n") + 3, "  ");
+        return text;
+    }();
+    const std::string no_end = block.substr(0, block.find("# <<<"));
+    const std::string other_block = installed_block(home_ / "old/shims");
+    const std::string refused = "can't change the user's Path: Zephrakon's block in " + (home_ / ".profile").string() +
+        " lost its first or last line, so nothing was changed; remove ";
+    struct Row {
+        const char* name;
+        std::string profile;
+        std::string after_removal;  // empty: refused with `lines`
+        std::string lines;
+    };
+    const Row rows[] = {
+        {"two whole blocks keep the lines between them",
+         "a=1\n" + block + "export GOPATH=~/go\n" + other_block + "b=2\n", "a=1\nexport GOPATH=~/go\nb=2\n", ""},
+        {"a marker at the end without its line end", "a=1\n" + block.substr(0, block.size() - 1), "a=1\n", ""},
+        {"the end marker edited, the user's lines after it",
+         "a=1\n" + edited_end + "export GOPATH=~/go\nexport LATER=1\n", "", "lines 2-6"},
+        {"the end marker deleted, a user line after it", no_end + "export AFTER=1\n", "", "lines 1-4"},
+        {"the end marker edited, then a second install's block", edited_end + "export GOPATH=~/go\n" + block, "",
+         "lines 1-5"},
+        {"the begin marker deleted", "a=1\n" + block.substr(block.find('\n') + 1) + "b=2\n", "", "lines 2-5"},
+        {"an end marker alone", "a=1\n# <<< zephrakon shims <<<\nb=2\n", "", "line 2"},
+        {"a begin marker alone at the end", "a=1\n# >>> zephrakon shims >>>", "", "line 2"},
+        {"a marker inside another line is the user's",
+         "echo '# >>> zephrakon shims >>>'\n# <<< zephrakon shims <<< x\n",
+         "echo '# >>> zephrakon shims >>>'\n# <<< zephrakon shims <<< x\n", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        home_.write(".profile", row.profile);
+        if (row.after_removal.empty()) {
+            EXPECT_EQ(test::kept(add_to_user_path(shims()), error_), std::nullopt);
+            EXPECT_EQ(error_, refused + row.lines + " of that file by hand and try again");
+            EXPECT_EQ(test::kept(remove_from_user_path(shims()), error_), std::nullopt);
+            EXPECT_EQ(error_, refused + row.lines + " of that file by hand and try again");
+            EXPECT_EQ(test::read_text(home_ / ".profile"), row.profile);
+            continue;
+        }
+        EXPECT_NE(test::kept(remove_from_user_path(shims()), error_), std::nullopt) << error_;
+        EXPECT_EQ(test::read_text(home_ / ".profile"), row.after_removal);
+        EXPECT_EQ(test::kept(add_to_user_path(shims()), error_), PathEditResult::changed) << error_;
+        EXPECT_EQ(test::read_text(home_ / ".profile"), row.after_removal + block);
+    }
+}
+
+TEST_F(UserPath, ARewrittenProfileKeepsItsMode)
+{
+    for (const fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0664), fs::perms(0400)}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        home_.write(".profile", "export TOKEN=secret\n");
+        fs::permissions(home_ / ".profile", mode);
+        EXPECT_EQ(test::kept(add_to_user_path(shims()), error_), PathEditResult::changed) << error_;
+        EXPECT_EQ(fs::status(home_ / ".profile").permissions(), mode);
+        EXPECT_EQ(test::kept(remove_from_user_path(shims()), error_), PathEditResult::changed) << error_;
+        EXPECT_EQ(fs::status(home_ / ".profile").permissions(), mode);
+        EXPECT_EQ(test::read_text(home_ / ".profile"), "export TOKEN=secret\n");
+        fs::remove(home_ / ".profile");
+    }
+}
+
 TEST_F(UserPath, WithoutAHomeThePathCantBeRead)
 {
     environment_.unset("HOME");
@@ -113,4 +191,4 @@ TEST(FindOnPath, FirstExecutableFileAlongTheFolders)
 }
 
 }  // namespace
-}  // namespace zephrakon::cli
+}  // namespace zephrakon::core

@@ -12,7 +12,7 @@
 // (and ~/.bash_profile or ~/.zprofile when they exist, since those shells then skip ~/.profile)
 // plus ~/.config/environment.d/60-zephrakon.conf for the graphical session. A change holds after
 // the user logs in again. Single-threaded; every call reads the files anew.
-namespace zephrakon::cli {
+namespace zephrakon::core {
 
 enum class PathEditResult { changed, unchanged };
 
@@ -43,4 +43,4 @@ enum class PathEditResult { changed, unchanged };
 // The first executable regular file named `name` along the folders of `search_text`.
 [[nodiscard]] std::optional<std::filesystem::path> find_on_path(std::string_view name, std::string_view search_text);
 
-}  // namespace zephrakon::cli
+}  // namespace zephrakon::core

@@ -1,4 +1,4 @@
-#include "cli/user_path.h"
+#include "core/desktop/user_path.h"
 
 #include <system_error>
 
@@ -8,7 +8,7 @@
 #include "core/runtimes/runtime_layout.h"
 #include "core/settings/data_folder.h"
 
-namespace zephrakon::cli {
+namespace zephrakon::core {
 namespace {
 
 namespace fs = std::filesystem;
@@ -84,18 +84,94 @@ core::Result<std::pair<LoginFiles, std::vector<std::string>>> read_login_files()
     return std::pair{std::move(*files), std::move(texts)};
 }
 
-// The text without any block of ours.
-std::string without_block(std::string text)
+// One line of a text and where it starts; `text` keeps its line end.
+struct TextLine {
+    std::string_view text;
+    std::size_t number;  // from 1
+};
+
+std::vector<TextLine> lines_of(std::string_view text)
 {
-    for (;;) {
-        std::size_t begin = text.find(BlockBegin);
-        if (begin == std::string::npos || (begin > 0 && text[begin - 1] != '\n'))
-            return text;
-        std::size_t end = text.find(BlockEnd, begin);
-        if (end == std::string::npos)
-            return text;
-        text.erase(begin, end + BlockEnd.size() - begin);
+    std::vector<TextLine> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::size_t length = end == std::string_view::npos ? text.size() : end + 1;
+        lines.push_back({text.substr(0, length), lines.size() + 1});
+        text.remove_prefix(length);
     }
+    return lines;
+}
+
+// A line without its line end.
+std::string_view content_of(std::string_view line)
+{
+    return line.ends_with('\n') ? line.substr(0, line.size() - 1) : line;
+}
+
+// A line that is exactly one of our markers; the last line may lack its line end.
+bool is_marker(const TextLine& line, std::string_view marker)
+{
+    return content_of(line.text) == content_of(marker);
+}
+
+// A line as block_for writes them, or one of our markers edited: how far a broken block reaches.
+bool looks_like_ours(const TextLine& line)
+{
+    const std::string_view text = content_of(line.text);
+    if (text == "export PATH")
+        return true;
+    for (std::string_view start :
+         {"# >>> zephrakon shims", "# <<< zephrakon shims", "# Zephrakon's shims come first", "case \":$PATH:\" in "}) {
+        if (text.starts_with(start))
+            return true;
+    }
+    return false;
+}
+
+core::Refusal broken_block(const fs::path& profile, std::size_t first, std::size_t last)
+{
+    const std::string lines =
+        first == last ? "line " + std::to_string(first) : "lines " + std::to_string(first) + "-" + std::to_string(last);
+    return core::failed("can't change the user's Path: Zephrakon's block in " + core::path_to_utf8(profile) +
+                        " lost its first or last line, so nothing was changed; remove " + lines +
+                        " of that file by hand and try again");
+}
+
+// The text without our blocks. Only whole blocks go: a begin marker, its end marker before any
+// other begin marker, and what lies between. A marker without its partner (the user edited or
+// deleted one) refuses the change and names the block's lines instead, since where it ends can't
+// be known and the lines after it may be the user's own.
+core::Result<std::string> without_blocks(const fs::path& profile, const std::string& text)
+{
+    const std::vector<TextLine> lines = lines_of(text);
+    const auto reach_forward = [&](std::size_t begin) {
+        std::size_t last = begin;
+        while (last + 1 < lines.size() && looks_like_ours(lines[last + 1]) && !is_marker(lines[last + 1], BlockBegin))
+            ++last;
+        return broken_block(profile, lines[begin].number, lines[last].number);
+    };
+    std::string kept;
+    std::optional<std::size_t> open;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (is_marker(lines[i], BlockBegin)) {
+            if (open)
+                return reach_forward(*open);
+            open = i;
+        } else if (is_marker(lines[i], BlockEnd)) {
+            if (!open) {
+                std::size_t first = i;
+                while (first > 0 && looks_like_ours(lines[first - 1]) && !is_marker(lines[first - 1], BlockEnd))
+                    --first;
+                return broken_block(profile, lines[first].number, lines[i].number);
+            }
+            open.reset();
+        } else if (!open) {
+            kept += lines[i].text;
+        }
+    }
+    if (open)
+        return reach_forward(*open);
+    return kept;
 }
 
 // Writes through a link to the file it names, so a managed dotfile stays a link.
@@ -105,7 +181,7 @@ core::Result<void> save(const fs::path& path, const std::string& text)
     fs::path target = fs::is_symlink(path, resolve_error) ? fs::canonical(path, resolve_error) : path;
     if (resolve_error)
         target = path;
-    auto written = core::write_text_file(target, text);
+    auto written = core::rewrite_text_file(target, text);
     if (written)
         return core::succeeded();
     return core::failed("can't save the user's Path (" + written.error() + ")");
@@ -186,12 +262,14 @@ core::Result<PathEditResult> add_to_user_path(const fs::path& folder)
     std::vector<std::pair<fs::path, std::string>> writes;
     for (std::size_t i = 0; i < files->profiles.size(); ++i) {
         const std::string& text = login->second[i];
-        std::string rest = without_block(text);
-        if (rest.size() + block.size() == text.size() && text.find(block) != std::string::npos)
+        auto rest = without_blocks(files->profiles[i], text);
+        if (!rest)
+            return std::move(rest).refusal();
+        if (rest->size() + block.size() == text.size() && text.find(block) != std::string::npos)
             continue;  // holds exactly this block already
-        if (!rest.empty() && rest.back() != '\n')
-            rest += '\n';
-        writes.emplace_back(files->profiles[i], rest + block);
+        if (!rest->empty() && rest->back() != '\n')
+            *rest += '\n';
+        writes.emplace_back(files->profiles[i], *rest + block);
     }
     bool environment_current = read_if_present(files->environment) == environment_file_text(folder);
     if (writes.empty() && environment_current)
@@ -218,14 +296,18 @@ core::Result<PathEditResult> remove_from_user_path(const fs::path& folder)
     if (!login)
         return std::move(login).refusal();
     const LoginFiles* files = &login->first;
-    bool changed = false;
+    std::vector<std::pair<fs::path, std::string>> writes;
     for (std::size_t i = 0; i < files->profiles.size(); ++i) {
-        std::string rest = without_block(login->second[i]);
-        if (rest.size() == login->second[i].size())
-            continue;
-        if (auto saved = save(files->profiles[i], rest); !saved)
+        auto rest = without_blocks(files->profiles[i], login->second[i]);
+        if (!rest)
+            return std::move(rest).refusal();
+        if (rest->size() != login->second[i].size())
+            writes.emplace_back(files->profiles[i], std::move(*rest));
+    }
+    bool changed = !writes.empty();
+    for (const auto& [profile, text] : writes) {
+        if (auto saved = save(profile, text); !saved)
             return std::move(saved).refusal();
-        changed = true;
     }
     std::error_code remove_error;
     if (fs::remove(files->environment, remove_error))
@@ -254,4 +336,4 @@ std::optional<fs::path> find_on_path(std::string_view name, std::string_view sea
     return std::nullopt;
 }
 
-}  // namespace zephrakon::cli
+}  // namespace zephrakon::core

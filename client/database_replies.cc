@@ -1,0 +1,59 @@
+#include "client/database_replies.h"
+
+#include "client/reply_members.h"
+#include "core/encodings/json_members.h"
+#include "core/protocol/keys.h"
+
+namespace zephrakon::client {
+namespace {
+
+using nlohmann::json;
+namespace keys = core::protocol::keys;
+
+DatabaseServer read_server(const json& server)
+{
+    DatabaseServer read;
+    read.series = core::text_or_empty(server, keys::Series);
+    read.version = core::text_or_empty(server, keys::Version);
+    read.port = core::int64_member_wrapped(server, keys::Port).value_or(0);
+    read.state = core::text_or_empty(server, keys::State);
+    read.keep_running = core::bool_member(server, keys::KeepRunning).value_or(false);
+    if (const json* projects = core::array_member(server, keys::Projects))
+        for (const json& name : *projects)
+            read.projects.push_back(name.is_string() ? name.get<std::string>() : std::string());
+    read.shared = core::bool_member(server, keys::Shared).value_or(false);
+    read.error = present_text(server, keys::Error);
+    return read;
+}
+
+core::EnvPairs pairs_of(const json& env)
+{
+    core::EnvPairs pairs;
+    if (!env.is_array())
+        return pairs;
+    for (const json& pair : env)
+        if (pair.is_array() && pair.size() == 2 && pair[0].is_string() && pair[1].is_string())
+            pairs.emplace_back(pair[0].get<std::string>(), pair[1].get<std::string>());
+    return pairs;
+}
+
+}  // namespace
+
+std::vector<DatabaseServer> read_database_servers(const json& result)
+{
+    std::vector<DatabaseServer> servers;
+    if (const json* listed = core::array_member(result, keys::Servers))
+        for (const json& server : *listed)
+            servers.push_back(read_server(server));
+    return servers;
+}
+
+std::optional<DatabaseEnv> read_database_env(const json& result)
+{
+    const json* env = core::member(result, keys::Env);
+    if (env == nullptr)
+        return std::nullopt;
+    return DatabaseEnv{pairs_of(*env), core::text_or_empty(result, keys::EnvFile)};
+}
+
+}  // namespace zephrakon::client

@@ -1,0 +1,100 @@
+#include "client/runtime_replies.h"
+
+#include "core/encodings/json_members.h"
+#include "core/protocol/keys.h"
+
+namespace zephrakon::client {
+namespace {
+
+using nlohmann::json;
+namespace keys = core::protocol::keys;
+
+const json& array_or_empty(const json& object, std::string_view key)
+{
+    static const json empty = json::array();
+    const json* array = core::array_member(object, key);
+    return array != nullptr ? *array : empty;
+}
+
+AvailableRuntime read_available(const json& entry)
+{
+    return AvailableRuntime{core::text_or_empty(entry, keys::Name), core::text_or_empty(entry, keys::Version),
+                            core::text_or_empty(entry, keys::Variant),
+                            core::uint64_member(entry, keys::Size).value_or(0),
+                            core::bool_member(entry, keys::Installed).value_or(false)};
+}
+
+}  // namespace
+
+RuntimeListing read_runtime_listing(const json& result)
+{
+    RuntimeListing read;
+    for (const json& runtime : array_or_empty(result, keys::Installed))
+        read.installed.push_back(
+            InstalledRuntime{core::text_or_empty(runtime, keys::Name), core::text_or_empty(runtime, keys::Folder),
+                             core::text_or_empty(runtime, keys::Path), core::text_or_empty(runtime, keys::Version),
+                             core::text_or_empty(runtime, keys::Variant), core::text_list_member(runtime, keys::UsedBy),
+                             core::text_or_empty(runtime, keys::License)});
+    read.list_error = core::text_or_empty(result, keys::ListError);
+    read.platform = core::text_or_empty(result, keys::Platform);
+    for (const json& entry : array_or_empty(result, keys::Available))
+        read.available.push_back(read_available(entry));
+    if (const json* defaults = core::object_member(result, keys::Defaults))
+        for (const auto& [name, series] : defaults->items())
+            if (series.is_string())
+                read.defaults[name] = series.get<std::string>();
+    if (const json* phpmyadmin = core::object_member(result, keys::PhpMyAdmin))
+        read.phpmyadmin = read_phpmyadmin_state(*phpmyadmin);
+    const json* list = core::object_member(result, keys::List);
+    read.has_list = list != nullptr;
+    if (list == nullptr)
+        return read;
+    read.sequence = core::int64_member_wrapped(*list, keys::Sequence).value_or(0);
+    read.expires = core::text_or_empty(*list, keys::Expires);
+    for (const json& warning : array_or_empty(*list, keys::Warnings))
+        if (warning.is_string())
+            read.warnings.push_back(warning.get<std::string>());
+    return read;
+}
+
+RuntimeListing keep_runtime_list(const RuntimeListing& previous, RuntimeListing reply)
+{
+    if (reply.has_list || !previous.has_list)
+        return reply;
+    reply.has_list = true;
+    reply.sequence = previous.sequence;
+    reply.expires = previous.expires;
+    reply.warnings = previous.warnings;
+    reply.available = previous.available;
+    reply.list_error.clear();
+    return reply;
+}
+
+PhpMyAdminState read_phpmyadmin_state(const json& phpmyadmin)
+{
+    PhpMyAdminState state;
+    if (!phpmyadmin.is_object())
+        return state;
+    state.version = core::text_or_empty(phpmyadmin, keys::Version);
+    state.address = core::text_or_empty(phpmyadmin, keys::Address);
+    state.name_taken = core::bool_member(phpmyadmin, keys::NameTaken).value_or(false);
+    state.missing = core::text_list_member(phpmyadmin, keys::Missing);
+    state.problem = core::text_or_empty(phpmyadmin, keys::Problem);
+    return state;
+}
+
+RuntimeJob read_runtime_job(const json& job)
+{
+    RuntimeJob read;
+    read.state = read_job_state(job);
+    read.name = core::text_or_empty(job, keys::Name);
+    read.version = core::text_or_empty(job, keys::Version);
+    if (read.version.empty())
+        read.version = core::text_or_empty(job, keys::Requested);
+    read.received = core::uint64_member(job, keys::Received).value_or(0);
+    read.total = core::uint64_member(job, keys::Total).value_or(0);
+    read.message = core::text_or_empty(job, keys::Message);
+    return read;
+}
+
+}  // namespace zephrakon::client

@@ -1,0 +1,63 @@
+#include "client/shared_sites.h"
+
+#include "client/reply_members.h"
+#include "core/encodings/json_members.h"
+#include "core/protocol/keys.h"
+
+namespace zephrakon::client {
+namespace {
+
+using nlohmann::json;
+namespace keys = core::protocol::keys;
+
+SharedFolder read_folder(const json& folder)
+{
+    return SharedFolder{core::text_or_empty(folder, keys::Name), core::text_or_empty(folder, keys::Kind),
+                        present_text(folder, keys::Clash), core::bool_member(folder, keys::Host).value_or(false)};
+}
+
+void read_status(const json& status, SharedSettings& read)
+{
+    read.address = core::text_or_empty(status, keys::Address);
+    read.run = core::text_or_empty(status, keys::Run);
+    read.state = core::text_or_empty(status, keys::State);
+    if (const json* missing = core::member(status, keys::Missing)) {
+        read.missing.emplace();
+        if (missing->is_array())
+            for (const json& text : *missing)
+                read.missing->push_back(text.is_string() ? text.get<std::string>() : text.dump());
+    }
+    read.problem = present_text(status, keys::Problem);
+}
+
+}  // namespace
+
+SharedSettings read_shared_settings(const json& result)
+{
+    SharedSettings read;
+    read.on = core::bool_member(result, keys::On).value_or(false);
+    read.dir = text_if_string(result, keys::Dir);
+    read.php = present_text(result, keys::Php);
+    read.web = core::text_or_empty(result, keys::Web);
+    read.database = present_text(result, keys::Database);
+    if (const json* status = core::object_member(result, keys::Status))
+        read_status(*status, read);
+    if (const json* folders = core::array_member(result, keys::Folders))
+        for (const json& folder : *folders)
+            read.folders.push_back(read_folder(folder));
+    return read;
+}
+
+SharedLogin read_shared_login(const json& result)
+{
+    SharedLogin read;
+    read.host = core::text_or_empty(result, keys::Host);
+    read.port = core::int64_member_wrapped(result, keys::Port).value_or(0);
+    read.user = core::text_or_empty(result, keys::User);
+    read.password = core::text_or_empty(result, keys::Password);
+    read.database = core::text_or_empty(result, keys::Database);
+    read.prefix = core::text_or_empty(result, keys::Prefix);
+    return read;
+}
+
+}  // namespace zephrakon::client

@@ -1,0 +1,68 @@
+// The edit line under Xvfb: GTK lays its entry out at exactly the width it was placed at, also
+// below GTK's usual smallest entry, so a right-aligned text isn't pushed past the visible edge.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include "platform/ui/edit_control.h"
+#include "platform/ui/native_window.h"
+#include "tests/platform/ui/display_fixture.h"
+
+namespace zephrakon::platform {
+namespace {
+
+class QuietHandler : public WindowHandler {
+public:
+    std::int64_t window_proc(NativeWindow&, std::uint32_t, std::uint64_t, std::int64_t) override { return 0; }
+};
+
+// The entries under `widget`, in the order GTK holds them.
+void find_entries(GtkWidget* widget, std::vector<GtkWidget*>& found)
+{
+    if (GTK_IS_ENTRY(widget))
+        found.push_back(widget);
+    if (!GTK_IS_CONTAINER(widget))
+        return;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    for (GList* child = children; child != nullptr; child = child->next)
+        find_entries(GTK_WIDGET(child->data), found);
+    g_list_free(children);
+}
+
+GtkWidget* only_entry()
+{
+    std::vector<GtkWidget*> found;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* window = windows; window != nullptr; window = window->next)
+        find_entries(GTK_WIDGET(window->data), found);
+    g_list_free(windows);
+    return found.size() == 1 ? found.front() : nullptr;
+}
+
+class EditLineTest : public test::DisplayTest { };
+
+TEST_F(EditLineTest, TheEntryIsAsWideAsItsPlaceEvenWhenNarrow)
+{
+    QuietHandler handler;
+    WindowOptions options;
+    options.title = "Zephrakon test";
+    options.width = 400;
+    options.height = 120;
+    auto window = NativeWindow::create(handler, options);
+    ASSERT_TRUE(window) << window.error();
+    (*window)->show(ShowState::normal);
+    auto line = make_edit_line(**window, 7);
+    ASSERT_TRUE(line);
+    line->set_placeholder("512M", 0x5F5F5F, true);
+    GtkWidget* entry = only_entry();
+    ASSERT_NE(entry, nullptr);
+    const int factor = (*window)->scale_factor();
+    for (int width : {60, 142, 300}) {
+        SCOPED_TRACE(width);
+        line->place({20 * factor, 20 * factor, width * factor, 28 * factor});
+        EXPECT_TRUE(run_until([&] { return gtk_widget_get_allocated_width(entry) == width; }))
+            << "allocated " << gtk_widget_get_allocated_width(entry);
+    }
+}
+
+}  // namespace
+}  // namespace zephrakon::platform

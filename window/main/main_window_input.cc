@@ -1,0 +1,342 @@
+#include <algorithm>
+
+#include "platform/ui/window_messages.h"
+#include "window/main/main_window.h"
+#include "window/projects/missing_runtimes.h"
+#include "window/projects/project_rules.h"
+#include "window/shell/desktop_programs.h"
+
+// The pointer and the keyboard over the main window: what they hit, and what that does.
+namespace zephrakon::window {
+
+using namespace platform;
+
+HitTarget MainWindow::hit(std::int32_t x, std::int32_t y) const
+{
+    auto mirrored = right_to_left_ ? metrics_.width - 1 - x : x;
+    if (wizard_->open()) {
+        // Only the top bar's buttons and the banner stay live beside the wizard's card.
+        static const std::vector<RowLayout> no_rows;
+        auto target = hit_test(HitScene{metrics_, &no_rows, !banner().text.empty(), false}, mirrored, y);
+        if (target.kind == HitKind::new_project || target.kind == HitKind::settings || target.kind == HitKind::banner)
+            return target;
+        return wizard_->hit(mirrored, y);
+    }
+    if (HitKind bar = first_run_->bar_hit(mirrored, y); bar != HitKind::nothing)
+        return {bar, -1, {}};
+    if (panel_shown() && panel_bar_.hit(mirrored, y))
+        return {};
+    if (auto target = panel_hit(mirrored, y); target.kind != HitKind::nothing)
+        return target;
+    if (auto target = shared_hit(mirrored, y); target.kind != HitKind::nothing)
+        return target;
+    HitScene scene{metrics_, &rows_, !banner().text.empty(), list_bar_.hit(mirrored, y)};
+    return hit_test(scene, mirrored, y);
+}
+
+void MainWindow::on_mouse_move(std::int32_t x, std::int32_t y)
+{
+    auto mirrored = right_to_left_ ? metrics_.width - 1 - x : x;
+    if (first_run_->page_open()) {
+        first_run_->hover(mirrored, y);
+        return;
+    }
+    if (list_bar_.on_mouse_move(*window_, mirrored, y) ||
+        (panel_shown() && panel_bar_.on_mouse_move(*window_, mirrored, y)))
+        return;
+    auto target = hit(x, y);
+    const bool busy = (changes_ && changes_->trash_busy()) || !pending_plan_.empty();
+    window_->set_cursor(pointer_cursor(target, banner().clickable, busy));
+    if (target != hover_) {
+        hover_ = target;
+        window_->invalidate();
+    }
+}
+
+void MainWindow::on_button_down(std::int32_t x, std::int32_t y)
+{
+    shared_focused_ = false;
+    top_focus_ = HitKind::nothing;
+    if (focus_.focus_marks) {
+        focus_.focus_marks = false;
+        window_->invalidate();
+    }
+    auto mirrored = right_to_left_ ? metrics_.width - 1 - x : x;
+    if (first_run_->page_open()) {
+        window_->focus();
+        first_run_->press(mirrored, y);
+        return;
+    }
+    if (list_bar_.on_mouse_down(*window_, mirrored, y) ||
+        (panel_shown() && panel_bar_.on_mouse_down(*window_, mirrored, y)))
+        return;
+    window_->focus();
+    pressed_ = hit(x, y);
+    window_->set_capture();
+}
+
+void MainWindow::on_button_up(std::int32_t x, std::int32_t y)
+{
+    if (first_run_->page_open()) {
+        first_run_->release(right_to_left_ ? metrics_.width - 1 - x : x, y);
+        return;
+    }
+    if (list_bar_.on_mouse_up(*window_) || panel_bar_.on_mouse_up(*window_))
+        return;
+    window_->release_capture();
+    auto target = hit(x, y);
+    auto pressed = pressed_;
+    pressed_ = {};
+    if (target == pressed && target.kind != HitKind::nothing)
+        activate(target);
+}
+
+const window::ProjectInfo* MainWindow::find_project(const std::string& name) const
+{
+    for (const auto& project : snapshot_.projects) {
+        if (project.name == name)
+            return &project;
+    }
+    return nullptr;
+}
+
+void MainWindow::activate(const HitTarget& target)
+{
+    int index = target.index;
+    if (!target.name.empty()) {
+        auto found = std::find_if(visible_.begin(), visible_.end(),
+                                  [&](std::size_t at) { return snapshot_.projects[at].name == target.name; });
+        if (found == visible_.end())
+            return;
+        index = static_cast<int>(found - visible_.begin());
+    }
+    if (target.kind < HitKind::update_notes || target.kind > HitKind::update_now)
+        (void)first_run_->bar().focus_on(UpdateButton::none);
+    switch (target.kind) {
+    case HitKind::row:
+        focus_.focused_row = index;
+        focus_.focus_marks = false;
+        (void)select_project(target.name);
+        window_->invalidate();
+        break;
+    case HitKind::row_switch:
+        focus_.focused_row = index;
+        focus_.focus_marks = false;
+        toggle_project(target.name);
+        break;
+    case HitKind::row_address: {
+        const auto* project = find_project(target.name);
+        std::string error;
+        if (project != nullptr && window::is_local_address(project->address))
+            (void)open_address(project->address, error);
+        break;
+    }
+    case HitKind::banner:
+        if (banner().clickable && worker_)
+            worker_->start_service();
+        break;
+    case HitKind::row_download:
+        install_missing_runtimes(target.name);
+        break;
+    case HitKind::settings:
+        open_settings();
+        break;
+    case HitKind::new_project:
+        open_wizard();
+        break;
+    case HitKind::update_notes:
+    case HitKind::update_cancel:
+    case HitKind::update_later:
+    case HitKind::update_now:
+        first_run_->press_bar(target.kind);
+        break;
+    default:
+        if (target.kind >= HitKind::panel_first && target.kind <= HitKind::panel_last) {
+            focus_.focus_marks = false;
+            panel_button(target);
+            break;
+        }
+        if (target.kind >= HitKind::shared_first && target.kind <= HitKind::shared_last) {
+            focus_.focus_marks = false;
+            panel_focus_ = -1;
+            shared_focused_ = true;
+            {
+                auto order = shared_focus_order(shared_card_);
+                auto found = std::find(order.begin(), order.end(), static_cast<SharedHitKind>(target.kind));
+                if (found != order.end())
+                    shared_focus_ = static_cast<int>(found - order.begin());
+            }
+            shared_action(target.kind);
+            break;
+        }
+        if (target.kind >= HitKind::wizard_first && target.kind <= HitKind::wizard_last)
+            wizard_->click(target);
+        break;
+    }
+}
+
+const window::ProjectInfo* MainWindow::changeable_project(const std::string& name) const
+{
+    if (snapshot_.state != window::ConnectionState::connected || !worker_)
+        return nullptr;
+    return find_project(name);
+}
+
+void MainWindow::toggle_project(const std::string& name)
+{
+    const auto* project = changeable_project(name);
+    if (project == nullptr || project_busy(name))
+        return;
+    dismiss_error_notice();
+    bool on = marks_.toggle(*project);
+    worker_->set_project_on(name, on);
+    window_->invalidate();
+}
+
+void MainWindow::install_missing_runtimes(const std::string& name)
+{
+    const auto* project = changeable_project(name);
+    if (project == nullptr)
+        return;
+    auto missing = window::missing_runtimes(*project, snapshot_.installed_runtimes);
+    if (missing.empty() || !marks_.start_download(name))
+        return;
+    dismiss_error_notice();
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const auto& runtime : missing)
+        pairs.emplace_back(runtime.name, runtime.version);
+    worker_->install_runtimes(name, std::move(pairs));
+    window_->invalidate();
+}
+
+void MainWindow::on_key_down(std::uint32_t key)
+{
+    KeyInput input{key, modifier_held(VK_SHIFT), modifier_held(VK_CONTROL), modifier_held(VK_MENU)};
+    // On the first-run page only the window-wide shortcuts (Ctrl+, and F5) reach the list's keys.
+    bool window_wide = (input.control && !input.alt && key == VK_OEM_COMMA) || key == VK_F1 + 4;
+    if (first_run_->page_open() && !window_wide) {
+        first_run_->key(key, input.shift);
+        return;
+    }
+    if (wizard_->open()) {
+        wizard_key(input);
+        return;
+    }
+    // The window's own shortcuts, wherever in it the keyboard is.
+    if (input.control && !input.alt && (key == VK_OEM_COMMA || key == 'N')) {
+        if (key == 'N')
+            open_wizard();
+        else
+            open_settings();
+        return;
+    }
+    if (first_run_->bar_key(key, input.shift))
+        return;
+    if (key == VK_TAB && !input.control) {
+        tab_focus(focus_place(), input.shift);
+        return;
+    }
+    if (key == VK_ESCAPE && notice_.escape())
+        return;
+    if (top_focus_ != HitKind::nothing) {
+        if (key == VK_RETURN || key == VK_SPACE) {
+            activate({top_focus_, -1, {}});
+            return;
+        }
+        top_focus_ = HitKind::nothing;
+    }
+    if (shared_focused_ && shared_card_.card.width() > 0) {
+        shared_key(key);
+        return;
+    }
+    // Down on the last row goes on to the Shared sites card.
+    if (key == VK_DOWN && !input.shift && !input.control && shared_card_.card.width() > 0 && !rows_.empty() &&
+        focus_.focused_row == static_cast<int>(rows_.size()) - 1 && (panel_focus_ < 0 || is_wide(panel_frame()))) {
+        shared_focused_ = true;
+        shared_focus_ = 0;
+        panel_focus_ = -1;
+        focus_.focus_marks = true;
+        window_->invalidate();
+        return;
+    }
+    if (panel_shown() && (panel_focus_ >= 0 || !is_wide(panel_frame())) && panel_key(key))
+        return;
+    auto view = list_view_rect(metrics_);
+    int page = std::max(1, view.height() / row_height(metrics_));
+    bool moved = false;
+    auto action = list_key(focus_, input, rows_.size(), page, banner().clickable, moved);
+    if (moved) {
+        list_scroll_ = std::clamp(scroll_to_row(focus_.focused_row, list_scroll_, view.height(), row_height(metrics_)),
+                                  0, largest_list_scroll(metrics_, visible_.size()));
+        window_->invalidate();
+    }
+    switch (action) {
+    case KeyAction::select_focused:
+        if (focus_.focused_row >= 0 && focus_.focused_row < static_cast<int>(rows_.size()))
+            (void)select_project(rows_[focus_.focused_row].name);
+        break;
+    case KeyAction::toggle_focused:
+        if (focus_.focused_row >= 0 && focus_.focused_row < static_cast<int>(rows_.size()))
+            toggle_project(rows_[focus_.focused_row].name);
+        break;
+    case KeyAction::close_panel:
+        // The worker stops following the project's log as well.
+        close_project_panel();
+        break;
+    case KeyAction::focus_search:
+        // From the list, Tab goes into the panel of the selected project first.
+        if (action == KeyAction::focus_search && panel_shown() && panel_focus_ < 0 && !panel_focus().empty()) {
+            panel_focus_ = 0;
+            focus_.focus_marks = true;
+            window_->invalidate();
+            break;
+        }
+        [[fallthrough]];
+    case KeyAction::select_search:
+        if (auto* control = search_.control()) {
+            control->focus();
+            if (action == KeyAction::select_search)
+                control->select_all();
+        }
+        break;
+    case KeyAction::start_service:
+        worker_->start_service();
+        break;
+    case KeyAction::refresh:
+        worker_->refresh();
+        break;
+    case KeyAction::open_settings:
+        open_settings();
+        break;
+    case KeyAction::open_wizard:
+        open_wizard();
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::open_wizard()
+{
+    if (!first_run_->page_open())
+        wizard_->flow().open_wizard();
+}
+
+// While the wizard is open the window keeps its own shortcuts (settings, starting the service,
+// closing a notice); every other key is the wizard's, and Ctrl+N doesn't start it over.
+void MainWindow::wizard_key(const KeyInput& input)
+{
+    auto key = input.key;
+    if (input.control && !input.alt && key == VK_OEM_COMMA)
+        open_settings();
+    else if (input.control && !input.alt && key == 'N')
+        return;
+    else if (key == VK_F1 + 4 && banner().clickable && worker_)
+        worker_->start_service();
+    else if (key == VK_ESCAPE && notice_.escape())
+        return;
+    else
+        wizard_->key(key, input.shift);
+}
+
+}  // namespace zephrakon::window

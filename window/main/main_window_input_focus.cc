@@ -1,0 +1,184 @@
+// Where the main window's keyboard focus is among its drawn parts, and how Tab, the search line
+// and a screen reader's focus action move it.
+#include <algorithm>
+
+#include "window/main/main_window.h"
+
+namespace zephrakon::window {
+
+FocusStops MainWindow::focus_stops()
+{
+    FocusStops stops;
+    stops.update_bar = !first_run_->bar().buttons().empty();
+    const bool panel = panel_shown();
+    // In the narrow layout the panel covers the list.
+    stops.list = !rows_.empty() && !(panel && !is_wide(panel_frame()));
+    if (panel) {
+        if (panel_layout_.name != selected_ && window_)
+            build_panel_layout();
+        stops.panel = static_cast<int>(panel_focus().size());
+    }
+    if (shared_card_.card.width() > 0)
+        stops.shared = static_cast<int>(shared_focus_order(shared_card_).size());
+    stops.new_project = snapshot_.state == window::ConnectionState::connected;
+    return stops;
+}
+
+FocusPlace MainWindow::focus_place()
+{
+    if (top_focus_ == HitKind::new_project)
+        return {FocusStop::new_project, 0};
+    if (top_focus_ == HitKind::settings)
+        return {FocusStop::settings, 0};
+    if (first_run_->bar().focused() != UpdateButton::none)
+        return {FocusStop::update_bar, 0};
+    if (panel_shown() && panel_focus_ >= 0)
+        return {FocusStop::panel, panel_focus_};
+    if (shared_focused_ && shared_card_.card.width() > 0)
+        return {FocusStop::shared, shared_focus_};
+    return {FocusStop::list, 0};
+}
+
+HitTarget MainWindow::focused_part()
+{
+    auto place = focus_place();
+    switch (place.stop) {
+    case FocusStop::new_project:
+        return {HitKind::new_project, -1, {}};
+    case FocusStop::settings:
+        return {HitKind::settings, -1, {}};
+    case FocusStop::update_bar:
+        return {static_cast<HitKind>(first_run_->bar().focused()), -1, {}};
+    case FocusStop::panel: {
+        auto order = panel_focus();
+        if (place.index >= static_cast<int>(order.size()))
+            return {};
+        const auto& hit = order[static_cast<std::size_t>(place.index)];
+        return {static_cast<HitKind>(hit.kind), hit.index, selected_};
+    }
+    case FocusStop::shared: {
+        auto order = shared_focus_order(shared_card_);
+        if (order.empty())
+            return {};
+        auto at = std::clamp(place.index, 0, static_cast<int>(order.size()) - 1);
+        return {static_cast<HitKind>(order[static_cast<std::size_t>(at)]), -1, {}};
+    }
+    default:
+        return {};
+    }
+}
+
+void MainWindow::tab_focus(const FocusPlace& from, bool backwards)
+{
+    auto to = next_focus_place(focus_stops(), from, backwards);
+    // Within the panel its own keys move the focus: they also put the keyboard into a PHP line.
+    if (from.stop == FocusStop::panel && to.stop == FocusStop::panel && panel_focus_ == from.index &&
+        panel_key(platform::VK_TAB))
+        return;
+    move_focus_to(to, backwards);
+}
+
+void MainWindow::clear_part_focus()
+{
+    top_focus_ = HitKind::nothing;
+    shared_focused_ = false;
+    panel_focus_ = -1;
+    (void)first_run_->bar().focus_on(UpdateButton::none);
+}
+
+void MainWindow::move_focus_to(const FocusPlace& place, bool backwards)
+{
+    clear_part_focus();
+    if (!window_)
+        return;
+    switch (place.stop) {
+    case FocusStop::search:
+        if (auto* control = search_.control())
+            control->focus();
+        window_->invalidate();
+        return;
+    case FocusStop::update_bar:
+        (void)first_run_->bar().focus(backwards);
+        break;
+    case FocusStop::list:
+        if (focus_.focused_row < 0 || focus_.focused_row >= static_cast<int>(rows_.size())) {
+            if (selected_.empty() || !focus_row_of(selected_))
+                (void)focus_row_of(rows_.empty() ? std::string() : rows_.front().name);
+        }
+        break;
+    case FocusStop::panel: {
+        auto order = panel_focus();
+        if (place.index >= 0 && place.index < static_cast<int>(order.size())) {
+            panel_focus_ = place.index;
+            scroll_panel_into_view(order[static_cast<std::size_t>(place.index)]);
+        }
+        break;
+    }
+    case FocusStop::shared:
+        shared_focused_ = true;
+        shared_focus_ = place.index;
+        break;
+    case FocusStop::new_project:
+        top_focus_ = HitKind::new_project;
+        break;
+    case FocusStop::settings:
+        top_focus_ = HitKind::settings;
+        break;
+    }
+    focus_.focus_marks = true;
+    window_->focus();
+    window_->invalidate();
+}
+
+void MainWindow::focus_list_from_search()
+{
+    if (!window_)
+        return;
+    window_->focus();
+    clear_part_focus();
+    if (focus_.focused_row < 0 && !rows_.empty()) {
+        focus_.focused_row = 0;
+    } else if (rows_.empty() && shared_card_.card.width() > 0) {
+        shared_focused_ = true;
+        shared_focus_ = 0;
+    }
+    focus_.focus_marks = true;
+    window_->invalidate();
+}
+
+void MainWindow::focus_target(const HitTarget& target)
+{
+    const auto kind = target.kind;
+    if (kind >= HitKind::update_notes && kind <= HitKind::update_now) {
+        clear_part_focus();
+        if (first_run_->bar().focus_on(static_cast<UpdateButton>(kind)))
+            focus_.focused_row = -1;
+    } else if (kind >= HitKind::panel_first && kind <= HitKind::panel_last) {
+        auto order = panel_focus();
+        auto found = std::find(order.begin(), order.end(), PanelHit{static_cast<PanelHitKind>(kind), target.index});
+        if (panel_shown() && target.name == selected_ && found != order.end()) {
+            clear_part_focus();
+            panel_focus_ = static_cast<int>(found - order.begin());
+            scroll_panel_into_view(*found);
+        }
+    } else if (kind >= HitKind::shared_first && kind <= HitKind::shared_last) {
+        auto order = shared_focus_order(shared_card_);
+        auto found = std::find(order.begin(), order.end(), static_cast<SharedHitKind>(kind));
+        if (found != order.end()) {
+            clear_part_focus();
+            shared_focused_ = true;
+            shared_focus_ = static_cast<int>(found - order.begin());
+            focus_.focused_row = -1;
+        }
+    } else if (kind == HitKind::new_project || kind == HitKind::settings) {
+        clear_part_focus();
+        top_focus_ = kind;
+    } else if (kind == HitKind::row && focus_row_of(target.name)) {
+        clear_part_focus();
+    }
+    focus_.focus_marks = true;
+    window_->focus();
+    window_->invalidate();
+}
+
+}  // namespace zephrakon::window
