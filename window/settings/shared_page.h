@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "client/requests.h"
 #include "window/settings/page_painting.h"
 #include "window/settings/settings_page.h"
 
@@ -86,7 +87,7 @@ private:
     [[nodiscard]] std::vector<PageCard> cards() const override;
     void paint_controls(window::Canvas& canvas) override;
 
-    void send(nlohmann::json change, const std::string& label);
+    void send(client::Request change, const std::string& label);
     void choose(std::size_t row);
     [[nodiscard]] std::string line_text() const;
     [[nodiscard]] std::string database_detail() const;
