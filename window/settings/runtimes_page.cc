@@ -4,6 +4,7 @@
 
 #include "platform/ui/native_window.h"
 #include "platform/ui/popup_menu.h"
+#include "window/access/control_elements.h"
 #include "window/access/element_makers.h"
 #include "window/access/element_texts.h"
 #include "window/settings/settings_elements.h"
@@ -339,10 +340,9 @@ void RuntimesPage::card_elements(std::vector<access::UiElement>& out) const
             auto fraction = job != nullptr ? download_fraction(*job) : std::nullopt;
             if (!fraction || rects.progress.empty())
                 continue;
-            auto progress = access::make_text_element("runtime/" + rows[at].name + "/" + rows[at].version + "/progress",
-                                                      model_.groups[group].title);
-            progress.role = access::ElementRole::progress_bar;
-            progress.range_value = *fraction;
+            auto progress =
+                access::make_progress_element("runtime/" + rows[at].name + "/" + rows[at].version + "/progress",
+                                              label_with_value(model_.groups[group].title, rows[at]), *fraction);
             progress.help = status_text(rows[at]);
             progress.rect = rects.progress;
             out.push_back(std::move(progress));
