@@ -88,12 +88,7 @@ void SettingsWindow::build_tree(access::ElementTree& tree)
 std::vector<PageElement> SettingsWindow::page_elements(const SettingsPage& page) const
 {
     std::vector<PageElement> collected;
-    std::vector<UiElement> cards;
-    page.card_elements(cards);
-    for (auto& card : cards) {
-        bool container = card.role == access::ElementRole::group;
-        collected.push_back({std::move(card), container, false});
-    }
+    page.card_elements(collected);
     for (const auto& item : focus_order_) {
         auto rect = item_rect(item);
         // An item that owns an edit line is read through the line itself.

@@ -279,4 +279,16 @@ std::vector<PageCard> SharedSitesPage::cards() const
     return {{"card", layout_.card}};
 }
 
+void SharedSitesPage::card_elements(std::vector<PageElement>& out) const
+{
+    SettingsPage::card_elements(out);
+    // The database login is a group of its own inside the card, named by its first line.
+    if (layout_.database_card.empty())
+        return;
+    auto login = access::make_text_element("shared/card/login", "");
+    login.role = access::ElementRole::group;
+    login.rect = layout_.database_card;
+    out.push_back({std::move(login), true, false});
+}
+
 }  // namespace zephrakon::window

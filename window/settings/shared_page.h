@@ -43,6 +43,7 @@ public:
     void command(const SettingsItem& item) override;
     void on_snapshot(const Snapshot& snapshot, bool just_connected) override;
     [[nodiscard]] access::UiElement item_element(const SettingsItem& item) const override;
+    void card_elements(std::vector<PageElement>& out) const override;
 
     // The switch as shown: the value sent while it is on its way, else the service's.
     [[nodiscard]] bool shown_on() const;
