@@ -66,6 +66,15 @@ std::vector<SeriesVersion> PhpPage::versions() const
     return {};
 }
 
+std::string PhpPage::shown_version() const
+{
+    for (const auto& known : versions()) {
+        if (known.series == series_)
+            return known.version;
+    }
+    return series_;
+}
+
 void PhpPage::on_entry()
 {
     make_lines();

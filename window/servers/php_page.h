@@ -80,6 +80,8 @@ public:
     [[nodiscard]] const std::vector<PhpIniLine>& ini_lines() const { return ini_lines_; }
     // The installed series, newest first; empty until the service has told.
     [[nodiscard]] std::vector<SeriesVersion> versions() const;
+    // The version the choice box shows: the chosen series' installed version, else the series.
+    [[nodiscard]] std::string shown_version() const;
     // The search line (index -1) or the edit line of the php.ini line at `line`; null without.
     [[nodiscard]] EditBox* edit_line(std::int32_t line) const;
     [[nodiscard]] EditBox* item_line(const SettingsItem& item) const override;

@@ -162,14 +162,9 @@ void PhpPage::paint_texts(window::Canvas& canvas)
     if (!layout_.version.empty()) {
         canvas.text_in_rect(layout_.version_label, ui_text(language, UiTextId::php_version), fonts.regular12,
                             h.palette()[2], TextAlign::end, false);
-        std::string shown = series_;
-        for (const auto& known : versions()) {
-            if (known.series == series_)
-                shown = known.version;
-        }
         Rect inside{layout_.version.left + h.scale(8), layout_.version.top, layout_.version.right - h.scale(26),
                     layout_.version.bottom};
-        paint_line(canvas, h, inside, "PHP " + shown, fonts.regular13, 1, true);
+        paint_line(canvas, h, inside, "PHP " + shown_version(), fonts.regular13, 1, true);
     }
     if (!layout_.runtimes.empty()) {
         paint_wrapped(canvas, h, layout_.message, ui_text(language, UiTextId::no_php_installed_yet_download),

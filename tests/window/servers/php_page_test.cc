@@ -236,8 +236,9 @@ TEST(PhpPage, OpensTheNewestSeriesAndSavesATypedValueAndAnExtension)
     ASSERT_EQ(fixture.sets.size(), 1u);
     EXPECT_EQ(fixture.sets[0],
               json::parse(R"({"series": "8.2", "extensions": {"exif": true}, "ini": {"memory_limit": "256M"}})"));
-    // The lines can't be typed in while the save runs.
+    // The lines can't be typed in, nor the version chosen, while the save runs.
     EXPECT_TRUE(fixture.lines.at(PhpFieldIds + 1)->read_only);
+    EXPECT_FALSE(fixture.page->item_element({item_kind::php_version, -1, -1}).enabled);
     auto saved = card_json();
     saved["ini"]["memory_limit"] = "256M";
     saved["changed"] = {{"memory_limit", "256M"}};
@@ -340,6 +341,13 @@ TEST(PhpPage, ItemElementsCarryTheNamesAndThePendingStates)
     EXPECT_EQ(typed.role, access::ElementRole::edit_line);
     EXPECT_EQ(typed.value, "128M");
     EXPECT_TRUE(fixture.page->item_element({item_kind::php_save, -1, -1}).enabled);
+    // The version is a choice box named for what it chooses, showing the installed version.
+    auto version = fixture.page->item_element({item_kind::php_version, -1, -1});
+    EXPECT_EQ(version.role, access::ElementRole::combo_box);
+    EXPECT_TRUE(version.expandable);
+    EXPECT_EQ(version.name, "PHP, Version");
+    EXPECT_EQ(version.value, "PHP 8.2.10");
+    EXPECT_TRUE(version.enabled);
 }
 
 // A screen reader hears a row's note with its box: an extension this PHP lacks reads as ticked

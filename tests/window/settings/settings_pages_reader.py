@@ -1,8 +1,8 @@
 # Reads two pages of the settings window as a screen reader does, through AT-SPI (pyatspi): for
 # each page word given it asks the test to open that page with its data, waits for the page's
 # group to carry the page's title, then prints the page's subtree (role, id unless made from the
-# text, name, description, states) and every real edit line of the window, by name. The C++ test
-# compares the lines.
+# text, name, description, a choice box's value, states) and every real edit line of the window,
+# by name. The C++ test compares the lines.
 # argv: the window's pid, the commands file, then "word=Page title" for each page.
 import os
 import sys
@@ -21,6 +21,9 @@ def describe(node, depth):
     have = node.getState()
     shown = " ".join(name for name, state in STATES if have.contains(state))
     help_text = " | " + node.description if node.description else ""
+    if node.getRole() == pyatspi.ROLE_COMBO_BOX:
+        text = node.queryText()
+        help_text += " = " + text.getText(0, text.characterCount)
     # A painted text's id is made from the text itself: only the fixed ids are worth a look.
     ident = "" if node.accessibleId.startswith("page/text/") else " " + node.accessibleId
     print("%s%s%s: %s%s [%s]" % ("  " * depth, node.getRoleName(), ident, node.name, help_text, shown))
