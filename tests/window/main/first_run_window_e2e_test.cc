@@ -406,6 +406,18 @@ TEST_F(FirstRunWindow, OnAShortWindowEveryTabStopIsInViewAndTheBarFollowsTheWhee
     EXPECT_EQ(thumb_colour(), idle);
 }
 
+// A notice shown on the page floats 12 above its footer, whose buttons stay clear.
+TEST_F(FirstRunWindow, ANoticeOnThePageStaysAboveItsFooter)
+{
+    ASSERT_NO_FATAL_FAILURE(start_with_nginx_feed());
+    open_window();
+    ASSERT_TRUE(until([this] { return page().open() && !layout().primary.empty(); }));
+    main_->show_notice("Couldn't save the setting: the disk is full", true);
+    ASSERT_TRUE(until([this] { return main_->toast().shown() && !main_->toast_layout().window.empty(); }));
+    EXPECT_EQ(main_->toast_layout().window.bottom, layout().view.bottom - main_->metrics().s(12));
+    EXPECT_LE(main_->toast_layout().window.bottom, layout().footer.top);
+}
+
 TEST_F(FirstRunWindow, OpeningThePageClosesTheProjectPanelAndTheWizard)
 {
     ASSERT_NO_FATAL_FAILURE(start_with_nginx_feed());
