@@ -279,7 +279,9 @@ private:
     void paint_shared(Canvas& canvas, int pass);
     [[nodiscard]] HitTarget shared_hit(std::int32_t x, std::int32_t y) const;
     void shared_action(HitKind kind);
-    void count_shared_labels();
+    void count_shared_requests();
+    // The versions asked for a renamed project, and the requests that set them, take its new name.
+    void rename_pending_uses(const std::string& old_name, const std::string& new_name);
     void shared_key(std::uint32_t key);
     void apply_panel_snapshot();
     void begin_project_dialog(const std::function<void(const std::string&)>& hook, const std::string& name);
@@ -299,7 +301,7 @@ private:
     void apply_project_changes(window::Snapshot& copy, std::string& focused_name);
     void apply_backup_replies(window::Snapshot& copy);
     void open_backup_file();
-    void show_job_outcome(window::BackupJobKind kind, const std::string& name, const window::JobResult& result);
+    void show_job_outcome(client::BackupJobKind kind, const std::string& name, const window::JobResult& result);
     [[nodiscard]] bool backup_flow_may_start() const;
     // The flow's last dialog closed: a quit asked while it showed goes now, after its notice.
     void end_job_flow();
@@ -374,7 +376,7 @@ private:
     bool folder_dialog_open_ = false;                  // the add-existing-folder picker shows
     bool quit_after_job_ = false;                      // a quit asked meanwhile, carried out after it
     std::string pending_plan_;                         // the project whose backup.plan is asked
-    std::optional<window::BackupPlan> waiting_plan_;   // answered, waiting for its question
+    std::optional<client::BackupPlan> waiting_plan_;   // answered, waiting for its question
     std::string pending_backup_file_;                  // handed over, waiting for a connection
     std::map<std::string, std::string> last_backups_;  // project to this session's last backup of it
     window::Snapshot snapshot_;
@@ -404,8 +406,9 @@ private:
     PanelLayout panel_layout_;
     PhpTabLayout php_layout_;
     std::vector<VersionRow> panel_rows_;
-    std::map<std::string, std::optional<std::string>> pending_use_;  // use label to the value asked for
-    std::map<std::string, int> pending_use_counts_;                  // use label to requests in flight
+    // A project's runtime key to the version asked for, and the requests that wait to set one.
+    std::map<std::pair<std::string, std::string>, std::optional<std::string>> pending_use_;
+    std::map<window::RequestId, std::pair<std::string, std::string>> pending_use_requests_;
     bool phpmyadmin_opening_ = false;
     // What the open buttons' tooltips were last given.
     struct OpenTip {
@@ -415,11 +418,11 @@ private:
     std::array<OpenTip, 5> open_tips_{};
     PhpTab php_;
     SharedCard shared_card_;
-    std::optional<bool> shared_pending_on_;  // the switch as asked for, until answered
-    int shared_pending_count_ = 0;           // switch requests not yet answered
-    bool shared_focused_ = false;            // the card has the keyboard
-    HitKind top_focus_ = HitKind::nothing;   // "+ New project" or the settings button has it
-    int shared_focus_ = 0;                   // its element's place in the card's focus order
+    std::optional<bool> shared_pending_on_;       // the switch as asked for, until answered
+    std::set<window::RequestId> shared_pending_;  // switch requests not yet answered
+    bool shared_focused_ = false;                 // the card has the keyboard
+    HitKind top_focus_ = HitKind::nothing;        // "+ New project" or the settings button has it
+    int shared_focus_ = 0;                        // its element's place in the card's focus order
     ProjectDialogHooks dialogs_;
     bool editors_checked_ = false;                       // the code editors were looked for
     std::optional<window::EditorLaunch> chosen_editor_;  // what "Open in" starts, when one was found

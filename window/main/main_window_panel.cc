@@ -2,7 +2,6 @@
 // painting, its clicks and keys, and what its buttons do.
 #include <algorithm>
 
-#include "core/protocol/keys.h"
 #include "core/protocol/methods.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/window_messages.h"
@@ -23,7 +22,6 @@ namespace zephrakon::window {
 
 using namespace platform;
 using window::UiTextId;
-namespace keys = core::protocol::keys;
 
 namespace {
 
@@ -186,7 +184,7 @@ void MainWindow::resume_panel_action(const LeaveAction& action)
 
 std::size_t MainWindow::shown_use_value(const VersionRow& row) const
 {
-    auto pending = pending_use_.find(window::use_label(selected_, row.key));
+    auto pending = pending_use_.find({selected_, row.key});
     return shown_choice(row, pending == pending_use_.end() ? nullptr : &pending->second);
 }
 

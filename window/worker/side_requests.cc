@@ -3,16 +3,12 @@
 
 #include "client/requests.h"
 #include "client/service_client.h"
-#include "core/encodings/json_members.h"
 #include "core/ipc/channel_name.h"
-#include "core/protocol/keys.h"
 #include "window/worker/service_worker.h"
 
 // Requests that must not wait behind the queue: each on a short-lived thread with its own
 // connection, its answer left in a box shared with the worker.
 namespace zephrakon::window {
-
-namespace keys = core::protocol::keys;
 
 namespace {
 
@@ -63,13 +59,13 @@ void refresh_runtime_list(std::shared_ptr<ServiceWorker::RefreshBox> box, Window
 }
 
 void side_request(std::shared_ptr<ServiceWorker::SideBox> box, WindowPost window, std::uint32_t message,
-                  std::string method, nlohmann::json params, std::string label, std::string fallback)
+                  client::Request request, std::string label, std::string fallback)
 {
     MethodResult outcome;
-    outcome.method = method;
-    outcome.series = core::text_or_empty(params, keys::Series);
+    outcome.method = request.method;
+    outcome.series = client::request_series(request);
     outcome.label = label;
-    outcome.result = call_alone(client::Request{method, params}, SideLimitMs, fallback, outcome.error);
+    outcome.result = call_alone(request, SideLimitMs, fallback, outcome.error);
     {
         std::lock_guard lock(box->mutex);
         box->in_flight.erase(label);
@@ -98,7 +94,7 @@ void ServiceWorker::start_runtime_refresh()
     std::thread(refresh_runtime_list, refresh_box_, std::move(window), message_, lost_text()).detach();
 }
 
-void ServiceWorker::request_thread(std::string method, nlohmann::json params, std::string label)
+void ServiceWorker::request_thread(client::Request request, std::string label)
 {
     {
         std::lock_guard lock(side_box_->mutex);
@@ -110,8 +106,7 @@ void ServiceWorker::request_thread(std::string method, nlohmann::json params, st
         std::lock_guard lock(mutex_);
         window = window_;
     }
-    std::thread(side_request, side_box_, std::move(window), message_, std::move(method), std::move(params),
-                std::move(label), lost_text())
+    std::thread(side_request, side_box_, std::move(window), message_, std::move(request), std::move(label), lost_text())
         .detach();
 }
 
