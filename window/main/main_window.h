@@ -128,6 +128,8 @@ public:
     [[nodiscard]] EditBox& search_box() { return search_; }
     [[nodiscard]] const NoticeState& notice() const { return notice_.state(); }
     [[nodiscard]] const Toast& toast() const { return notice_.toast(); }
+    // Where the last paint put the toast, in the window's pixels; empty while none shows.
+    [[nodiscard]] const ToastLayout& toast_layout() const { return notice_.toast_layout(); }
     [[nodiscard]] window::UiLanguage language() const { return language_; }
     [[nodiscard]] const window::WindowSettings& settings() const { return settings_; }
     [[nodiscard]] bool dark() const { return dark_; }
@@ -159,6 +161,14 @@ public:
     void open_shared_settings();
     // The settings window at its code editor card.
     void open_editor_settings();
+    // The code editor setting may have changed: the editors are looked for again.
+    void on_editor_changed();
+    // Asks for a folder and adds it as a project. Nothing while the service isn't connected or
+    // the picker shows already.
+    void add_existing_folder();
+    [[nodiscard]] bool folder_dialog_open() const { return folder_dialog_open_; }
+    // What the pointer is over, as the window last saw it.
+    [[nodiscard]] const HitTarget& hover() const { return hover_; }
     [[nodiscard]] window::SettingsWindow* settings_window() const { return settings_host_.window(); }
     // What a project menu entry does, for the project of that name as the snapshot has it now.
     void run_project_command(const std::string& name, MenuCommand command);
@@ -269,7 +279,9 @@ private:
     void paint_shared(Canvas& canvas, int pass);
     [[nodiscard]] HitTarget shared_hit(std::int32_t x, std::int32_t y) const;
     void shared_action(HitKind kind);
-    void count_shared_labels();
+    void count_shared_requests();
+    // The versions asked for a renamed project, and the requests that set them, take its new name.
+    void rename_pending_uses(const std::string& old_name, const std::string& new_name);
     void shared_key(std::uint32_t key);
     void apply_panel_snapshot();
     void begin_project_dialog(const std::function<void(const std::string&)>& hook, const std::string& name);
@@ -295,6 +307,10 @@ private:
     void end_job_flow();
     void on_destroy();
     void update_fonts();
+    // The toast lies over the status strip, which holds no control; a notice taller than the band
+    // below the list, the panel and the wizard makes them end above it while it shows.
+    void make_notice_room();
+    [[nodiscard]] std::int32_t toast_bottom() const;
     void layout();
     void build_rows();
     void paint(platform::NativeWindow& window);
@@ -357,6 +373,7 @@ private:
     std::unique_ptr<window::ServiceWorker> worker_;
     std::unique_ptr<window::ProjectChanges> changes_;  // made with the first window
     bool job_dialog_open_ = false;                     // a backup question or job dialog shows
+    bool folder_dialog_open_ = false;                  // the add-existing-folder picker shows
     bool quit_after_job_ = false;                      // a quit asked meanwhile, carried out after it
     std::string pending_plan_;                         // the project whose backup.plan is asked
     std::optional<client::BackupPlan> waiting_plan_;   // answered, waiting for its question
@@ -389,8 +406,9 @@ private:
     PanelLayout panel_layout_;
     PhpTabLayout php_layout_;
     std::vector<VersionRow> panel_rows_;
-    std::map<std::string, std::optional<std::string>> pending_use_;  // use label to the value asked for
-    std::map<std::string, int> pending_use_counts_;                  // use label to requests in flight
+    // A project's runtime key to the version asked for, and the requests that wait to set one.
+    std::map<std::pair<std::string, std::string>, std::optional<std::string>> pending_use_;
+    std::map<window::RequestId, std::pair<std::string, std::string>> pending_use_requests_;
     bool phpmyadmin_opening_ = false;
     // What the open buttons' tooltips were last given.
     struct OpenTip {
@@ -400,11 +418,11 @@ private:
     std::array<OpenTip, 5> open_tips_{};
     PhpTab php_;
     SharedCard shared_card_;
-    std::optional<bool> shared_pending_on_;  // the switch as asked for, until answered
-    int shared_pending_count_ = 0;           // switch requests not yet answered
-    bool shared_focused_ = false;            // the card has the keyboard
-    HitKind top_focus_ = HitKind::nothing;   // "+ New project" or the settings button has it
-    int shared_focus_ = 0;                   // its element's place in the card's focus order
+    std::optional<bool> shared_pending_on_;       // the switch as asked for, until answered
+    std::set<window::RequestId> shared_pending_;  // switch requests not yet answered
+    bool shared_focused_ = false;                 // the card has the keyboard
+    HitKind top_focus_ = HitKind::nothing;        // "+ New project" or the settings button has it
+    int shared_focus_ = 0;                        // its element's place in the card's focus order
     ProjectDialogHooks dialogs_;
     bool editors_checked_ = false;                       // the code editors were looked for
     std::optional<window::EditorLaunch> chosen_editor_;  // what "Open in" starts, when one was found
