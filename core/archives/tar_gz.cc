@@ -142,21 +142,19 @@ public:
 private:
     Result<void> write_file(TarGzReader& reader, const TarEntry& entry, const std::filesystem::path& target)
     {
-        auto file = create_unpack_file(target, unpack_mode(entry.executable));
-        if (!file)
-            return std::move(file).refusal();
+        ZEPH_TRY(auto file, create_unpack_file(target, unpack_mode(entry.executable)));
         bool written = true;
         std::uint64_t left = entry.size;
         while (left > 0) {
             std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(left, copy_.size()));
             if (auto read = reader.read_inflated({copy_.data(), piece}); !read) {
-                (void)file->close();
+                (void)file.close();
                 return read;
             }
-            written = file->write({copy_.data(), piece}) && written;
+            written = file.write({copy_.data(), piece}) && written;
             left -= piece;
         }
-        if (!file->close() || !written)
+        if (!file.close() || !written)
             return failed("can't write " + path_to_utf8(target) + " (is the disk full?)");
         result_.files += 1;
         result_.bytes += entry.size;

@@ -239,10 +239,8 @@ Result<void> TarGzReader::read_inflated(std::span<std::uint8_t> bytes)
     while (got < bytes.size()) {
         if (stream_ended_)
             return failed(CutShort);
-        auto produced = inflate_some(bytes.subspan(got));
-        if (!produced)
-            return std::move(produced).refusal();
-        got += *produced;
+        ZEPH_TRY(auto produced, inflate_some(bytes.subspan(got)));
+        got += produced;
     }
     return succeeded();
 }
@@ -361,12 +359,10 @@ Result<void> TarGzReader::check_gzip_end()
 {
     std::uint64_t after_end = 0;
     while (!stream_ended_) {
-        auto produced = inflate_some(scratch_);
-        if (!produced)
-            return std::move(produced).refusal();
-        after_end += *produced;
+        ZEPH_TRY(auto produced, inflate_some(scratch_));
+        after_end += produced;
         bool zeros = true;
-        for (std::size_t index = 0; index < *produced; ++index)
+        for (std::size_t index = 0; index < produced; ++index)
             zeros = zeros && scratch_[index] == 0;
         if (!zeros || after_end > MaxTrailingZeros)
             return failed("the archive has more after its end, which Zephrakon doesn't unpack");

@@ -348,10 +348,8 @@ Result<void> DumpLineScanner::line(std::string& text)
             return reached;
     const bool at_start = outside && reading_.statement_empty;
     if (at_start) {
-        auto handled = command_line(head, text);
-        if (!handled)
-            return std::move(handled).refusal();
-        if (*handled)
+        ZEPH_TRY(auto handled, command_line(head, text));
+        if (handled)
             return succeeded();
     }
     if (outside && (head.starts_with("/*!") || head.starts_with("create")))

@@ -105,21 +105,18 @@ Result<bool> split_dump_file(const std::filesystem::path& dump, const std::files
     if (!input)
         return failed("can't read " + shown_path(dump));
     DumpSplitter splitter;
-    if (auto opened = splitter.open(main, extras, database); !opened)
-        return std::move(opened).refusal();
+    ZEPH_TRY_VOID(splitter.open(main, extras, database));
     std::array<char, kBlockBytes> block{};
     while (input) {
         input.read(block.data(), block.size());
         const auto got = static_cast<std::size_t>(input.gcount());
         if (got == 0)
             continue;
-        if (auto fed = splitter.feed(std::string_view(block.data(), got)); !fed)
-            return std::move(fed).refusal();
+        ZEPH_TRY_VOID(splitter.feed(std::string_view(block.data(), got)));
     }
     if (input.bad())
         return failed("can't read " + shown_path(dump));
-    if (auto finished = splitter.finish(); !finished)
-        return std::move(finished).refusal();
+    ZEPH_TRY_VOID(splitter.finish());
     return splitter.wrote_extras();
 }
 

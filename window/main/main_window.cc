@@ -78,7 +78,7 @@ core::Result<void> MainWindow::make_window(ShowState show, const std::optional<P
     options.role = "main";
     options.width = 1120;
     options.height = 720;
-    window_ = TRY(NativeWindow::create(*this, options));
+    ZEPH_TRY(window_, NativeWindow::create(*this, options));
     window_->set_min_size(metrics_.s(560), metrics_.s(380));
     if (placement) {
         window_->resize(placement->width, placement->height);
