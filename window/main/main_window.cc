@@ -271,13 +271,12 @@ void MainWindow::on_settings_result(std::uint64_t what, std::int64_t value)
     bool language_changed = changed.language != settings_.language;
     settings_ = std::move(changed);
     // The settings window shows how the save went; the new values stay in force either way.
-    std::string error;
     std::string kept_name;
-    bool saved = write_window_prefs(data_folder_, settings_, error, kept_name);
+    const core::Result<void> saved = write_window_prefs(data_folder_, settings_, kept_name);
     if (auto* settings = settings_window())
-        settings->show_save_result(settings_, saved ? "" : error, kept_name);
+        settings->show_save_result(settings_, saved ? "" : saved.error(), kept_name);
     else if (!saved)
-        show_notice(error, true);
+        show_notice(saved.error(), true);
     if (theme_changed) {
         bool dark = theme_is_dark(static_cast<std::uint8_t>(settings_.theme));
         if (dark != dark_) {
@@ -534,8 +533,7 @@ void MainWindow::show_notice_with_file(std::string_view text, const std::string&
 void MainWindow::show_notice_file()
 {
     const std::string file = notice_.take_file();
-    std::string error;
-    if (!file.empty() && !show_file_in_folder(core::utf8_to_path(file), error))
+    if (!file.empty() && !show_file_in_folder(core::utf8_to_path(file)))
         show_couldnt_open(file);
 }
 

@@ -80,26 +80,20 @@ std::string signon_page_text(std::string_view address)
         attribute + "\">phpMyAdmin</a></body></html>\n";
 }
 
-std::optional<std::filesystem::path> write_signon_page(const std::filesystem::path& folder, std::string_view address,
-                                                       std::string& error)
+core::Result<std::filesystem::path> write_signon_page(const std::filesystem::path& folder, std::string_view address)
 {
     auto page = folder / PageName;
-    if (auto written = core::write_sensitive_file(page, signon_page_text(address)); !written) {
-        error = written.error();
-        return std::nullopt;
-    }
+    ZEPH_TRY_VOID(core::write_sensitive_file(page, signon_page_text(address)));
     return page;
 }
 
-bool hand_over_signon(std::string_view address, const std::filesystem::path& folder, const AddressOpener& open,
-                      std::string& error)
+core::Result<void> hand_over_signon(std::string_view address, const std::filesystem::path& folder,
+                                    const AddressOpener& open)
 {
-    if (!is_phpmyadmin_address(address)) {
-        error = "the service gave no phpMyAdmin address";
-        return false;
-    }
-    auto page = write_signon_page(folder, address, error);
-    return page && open("file://" + page->string(), error);
+    if (!is_phpmyadmin_address(address))
+        return core::failed("the service gave no phpMyAdmin address");
+    ZEPH_TRY(const auto page, write_signon_page(folder, address));
+    return open("file://" + page.string());
 }
 
 }  // namespace zephrakon::window

@@ -173,7 +173,7 @@ TEST_F(FirstRunReaderTest, TheUpdateBarIsReadWhileItDownloadsAndWhenReady)
     settings.first_run_done = true;
     std::string error;
     std::string kept;
-    ASSERT_TRUE(write_window_prefs(data(), settings, error, kept)) << error;
+    ASSERT_TRUE(test::kept(write_window_prefs(data(), settings, kept), error)) << error;
     open_window();
     ASSERT_TRUE(loop_->run_until(
         [this] {

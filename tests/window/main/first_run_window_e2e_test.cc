@@ -54,7 +54,7 @@ protected:
         settings.first_run_done = true;
         std::string error;
         std::string kept;
-        ASSERT_TRUE(write_window_prefs(temp_.path() / "data", settings, error, kept)) << error;
+        ASSERT_TRUE(test::kept(write_window_prefs(temp_.path() / "data", settings, kept), error)) << error;
         open_window();
         ASSERT_TRUE(until([this] { return main_->snapshot().state == ConnectionState::connected; }));
     }
