@@ -1,5 +1,6 @@
 #include "window/panel/phpmyadmin_page.h"
 
+#include "core/encodings/html_text.h"
 #include "core/files/file_io.h"
 
 namespace zephrakon::window {
@@ -15,30 +16,6 @@ bool all_digits(std::string_view text)
             return false;
     }
     return true;
-}
-
-std::string html_attribute(std::string_view text)
-{
-    std::string escaped;
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            escaped += "&amp;";
-            break;
-        case '"':
-            escaped += "&quot;";
-            break;
-        case '<':
-            escaped += "&lt;";
-            break;
-        case '>':
-            escaped += "&gt;";
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
 }
 
 }  // namespace
@@ -70,7 +47,7 @@ bool is_phpmyadmin_address(std::string_view text)
 
 std::string signon_page_text(std::string_view address)
 {
-    auto attribute = html_attribute(address);
+    auto attribute = core::escape_html(address);
     return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n"
            "<meta name=\"referrer\" content=\"no-referrer\">\n"
            "<meta http-equiv=\"refresh\" content=\"0; url=" +
