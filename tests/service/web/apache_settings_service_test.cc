@@ -80,10 +80,8 @@ WebSiteStatus served_by(const std::string& app)
 // The request's changes read as apache.set reads them, then set.
 core::Result<ApacheSettingsView> set_changes(ApacheSettingsService& service, const nlohmann::json& changes)
 {
-    const core::Result<ApacheSettingsChanges> read = read_apache_changes(changes);
-    if (!read)
-        return read.refusal();
-    return service.set(*read);
+    ZEPH_TRY(const ApacheSettingsChanges read, read_apache_changes(changes));
+    return service.set(read);
 }
 
 // The answer as the requests write it.

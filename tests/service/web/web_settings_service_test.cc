@@ -63,10 +63,8 @@ struct FakeRegistry {
 // The request's changes read as web.settings.set reads them, then set.
 core::Result<WebSettingsView> set_changes(WebSettingsService& service, const nlohmann::json& changes)
 {
-    const core::Result<WebSettingsChanges> read = read_web_changes(changes);
-    if (!read)
-        return read.refusal();
-    return service.set(*read);
+    ZEPH_TRY(const WebSettingsChanges read, read_web_changes(changes));
+    return service.set(read);
 }
 
 // The answer as the requests write it.

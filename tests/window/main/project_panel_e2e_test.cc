@@ -139,16 +139,22 @@ protected:
         platform::click_at(*main_->native(), (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
     }
 
+    // Waits for the list to show "shop" with the installed runtimes read, then clicks its name.
+    void click_shop_row()
+    {
+        ASSERT_TRUE(until([this] {
+            return !main_->rows().empty() && main_->rows().front().name == "shop" &&
+                main_->snapshot().installed_runtimes_loaded;
+        }));
+        click(main_->rows().front().name_rect);
+    }
+
     std::uint16_t http_ = 0;
 };
 
 TEST_F(ProjectPanelDisplay, AClickShowsThePanelAndAPhpValueSavedReachesThePool)
 {
-    ASSERT_TRUE(until([this] {
-        return !main_->rows().empty() && main_->rows().front().name == "shop" &&
-            main_->snapshot().installed_runtimes_loaded;
-    }));
-    click(main_->rows().front().name_rect);
+    ASSERT_NO_FATAL_FAILURE(click_shop_row());
     ASSERT_TRUE(until([this] { return main_->selected_name() == "shop" && main_->panel_layout().name == "shop"; }));
     std::vector<PanelTab> tabs;
     for (const auto& [rect, tab] : main_->panel_layout().tabs)
@@ -194,11 +200,7 @@ TEST_F(ProjectPanelDisplay, AClickShowsThePanelAndAPhpValueSavedReachesThePool)
 // gives it to screen readers, not the service's own choice.
 TEST_F(ProjectPanelDisplay, APinnedPhpVersionIsWhatThePhpBoxShows)
 {
-    ASSERT_TRUE(until([this] {
-        return !main_->rows().empty() && main_->rows().front().name == "shop" &&
-            main_->snapshot().installed_runtimes_loaded;
-    }));
-    click(main_->rows().front().name_rect);
+    ASSERT_NO_FATAL_FAILURE(click_shop_row());
     ASSERT_TRUE(
         until([this] { return main_->panel_layout().name == "shop" && !main_->panel_layout().version_cells.empty(); }));
     main_->access().mark_stale();
@@ -214,11 +216,7 @@ TEST_F(ProjectPanelDisplay, APinnedPhpVersionIsWhatThePhpBoxShows)
 // goes out under the new name and ends in "Saved.".
 TEST_F(ProjectPanelDisplay, ThePhpTabSavesAfterItsProjectWasRenamed)
 {
-    ASSERT_TRUE(until([this] {
-        return !main_->rows().empty() && main_->rows().front().name == "shop" &&
-            main_->snapshot().installed_runtimes_loaded;
-    }));
-    click(main_->rows().front().name_rect);
+    ASSERT_NO_FATAL_FAILURE(click_shop_row());
     ASSERT_TRUE(until([this] { return main_->panel_layout().name == "shop"; }));
     click(main_->panel_layout().tabs[1].first);
     ASSERT_TRUE(until([this] {
@@ -286,11 +284,7 @@ TEST_F(ProjectPanelDisplay, OpenSettingsForPhpSavesTheSeriesDefaultsIntoThePool)
     ASSERT_TRUE(stored.contains("result")) << stored.dump();
 
     // The panel's PHP tab, then its "Open settings for PHP 8.2".
-    ASSERT_TRUE(until([this] {
-        return !main_->rows().empty() && main_->rows().front().name == "shop" &&
-            main_->snapshot().installed_runtimes_loaded;
-    }));
-    click(main_->rows().front().name_rect);
+    ASSERT_NO_FATAL_FAILURE(click_shop_row());
     ASSERT_TRUE(until([this] { return main_->selected_name() == "shop" && main_->panel_layout().name == "shop"; }));
     click(main_->panel_layout().tabs[1].first);
     ASSERT_TRUE(until([this] { return main_->php_tab().active() && !main_->php_layout().open_settings.empty(); }))
@@ -493,11 +487,7 @@ TEST_F(ProjectPanelDisplay, CopyEnvLinesPutsTheLoginOnTheClipboardAsASecret)
 // dark field, dark text on the light one.
 TEST_F(ProjectPanelDisplay, ThePhpLinesTextFollowsAThemeChosenWhileThePanelShows)
 {
-    ASSERT_TRUE(until([this] {
-        return !main_->rows().empty() && main_->rows().front().name == "shop" &&
-            main_->snapshot().installed_runtimes_loaded;
-    }));
-    click(main_->rows().front().name_rect);
+    ASSERT_NO_FATAL_FAILURE(click_shop_row());
     ASSERT_TRUE(until([this] { return main_->panel_layout().name == "shop"; }));
     click(main_->panel_layout().tabs[1].first);
     ASSERT_TRUE(until([this] {
