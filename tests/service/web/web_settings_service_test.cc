@@ -46,8 +46,7 @@ struct FakeRegistry {
         core::Result<AppConfig> edit_config(const ConfigChange& change) override
         {
             AppConfig copy = registry_.config;
-            if (core::Result<void> changed = change(copy); !changed)
-                return std::move(changed).refusal();
+            ZEPH_TRY_VOID(change(copy));
             registry_.config = copy;
             ++registry_.saves;
             return registry_.config;
