@@ -1,5 +1,6 @@
 #include "core/settings/kept_config.h"
 
+#include "core/files/file_io.h"
 #include "core/settings/config_file.h"
 
 namespace zephrakon::core {
@@ -21,16 +22,25 @@ Result<KeptConfig::Shared> KeptConfig::read_shared(const std::filesystem::path& 
     const std::optional<platform::FileVersion> version = platform::file_version(file);
     if (version && kept_ && kept_->first == *version)
         return kept_->second;
+    const bool settled = version && platform::settled_before(version, platform::file_clock_now_ns());
+    // Read before the parse and compared after it: the text kept is the one the settings came from.
+    std::optional<std::string> text = version && !settled ? read_file_limited(file, kMaxConfigBytes) : std::nullopt;
+    if (text && fresh_ && fresh_->version == *version && fresh_->text == *text)
+        return fresh_->settings;
+    fresh_.reset();
     Result<AppConfig> parsed = parse_(file);
     if (!parsed) {
         kept_.reset();
         return std::move(parsed).refusal();
     }
     Shared settings = std::make_shared<const AppConfig>(std::move(*parsed));
-    if (version && platform::settled_before(version, platform::file_clock_now_ns()))
+    if (settled) {
         kept_.emplace(*version, settings);
-    else
-        kept_.reset();
+        return settings;
+    }
+    kept_.reset();
+    if (text && platform::file_version(file) == version && read_file_limited(file, kMaxConfigBytes) == text)
+        fresh_ = Fresh{*version, std::move(*text), settings};
     return settings;
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "core/result/result.h"
@@ -13,10 +14,10 @@
 // config.json's settings kept beside the version of the file (inode, size, change times) they were
 // parsed from, so that readers that look every few seconds (the projects list, the web front's and
 // the database side's rechecks, all through the service's registry) parse an unchanged file once
-// while an edit by hand is still seen at the next read. A file modified in the last second is
-// parsed at every read until it has settled: the file system's clock steps are coarser than a
-// nanosecond, and a second write within one step may leave the same version. Not locked: its owner
-// serialises the reads.
+// while an edit by hand is still seen at the next read. A file modified in the last second may
+// change again within one step of the file system's clock and keep its version, so until it has
+// settled each read reads its text and parses it again unless the text is the one parsed last.
+// Not locked: its owner serialises the reads.
 namespace zephrakon::core {
 
 class KeptConfig {
@@ -37,11 +38,22 @@ public:
     [[nodiscard]] std::optional<platform::FileVersion> kept_version() const;
 
     // Drops what is kept (the owner is about to write the file).
-    void forget() { kept_.reset(); }
+    void forget()
+    {
+        kept_.reset();
+        fresh_.reset();
+    }
 
 private:
     Parser parse_;                                                  // reads the file's text
     std::optional<std::pair<platform::FileVersion, Shared>> kept_;  // the last settled settings
+    // The last settings of a file that hadn't settled, with the text they were parsed from.
+    struct Fresh {
+        platform::FileVersion version;
+        std::string text;
+        Shared settings;
+    };
+    std::optional<Fresh> fresh_;
 };
 
 // config.json's settings as one owner keeps them, for readers that only look: the service's

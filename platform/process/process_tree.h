@@ -49,6 +49,13 @@ struct ProcessStatus {
 // The descendants of `pid` (children, their children, ...) among `processes`, nearest first.
 [[nodiscard]] std::vector<ProcessStatus> descendants_of(const std::vector<ProcessStatus>& processes, int pid);
 
+// A pidfd of the process `status` describes, while it still is that one (same start time); empty
+// when it is gone or another process has its id now.
+[[nodiscard]] std::optional<FileDescriptor> pin_process(const ProcessStatus& status);
+
+// Sends `signal` to the process a pidfd holds; false once it has ended.
+bool signal_pinned(const FileDescriptor& pidfd, int signal);
+
 // Sends SIGKILL to the process when it is still the one `status` describes (same start time), and
 // gives its pidfd to watch it go; empty when it is gone or another process has its id now.
 std::optional<FileDescriptor> kill_if_same(const ProcessStatus& status);

@@ -173,10 +173,10 @@ std::vector<ProcessStatus> descendants_of(const std::vector<ProcessStatus>& proc
     return found;
 }
 
-std::optional<FileDescriptor> kill_if_same(const ProcessStatus& status)
+std::optional<FileDescriptor> pin_process(const ProcessStatus& status)
 {
-    // Hold the process through a pidfd, then check it is still the one we saw: the signal can't
-    // reach a process that took over the id meanwhile.
+    // Hold the process through a pidfd, then check it is still the one we saw: a signal through
+    // the pidfd can't reach a process that took over the id meanwhile.
     int raw = static_cast<int>(::syscall(SYS_pidfd_open, status.pid, 0));
     if (raw < 0)
         return std::nullopt;
@@ -184,7 +184,19 @@ std::optional<FileDescriptor> kill_if_same(const ProcessStatus& status)
     auto now = read_process_status(status.pid);
     if (!now || now->start_ticks != status.start_ticks)
         return std::nullopt;
-    ::syscall(SYS_pidfd_send_signal, pidfd.get(), SIGKILL, nullptr, 0);
+    return pidfd;
+}
+
+bool signal_pinned(const FileDescriptor& pidfd, int signal)
+{
+    return ::syscall(SYS_pidfd_send_signal, pidfd.get(), signal, nullptr, 0) == 0;
+}
+
+std::optional<FileDescriptor> kill_if_same(const ProcessStatus& status)
+{
+    std::optional<FileDescriptor> pidfd = pin_process(status);
+    if (pidfd)
+        (void)signal_pinned(*pidfd, SIGKILL);
     return pidfd;
 }
 

@@ -1,5 +1,7 @@
 #include "service/projects/project_entries.h"
 
+#include <algorithm>
+
 #include "core/runtimes/installed_runtimes.h"
 #include "core/settings/data_folder.h"
 #include "service/projects/project_loader.h"
@@ -40,11 +42,17 @@ std::vector<ProjectStatus> project_entries(const AppConfig& settings, const std:
 std::optional<ProjectStatus> project_entry(const AppConfig& settings, const std::filesystem::path& data_folder,
                                            std::string_view name)
 {
-    for (auto& entry : project_entries(settings, data_folder)) {
-        if (entry.name == name)
-            return std::move(entry);
-    }
-    return std::nullopt;
+    // A project's plan doesn't depend on the others', so only its own folder is loaded and looked at.
+    const auto found = std::find_if(settings.projects.begin(), settings.projects.end(),
+                                    [name](const Project& project) { return project.name == name; });
+    if (found == settings.projects.end())
+        return std::nullopt;
+    AppConfig alone = settings;
+    alone.projects = {*found};
+    std::vector<ProjectStatus> entries = project_entries(alone, data_folder);
+    if (entries.empty())
+        return std::nullopt;
+    return std::move(entries.front());
 }
 
 }  // namespace zephrakon::service

@@ -31,7 +31,8 @@ struct PlannedEntries {
                                                          const std::filesystem::path& data_folder,
                                                          PhpFileCache* php_files = nullptr);
 
-// The status of that project; none when the settings have no project of that name.
+// The status of that project, as project_entries gives it, from its own folder alone; none when
+// the settings have no project of that name.
 [[nodiscard]] std::optional<ProjectStatus> project_entry(const core::AppConfig& settings,
                                                          const std::filesystem::path& data_folder,
                                                          std::string_view name);

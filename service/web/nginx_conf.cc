@@ -23,6 +23,11 @@ struct UpstreamSource {
     std::optional<std::uint16_t> app_port;
 };
 
+std::string config_id_location(const std::string& id)
+{
+    return "        location = /.zephrakon/config-id {\n            return 200 \"" + id + "\";\n        }\n";
+}
+
 }  // namespace
 
 std::string port_suffix(std::uint16_t port, std::uint16_t usual)
@@ -58,6 +63,19 @@ Result<std::string> write_nginx_conf(const NginxInput& input)
 {
     NginxConfWriter writer(input);
     return writer.nginx_conf_text();
+}
+
+Result<std::string> write_nginx_conf_with_id(NginxInput& input,
+                                             const std::function<std::string(const std::string&)>& id_of)
+{
+    input.config_id.clear();
+    NginxConfWriter writer(input);
+    Result<std::string> text = writer.nginx_conf_text();
+    if (!text)
+        return text;
+    input.config_id = id_of(*text);
+    text->insert(writer.config_id_at(), config_id_location(input.config_id));
+    return text;
 }
 
 std::optional<std::string> NginxConfWriter::check_nginx_path(const std::filesystem::path& path)
@@ -176,6 +194,27 @@ void NginxConfWriter::redirect_server(const std::string& host, const std::string
     out_ << "    }\n";
 }
 
+// One plain-http server sends every project that is served over https there, so a project adds a
+// name to it rather than a server of its own, which nginx would set up at every test and reload.
+// A request reaches it only through one of its exact names, so $host is that project's own
+// <name>.localhost (names are lower case, and nginx lowers the Host it matches).
+void NginxConfWriter::project_redirects()
+{
+    bool any = false;
+    for (const NginxSite& site : input_.sites) {
+        if (!site.certificate)
+            continue;
+        if (!any) {
+            out_ << "\n    # The projects served over https, from plain http.\n    server {\n";
+            nginx_listen_lines(input_.http_port, "");
+            any = true;
+        }
+        out_ << "        server_name " << site.name << ".localhost;\n";
+    }
+    if (any)
+        out_ << "        return 302 https://$host" << port_suffix(input_.https_port, 443) << "$request_uri;\n    }\n";
+}
+
 bool NginxConfWriter::any_tls() const
 {
     for (const NginxSite& site : input_.sites) {
@@ -238,6 +277,7 @@ Result<std::string> NginxConfWriter::nginx_conf_text()
     upstreams();
     if (!default_servers())
         return failed(error_);
+    project_redirects();
     for (const NginxSite& site : input_.sites) {
         if (!nginx_project_server(site))
             return failed(error_);
@@ -297,11 +337,9 @@ bool NginxConfWriter::default_servers()
          << "    server {\n";
     nginx_listen_lines(input_.http_port, " default_server");
     out_ << "        default_type text/plain;\n";
-    if (!input_.config_id.empty()) {
-        out_ << "        location = /.zephrakon/config-id {\n"
-             << "            return 200 \"" << input_.config_id << "\";\n"
-             << "        }\n";
-    }
+    config_id_at_ = static_cast<std::size_t>(out_.tellp());
+    if (!input_.config_id.empty())
+        out_ << config_id_location(input_.config_id);
     out_ << "        location / {\n" << kNoProject << "\n        }\n    }\n";
     return !any_tls() || certificate_maps();
 }
@@ -325,8 +363,6 @@ bool NginxConfWriter::nginx_project_server(const NginxSite& site)
     const std::string host = site.name + ".localhost";
 
     out_ << "\n    # Project " << site.name << "\n";
-    if (tls)
-        redirect_server(host, project_url(site.name, ports(), true));
     out_ << "    server {\n";
     if (tls) {
         tls_head();

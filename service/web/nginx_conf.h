@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -24,6 +25,12 @@ inline constexpr int AppUpstreamKeepalive = 32;
 // The whole file, or refused with the message of the last failing check.
 [[nodiscard]] core::Result<std::string> write_nginx_conf(const NginxInput& input);
 
+// The whole file with its id in one rendering: `id_of` names the text without the id's location
+// (the default server's answer to /.zephrakon/config-id), which is then put in its place, so the
+// text is the one write_nginx_conf gives for `input` with that id, which is set in `input`.
+[[nodiscard]] core::Result<std::string> write_nginx_conf_with_id(
+    NginxInput& input, const std::function<std::string(const std::string&)>& id_of);
+
 // "https://<name>.localhost[:<https port>]" or "http://<name>.localhost[:<http port>]".
 [[nodiscard]] std::string project_url(const std::string& name, const WebPorts& ports, bool https);
 // "https://localhost[:<https port>]" or "http://localhost[:<http port>]".
@@ -42,6 +49,8 @@ public:
     }
 
     [[nodiscard]] core::Result<std::string> nginx_conf_text();
+    // Where the id's location goes in a text rendered without an id.
+    [[nodiscard]] std::size_t config_id_at() const { return config_id_at_; }
 
 private:
     [[nodiscard]] std::optional<std::string> check_nginx_path(const std::filesystem::path& path);
@@ -59,6 +68,7 @@ private:
     // that uses them; false when a path can't be used.
     [[nodiscard]] bool certificate_maps();
     void redirect_server(const std::string& host, const std::string& url);
+    void project_redirects();
     [[nodiscard]] bool nginx_project_server(const NginxSite& site);
     // `least_seconds`: a project's proxy waits at least that long (for the Apache backend's PHP).
     void proxy_body(std::uint16_t port, bool project_timeouts, std::int64_t least_seconds = 0);
@@ -87,6 +97,7 @@ private:
     const NginxInput& input_;
     std::string error_;       // the last failing check's message
     std::ostringstream out_;  // the text so far; dropped on failure
+    std::size_t config_id_at_ = 0;
 };
 
 }  // namespace zephrakon::service

@@ -57,7 +57,7 @@ struct NginxInput {
     std::uint16_t https_port = 0;
     bool ipv6 = false;            // every listen line is repeated for [::1]
     bool http2_directive = true;  // "http2 on;" rather than " ssl http2"
-    std::string config_id;        // empty on the first of the two renderings
+    std::string config_id;        // the default server answers it at /.zephrakon/config-id; empty: no answer
     std::vector<NginxSite> sites;
     std::optional<NginxSharedSites> shared;
     std::optional<NginxPhpMyAdmin> phpmyadmin;

@@ -104,17 +104,6 @@ std::string config_id_of(const std::string& text)
     return hex_encode(std::span<const std::uint8_t>(digest.data(), digest.size())).substr(0, 16);
 }
 
-// The text is rendered twice: the id names the text without its id block, and the second text,
-// which carries the id, is the one used.
-Result<std::string> render_nginx_conf(NginxInput& input)
-{
-    Result<std::string> text = write_nginx_conf(input);
-    if (!text)
-        return text;
-    input.config_id = config_id_of(*text);
-    return write_nginx_conf(input);
-}
-
 bool http2_directive_for(const std::string& version)
 {
     const std::optional<Version> have = parse_version(version);
@@ -222,7 +211,7 @@ ReloadEnd WebService::serve_reload_locked(const ReloadInputs& inputs, ReloadPubl
         write_shared_page_locked(*publication.shared, ports.ports->http_port);
 
     NginxInput input = nginx_input_locked(publication, *ports.ports);
-    const Result<std::string> text = render_nginx_conf(input);
+    const Result<std::string> text = write_nginx_conf_with_id(input, config_id_of);
     if (!text) {
         problems_.note(text.error());
         return ReloadEnd::keep_what_works;

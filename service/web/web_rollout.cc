@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <system_error>
 #include <thread>
 
@@ -24,29 +25,59 @@ constexpr int kProbeStreak = 5;
 constexpr std::chrono::milliseconds kProbePause{2};
 constexpr std::chrono::seconds kStartRetry{10};
 
-// A worker of the configuration before a reload keeps taking connections until its master tells
-// it to finish, which nginx does only some time after the new workers have started; from then on
-// its title says it is shutting down and its listening sockets are closed.
-bool takes_connections(const platform::ProcessStatus& worker)
+// The workers of the configuration before a reload, each held through a pidfd so that no signal
+// reaches a process that got its id later.
+struct OldWorker {
+    platform::ProcessStatus status;
+    platform::FileDescriptor pidfd;
+};
+
+std::vector<OldWorker> hold_old_workers(const std::vector<platform::ProcessStatus>& workers)
 {
-    const std::optional<platform::ProcessStatus> now = platform::read_process_status(worker.pid);
-    if (!now || now->start_ticks != worker.start_ticks || now->state == 'Z')
+    std::vector<OldWorker> held;
+    for (const platform::ProcessStatus& worker : workers) {
+        if (std::optional<platform::FileDescriptor> pidfd = platform::pin_process(worker))
+            held.push_back({worker, std::move(*pidfd)});
+    }
+    return held;
+}
+
+// A worker of the configuration before a reload keeps taking connections until it is told to
+// finish; from then on its title says it is shutting down and its listening sockets are closed.
+bool takes_connections(const OldWorker& worker)
+{
+    const std::optional<platform::ProcessStatus> now = platform::read_process_status(worker.status.pid);
+    if (!now || now->start_ticks != worker.status.start_ticks || now->state == 'Z')
         return false;
-    const std::optional<std::string> title = platform::process_title(worker.pid);
+    const std::optional<std::string> title = platform::process_title(worker.status.pid);
     return title && !title->empty() && title->find("shutting down") == std::string::npos;
+}
+
+// Once a worker answers with the new id, the master has read the new text and started its
+// workers. It tells the old ones to finish only after a fixed pause, which every change would
+// wait out; SIGQUIT now is the same graceful end (they close their listening sockets and finish
+// the requests they have), and the new workers take every connection from then on.
+void finish_old_workers(const std::vector<OldWorker>& old_workers)
+{
+    for (const OldWorker& worker : old_workers)
+        (void)platform::signal_pinned(worker.pidfd, SIGQUIT);
 }
 
 // Five answers in a row that carry the new id, within five seconds, and none of the workers that
 // served before left taking connections: a request for a new name can't reach the old workers.
-bool proves_live(std::uint16_t http_port, const std::string& config_id,
-                 const std::vector<platform::ProcessStatus>& old_workers)
+bool proves_live(std::uint16_t http_port, const std::string& config_id, const std::vector<OldWorker>& old_workers)
 {
     const auto deadline = std::chrono::steady_clock::now() + kProbeWindow;
     int streak = 0;
+    bool told_to_finish = false;
     while (std::chrono::steady_clock::now() < deadline) {
         const std::optional<std::string> body =
             http_probe(http_port, kCheckHost, kConfigIdPath, std::chrono::milliseconds(1000));
         streak = (body && *body == config_id) ? streak + 1 : 0;
+        if (streak > 0 && !told_to_finish) {
+            finish_old_workers(old_workers);
+            told_to_finish = true;
+        }
         if (streak >= kProbeStreak && std::none_of(old_workers.begin(), old_workers.end(), takes_connections))
             return true;
         std::this_thread::sleep_for(kProbePause);
@@ -84,8 +115,8 @@ bool WebService::roll_out_locked(const std::string& text, const std::string& con
         return false;
     }
     // The workers of the configuration nginx runs now, which must stop taking connections.
-    const std::vector<platform::ProcessStatus> old_workers =
-        front_.process ? platform::children_of(front_.process->pid()) : std::vector<platform::ProcessStatus>{};
+    const std::vector<OldWorker> old_workers = hold_old_workers(
+        front_.process ? platform::children_of(front_.process->pid()) : std::vector<platform::ProcessStatus>{});
     if (!reload_or_start_nginx_locked())
         return false;
     // An nginx that never answers with the new configuration is not serving it.

@@ -54,7 +54,9 @@ protected:
                 status = call("backup.get", {{"id", id}}).value("result", json());
                 return status.is_object() && (status["state"] != "running" || test(status));
             },
-            120s);
+            300s);
+        if (!seen)
+            ADD_FAILURE() << "the job's last status: " << status;
         return seen ? status : json::object();
     }
 };

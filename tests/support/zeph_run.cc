@@ -50,8 +50,10 @@ bool interrupt_pending(int pid)
 ZephRun finish_zeph(core::ChildProcess* child, const std::filesystem::path& outputs)
 {
     ZephRun run;
+    // A bound for a zeph that hangs, not a measure: a sanitized restore on a loaded machine takes
+    // well over a minute.
     if (child)
-        run.code = child->wait(std::chrono::seconds(60));
+        run.code = child->wait(std::chrono::seconds(300));
     run.out = read_text(outputs / "out");
     run.err = read_text(outputs / "err");
     return run;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -13,6 +14,7 @@
 #include "core/result/result.h"
 #include "core/trust/root_store.h"
 #include "core/trust/trust_cache.h"
+#include "platform/fs/folder_identity.h"
 #include "service/web/certs/p256_key.h"
 
 // The local certificate authority of one data folder and one TLS certificate per host name. The
@@ -38,6 +40,13 @@ struct SiteCertificate {
     std::filesystem::path key_path;  // the host's PKCS#8 private key
     std::int64_t not_after = 0;      // end of the host certificate's validity
     bool issued = false;             // true when this call wrote new files
+};
+
+// What a host's record (<stem>.json beside its files) says about them.
+struct HostRecord {
+    std::string ca;    // the issuing authority's fingerprint
+    std::string name;  // the stem it was issued under
+    std::optional<std::int64_t> not_after;
 };
 
 // Made by the service's start-up when the data folder is known. Lock order: the web service's lock
@@ -91,6 +100,8 @@ private:
     // ensure_site_certificate's work once the lock is held and the authority is known.
     [[nodiscard]] core::Result<SiteCertificate> site_certificate_locked(const CaRecord& ca, std::string_view stem,
                                                                         std::string_view host);
+    // The host record at the path, as read now; none when it is missing or unreadable.
+    [[nodiscard]] std::optional<HostRecord> host_record_locked(const std::filesystem::path& json_path);
     [[nodiscard]] std::filesystem::path sites_folder() const { return certs_folder_ / "sites"; }
     // The authority's files: its record (what makes it one), its certificate, and its protected key.
     [[nodiscard]] std::filesystem::path ca_json_file() const { return certs_folder_ / "ca.json"; }
@@ -101,6 +112,11 @@ private:
     Clock clock_;                         // the time source; empty: the system clock
     std::mutex lock_;                     // guards every operation that creates or removes files
     core::TrustCache trust_cache_;        // keeps the last answer about the user's roots
+    struct KnownRecord {
+        platform::FileVersion version;
+        HostRecord record;
+    };
+    std::map<std::filesystem::path, KnownRecord> known_records_;  // by record path; guarded by lock_
 };
 
 }  // namespace zephrakon::service

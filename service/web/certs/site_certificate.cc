@@ -9,6 +9,7 @@
 #include "core/names/database_names.h"
 #include "core/projects/project_names.h"
 #include "core/protocol/keys.h"
+#include "platform/fs/folder_identity.h"
 #include "service/web/certs/certificate_profile.h"
 #include "service/web/certs/certificate_service.h"
 #include "service/web/certs/schema_json.h"
@@ -25,6 +26,7 @@ using certificate_profile::PrivateKeyLabel;
 
 constexpr std::int64_t HostLifetime = 34214400;  // 396 days
 constexpr std::int64_t RenewalMargin = 2592001;  // more than 30 days must be left for reuse
+constexpr std::size_t kMaxKnownRecords = 4096;   // past this many, the kept records start afresh
 
 struct SitePaths {
     std::filesystem::path pem;
@@ -48,17 +50,14 @@ bool regular_file_exists(const std::filesystem::path& path)
 // The existing files' end of validity when they may be served again. A certificate that already
 // ends with its authority can't be made to last longer, so in the authority's last 30 days it is
 // kept while valid instead of being issued anew on every reload.
-std::optional<std::int64_t> reusable_until(const SitePaths& paths, std::string_view stem, const CaRecord& ca,
-                                           std::int64_t now)
+std::optional<std::int64_t> reusable_until(const SitePaths& paths, const HostRecord& record, std::string_view stem,
+                                           const CaRecord& ca, std::int64_t now)
 {
-    auto json = read_schema_json(paths.json);
-    if (!json || core::text_or_empty(*json, protocol::keys::Ca) != ca.fingerprint ||
-        core::text_or_empty(*json, protocol::keys::Name) != stem)
+    if (record.ca != ca.fingerprint || record.name != stem || !record.not_after)
         return std::nullopt;
-    auto not_after = core::int64_member(*json, protocol::keys::NotAfter);
-    if (!not_after || !regular_file_exists(paths.pem) || !regular_file_exists(paths.key))
+    if (!regular_file_exists(paths.pem) || !regular_file_exists(paths.key))
         return std::nullopt;
-    std::int64_t until = *not_after;
+    std::int64_t until = *record.not_after;
     bool far_from_end = until - now >= RenewalMargin;
     bool ends_with_authority = until == ca.not_after && until > now;
     if (!far_from_end && !ends_with_authority)
@@ -97,12 +96,44 @@ std::vector<Result<SiteCertificate>> CertificateService::project_certificates(co
     return results;
 }
 
+std::optional<HostRecord> CertificateService::host_record_locked(const std::filesystem::path& json_path)
+{
+    // Kept while the file is the same version, so that a reload reads only the records that
+    // changed; a version that may still change within its clock's step is read every time.
+    const std::int64_t now_ns = platform::file_clock_now_ns();
+    const std::optional<platform::FileVersion> version = platform::file_version(json_path);
+    if (!version) {
+        known_records_.erase(json_path);
+        return std::nullopt;
+    }
+    if (const auto known = known_records_.find(json_path);
+        known != known_records_.end() && known->second.version == *version)
+        return known->second.record;
+    auto json = read_schema_json(json_path);
+    if (!json) {
+        known_records_.erase(json_path);
+        return std::nullopt;
+    }
+    HostRecord record{core::text_or_empty(*json, protocol::keys::Ca), core::text_or_empty(*json, protocol::keys::Name),
+                      core::int64_member(*json, protocol::keys::NotAfter)};
+    if (platform::settled_before(version, now_ns)) {
+        if (known_records_.size() >= kMaxKnownRecords)
+            known_records_.clear();
+        known_records_[json_path] = KnownRecord{*version, record};
+    } else {
+        known_records_.erase(json_path);
+    }
+    return record;
+}
+
 Result<SiteCertificate> CertificateService::site_certificate_locked(const CaRecord& ca, std::string_view stem,
                                                                     std::string_view host)
 {
     SitePaths paths = site_paths(sites_folder(), stem);
-    if (auto until = reusable_until(paths, stem, ca, now()))
-        return SiteCertificate{paths.pem, paths.key, *until, false};
+    if (std::optional<HostRecord> record = host_record_locked(paths.json)) {
+        if (auto until = reusable_until(paths, *record, stem, ca, now()))
+            return SiteCertificate{paths.pem, paths.key, *until, false};
+    }
 
     ZEPH_TRY(auto ca_key, load_ca_key());
     auto ca_json = read_schema_json(ca_json_file());

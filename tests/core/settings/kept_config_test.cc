@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 
 // Each change below is followed by two reads: an unchanged, settled file is parsed once and then
 // answered from what was kept; one changed by hand is parsed at the next read; one written in the
-// last second, a missing one and a broken one are parsed at every read.
+// last second is parsed again whenever its text differs from the one parsed last, and a missing
+// one and a broken one are parsed at every read.
 TEST(KeptConfig, ParsesAFileAgainOnlyWhenItsVersionDiffersOrHasNotSettled)
 {
     test::TempFolder temp;
@@ -59,7 +60,10 @@ TEST(KeptConfig, ParsesAFileAgainOnlyWhenItsVersionDiffersOrHasNotSettled)
              fs::rename(temp / "config.new", file);
          },
          1, "/srv/cc", true},
-        {"written just now", [&] { temp.write("config.json", R"({"projects_dir":"/srv/dd"})"); }, 2, "/srv/dd", false},
+        {"written just now", [&] { temp.write("config.json", R"({"projects_dir":"/srv/dd"})"); }, 1, "/srv/dd", false},
+        {"in place just now, the same size",
+         [&] { std::ofstream(file, std::ios::in | std::ios::out) << R"({"projects_dir":"/srv/ff"})"; }, 1, "/srv/ff",
+         false},
         {"broken",
          [&] {
              temp.write("config.json", "{not json");

@@ -1,5 +1,7 @@
 #include "service/web/certs/certificate_service.h"
 
+#include <chrono>
+#include <fstream>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -250,6 +252,38 @@ TEST_F(CertificateServiceTest, ANewAuthorityOrAHandCopiedFileMeansANewCertificat
     auto chain = pem_decode_all("CERTIFICATE", test::read_text(shop->pem_path));
     ASSERT_TRUE(chain);
     EXPECT_EQ(chain->back(), service.load_ca().value()->der);
+}
+
+// A record that changes on disk is read again, even when its size and modification time stay:
+// a renamed or hand-edited record never passes for the one read before.
+TEST_F(CertificateServiceTest, AHostRecordEditedInPlaceIsReadAgain)
+{
+    ASSERT_TRUE(holds(service.project_certificate("shop")));
+    const std::filesystem::path record = certs() / "sites/shop.json";
+    // Old enough that its next version surely shows, so the service may keep what it read.
+    const auto long_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(record, long_ago);
+    const auto kept = service.project_certificates({"shop"});
+    ASSERT_TRUE(holds(kept.at(0)));
+    EXPECT_FALSE(kept.at(0)->issued);
+
+    // Another authority's fingerprint, same length, written over the same file with its old time.
+    std::string text = test::read_text(record);
+    nlohmann::json json = nlohmann::json::parse(text);
+    std::string other = json["ca"];
+    other[0] = other[0] == '0' ? '1' : '0';
+    json["ca"] = other;
+    const std::string edited = json.dump(2) + "\n";
+    ASSERT_EQ(edited.size(), text.size());
+    {
+        std::ofstream out(record, std::ios::in | std::ios::out);
+        out << edited;
+    }
+    std::filesystem::last_write_time(record, long_ago);
+    const auto again = service.project_certificates({"shop"});
+    ASSERT_TRUE(holds(again.at(0)));
+    EXPECT_TRUE(again.at(0)->issued);
+    EXPECT_EQ(nlohmann::json::parse(test::read_text(record))["ca"], service.load_ca().value()->fingerprint);
 }
 
 TEST_F(CertificateServiceTest, AKeyThatCantBeOpenedStopsIssuingButNotReuse)

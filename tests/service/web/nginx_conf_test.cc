@@ -111,8 +111,9 @@ TEST(NginxConfTest, ProjectsByKind)
                          "        ssl_certificate_key $zephrakon_certificate_key;\n    }\n"),
               std::string::npos);
     EXPECT_EQ(count(*text, "ssl_certificate"), 2U);
-    EXPECT_NE(text->find("        server_name alpha.localhost;\n"
-                         "        return 302 https://alpha.localhost:8443$request_uri;\n"),
+    EXPECT_NE(text->find("    server {\n        listen 127.0.0.1:8080;\n        listen [::1]:8080;\n"
+                         "        server_name alpha.localhost;\n"
+                         "        return 302 https://$host:8443$request_uri;\n"),
               std::string::npos);
     EXPECT_NE(text->find("        listen 127.0.0.1:8443 ssl http2;\n        listen [::1]:8443 ssl http2;\n"
                          "        server_name alpha.localhost;\n"
@@ -132,6 +133,80 @@ TEST(NginxConfTest, ProjectsByKind)
     const core::Result<std::string> again = write_nginx_conf(input);
     ASSERT_TRUE(again);
     EXPECT_EQ(*again, *text);
+}
+
+// Plain http reaches a project served over https only through the one server that sends it there,
+// which names every such project and no other.
+TEST(NginxConfTest, OneServerRedirectsEveryHttpsProject)
+{
+    const struct {
+        std::uint16_t https_port;
+        const char* redirect;
+    } rows[] = {{8443, "        return 302 https://$host:8443$request_uri;\n"},
+                {443, "        return 302 https://$host$request_uri;\n"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.https_port);
+        NginxInput input = base_input();
+        input.https_port = row.https_port;
+        for (const char* name : {"alpha", "beta", "gamma"}) {
+            const std::string stem = name;
+            std::optional<CertificateFiles> tls;
+            if (stem != "beta")
+                tls = CertificateFiles{"/c/" + stem + ".pem", "/c/" + stem + ".key"};
+            input.sites.push_back({stem, "/home/u/" + stem, {}, {}, tls, std::nullopt, "", std::nullopt});
+        }
+        const core::Result<std::string> text = write_nginx_conf(input);
+        ASSERT_TRUE(text) << text.error();
+        EXPECT_EQ(count(*text, "return 302"), 1U);
+        EXPECT_NE(text->find(std::string("    # The projects served over https, from plain http.\n    server {\n"
+                                         "        listen 127.0.0.1:8080;\n"
+                                         "        server_name alpha.localhost;\n"
+                                         "        server_name gamma.localhost;\n") +
+                             row.redirect + "    }\n"),
+                  std::string::npos);
+        // beta is plain http: its own server answers there, and no other server names it.
+        EXPECT_EQ(count(*text, "server_name beta.localhost;"), 1U);
+        EXPECT_NE(text->find("        listen 127.0.0.1:8080;\n        server_name beta.localhost;\n"),
+                  std::string::npos);
+        EXPECT_EQ(count(*text, "server_name alpha.localhost;"), 2U);
+    }
+    NginxInput plain = base_input();
+    plain.sites.push_back({"beta", "/home/u/beta", {}, {}, std::nullopt, std::nullopt, "", std::nullopt});
+    const core::Result<std::string> text = write_nginx_conf(plain);
+    ASSERT_TRUE(text) << text.error();
+    EXPECT_EQ(count(*text, "return 302"), 0U);
+}
+
+// The id names the text without its answer, and the text with it is the one a rendering with that
+// id gives.
+TEST(NginxConfTest, TheIdGoesWhereARenderingWithItPutsIt)
+{
+    NginxInput input = base_input();
+    input.sites.push_back({"alpha",
+                           "/home/u/alpha",
+                           {9100},
+                           {},
+                           CertificateFiles{"/c/a.pem", "/c/a.key"},
+                           std::nullopt,
+                           "/data/web/logs/sites/alpha.log",
+                           std::nullopt});
+    input.config_id = "left over";
+    NginxInput without_id = input;
+    without_id.config_id.clear();
+    const core::Result<std::string> unnamed = write_nginx_conf(without_id);
+    ASSERT_TRUE(unnamed) << unnamed.error();
+    std::string named_text;
+    const core::Result<std::string> named = write_nginx_conf_with_id(input, [&](const std::string& text) {
+        named_text = text;
+        return std::string("0123456789abcdef");
+    });
+    ASSERT_TRUE(named) << named.error();
+    EXPECT_EQ(named_text, *unnamed);
+    EXPECT_EQ(input.config_id, "0123456789abcdef");
+    const core::Result<std::string> direct = write_nginx_conf(input);
+    ASSERT_TRUE(direct) << direct.error();
+    EXPECT_EQ(*named, *direct);
+    EXPECT_EQ(count(*named, "return 200 \"0123456789abcdef\";"), 1U);
 }
 
 TEST(NginxConfTest, RefusesPathsAndNamesNginxCantTake)

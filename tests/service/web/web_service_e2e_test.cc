@@ -159,6 +159,14 @@ TEST_F(WebServiceTest, ServesATrustedProjectOverHttpsAndKeepsUnchangedReloadsQui
     EXPECT_NE(plain.output.find("302"), std::string::npos) << plain.output;
     EXPECT_NE(plain.output.find("Location: https://alpha.localhost:" + std::to_string(https_port) + "/"),
               std::string::npos);
+    // However the name is spelled, the redirect names the project's own address, path and query.
+    const std::string at = "127.0.0.1:" + std::to_string(http_port);
+    const test::CommandResult spelled =
+        test::run_shell_command("curl -sS -i --max-time 5 -H 'Host: ALPHA.Localhost:" + std::to_string(http_port) +
+                                "' 'http://" + at + "/a/b.html?c=d' 2>&1");
+    EXPECT_NE(spelled.output.find("Location: https://alpha.localhost:" + std::to_string(https_port) + "/a/b.html?c=d"),
+              std::string::npos)
+        << spelled.output;
     const test::CommandResult verified =
         test::run_shell_command("openssl s_client -connect 127.0.0.1:" + std::to_string(https_port) +
                                 " -servername alpha.localhost -verify_return_error -CAfile " +
@@ -266,6 +274,14 @@ TEST_F(WebServiceTest, ANewSiteIsPublishedOnlyOnceTheWorkersBeforeTheReloadTakeN
             EXPECT_TRUE(title.empty() || title.find("shutting down") != std::string::npos)
                 << "worker " << worker.pid << ": " << title;
         }
+        // The old workers were told to finish once the new one answered; nginx didn't start
+        // another in their place, so one worker takes connections.
+        int taking = 0;
+        for (const platform::ProcessStatus& worker : platform::children_of(first.nginx.pid.value_or(0))) {
+            const std::string title = platform::process_title(worker.pid).value_or("");
+            taking += worker.state != 'Z' && !title.empty() && title.find("shutting down") == std::string::npos;
+        }
+        EXPECT_EQ(taking, 1);
     }
 }
 
