@@ -474,7 +474,8 @@ int main(int argc, char** argv)
     live_shots(shots, *loop);
     dialog_shots(shots);
     settings_shots(
-        [&shots](const platform::ImageSurface& picture, const std::string& name) { shots.save(picture, name); });
+        [&shots](const platform::ImageSurface& picture, const std::string& name) { shots.save(picture, name); },
+        [&shots](const std::string& text, const std::string& name) { shots.save_tree(text, name); });
     project_dialog_shots(
         [&shots](const platform::ImageSurface& picture, const std::string& name) { shots.save(picture, name); });
     update_dialog_shots(

@@ -5,6 +5,7 @@
 
 #include "core/protocol/methods.h"
 #include "looks.h"
+#include "window/access/element_tree_text.h"
 #include "window/servers/apache_page.h"
 #include "window/servers/database_page.h"
 #include "window/settings/folders_page.h"
@@ -141,6 +142,18 @@ Snapshot apache_snapshot()
     return snapshot;
 }
 
+// The Shared sites page while the sites wait for Apache, with a PHP series that isn't installed.
+Snapshot shared_needs_snapshot()
+{
+    auto snapshot = sample_snapshot();
+    snapshot.web_results.clear();
+    snapshot.runtime_list.reset();
+    snapshot.shared.php = "8.3";
+    snapshot.shared.state = "needs_download";
+    snapshot.shared.missing = {"apache 2.4", "php 8.3"};
+    return snapshot;
+}
+
 // Opens the Apache page with its card and switches expires on, so Save shows ready.
 void show_apache(SettingsWindow& window)
 {
@@ -158,7 +171,8 @@ void show_apache(SettingsWindow& window)
 
 }  // namespace
 
-void settings_shots(const ShotSaver& save)
+void settings_shots(const ShotSaver& save_picture,
+                    const std::function<void(const std::string& text, const std::string& name)>& save_tree)
 {
     const std::pair<std::uint8_t, const char*> pages[] = {{0, "general"}, {1, "runtimes"}, {2, "php"},   {3, "ports"},
                                                           {5, "apache"},  {6, "folders"},  {7, "shared"}};
@@ -175,6 +189,12 @@ void settings_shots(const ShotSaver& save)
             }
             window.window()->resize(1040, 720);
             window.on_service_reply(sample_snapshot());
+            // Each light picture comes with the tree a screen reader reads of it.
+            auto save = [&](const platform::ImageSurface& picture, const std::string& name) {
+                save_picture(picture, name);
+                if (!dark)
+                    save_tree(access::element_tree_text(*window.element_tree()), name);
+            };
             if (auto* folders = dynamic_cast<FoldersPage*>(window.page(6)))
                 folders->show_folders(sample_folders());
             for (const auto& [number, name] : pages) {
@@ -200,6 +220,10 @@ void settings_shots(const ShotSaver& save)
             window.scroll_to(100000);
             if (auto picture = window.window()->render())
                 save(*picture, "settings-database-lower-" + theme);
+            window.open_page(7);
+            window.on_service_reply(shared_needs_snapshot());
+            if (auto picture = window.window()->render())
+                save(*picture, "settings-shared-needs-" + theme);
             // The General page's lower cards: updates, about and removal.
             window.open_page(0);
             window.scroll_to(100000);

@@ -135,6 +135,8 @@ public:
     [[nodiscard]] AccessAnswer<bool> toggle_on() const;
     [[nodiscard]] AccessAnswer<bool> is_selected() const;
     [[nodiscard]] AccessAnswer<std::shared_ptr<AccessElement>> selection_container() const;
+    // A selection container that always keeps one child selected (a tab list).
+    [[nodiscard]] AccessAnswer<bool> is_selection_required() const;
     [[nodiscard]] AccessAnswer<std::vector<std::shared_ptr<AccessElement>>> selection() const;
     // Empty for a masked field.
     [[nodiscard]] AccessAnswer<std::string> value() const;

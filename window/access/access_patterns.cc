@@ -73,6 +73,12 @@ AccessAnswer<std::shared_ptr<AccessElement>> AccessElement::selection_container(
     return {AccessStatus::ok, make(found.value.element->parent, *found.value.tree)};
 }
 
+AccessAnswer<bool> AccessElement::is_selection_required() const
+{
+    const auto found = find();
+    return {found.status, found.ok() && found.value.element->selection_required};
+}
+
 AccessAnswer<std::vector<std::shared_ptr<AccessElement>>> AccessElement::selection() const
 {
     const auto found = find();

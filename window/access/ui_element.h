@@ -57,6 +57,7 @@ struct UiElement {
     bool masked = false;
     std::optional<bool> toggled;            // present: offers toggle; on or off
     std::optional<bool> selected;           // present: offers select; selected or not
+    bool selection_required = false;        // a container of selectable children: one stays selected
     std::int32_t position_in_set = 0;       // 1-based among like siblings; 0 for none
     std::int32_t size_of_set = 0;           // number of like siblings; 0 for none
     std::int32_t heading_level = 0;         // 1 to 9; 0 for none

@@ -108,7 +108,7 @@ void add_offers(Build& b)
     }
     if (!l.https_box.empty())
         b.add(b.root,
-              access::make_text_element("first-run/trust", b.text(UiTextId::certificate_added_while_downloading)),
+              access::make_text_element("first-run/cert", b.text(UiTextId::certificate_added_while_downloading)),
               l.https_box);
 }
 

@@ -71,6 +71,7 @@ void add_frame(ElementTree& tree, const PanelElementSource& source, std::int32_t
     tree.add(root, std::move(close));
     auto tabs = plain_element(panel_part_id(name, "tabs"), ElementRole::tab_list);
     tabs.rect = layout.tab_strip;
+    tabs.selection_required = true;
     auto list = tree.add(root, std::move(tabs));
     auto count = static_cast<std::int32_t>(layout.tabs.size());
     for (std::int32_t at = 0; at < count; ++at) {

@@ -5,6 +5,7 @@
 #include "core/protocol/methods.h"
 #include "platform/ui/native_window.h"
 #include "platform/ui/window_messages.h"
+#include "window/access/control_elements.h"
 #include "window/access/element_makers.h"
 #include "window/access/element_texts.h"
 #include "window/servers/edit_line_focus.h"
@@ -371,15 +372,9 @@ access::UiElement ApachePage::item_element(const SettingsItem& item) const
     bool connected = host_.connected();
     switch (item.kind) {
     case item_kind::apache_version: {
-        auto element = access::make_text_element(id, ui_text(language, UiTextId::apache_version));
-        element.role = access::ElementRole::combo_box;
-        element.focusable = true;
-        element.expandable = true;
-        element.enabled = !saving_;
-        if (card_)
-            element.value = core::strip_bidi_controls(
-                apache_version_label(*card_, apache_chosen_version(*card_, edits_), language));
-        return element;
+        auto value =
+            card_ ? apache_version_label(*card_, apache_chosen_version(*card_, edits_), language) : std::string();
+        return access::make_combo_element(id, ui_text(language, UiTextId::apache_version), value, !saving_);
     }
     case item_kind::apache_find: {
         auto element = access::make_text_element(id, ui_text(language, UiTextId::find_module));
@@ -391,12 +386,8 @@ access::UiElement ApachePage::item_element(const SettingsItem& item) const
     case item_kind::apache_module: {
         auto name = cell_module(item.sub_index);
         const auto* row = card_ ? card_->find_module(name) : nullptr;
-        auto element = access::make_text_element(id, name);
-        element.role = access::ElementRole::check_box;
-        element.focusable = true;
-        element.toggled = row != nullptr && apache_module_on(*card_, edits_, name);
-        element.enabled = row != nullptr && !saving_ && !apache_module_need(*card_, edits_, *row);
-        return element;
+        return access::make_toggle_element(id, name, row != nullptr && apache_module_on(*card_, edits_, name),
+                                           row != nullptr && !saving_ && !apache_module_need(*card_, edits_, *row));
     }
     case item_kind::apache_more: {
         auto element = access::make_hyperlink_element(id, "");

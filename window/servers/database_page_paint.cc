@@ -1,6 +1,7 @@
 // The Database page's painting and its elements for screen readers.
 #include <algorithm>
 
+#include "window/access/control_elements.h"
 #include "window/access/element_makers.h"
 #include "window/servers/database_page.h"
 #include "window/settings/settings_elements.h"
@@ -226,6 +227,9 @@ void DatabasePage::paint_root_texts(window::Canvas& canvas)
         paint_wrapped(canvas, h, layout_.phpmyadmin_note,
                       ui_text(language, UiTextId::download_phpmyadmin_settings_runtimes), fonts.regular12, 2);
     paint_line(canvas, h, layout_.password_label, ui_text(language, UiTextId::roots_password), fonts.regular12, 2);
+    // A fixed id: the password itself must never become part of one.
+    if (!layout_.password_value.empty())
+        canvas.name_next_text("db/root-value");
     paint_line(canvas, h, layout_.password_value, root_password_.empty() ? PasswordDots : root_password_, fonts.mono, 1,
                true);
     paint_button_label(canvas, h, layout_.show,
@@ -258,11 +262,8 @@ access::UiElement DatabasePage::item_element(const SettingsItem& item) const
     auto language = host_.language();
     switch (item.kind) {
     case item_kind::db_keep: {
-        auto element = access::make_text_element(id, "");
-        element.role = access::ElementRole::check_box;
-        element.toggled = card_ && keep_running_value(*card_, edits_);
+        auto element = access::make_toggle_element(id, "", card_ && keep_running_value(*card_, edits_), true);
         element.invokable = true;
-        element.focusable = true;
         return element;
     }
     case item_kind::db_new_password:
@@ -281,8 +282,12 @@ access::UiElement DatabasePage::item_element(const SettingsItem& item) const
             element.value = box->text();
         return element;
     }
-    case item_kind::db_reset:
-        return access::make_hyperlink_element(id, "");
+    case item_kind::db_reset: {
+        const auto& settings = mariadb_setting_list();
+        auto at = static_cast<std::size_t>(std::max(item.sub_index, 0));
+        auto name = at < settings.size() ? reset_text(settings[at].label, language) : std::string();
+        return access::make_link_element_enabled(id, name, true);
+    }
     default:
         return access::make_button_element(id, "", button_enabled(item.kind));
     }

@@ -3,6 +3,7 @@
 
 #include "core/encodings/text_direction.h"
 #include "platform/ui/native_window.h"
+#include "window/access/control_elements.h"
 #include "window/access/element_makers.h"
 #include "window/access/element_texts.h"
 #include "window/panel/php_edits.h"
@@ -274,10 +275,8 @@ access::UiElement PhpPage::item_element(const SettingsItem& item) const
     case item_kind::php_extension: {
         bool fixed = !card_ || card_->extensions_fixed;
         auto name = at < layout_.row_names.size() ? layout_.row_names[at] : std::string();
-        auto element = access::make_text_element(id, "");
-        element.role = access::ElementRole::check_box;
-        element.toggled = card_ && extension_edit_state(*card_, edits_, name);
-        element.enabled = !fixed && !saving_;
+        auto element = access::make_toggle_element(id, "", card_ && extension_edit_state(*card_, edits_, name),
+                                                   !fixed && !saving_);
         // The row's note is the box's help: a ticked box whose extension this PHP lacks says so.
         if (const auto said = extension_note(name))
             element.help = std::string(ui_text(language, *said));
@@ -293,18 +292,11 @@ access::UiElement PhpPage::item_element(const SettingsItem& item) const
             element.value = value;
             return element;
         }
-        auto element = access::make_text_element(id, lines[at].name);
-        element.role = access::ElementRole::combo_box;
-        element.value = core::strip_bidi_controls(value);
-        element.enabled = editable();
-        element.expandable = true;
-        return element;
+        return access::make_combo_element(id, lines[at].name, value, editable());
     }
     case item_kind::php_reset:
         if (at < lines.size())
-            return access::make_button_element(
-                id, core::strip_bidi_controls(ui_text_format(language, UiTextId::element_reset, {lines[at].name})),
-                editable());
+            return access::make_button_element(id, reset_text(lines[at].name, language), editable());
         break;
     case item_kind::php_more:
         return access::make_hyperlink_element(id, "");

@@ -7,6 +7,7 @@
 #include "core/trust/root_store.h"
 #include "platform/ui/native_window.h"
 #include "platform/ui/window_messages.h"
+#include "window/access/control_elements.h"
 #include "window/access/element_makers.h"
 #include "window/servers/edit_line_focus.h"
 #include "window/servers/server_page_system.h"
@@ -430,9 +431,7 @@ access::UiElement PortsPage::item_element(const SettingsItem& item) const
     auto id = element_id(item);
     switch (item.kind) {
     case item_kind::ports_choice: {
-        auto element = access::make_text_element(id, "");
-        element.role = access::ElementRole::radio_button;
-        element.selected = item.sub_index == port_choice();
+        auto element = access::make_radio_element(id, "", item.sub_index == port_choice(), true);
         element.invokable = true;
         return element;
     }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "core/encodings/text_direction.h"
 #include "platform/ui/native_window.h"
 #include "platform/ui/popup_menu.h"
+#include "window/access/control_elements.h"
 #include "window/access/element_makers.h"
 #include "window/access/element_texts.h"
 #include "window/settings/settings_elements.h"
@@ -304,7 +306,7 @@ access::UiElement RuntimesPage::item_element(const SettingsItem& item) const
     auto kind = row != nullptr ? button_kind(*row) : ButtonKind::none;
     auto element = access::make_button_element(element_id(item), "", kind != ButtonKind::remove_blocked);
     if (row != nullptr)
-        element.name = row->label + ", " + button_text(kind);
+        element.name = access::join_texts(host_.language(), std::vector{row->label, button_text(kind)});
     if (row != nullptr && kind == ButtonKind::remove_blocked)
         element.help = used_by_text(*row);
     return element;
@@ -328,24 +330,39 @@ std::vector<PageCard> RuntimesPage::cards() const
     return out;
 }
 
-void RuntimesPage::card_elements(std::vector<access::UiElement>& out) const
+void RuntimesPage::card_elements(std::vector<PageElement>& out) const
 {
     SettingsPage::card_elements(out);
+    auto language = host_.language();
     for (std::size_t group = 0; group < model_.groups.size() && group < layout_.rows.size(); ++group) {
+        const auto& title = model_.groups[group].title;
         const auto& rows = model_.groups[group].rows;
         for (std::size_t at = 0; at < rows.size() && at < layout_.rows[group].size(); ++at) {
+            const auto& row = rows[at];
             const auto& rects = layout_.rows[group][at];
-            const auto* job = find_download_job(rows[at], downloads_);
+            auto id = "runtime/" + row.name + "/" + row.version;
+            // The row holds its texts and its button; a download under way is told as its help.
+            auto status = status_text(row);
+            bool downloading = button_kind(row) == ButtonKind::cancel;
+            // A card of several runtimes (web servers, tools) names each row by its runtime.
+            auto label = model_.groups[group].kind.empty() ? runtime_display_name(row.name) : title;
+            // A state that only repeats "Installed" adds nothing.
+            auto state = downloading || status == ui_text(language, UiTextId::installed) ? std::string() : status;
+            auto element = access::make_text_element(id, runtime_row_text(label, row, state, language));
+            element.role = access::ElementRole::group;
+            element.help = downloading ? core::strip_bidi_controls(status) : std::string();
+            element.position_in_set = static_cast<std::int32_t>(at) + 1;
+            element.size_of_set = static_cast<std::int32_t>(rows.size());
+            element.rect = rects.row;
+            out.push_back({std::move(element), true, true});
+            const auto* job = find_download_job(row, downloads_);
             auto fraction = job != nullptr ? download_fraction(*job) : std::nullopt;
             if (!fraction || rects.progress.empty())
                 continue;
-            auto progress = access::make_text_element("runtime/" + rows[at].name + "/" + rows[at].version + "/progress",
-                                                      model_.groups[group].title);
-            progress.role = access::ElementRole::progress_bar;
-            progress.range_value = *fraction;
-            progress.help = status_text(rows[at]);
+            auto progress = access::make_progress_element(id + "/progress", label_with_value(label, row), *fraction);
+            progress.help = core::strip_bidi_controls(status);
             progress.rect = rects.progress;
-            out.push_back(std::move(progress));
+            out.push_back({std::move(progress), false, false});
         }
     }
 }

@@ -45,7 +45,7 @@ public:
     [[nodiscard]] access::UiElement item_element(const SettingsItem& item) const override;
     // A greyed Remove says who uses the version.
     [[nodiscard]] std::string item_tooltip(const SettingsItem& item) const override;
-    void card_elements(std::vector<access::UiElement>& out) const override;
+    void card_elements(std::vector<PageElement>& out) const override;
 
     [[nodiscard]] const RuntimesModel& model() const { return model_; }
     [[nodiscard]] const RuntimeRow* row_of(const SettingsItem& item) const;

@@ -14,7 +14,7 @@ void SettingsPage::paint_shapes(window::Canvas& canvas)
     paint_controls(canvas);
 }
 
-void SettingsPage::card_elements(std::vector<access::UiElement>& out) const
+void SettingsPage::card_elements(std::vector<PageElement>& out) const
 {
     for (auto& card : cards()) {
         if (card.rect.empty())
@@ -22,7 +22,7 @@ void SettingsPage::card_elements(std::vector<access::UiElement>& out) const
         auto element = access::make_text_element(card_prefix_ + card.name, "");
         element.role = access::ElementRole::group;
         element.rect = card.rect;
-        out.push_back(std::move(element));
+        out.push_back({std::move(element), true, false});
     }
 }
 

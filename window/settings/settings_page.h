@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "window/access/ui_element.h"
+#include "window/settings/settings_elements.h"
 #include "window/settings/settings_host.h"
 #include "window/settings/settings_item.h"
 #include "window/shell/canvas.h"
@@ -98,9 +99,9 @@ public:
         (void)item;
         return {};
     }
-    // The page's cards as group elements with their rectangles; a page adds elements of its own
-    // that belong with them (progress bars).
-    virtual void card_elements(std::vector<access::UiElement>& out) const;
+    // The page's cards as group elements with their rectangles, marked as containers; a page adds
+    // elements of its own that belong with them (runtime rows, progress bars).
+    virtual void card_elements(std::vector<PageElement>& out) const;
 
 protected:
     // The page's cards as laid out; one with an empty rectangle is neither painted nor listed.

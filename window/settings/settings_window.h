@@ -15,6 +15,7 @@
 #include "window/access/element_tree.h"
 #include "window/access/window_access.h"
 #include "window/settings/focus_memory.h"
+#include "window/settings/settings_elements.h"
 #include "window/settings/settings_host.h"
 #include "window/settings/settings_page.h"
 #include "window/shell/notice_state.h"
@@ -159,6 +160,8 @@ private:
     void switch_page_by_key(bool backwards);
     void run_item(const SettingsItem& item);
     void scroll_item_into_view(const SettingsItem& item);
+    // Scrolls the least that shows the rectangle (client pixels) inside the page's margins.
+    void scroll_rect_into_view(const window::Rect& rect);
     [[nodiscard]] SettingsItem hit_test(std::int32_t x, std::int32_t y) const;
     [[nodiscard]] std::int32_t mirrored(std::int32_t x) const;
     [[nodiscard]] SettingsPage* current() const;
@@ -166,6 +169,10 @@ private:
     void arm_notice_timer();
     // The element tree (settings_window_access.cc).
     void build_tree(access::ElementTree& tree);
+    // The current page's cards and the items without an edit line, with whole rectangles.
+    [[nodiscard]] std::vector<PageElement> page_elements(const SettingsPage& page) const;
+    // What the page's text painter draws right of the navigation column.
+    [[nodiscard]] std::vector<PageText> page_texts(SettingsPage& page);
     void refresh_access_tree();
     void run_element_actions();
     void run_target_action(const access::UiElement& element, access::ElementAction action, double value);
@@ -215,6 +222,7 @@ private:
     access::AccessPlatformLink access_link_{access_};
     access::ElementTree tree_;
     bool tree_stale_ = true;
+    ElementRects element_rects_;                    // of the tree last built: each element's whole rectangle
     std::optional<access::ElementTree> published_;  // the tree last reported
     struct QueuedAction {
         std::string id;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/ui/window_messages.h"
+#include "window/access/control_elements.h"
 #include "window/access/element_makers.h"
 #include "window/access/tree_diff.h"
 #include "window/settings/settings_elements.h"
@@ -42,18 +43,15 @@ const access::ElementTree* SettingsWindow::element_tree()
 
 void SettingsWindow::build_tree(access::ElementTree& tree)
 {
+    element_rects_.clear();
     if (!exists())
         return;
-    auto nav = access::make_text_element("nav", ui_text(language_, UiTextId::sections));
-    nav.role = access::ElementRole::tab_list;
-    auto nav_index = tree.add(-1, std::move(nav));
+    auto nav_index = tree.add(-1, access::make_nav_group_element(language_));
     for (std::size_t k = 0; k < pages_.size() && k < nav_rects_.size(); ++k) {
         auto number = pages_[k]->number();
-        auto tab = access::make_tab_item_element(
-            plain_item_id({item_kind::nav, number, -1}), ui_text(language_, pages_[k]->title()), number == current_,
-            static_cast<std::int32_t>(k) + 1, static_cast<std::int32_t>(pages_.size()));
+        auto tab = access::make_nav_element(number, ui_text(language_, pages_[k]->title()), number == current_,
+                                            static_cast<std::int32_t>(pages_.size()));
         tab.rect = nav_rects_[k];
-        tab.accelerator = "Ctrl+Tab";
         tab.target = {item_kind::nav, number, {}};
         tree.add(nav_index, std::move(tab));
     }
@@ -64,39 +62,14 @@ void SettingsWindow::build_tree(access::ElementTree& tree)
     group.rect = area;
     group.scrollable = true;
     group.target = {PageTarget, -1, {}};
-    auto most = extent_ - height_;
-    group.vertical_scroll_percent = most > 0 ? std::clamp(scroll_, 0, most) * 100.0 / most : -1.0;
-    group.vertical_view_size = most > 0 ? height_ * 100.0 / extent_ : 100.0;
+    group.vertical_scroll_percent = scroll_percent(scroll_, extent_, height_);
+    group.vertical_view_size = view_size_percent(extent_, height_);
     auto page_index = tree.add(-1, std::move(group));
-    std::vector<PageElement> collected;
     if (page != nullptr) {
-        std::vector<UiElement> cards;
-        page->card_elements(cards);
-        for (auto& card : cards)
-            collected.push_back({std::move(card), true});
-        for (const auto& item : focus_order_) {
-            auto rect = item_rect(item);
-            if (item.kind == item_kind::nav || rect.empty())
-                continue;
-            auto element = page->item_element(item);
-            access::place_clipped(element, rect, area);
-            element.focusable = true;
-            element.target = {item.kind, item.index, {}};
-            collected.push_back({std::move(element), false});
-        }
+        auto collected = page_elements(*page);
+        auto texts = page_texts(*page);
+        settings_element_tree(tree, page_index, "page/", collected, texts, area, language_, element_rects_);
     }
-    std::vector<window::TextRun> runs;
-    if (page != nullptr) {
-        window::Canvas recorder(runs, width_, right_to_left_);
-        recorder.end();
-        page->paint_texts(recorder);
-    }
-    std::vector<PageText> texts;
-    for (auto& run : runs) {
-        if (run.rect.right > nav_width() - scale(4))
-            texts.push_back({run.rect, std::move(run.text), font_class(run.font, fonts_)});
-    }
-    merge_page_elements(tree, page_index, std::move(collected), texts);
     if (!notice_.text.empty() && toast_.shown()) {
         auto parts = access::toast_elements(notice_.text, language_, "");
         auto toast_index = tree.add(-1, std::move(parts[0]));
@@ -105,9 +78,43 @@ void SettingsWindow::build_tree(access::ElementTree& tree)
         parts[2].accelerator = notice_.error == 1 ? "Esc" : "";
         tree.add(toast_index, std::move(parts[2]));
     }
-    if (has_keyboard_focus() && focus_ >= 0 && focus_ < static_cast<std::int32_t>(focus_order_.size()))
+    // On an item with an edit line the line itself has the focus, and says so.
+    if (has_keyboard_focus() && focus_ >= 0 && focus_ < static_cast<std::int32_t>(focus_order_.size()) &&
+        (page == nullptr || page->item_line(focus_order_[focus_]) == nullptr))
         tree.focused_id = element_id(focus_order_[focus_]);
     tree.link_children();
+}
+
+std::vector<PageElement> SettingsWindow::page_elements(const SettingsPage& page) const
+{
+    std::vector<PageElement> collected;
+    page.card_elements(collected);
+    for (const auto& item : focus_order_) {
+        auto rect = item_rect(item);
+        // An item that owns an edit line is read through the line itself.
+        if (item.kind == item_kind::nav || rect.empty() || page.item_line(item) != nullptr)
+            continue;
+        auto element = page.item_element(item);
+        element.rect = rect;
+        element.focusable = true;
+        element.target = {item.kind, item.index, {}};
+        collected.push_back({std::move(element), false, true});
+    }
+    return collected;
+}
+
+std::vector<PageText> SettingsWindow::page_texts(SettingsPage& page)
+{
+    std::vector<window::TextRun> runs;
+    window::Canvas recorder(runs, width_, right_to_left_);
+    recorder.end();
+    page.paint_texts(recorder);
+    std::vector<PageText> texts;
+    for (auto& run : runs) {
+        if (run.rect.right > nav_width() - scale(4))
+            texts.push_back({run.rect, std::move(run.text), font_class(run.font, fonts_), std::move(run.id)});
+    }
+    return texts;
 }
 
 void SettingsWindow::refresh_access_tree()
@@ -185,8 +192,13 @@ void SettingsWindow::run_target_action(const UiElement& element, ElementAction a
     }
     auto found = std::find_if(focus_order_.begin(), focus_order_.end(),
                               [&](const SettingsItem& item) { return element_id(item) == element.id; });
-    if (found == focus_order_.end())
+    if (found == focus_order_.end()) {
+        // A text or a card: the rectangle map of the tree just built says where it lies.
+        auto rect = element_rects_.find(element.id);
+        if (action == ElementAction::scroll_into_view && rect != element_rects_.end())
+            scroll_rect_into_view(rect->second);
         return;
+    }
     auto item = *found;
     if (action == ElementAction::scroll_into_view) {
         scroll_item_into_view(item);

@@ -275,7 +275,11 @@ void SettingsWindow::scroll_item_into_view(const SettingsItem& item)
 {
     if (item.kind == item_kind::nav)
         return;
-    auto rect = item_rect(item);
+    scroll_rect_into_view(item_rect(item));
+}
+
+void SettingsWindow::scroll_rect_into_view(const window::Rect& rect)
+{
     if (rect.empty())
         return;
     if (rect.top < scale(8))

@@ -25,15 +25,6 @@ constexpr std::string_view DatabaseRow = "database";
 constexpr std::string_view WebRow = "web";
 constexpr std::string_view FolderRow = "dir";
 
-std::size_t index_of(const SharedChoiceRow& row, const std::optional<std::string>& value)
-{
-    for (std::size_t at = 0; at < row.options.size(); ++at) {
-        if (row.options[at].second == value)
-            return at;
-    }
-    return 0;
-}
-
 // The change a choice row asks for; the database row's values are runtime names ("mariadb-11.4").
 client::Request choice_change(std::string_view row, const std::optional<std::string>& value)
 {
@@ -49,30 +40,6 @@ client::Request choice_change(std::string_view row, const std::optional<std::str
 }
 
 }  // namespace
-
-std::vector<SharedChoiceRow> shared_choice_rows(const SharedSitesInfo& shared, const RuntimeInfo& runtimes,
-                                                UiLanguage language)
-{
-    std::vector<SharedChoiceRow> rows;
-    SharedChoiceRow php{std::string(PhpRow), "PHP", {}, 0};
-    php.options.push_back({std::string(ui_text(language, UiTextId::project_automatic)), std::nullopt});
-    for (const auto& series : installed_series(runtimes, "php"))
-        php.options.push_back({"PHP " + series, series});
-    php.chosen = index_of(php, shared.php.empty() ? std::nullopt : std::optional<std::string>(shared.php));
-    rows.push_back(std::move(php));
-    SharedChoiceRow database{std::string(DatabaseRow), "MariaDB", {}, 0};
-    database.options.push_back({"—", std::nullopt});
-    for (const auto& series : installed_series(runtimes, "mariadb"))
-        database.options.push_back({"MariaDB " + series, "mariadb-" + series});
-    database.chosen =
-        index_of(database, shared.database.empty() ? std::nullopt : std::optional<std::string>(shared.database));
-    rows.push_back(std::move(database));
-    SharedChoiceRow web{std::string(WebRow), std::string(ui_text(language, UiTextId::settings_web_server)), {}, 0};
-    web.options = {{"Apache", std::string("apache")}, {"nginx", std::string("nginx")}};
-    web.chosen = shared.web == "nginx" ? 1 : 0;
-    rows.push_back(std::move(web));
-    return rows;
-}
 
 std::string shared_address_pattern(const SharedSitesInfo& shared)
 {
@@ -125,16 +92,10 @@ std::string SharedSitesPage::shown_dir() const
     return found != pending_.end() && found->second ? *found->second : shared_.dir;
 }
 
-std::size_t SharedSitesPage::shown_choice(const SharedChoiceRow& row) const
+std::size_t SharedSitesPage::shown_choice(const VersionRow& row) const
 {
     auto found = pending_.find(row.key);
-    if (found == pending_.end())
-        return row.chosen;
-    for (std::size_t at = 0; at < row.options.size(); ++at) {
-        if (row.options[at].second == found->second)
-            return at;
-    }
-    return row.chosen;
+    return window::shown_choice(row, found == pending_.end() ? nullptr : &found->second);
 }
 
 void SharedSitesPage::on_snapshot(const Snapshot& snapshot, bool)
@@ -157,7 +118,8 @@ void SharedSitesPage::on_snapshot(const Snapshot& snapshot, bool)
         host_.show_notice(snapshot.error, true);
     }
     database_port_ = series_server_port(snapshot.databases, shared_.database);
-    rows_ = shared_choice_rows(shared_, snapshot.installed_runtimes, host_.language());
+    rows_ = shared_version_menus(shared_, snapshot.installed_runtimes, host_.language());
+    state_ = shared_card_state(shared_, snapshot.installed_runtimes, host_.language());
 }
 
 void SharedSitesPage::copy_env_lines()
@@ -233,8 +195,8 @@ void SharedSitesPage::choose(std::size_t row)
         return;
     const auto& choices = rows_[row];
     std::vector<std::string> labels;
-    for (const auto& option : choices.options)
-        labels.push_back(option.first);
+    for (const auto& option : choices.choices)
+        labels.push_back(option.label);
     auto shown = shown_choice(choices);
     const auto& box = layout_.boxes[row];
     // The canvas mirrors a right-to-left window; the menu takes the window's own pixels.
@@ -242,11 +204,11 @@ void SharedSitesPage::choose(std::size_t row)
     if (host_.right_to_left() && host_.native() != nullptr)
         x = host_.native()->client_width() - box.right;
     auto chosen = system_.choose(host_.native(), labels, shown, x, box.bottom);
-    if (!chosen || *chosen >= choices.options.size() || *chosen == shown || !host_.connected() ||
+    if (!chosen || *chosen >= choices.choices.size() || *chosen == shown || !host_.connected() ||
         host_.current_page() != number())
         return;
     auto key = rows_[row].key;
-    auto value = rows_[row].options[*chosen].second;
+    auto value = rows_[row].choices[*chosen].value;
     pending_[key] = value;
     send(choice_change(key, value).params, use_label(SharedName, key));
 }
@@ -296,8 +258,8 @@ access::UiElement SharedSitesPage::item_element(const SettingsItem& item) const
         if (row >= rows_.size())
             return access::make_button_element(id, "", true);
         std::vector<std::string> labels;
-        for (const auto& option : rows_[row].options)
-            labels.push_back(option.first);
+        for (const auto& option : rows_[row].choices)
+            labels.push_back(option.label);
         auto element = access::make_choice_element(id, rows_[row].label, labels, shown_choice(rows_[row]));
         element.enabled = host_.connected();
         return element;
@@ -315,6 +277,18 @@ std::vector<PageCard> SharedSitesPage::cards() const
     if (!shared_.loaded)
         return {};
     return {{"card", layout_.card}};
+}
+
+void SharedSitesPage::card_elements(std::vector<PageElement>& out) const
+{
+    SettingsPage::card_elements(out);
+    // The database login is a group of its own inside the card, named by its first line.
+    if (layout_.database_card.empty())
+        return;
+    auto login = access::make_text_element("shared/card/login", "");
+    login.role = access::ElementRole::group;
+    login.rect = layout_.database_card;
+    out.push_back({std::move(login), true, false});
 }
 
 }  // namespace zephrakon::window

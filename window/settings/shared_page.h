@@ -5,26 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "window/panel/panel_versions.h"
+#include "window/projects/missing_runtimes.h"
 #include "window/settings/page_painting.h"
 #include "window/settings/settings_page.h"
 
 // The Shared sites page: every folder of one www folder served as a site of its own. A switch
-// turns them on, the www folder has Change… and Open, and three choice boxes pick the PHP
-// version, the database and the web server. Each change goes to the service at once; the page
+// turns them on, the line under the title says where they open (or what they need, or their
+// problem), the www folder has Change… and Open, and three choice boxes pick the PHP version, the
+// database and the web server. Each change goes to the service at once; the page
 // shows what it sent until the request has finished. Its data comes with every snapshot.
 namespace zephrakon::window {
-
-// One choice box: its key in shared.set, its label and its options (value none for "none").
-struct SharedChoiceRow {
-    std::string key;
-    std::string label;
-    std::vector<std::pair<std::string, std::optional<std::string>>> options;  // label, value
-    std::size_t chosen = 0;
-};
-
-// The rows for the shared-sites state and the installed runtimes: PHP, database, web server.
-[[nodiscard]] std::vector<SharedChoiceRow> shared_choice_rows(const SharedSitesInfo& shared,
-                                                              const RuntimeInfo& runtimes, UiLanguage language);
 
 // "<host>/<folder>/": the host of a localhost root address, else "localhost".
 [[nodiscard]] std::string shared_address_pattern(const SharedSitesInfo& shared);
@@ -52,12 +43,17 @@ public:
     void command(const SettingsItem& item) override;
     void on_snapshot(const Snapshot& snapshot, bool just_connected) override;
     [[nodiscard]] access::UiElement item_element(const SettingsItem& item) const override;
+    void card_elements(std::vector<PageElement>& out) const override;
 
     // The switch as shown: the value sent while it is on its way, else the service's.
     [[nodiscard]] bool shown_on() const;
     // The www folder as shown.
     [[nodiscard]] std::string shown_dir() const;
-    [[nodiscard]] std::size_t shown_choice(const SharedChoiceRow& row) const;
+    [[nodiscard]] std::size_t shown_choice(const VersionRow& row) const;
+    // The line under the title: the sites' missing runtimes or their problem, else where they open.
+    [[nodiscard]] std::string line_text() const;
+    // The line tells a problem (drawn in the error colour).
+    [[nodiscard]] bool line_is_problem() const;
     // The www folder picker (also the Folders page's "Change…").
     void change_www_folder();
     // The main window tried to put a shared.login's .env lines on the clipboard. True when this
@@ -88,7 +84,6 @@ private:
 
     void send(nlohmann::json change, const std::string& label);
     void choose(std::size_t row);
-    [[nodiscard]] std::string line_text() const;
     [[nodiscard]] std::string database_detail() const;
     void copy_env_lines();
     void paint_database_texts(window::Canvas& canvas);
@@ -97,7 +92,8 @@ private:
 
     SharedSystem system_;
     SharedSitesInfo shared_;
-    std::vector<SharedChoiceRow> rows_;
+    std::vector<VersionRow> rows_;
+    SharedCardState state_;                 // the sites' state line, as the main window's card has it
     std::map<std::string, int> in_flight_;  // label to requests out
     std::optional<bool> pending_on_;
     std::map<std::string, std::optional<std::string>> pending_;  // key to the value sent

@@ -12,8 +12,15 @@ std::string SharedSitesPage::line_text() const
 {
     if (!shared_.loaded)
         return {};
+    if (state_.state == ProjectState::needs_download || state_.state == ProjectState::problem)
+        return state_.line;
     return ui_text_format(host_.language(), UiTextId::every_folder_opens_at,
                           {shown_dir(), shared_address_pattern(shared_)});
+}
+
+bool SharedSitesPage::line_is_problem() const
+{
+    return shared_.loaded && state_.state == ProjectState::problem;
 }
 
 std::int32_t SharedSitesPage::layout(const PageArea& area)
@@ -163,7 +170,7 @@ void SharedSitesPage::paint_texts(window::Canvas& canvas)
     auto language = h.language();
     const auto& fonts = h.fonts();
     paint_title(canvas, h, layout_.title, UiTextId::shared_shared_sites);
-    paint_wrapped(canvas, h, layout_.line, line_text(), fonts.regular12, 2);
+    paint_wrapped(canvas, h, layout_.line, line_text(), fonts.regular12, line_is_problem() ? 50 : 2);
     if (!shared_.loaded) {
         paint_line(canvas, h, layout_.loading, ui_text(language, UiTextId::loading), fonts.regular13, 2);
         return;
@@ -180,9 +187,9 @@ void SharedSitesPage::paint_texts(window::Canvas& canvas)
         paint_line(canvas, h, layout_.labels[row], rows_[row].label, fonts.regular12, 2);
         const auto& box = layout_.boxes[row];
         auto shown = shown_choice(rows_[row]);
-        if (shown < rows_[row].options.size())
+        if (shown < rows_[row].choices.size())
             paint_line(canvas, h, {box.left + h.scale(8), box.top, box.right - h.scale(26), box.bottom},
-                       rows_[row].options[shown].first, fonts.regular13, 1);
+                       rows_[row].choices[shown].label, fonts.regular13, 1);
     }
     paint_database_texts(canvas);
 }

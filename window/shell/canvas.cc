@@ -196,11 +196,13 @@ void Canvas::restore()
 void Canvas::draw_text(const Rect& rect, std::string_view text, const Font& font, std::uint32_t colour,
                        const platform::TextPlacement& placement)
 {
+    auto id = std::move(next_id_);
+    next_id_.clear();
     if (text.empty()) {
         return;
     }
     if (runs_ != nullptr) {
-        runs_->push_back({rect, std::string(text), font});
+        runs_->push_back({rect, std::string(text), font, std::move(id)});
         return;
     }
     surface_->draw_text(text_clip_, surface_rect(mirror(rect)), text, font, colour, placement);

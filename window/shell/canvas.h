@@ -15,11 +15,12 @@ namespace zephrakon::window {
 using Font = platform::FontSpec;
 
 // A text that a recording canvas saw: the rectangle exactly as passed (not mirrored), the text
-// and its font.
+// and its font; `id` is the fixed element id its painter gave it, empty for nearly every text.
 struct TextRun {
     Rect rect;
     std::string text;
     Font font;
+    std::string id;
 };
 
 // Where a one-line text sits: at the reading start, centred, or at the reading end.
@@ -69,6 +70,10 @@ public:
     void push_clip(const Rect& rect);
     void restore();
 
+    // The next text recorded gets the element id, so that what it shows never becomes part of
+    // one (a shown password). A drawing canvas ignores it.
+    void name_next_text(std::string id) { next_id_ = std::move(id); }
+
     // Wrapped text from the reading start of the rectangle.
     void text(const Rect& rect, std::string_view text, const Font& font, std::uint32_t colour);
     // One line, centred vertically. `left_to_right_text` keeps addresses, paths and numbers
@@ -90,6 +95,7 @@ private:
     bool shapes_ = false;                              // the shapes pass is on (before `end`)
     std::optional<platform::SurfaceRect> shape_clip_;  // set_clip, mirrored
     std::optional<platform::SurfaceRect> text_clip_;   // push_clip, mirrored
+    std::string next_id_;                              // name_next_text, until the next text
 };
 
 }  // namespace zephrakon::window

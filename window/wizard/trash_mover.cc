@@ -74,6 +74,11 @@ TrashMover::TrashMover()
 {
 }
 
+TrashMover::~TrashMover()
+{
+    set_target({});
+}
+
 void TrashMover::set_target(Announce announce)
 {
     const std::lock_guard lock(shared_->lock);

@@ -48,6 +48,10 @@ public:
     using Announce = std::function<void()>;
 
     TrashMover();
+    // A thread that ends later appends its result but announces it to no one.
+    ~TrashMover();
+    TrashMover(const TrashMover&) = delete;
+    TrashMover& operator=(const TrashMover&) = delete;
 
     void set_target(Announce announce);
     // One TrashCheckResult follows: nothing when refused, move_to_trash when the folder's file

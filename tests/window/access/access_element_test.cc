@@ -38,6 +38,7 @@ protected:
         list.vertical_scroll_percent = 0.0;
         list.vertical_view_size = 40.0;
         list.scrollable = true;
+        list.selection_required = true;
         const std::int32_t list_index = tree.add(-1, list);
         std::int32_t position = 0;
         for (const char* name : {"a", "b", "c"}) {
@@ -264,6 +265,8 @@ TEST_F(AccessElementTest, ValuesStatesAndSelection)
     const auto chosen = element("list").selection().value;
     ASSERT_EQ(chosen.size(), 1u);
     EXPECT_EQ(chosen[0]->id(), "row/b");
+    EXPECT_TRUE(element("list").is_selection_required().value);
+    EXPECT_FALSE(element("row/b").is_selection_required().value);
     EXPECT_EQ(element("row/b").selection_container().value->id(), "list");
     EXPECT_EQ(element("top/new").selection_container().value, nullptr);
 }

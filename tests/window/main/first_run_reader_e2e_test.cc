@@ -119,7 +119,7 @@ TEST_F(FirstRunReaderTest, EachStepIsReadAndAnnouncedUntilThePageCloses)
         "  grouping first-run/offers: Runtimes [enabled]\n"
         "    check box first-run/offer/composer: Composer 2, PHP packages, <size> [checked enabled]\n"
         "    check box first-run/offer/nginx: nginx 1.22, always included; it serves every project, <size> [checked]\n"
-        "  label first-run/trust: While the files download, Zephrakon's certificate is added to your browsers, so "
+        "  label first-run/cert: While the files download, Zephrakon's certificate is added to your browsers, so "
         "projects open on https without warnings. It only works for .localhost addresses, and needs no administrator "
         "rights. [enabled]\n"
         "  label first-run/footer-text: <size> to download · kept in your user folder [enabled]\n"

@@ -11,6 +11,8 @@
 #include "tests/support/environment_guard.h"
 #include "tests/support/temp_folder.h"
 #include "window/access/element_tree.h"
+#include "window/access/element_tree_text.h"
+#include "window/projects/reply_records.h"
 #include "window/servers/apache_page.h"
 #include "window/settings/runtimes_page.h"
 #include "window/settings/settings_window.h"
@@ -203,6 +205,60 @@ TEST_F(SettingsWindowDisplay, TheGreyedRemoveOfAVersionInUseSaysWhoUsesItUnderTh
         settings_->destroy_window();
         settings_.reset();
     }
+}
+
+// The parent of an element in the window's tree; null for a top element.
+const access::UiElement* parent_of(const access::ElementTree& tree, const access::UiElement& element)
+{
+    return access::element_at(tree, element.parent);
+}
+
+// The Shared sites page while the sites wait for a download: the line says so, the card is named
+// by its heading and the database login is a group of its own holding its button; on the Runtimes
+// page each version row is one element named with its state, holding its button.
+TEST_F(SettingsWindowDisplay, SharedSitesAndRuntimeRowsAreGroupsNamedByWhatTheyShow)
+{
+    open();
+    Snapshot snapshot;
+    snapshot.state = ConnectionState::connected;
+    snapshot.installed_runtimes = {{"php", {"8.3.1"}}, {"mariadb", {"11.4.2"}}};
+    snapshot.runtime_list = nlohmann::json::parse(R"({"installed": [
+        {"name": "php", "version": "8.3.1", "folder": "8.3.1", "used_by": ["_shared"]}]})");
+    snapshot.shared = read_shared_reply(nlohmann::json::parse(R"({"on": true, "dir": "/srv/www", "php": "8.4",
+        "database": "mariadb-11.4", "web": "apache",
+        "status": {"state": "needs_download", "missing": ["php 8.4"]}})"));
+    settings_->on_service_reply(snapshot);
+    settings_->open_page(7);
+    (void)settings_->window()->render();
+    const auto* tree = settings_->element_tree();
+    const auto* card = element("shared/card");
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->name, "www folder");
+    EXPECT_NE(element("page/text/Needs PHP 8.4#0"), nullptr) << access::element_tree_text(*tree);
+    const auto* php = element("shared/field/0");
+    ASSERT_NE(php, nullptr);
+    EXPECT_EQ(php->value, "8.4 (not installed)");
+    const auto* login = element("shared/card/login");
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(login->name, "Database www");
+    EXPECT_EQ(parent_of(*tree, *login), card);
+    const auto* copy = element("shared/copy-env");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(parent_of(*tree, *copy), login);
+
+    settings_->open_page(1);
+    (void)settings_->window()->render();
+    tree = settings_->element_tree();
+    const auto* row = element("runtime/php/8.3.1");
+    ASSERT_NE(row, nullptr) << access::element_tree_text(*tree);
+    EXPECT_EQ(row->role, access::ElementRole::group);
+    EXPECT_EQ(row->name.rfind("PHP 8.3.1, Installed", 0), 0u) << row->name;
+    EXPECT_EQ(row->size_of_set, 1);
+    std::vector<std::string> held;
+    for (const auto* child = access::element_at(*tree, row->first_child); child != nullptr;
+         child = access::element_at(*tree, child->next_sibling))
+        held.push_back(child->id);
+    EXPECT_FALSE(held.empty()) << "the row's button lies in it";
 }
 
 // A snapshot of a connected service carrying one Apache reply.

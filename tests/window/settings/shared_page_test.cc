@@ -1,5 +1,6 @@
-// The Shared sites page's database card against a stand-in service: when it shows, what it says,
-// and the .env lines asked for from it and told about in this window.
+// The Shared sites page: the line under its title, its choice boxes as a screen reader reads
+// them, and its database card against a stand-in service: when it shows, what it says, and the
+// .env lines asked for from it and told about in this window.
 #include "window/settings/shared_page.h"
 
 #include <atomic>
@@ -11,6 +12,7 @@
 #include "tests/support/fake_service.h"
 #include "tests/support/wait_until.h"
 #include "tests/window/settings/fake_settings_host.h"
+#include "window/shell/canvas.h"
 #include "window/worker/service_worker.h"
 
 namespace zephrakon::window {
@@ -31,6 +33,19 @@ Snapshot shared_snapshot(bool on, std::string database)
     snapshot.shared.database = std::move(database);
     snapshot.databases = {{"servers", {{{"series", "11.4"}, {"state", "running"}, {"port", 3307}}}}};
     return snapshot;
+}
+
+// The texts the page paints, in painting order.
+std::vector<std::string> painted_texts(SharedSitesPage& page)
+{
+    std::vector<TextRun> runs;
+    Canvas recorder(runs, 800, false);
+    recorder.end();
+    page.paint_texts(recorder);
+    std::vector<std::string> texts;
+    for (auto& run : runs)
+        texts.push_back(std::move(run.text));
+    return texts;
 }
 
 bool has_copy_item(const SharedSitesPage& page)
@@ -63,6 +78,89 @@ TEST(SharedSitesPage, TheDatabaseCardShowsOnlyForSitesOnWithADatabase)
         EXPECT_EQ(page.item_rect(CopyEnv).empty(), !row.shown);
         if (row.shown) {
             EXPECT_EQ(page.item_element(CopyEnv).name, "Copy .env lines");
+        }
+    }
+}
+
+// Under the title: what the sites still need or their problem while on, else where they open.
+TEST(SharedSitesPage, TheLineSaysWhatTheSitesNeedOrTheirProblem)
+{
+    const struct {
+        const char* name;
+        bool on;
+        const char* state;
+        const char* run;
+        std::vector<std::string> missing;
+        const char* problem;
+        const char* line;
+        bool is_problem;
+    } rows[] = {
+        {"off", false, "", "", {}, "", "Every folder in /srv/www opens at localhost/<folder>/", false},
+        {"on and running",
+         true,
+         "ready",
+         "running",
+         {},
+         "",
+         "Every folder in /srv/www opens at localhost/<folder>/",
+         false},
+        {"needs a download", true, "needs_download", "", {"apache 2.4"}, "", "Needs Apache 2.4", false},
+        {"a problem", true, "problem", "", {}, "Port 8080 is taken", "Port 8080 is taken", true},
+        {"a failed run", true, "ready", "failed", {}, "", "Shared sites can't start", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::FakeSettingsHost host;
+        SharedSitesPage page(host, {});
+        auto snapshot = shared_snapshot(row.on, "");
+        snapshot.shared.state = row.state;
+        snapshot.shared.run = row.run;
+        snapshot.shared.missing = row.missing;
+        snapshot.shared.problem = row.problem;
+        page.on_snapshot(snapshot, false);
+        (void)page.layout({0, 600, 0});
+        EXPECT_EQ(page.line_text(), row.line);
+        EXPECT_EQ(page.line_is_problem(), row.is_problem);
+        auto texts = painted_texts(page);
+        ASSERT_GE(texts.size(), 2u);
+        EXPECT_EQ(texts[1], row.line);
+    }
+}
+
+// The three boxes as a screen reader reads them: the label and the shown choice, with a version
+// the sites name but that isn't installed offered as such.
+TEST(SharedSitesPage, TheChoiceBoxesOfferTheInstalledSeriesAndWhatIsMissing)
+{
+    const struct {
+        const char* name;
+        const char* php;
+        const char* database;
+        const char* web;
+        std::vector<std::string> values;
+    } rows[] = {
+        {"nothing named", "", "", "apache", {"Newest installed", "None", "Apache (.htaccess works)"}},
+        {"installed series", "8.2", "mariadb-11.4", "nginx", {"8.2", "MariaDB 11.4", "nginx (lighter, no .htaccess)"}},
+        {"series not installed",
+         "8.3",
+         "mariadb-10.11",
+         "apache",
+         {"8.3 (not installed)", "MariaDB 10.11 (not installed)", "Apache (.htaccess works)"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::FakeSettingsHost host;
+        SharedSitesPage page(host, {});
+        auto snapshot = shared_snapshot(true, row.database);
+        snapshot.shared.php = row.php;
+        snapshot.shared.web = row.web;
+        snapshot.installed_runtimes = {{"php", {"8.2.30"}}, {"mariadb", {"11.4.2"}}};
+        page.on_snapshot(snapshot, false);
+        (void)page.layout({0, 600, 0});
+        const std::vector<std::string> labels{"PHP", "Database", "Web server"};
+        for (std::int32_t box = 0; box < 3; ++box) {
+            auto element = page.item_element({item_kind::shared_field, -1, box});
+            EXPECT_EQ(element.name, labels[static_cast<std::size_t>(box)]);
+            EXPECT_EQ(element.value, row.values[static_cast<std::size_t>(box)]);
         }
     }
 }
