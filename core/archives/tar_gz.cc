@@ -132,8 +132,7 @@ public:
         std::filesystem::path target = dest_ / utf8_to_path(remaining);
         if (!entry.is_folder)
             return write_file(reader, entry, target);
-        if (auto created = create_unpack_folder(target); !created)
-            return created;
+        ZEPH_TRY_VOID(create_unpack_folder(target));
         return reader.skip_inflated(entry.size);
     }
 
@@ -172,10 +171,8 @@ private:
 // One pass over the whole file.
 Result<void> run_pass(TarGzReader& reader, const std::function<Result<void>(const TarEntry&)>& callback)
 {
-    if (auto header = reader.read_gzip_header(); !header)
-        return header;
-    if (auto entries = reader.read_entries(callback); !entries)
-        return entries;
+    ZEPH_TRY_VOID(reader.read_gzip_header());
+    ZEPH_TRY_VOID(reader.read_entries(callback));
     return reader.check_gzip_end();
 }
 

@@ -58,8 +58,7 @@ core::Result<void> make_folder(const std::filesystem::path& folder)
 core::Result<void> make_bin_folders(const std::filesystem::path& root)
 {
     for (const std::filesystem::path& folder : {root, root / "files", root / "info"})
-        if (auto made = make_folder(folder); !made)
-            return made;
+        ZEPH_TRY_VOID(make_folder(folder));
     return core::succeeded();
 }
 

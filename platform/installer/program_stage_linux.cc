@@ -47,8 +47,7 @@ core::Result<void> copy_libraries(const std::filesystem::path& folder, const std
         if (entry.path().extension() != ".so" ||
             entry.symlink_status(unreadable).type() != std::filesystem::file_type::regular)
             continue;
-        if (auto copied = copy_file_checked(entry.path(), stage / entry.path().filename()); !copied)
-            return copied;
+        ZEPH_TRY_VOID(copy_file_checked(entry.path(), stage / entry.path().filename()));
     }
     return core::succeeded();
 }

@@ -119,10 +119,8 @@ core::Result<void> load_key(MasterKey& key, bool create)
         return core::succeeded();
     if (!create)
         return core::failed("the sealing key is missing");
-    if (auto prepared = prepare_folder(path->parent_path()); !prepared)
-        return prepared;
-    if (auto created = create_key(*path); !created)
-        return created;
+    ZEPH_TRY_VOID(prepare_folder(path->parent_path()));
+    ZEPH_TRY_VOID(create_key(*path));
     ZEPH_TRY(auto second_read, read_key(*path, key));
     if (second_read != KeyRead::read)
         return core::failed("the sealing key is missing");

@@ -240,14 +240,12 @@ core::Result<void> remove_from_nickname(const std::filesystem::path& folder, con
                                         const std::vector<Bytes>& certificates, std::span<const std::uint8_t> der)
 {
     for (std::size_t i = 0; i < certificates.size(); ++i)
-        if (auto deleted = delete_one(folder, nickname.name); !deleted)
-            return deleted;
+        ZEPH_TRY_VOID(delete_one(folder, nickname.name));
     for (std::size_t i = 0; i < certificates.size(); ++i) {
         if (same_bytes(certificates[i], der))
             continue;
         std::string trust = i < nickname.trust.size() ? nickname.trust[i] : std::string(",,");
-        if (auto added = add_certificate(folder, certificates[i], nickname.name, trust); !added)
-            return added;
+        ZEPH_TRY_VOID(add_certificate(folder, certificates[i], nickname.name, trust));
     }
     return core::succeeded();
 }
@@ -326,8 +324,7 @@ core::Result<void> nss_add(const std::filesystem::path& folder, std::span<const 
                            std::string_view nickname)
 {
     if (!database_exists(folder)) {
-        if (auto made = make_database(folder); !made)
-            return made;
+        ZEPH_TRY_VOID(make_database(folder));
         return add_certificate(folder, der, std::string(nickname), std::string(TrustedAuthority));
     }
     ZEPH_TRY(auto placement, find_certificate(folder, der));
@@ -351,8 +348,7 @@ core::Result<void> nss_remove(const std::filesystem::path& folder, std::span<con
                                  [&](const Bytes& certificate) { return same_bytes(certificate, der); });
         if (!holds)
             continue;
-        if (auto removed = remove_from_nickname(folder, nickname, certificates, der); !removed)
-            return removed;
+        ZEPH_TRY_VOID(remove_from_nickname(folder, nickname, certificates, der));
     }
     return core::succeeded();
 }

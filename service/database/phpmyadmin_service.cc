@@ -56,8 +56,7 @@ core::Result<void> PhpMyAdminService::load_secret_locked()
         return core::succeeded();
     }
     std::array<std::uint8_t, 32> bytes{};
-    if (auto filled = core::random_bytes(bytes); !filled)
-        return filled;
+    ZEPH_TRY_VOID(core::random_bytes(bytes));
     std::string made = core::hex_encode(bytes);
     if (auto kept = secrets_.write_secret(core::kBlowfishSecretName, made); !kept)
         return core::failed(kept.error());

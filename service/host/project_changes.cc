@@ -78,12 +78,10 @@ Result<ProjectStatus> after_change(Service& service, Result<ProjectStatus> entry
 
 Result<ProjectList> list_projects(Service& service)
 {
-    auto list = service.projects->projects_list();
-    if (!list)
-        return list;
+    ZEPH_TRY(auto list, service.projects->projects_list());
     if (service.web_sites) {
         const WebStatus status = service.web_sites->status();
-        for (ProjectStatus& entry : list->projects)
+        for (ProjectStatus& entry : list.projects)
             add_site_fields(entry, status.sites);
     }
     return list;

@@ -58,11 +58,9 @@ Result<AppConfig> ConfigStore::edit(const Change& change)
 {
     assert(change);
     const std::lock_guard hold(registry_lock_);
-    auto settings = read_locked();
-    if (!settings)
-        return settings;
-    ZEPH_TRY_VOID(change(*settings));
-    ZEPH_TRY_VOID(save_locked(*settings));
+    ZEPH_TRY(auto settings, read_locked());
+    ZEPH_TRY_VOID(change(settings));
+    ZEPH_TRY_VOID(save_locked(settings));
     return settings;
 }
 

@@ -105,12 +105,10 @@ Result<std::unique_ptr<ChildProcess>> start_nginx(const NginxPlace& place)
     std::filesystem::create_directories(logs, ignored);
     std::filesystem::create_directories(web_temp_folder(place.web_folder), ignored);
     stop_nginx(place);
-    Result<std::unique_ptr<ChildProcess>> process =
-        launch(place, *program, {"-c", "nginx.conf"}, logs / "nginx-output.log");
-    if (!process)
-        return process;
-    if ((*process)->wait(kStartGrace)) {
-        process->reset();
+    ZEPH_TRY(std::unique_ptr<ChildProcess> process,
+             launch(place, *program, {"-c", "nginx.conf"}, logs / "nginx-output.log"));
+    if (process->wait(kStartGrace)) {
+        process.reset();
         std::string error = nginx_log_tail(nginx_error_log(place.web_folder));
         if (error.empty())
             error = nginx_log_tail(logs / "nginx-output.log");

@@ -52,8 +52,7 @@ Result<WebSettingsView> WebSettingsService::set(const WebSettingsChanges& change
         Result<WebSettings> found = web_settings_from_config(config);
         old_settings = found ? *found : WebSettings{};
         new_settings = old_settings;
-        if (auto applied = apply_web_changes(new_settings, changes); !applied)
-            return applied;
+        ZEPH_TRY_VOID(apply_web_changes(new_settings, changes));
         write_web_settings(config, new_settings);
         return succeeded();
     };
