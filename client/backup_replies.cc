@@ -9,6 +9,69 @@ namespace zephrakon::client {
 using nlohmann::json;
 namespace keys = core::protocol::keys;
 
+namespace {
+
+BackupJobKind read_job_kind(const json& job)
+{
+    const std::string kind = core::text_or_empty(job, keys::Kind);
+    if (kind == "restore")
+        return BackupJobKind::restore;
+    if (kind == "create")
+        return BackupJobKind::create;
+    return BackupJobKind::backup;
+}
+
+DatabaseStep read_database_step(const json& job)
+{
+    const std::string step = core::text_or_empty(job, keys::Database);
+    if (step == "saving")
+        return DatabaseStep::saving;
+    if (step == "saved")
+        return DatabaseStep::saved;
+    if (step == "loading")
+        return DatabaseStep::loading;
+    return DatabaseStep::none;
+}
+
+void read_plan_parts(const json& result, BackupPlan& plan)
+{
+    if (const json* folders = core::array_member(result, keys::Folders)) {
+        for (const json& folder : *folders) {
+            std::string name = core::text_or_empty(folder, keys::Name);
+            if (!name.empty())
+                plan.folders.push_back({std::move(name), core::uint64_member(folder, keys::Bytes).value_or(0)});
+        }
+    }
+    if (const json* database = core::object_member(result, keys::Database)) {
+        std::string name = core::text_or_empty(*database, keys::Name);
+        if (!name.empty()) {
+            plan.database = std::move(name);
+            plan.database_bytes = core::uint64_member(*database, keys::Bytes).value_or(0);
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<BackupPlan> read_backup_plan(const json& result)
+{
+    BackupPlan plan;
+    plan.name = core::text_or_empty(result, keys::Name);
+    if (plan.name.empty())
+        return std::nullopt;
+    plan.bytes = core::uint64_member(result, keys::Bytes).value_or(0);
+    plan.complete = core::bool_member(result, keys::Complete).value_or(true);
+    plan.default_file = core::text_or_empty(result, keys::DefaultFile);
+    read_plan_parts(result, plan);
+    return plan;
+}
+
+BackupVersions read_backup_versions(const json& versions)
+{
+    return BackupVersions{core::text_or_empty(versions, keys::Php), core::text_or_empty(versions, keys::Database),
+                          core::text_or_empty(versions, keys::Node), core::text_or_empty(versions, keys::Python)};
+}
+
 BackupInspection read_backup_inspection(const json& result)
 {
     BackupInspection read;
@@ -29,7 +92,10 @@ BackupJob read_backup_job(const json& job)
 {
     BackupJob read;
     read.state = read_job_state(job);
+    read.kind = read_job_kind(job);
     read.backup = is_backup_job(job);
+    read.database = read_database_step(job);
+    read.cancellable = core::bool_member(job, keys::Cancellable).value_or(true);
     if (const json* log = core::array_member(job, keys::Log))
         for (const json& line : *log)
             read.log.push_back(line.is_string() ? line.get<std::string>() : std::string());

@@ -56,4 +56,9 @@ std::optional<DatabaseEnv> read_database_env(const json& result)
     return DatabaseEnv{pairs_of(*env), core::text_or_empty(result, keys::EnvFile)};
 }
 
+std::string read_signon_url(const json& result)
+{
+    return core::text_or_empty(result, keys::Url);
+}
+
 }  // namespace zephrakon::client

@@ -9,8 +9,9 @@
 
 #include "core/mariadb/env_lines.h"
 
-// What zeph reads of the database replies: the servers of databases.list and a project's login
-// (databases.login). Reading never fails: a missing or mistyped member keeps its default.
+// What zeph and the window read of the database replies: the servers of databases.list, a
+// project's login (databases.login) and the address of a phpMyAdmin sign-on (phpmyadmin.login).
+// Reading never fails: a missing or mistyped member keeps its default.
 namespace zephrakon::client {
 
 struct DatabaseServer {
@@ -34,5 +35,8 @@ struct DatabaseEnv {
 
 // A databases.login result; none when it has no "env".
 [[nodiscard]] std::optional<DatabaseEnv> read_database_env(const nlohmann::json& result);
+
+// The one-time address that signs phpMyAdmin in; empty when the result names none.
+[[nodiscard]] std::string read_signon_url(const nlohmann::json& result);
 
 }  // namespace zephrakon::client

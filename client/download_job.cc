@@ -18,6 +18,7 @@ DownloadJobReply read_download_job(const nlohmann::json& job)
     read.requested = core::text_or_empty(job, keys::Requested);
     read.received = core::uint64_member(job, keys::Received);
     read.total = core::uint64_member(job, keys::Total);
+    read.message = core::text_or_empty(job, keys::Message);
     return read;
 }
 

@@ -21,6 +21,7 @@ struct DownloadJobReply {
     std::string requested;  // the version asked for
     std::optional<std::uint64_t> received;
     std::optional<std::uint64_t> total;
+    std::string message;  // what the ended job says
 };
 
 [[nodiscard]] DownloadJobReply read_download_job(const nlohmann::json& job);

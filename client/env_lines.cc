@@ -34,4 +34,20 @@ std::string read_env_lines(const nlohmann::json& result)
     return lines;
 }
 
+std::string env_pair_lines(const core::EnvPairs& pairs)
+{
+    std::string lines;
+    std::size_t room = 0;
+    for (const auto& [name, value] : pairs)
+        room += name.size() + value.size() + 3;
+    lines.reserve(room);
+    for (const auto& [name, value] : pairs) {
+        lines += name;
+        lines += '=';
+        lines += value;
+        lines += "\r\n";
+    }
+    return lines;
+}
+
 }  // namespace zephrakon::client

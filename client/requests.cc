@@ -1,5 +1,6 @@
 #include "client/requests.h"
 
+#include "core/encodings/json_members.h"
 #include "core/protocol/keys.h"
 #include "core/protocol/methods.h"
 
@@ -94,6 +95,19 @@ Request project_log(std::string_view name, std::int64_t lines)
 Request project_create(const json& params)
 {
     return {methods::ProjectsCreate, params};
+}
+
+Request project_create(std::string_view template_id, std::string_view name, std::string_view parent,
+                       const std::map<std::string, std::optional<std::string>>& versions)
+{
+    json wanted = json::object();
+    for (const auto& [kind, version] : versions)
+        wanted[kind] = version ? json(*version) : json(nullptr);
+    return {methods::ProjectsCreate,
+            {{key(keys::Template), template_id},
+             {key(keys::Name), name},
+             {key(keys::Parent), parent},
+             {key(keys::Versions), std::move(wanted)}}};
 }
 
 Request create_job(std::int64_t id)
@@ -211,6 +225,11 @@ Request phpmyadmin_series_login(std::string_view series, std::string_view lang)
     return {methods::PhpmyadminLogin, {{key(keys::Series), series}, {key(keys::Lang), lang}}};
 }
 
+Request phpmyadmin_project_login(std::string_view project, std::string_view lang)
+{
+    return {methods::PhpmyadminLogin, {{key(keys::Project), project}, {key(keys::Lang), lang}}};
+}
+
 Request shared_settings()
 {
     return plain(methods::SharedGet);
@@ -224,6 +243,14 @@ Request shared_settings_without_folders()
 Request shared_settings_change(const json& change)
 {
     return {methods::SharedSet, change};
+}
+
+Request without_folder_listing(Request change)
+{
+    if (!change.params.is_object())
+        change.params = json::object();
+    change.params[keys::Folders] = false;
+    return change;
 }
 
 Request shared_on(bool on)
@@ -339,6 +366,14 @@ Request backup_start(std::string_view project, bool database, const std::optiona
     return request;
 }
 
+Request backup_start(std::string_view project, bool database, std::string_view to,
+                     const std::vector<std::string>& leave_out)
+{
+    Request request = backup_start(project, database, std::string(to));
+    request.params[keys::LeaveOut] = leave_out;
+    return request;
+}
+
 Request backup_inspect(std::string_view file)
 {
     return {methods::BackupInspect, {{key(keys::File), file}}};
@@ -398,3 +433,12 @@ Request projects_folder_change(std::string_view projects_dir)
 }
 
 }  // namespace zephrakon::client::requests
+
+namespace zephrakon::client {
+
+std::string request_series(const Request& request)
+{
+    return core::text_or_empty(request.params, core::protocol::keys::Series);
+}
+
+}  // namespace zephrakon::client

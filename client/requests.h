@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +19,9 @@ struct Request {
     std::string_view method;
     nlohmann::json params = nlohmann::json::object();
 };
+
+// The PHP or MariaDB series a request is about (its params' "series"); empty when it names none.
+[[nodiscard]] std::string request_series(const Request& request);
 
 namespace requests {
 
@@ -39,6 +44,9 @@ namespace requests {
 [[nodiscard]] Request project_log(std::string_view name, std::int64_t lines);
 // `params` as the new-project wizard built them.
 [[nodiscard]] Request project_create(const nlohmann::json& params);
+// A new project from a template in `parent`; a runtime's version of none asks for none of it.
+[[nodiscard]] Request project_create(std::string_view template_id, std::string_view name, std::string_view parent,
+                                     const std::map<std::string, std::optional<std::string>>& versions);
 [[nodiscard]] Request create_job(std::int64_t id);
 
 // Web front and certificates.
@@ -75,10 +83,13 @@ namespace requests {
 [[nodiscard]] Request mariadb_root_password_change(std::string_view series, std::string_view password);
 // phpMyAdmin signed in as root of a MariaDB series, in the language of `lang` ("en", "ar", "ku").
 [[nodiscard]] Request phpmyadmin_series_login(std::string_view series, std::string_view lang);
+[[nodiscard]] Request phpmyadmin_project_login(std::string_view project, std::string_view lang);
 [[nodiscard]] Request shared_settings();
 // The shared sites' settings without their folder listing.
 [[nodiscard]] Request shared_settings_without_folders();
 [[nodiscard]] Request shared_settings_change(const nlohmann::json& change);
+// A shared-sites change as `change` asks it, answered without the folder listing.
+[[nodiscard]] Request without_folder_listing(Request change);
 // One change of the shared sites' settings each. No PHP is the newest installed one, no folder the
 // default www folder, no MariaDB version no database.
 [[nodiscard]] Request shared_on(bool on);
@@ -110,8 +121,11 @@ namespace requests {
 // Backups.
 [[nodiscard]] Request backup_plan(std::string_view project);
 [[nodiscard]] Request backup_start(std::string_view project, bool database, const std::optional<std::string>& to);
-// `params` as the backup dialog built them (a name, a file, the database, the folders left out).
+// `params` as given (a name, a file, the database, the folders left out).
 [[nodiscard]] Request backup_start(const nlohmann::json& params);
+// The backup dialog's: to its file, leaving out the package folders named.
+[[nodiscard]] Request backup_start(std::string_view project, bool database, std::string_view to,
+                                   const std::vector<std::string>& leave_out);
 [[nodiscard]] Request backup_inspect(std::string_view file);
 [[nodiscard]] Request backup_restore(std::string_view project, std::string_view file, bool files, bool database,
                                      bool install);

@@ -26,6 +26,11 @@ AvailableRuntime read_available(const json& entry)
 
 }  // namespace
 
+std::map<std::string, std::string> read_runtime_defaults(const json& result)
+{
+    return core::text_map_member(result, keys::Defaults);
+}
+
 RuntimeListing read_runtime_listing(const json& result)
 {
     RuntimeListing read;
@@ -39,10 +44,7 @@ RuntimeListing read_runtime_listing(const json& result)
     read.platform = core::text_or_empty(result, keys::Platform);
     for (const json& entry : array_or_empty(result, keys::Available))
         read.available.push_back(read_available(entry));
-    if (const json* defaults = core::object_member(result, keys::Defaults))
-        for (const auto& [name, series] : defaults->items())
-            if (series.is_string())
-                read.defaults[name] = series.get<std::string>();
+    read.defaults = read_runtime_defaults(result);
     if (const json* phpmyadmin = core::object_member(result, keys::PhpMyAdmin))
         read.phpmyadmin = read_phpmyadmin_state(*phpmyadmin);
     const json* list = core::object_member(result, keys::List);

@@ -64,6 +64,8 @@ struct RuntimeListing {
 };
 
 [[nodiscard]] RuntimeListing read_runtime_listing(const nlohmann::json& result);
+// The listing's "defaults" alone, for a reader that wants nothing else of it.
+[[nodiscard]] std::map<std::string, std::string> read_runtime_defaults(const nlohmann::json& result);
 // `reply` as it is, but a reply without the list (it couldn't be fetched) keeps the list and the
 // offered versions of `previous`, without the reply's list error.
 [[nodiscard]] RuntimeListing keep_runtime_list(const RuntimeListing& previous, RuntimeListing reply);

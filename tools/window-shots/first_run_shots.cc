@@ -159,13 +159,14 @@ void page_shot(const ShotSaver& save, const Look& look, const PageState& shown)
     save(*picture, std::string("first-run-") + shown.name + "-" + look.name);
 }
 
-void bar_shot(const ShotSaver& save, const Look& look, const char* name, const UpdateStatus& status, bool samples)
+void bar_shot(const ShotSaver& save, const Look& look, const char* name, const client::UpdateStatus& status,
+              bool samples)
 {
     test::QuietFirstRunHost host(look.language, 0);
     UpdateBar bar(host);
     (void)bar.take_status(status, false, 0, "2026-12-27", look.language);
     if (samples) {
-        UpdateStatus later = status;
+        client::UpdateStatus later = status;
         later.done += 2097152;
         (void)bar.take_status(later, false, 2'000'000'000, "2026-12-27", look.language);
     }
@@ -188,17 +189,17 @@ void bar_shot(const ShotSaver& save, const Look& look, const char* name, const U
 
 void first_run_shots(const ShotSaver& save)
 {
-    UpdateStatus downloading;
-    downloading.state = 3;
+    client::UpdateStatus downloading;
+    downloading.state = client::UpdateState::downloading;
     downloading.version = "0.2.0";
     downloading.size = 52428800;
     downloading.done = 13107200;
     downloading.notes_url = "https://zephrakon.test/notes/0.2.0";
-    UpdateStatus ready = downloading;
-    ready.state = 4;
+    client::UpdateStatus ready = downloading;
+    ready.state = client::UpdateState::ready;
     ready.done = ready.size;
     ready.file = "/home/ana/.local/share/zephrakon/updates/zephrakon-0.2.0.zpk";
-    UpdateStatus without_notes = ready;
+    client::UpdateStatus without_notes = ready;
     without_notes.notes_url.clear();
     for (const Look& look : kLooks) {
         for (const PageState& shown : kPageStates)

@@ -31,9 +31,9 @@ ProjectInfo fixture_project()
     return shop;
 }
 
-BackupPlan fixture_plan()
+client::BackupPlan fixture_plan()
 {
-    BackupPlan plan;
+    client::BackupPlan plan;
     plan.name = "shop";
     plan.bytes = 48 * 1048576;
     plan.folders = {{"vendor", 31 * 1048576}, {"node_modules", 12 * 1048576}};
@@ -157,7 +157,7 @@ void backup_shots(const Save& save, UiLanguage language, const std::string& code
         [&](platform::DialogHost& host, std::uint32_t message, std::uint64_t) {
             if (message != platform::WM_INITDIALOG)
                 return;
-            show_job_start(host, job_title(BackupJobKind::backup, "shop", language), language);
+            show_job_start(host, job_title(client::BackupJobKind::backup, "shop", language), language);
             show_job_status(host, status, language, false);
         },
         "dialog-job-backup-" + code);

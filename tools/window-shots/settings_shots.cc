@@ -42,7 +42,7 @@ Snapshot sample_snapshot()
     snapshot.shared.address = "http://localhost:8080/";
     snapshot.databases = {
         {"servers", {{{"series", "10.11"}, {"version", "10.11.6"}, {"state", "running"}, {"port", 3307}}}}};
-    snapshot.update.state = 4;
+    snapshot.update.state = client::UpdateState::ready;
     snapshot.update.current = "0.1.0";
     snapshot.update.version = "0.2.0";
     snapshot.update.size = 41943040;

@@ -58,7 +58,7 @@ Snapshot fixture()
     snapshot.state = ConnectionState::connected;
     snapshot.projects_dir = "/home/ana/Zephrakon";
     snapshot.templates_loaded = true;
-    snapshot.templates = json::parse(R"([
+    snapshot.templates = client::read_template_entries(json::parse(R"([
         {"id": "laravel", "title": {"en": "Laravel", "ar": "لارافيل", "ku": "لاراڤێڵ"},
          "description": {"en": "A PHP web application with a database", "ar": "تطبيق ويب بلغة PHP مع قاعدة بيانات",
                          "ku": "بەرنامەیەکی وێب بە PHP لەگەڵ بنکەدراوە"},
@@ -71,7 +71,7 @@ Snapshot fixture()
         {"id": "node", "title": {"en": "Node.js app", "ar": "تطبيق Node.js", "ku": "بەرنامەی Node.js"},
          "mark": "N", "mark_bg": "#3C873A", "mark_fg": "#FFFFFF", "chips": ["Node.js"], "config": {"node": "22"}},
         {"id": "wordpress", "title": {"en": "WordPress"}, "mark": "W", "mark_bg": "#21759B", "mark_fg": "#FFFFFF",
-         "chips": ["PHP", "MariaDB"], "config": {"php": null, "database": "mariadb-11.4"}}])");
+         "chips": ["PHP", "MariaDB"], "config": {"php": null, "database": "mariadb-11.4"}}])"));
     snapshot.installed_runtimes = {{"php", {"8.4.1", "8.3.9"}}, {"mariadb", {"11.4.2"}}, {"node", {"20.11.0"}}};
     snapshot.servers.http_port = 80;
     snapshot.servers.https_port = 443;
@@ -171,7 +171,7 @@ void list_shot(const ShotSaver& save, const Look& look, const char* name, const 
 {
     StillHost host(look.language);
     Snapshot snapshot = fixture();
-    snapshot.templates = json::array();
+    snapshot.templates.clear();
     snapshot.templates_loaded = loaded;
     snapshot.templates_error = error;
     WizardFlow flow(host, snapshot);

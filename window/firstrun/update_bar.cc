@@ -9,8 +9,6 @@
 namespace zephrakon::window {
 namespace {
 
-constexpr std::uint8_t kDownloading = 3;
-constexpr std::uint8_t kIdle = 1;
 constexpr std::uint8_t kDownloadingIcon = 8;
 constexpr std::uint8_t kReadyIcon = 9;
 
@@ -30,12 +28,12 @@ UiTextId button_text(UpdateButton button)
 
 }  // namespace
 
-std::optional<std::string> UpdateBar::take_status(const UpdateStatus& status, bool hidden, std::int64_t now,
+std::optional<std::string> UpdateBar::take_status(const client::UpdateStatus& status, bool hidden, std::int64_t now,
                                                   const std::string& today, UiLanguage language)
 {
     status_ = status;
     today_ = today;
-    if (status.state == kDownloading)
+    if (status.state == client::UpdateState::downloading)
         add_download_sample(samples_, now, status.done);
     else
         samples_.clear();
@@ -52,7 +50,7 @@ std::optional<std::string> UpdateBar::take_status(const UpdateStatus& status, bo
 UpdateBarTexts UpdateBar::texts(UiLanguage language) const
 {
     std::optional<double> left;
-    if (status_.state == kDownloading)
+    if (status_.state == client::UpdateState::downloading)
         left = remaining_download_seconds(samples_, status_.size);
     return update_bar_texts(mode_, status_, left, language);
 }
@@ -211,10 +209,10 @@ void UpdateBar::press(UpdateButton button, const std::string& today, UiLanguage 
             host_.open_notes(status_.notes_url);
         break;
     case UpdateButton::cancel:
-        if (!host_.downloading_and_connected() || status_.state != kDownloading)
+        if (!host_.downloading_and_connected() || status_.state != client::UpdateState::downloading)
             return;
         host_.cancel_update();
-        status_.state = kIdle;
+        status_.state = client::UpdateState::idle;
         mode_ = update_bar_mode(status_, later_, today);
         layout_.mode = mode_;
         focus_ = -1;

@@ -61,10 +61,11 @@ public:
 
     // Each snapshot: samples the download, and tells of a newly ready version. `hidden` is true
     // while something else (the first-run page) has the window. Answers the text to announce.
-    [[nodiscard]] std::optional<std::string> take_status(const UpdateStatus& status, bool hidden, std::int64_t now,
-                                                         const std::string& today, UiLanguage language);
+    [[nodiscard]] std::optional<std::string> take_status(const client::UpdateStatus& status, bool hidden,
+                                                         std::int64_t now, const std::string& today,
+                                                         UiLanguage language);
     [[nodiscard]] UpdateBarMode mode() const { return mode_; }
-    [[nodiscard]] const UpdateStatus& status() const { return status_; }
+    [[nodiscard]] const client::UpdateStatus& status() const { return status_; }
     [[nodiscard]] const UpdateBarLayout& layout() const { return layout_; }
     [[nodiscard]] UpdateBarTexts texts(UiLanguage language) const;
 
@@ -87,7 +88,7 @@ public:
 
 private:
     UpdateBarHost& host_;
-    UpdateStatus status_;
+    client::UpdateStatus status_;
     UpdateBarMode mode_ = UpdateBarMode::hidden;
     std::optional<LaterChoice> later_;
     DownloadSamples samples_;

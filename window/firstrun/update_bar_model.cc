@@ -12,11 +12,6 @@
 namespace zephrakon::window {
 namespace {
 
-constexpr std::uint8_t kChecking = 2;
-constexpr std::uint8_t kDownloading = 3;
-constexpr std::uint8_t kReady = 4;
-constexpr std::uint8_t kFailed = 5;
-
 // Values in a right-to-left sentence keep their own reading order.
 std::string value_text(std::string text, UiLanguage language)
 {
@@ -31,22 +26,22 @@ std::string fill(UiLanguage language, UiTextId id, std::initializer_list<std::st
 
 }  // namespace
 
-UpdateBarMode update_bar_mode(const UpdateStatus& status, const std::optional<LaterChoice>& later,
+UpdateBarMode update_bar_mode(const client::UpdateStatus& status, const std::optional<LaterChoice>& later,
                               const std::string& today)
 {
     if (status.version.empty())
         return UpdateBarMode::hidden;
-    if (status.state == kDownloading)
+    if (status.state == client::UpdateState::downloading)
         return UpdateBarMode::downloading;
-    if (status.state != kReady)
+    if (status.state != client::UpdateState::ready)
         return UpdateBarMode::hidden;
     if (later && later->version == status.version && later->date == today)
         return UpdateBarMode::hidden;
     return UpdateBarMode::ready;
 }
 
-UpdateBarTexts update_bar_texts(UpdateBarMode mode, const UpdateStatus& status, std::optional<double> seconds_left,
-                                UiLanguage language)
+UpdateBarTexts update_bar_texts(UpdateBarMode mode, const client::UpdateStatus& status,
+                                std::optional<double> seconds_left, UiLanguage language)
 {
     std::string version = value_text(status.version, language);
     if (mode == UpdateBarMode::downloading) {
@@ -69,19 +64,19 @@ UpdateBarTexts update_bar_texts(UpdateBarMode mode, const UpdateStatus& status, 
     return {};
 }
 
-UpdateCardTexts updates_card_texts(const UpdateStatus& status, UiLanguage language)
+UpdateCardTexts updates_card_texts(const client::UpdateStatus& status, UiLanguage language)
 {
     if (status.version.empty())
         return {};
     std::string version = value_text(status.version, language);
-    if (status.state == kDownloading) {
+    if (status.state == client::UpdateState::downloading) {
         return {fill(language, UiTextId::downloading_zephrakon, {version}),
                 fill(language, UiTextId::mb,
                      {value_text(megabytes_text(status.done), language),
                       value_text(megabytes_text(status.size), language)}),
                 false};
     }
-    if (status.state == kReady) {
+    if (status.state == client::UpdateState::ready) {
         return {fill(language, UiTextId::update_zephrakon_ready, {version}),
                 fill(language, UiTextId::update_version_downloaded_and_checked,
                      {value_text(size_text(status.size), language)}),
@@ -90,16 +85,16 @@ UpdateCardTexts updates_card_texts(const UpdateStatus& status, UiLanguage langua
     return {};
 }
 
-std::string update_check_error_text(const UpdateStatus& status, UiLanguage language)
+std::string update_check_error_text(const client::UpdateStatus& status, UiLanguage language)
 {
     if (!status.available)
         return std::string(ui_text(language, UiTextId::updates_arent_available_computer_yet));
-    if (status.state == kFailed)
+    if (status.state == client::UpdateState::failed)
         return ui_text_format(language, UiTextId::last_check_didnt_work, {status.error});
     return {};
 }
 
-double update_progress_fraction(const UpdateStatus& status)
+double update_progress_fraction(const client::UpdateStatus& status)
 {
     if (status.size == 0)
         return 0.0;
@@ -180,12 +175,12 @@ std::string clock_text(const CalendarDate& date)
 
 }  // namespace
 
-std::string update_checked_text(const UpdateStatus& status, std::string_view version,
+std::string update_checked_text(const client::UpdateStatus& status, std::string_view version,
                                 const std::optional<CalendarDate>& last_checked, const CalendarDate& today,
                                 UiLanguage language)
 {
     std::string phrase;
-    if (status.state == kChecking) {
+    if (status.state == client::UpdateState::checking) {
         phrase = ui_text(language, UiTextId::checking_now);
     } else if (!last_checked) {
         phrase = ui_text(language, UiTextId::not_checked_yet);
@@ -206,12 +201,11 @@ bool notes_url_allowed(const std::optional<std::string>& address)
     return address && core::is_plain_https_url(*address);
 }
 
-UpdateNowStep update_now_step(const UpdateNowWindow& window, const UpdateStatus& status)
+UpdateNowStep update_now_step(const UpdateNowWindow& window, const client::UpdateStatus& status)
 {
-    constexpr std::uint8_t Ready = 4;
     if (window.closing || !window.worker || window.job_dialog || window.settings_question)
         return UpdateNowStep::ignored;
-    if (status.state != Ready || status.file.empty())
+    if (status.state != client::UpdateState::ready || status.file.empty())
         return UpdateNowStep::ignored;
     return window.trash_moving ? UpdateNowStep::wait_for_trash : UpdateNowStep::start;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "client/update_status.h"
 #include "window/shell/ui_language.h"
 #include "window/worker/snapshot.h"
 
@@ -47,15 +48,15 @@ struct DownloadSample {
 using DownloadSamples = std::deque<DownloadSample>;
 
 // Downloading, or ready unless Later put this very version off today; hidden without a version.
-[[nodiscard]] UpdateBarMode update_bar_mode(const UpdateStatus& status, const std::optional<LaterChoice>& later,
+[[nodiscard]] UpdateBarMode update_bar_mode(const client::UpdateStatus& status, const std::optional<LaterChoice>& later,
                                             const std::string& today);
-[[nodiscard]] UpdateBarTexts update_bar_texts(UpdateBarMode mode, const UpdateStatus& status,
+[[nodiscard]] UpdateBarTexts update_bar_texts(UpdateBarMode mode, const client::UpdateStatus& status,
                                               std::optional<double> seconds_left, UiLanguage language);
-[[nodiscard]] UpdateCardTexts updates_card_texts(const UpdateStatus& status, UiLanguage language);
+[[nodiscard]] UpdateCardTexts updates_card_texts(const client::UpdateStatus& status, UiLanguage language);
 // Updates not offered here, or the failed check's reason; else empty.
-[[nodiscard]] std::string update_check_error_text(const UpdateStatus& status, UiLanguage language);
+[[nodiscard]] std::string update_check_error_text(const client::UpdateStatus& status, UiLanguage language);
 // done / size in [0, 1]; 0 without a size.
-[[nodiscard]] double update_progress_fraction(const UpdateStatus& status);
+[[nodiscard]] double update_progress_fraction(const client::UpdateStatus& status);
 // Appends, restarting the window when the bytes went back and dropping samples older than 10 s
 // (at least two stay).
 void add_download_sample(DownloadSamples& samples, std::int64_t time, std::uint64_t bytes);
@@ -68,7 +69,7 @@ void add_download_sample(DownloadSamples& samples, std::int64_t time, std::uint6
 [[nodiscard]] std::string format_date(const CalendarDate& date);
 // The Updates card's status line: "Zephrakon <version> · <when it was last checked>." with the
 // last check and today both local.
-[[nodiscard]] std::string update_checked_text(const UpdateStatus& status, std::string_view version,
+[[nodiscard]] std::string update_checked_text(const client::UpdateStatus& status, std::string_view version,
                                               const std::optional<CalendarDate>& last_checked,
                                               const CalendarDate& today, UiLanguage language);
 // Present and plain https.
@@ -85,6 +86,6 @@ struct UpdateNowWindow {
 // Ignored: nothing happens; wait_for_trash: the window says to try again once the folder is in
 // the Trash; start: the update run may start with the status's package.
 enum class UpdateNowStep : std::uint8_t { ignored, wait_for_trash, start };
-[[nodiscard]] UpdateNowStep update_now_step(const UpdateNowWindow& window, const UpdateStatus& status);
+[[nodiscard]] UpdateNowStep update_now_step(const UpdateNowWindow& window, const client::UpdateStatus& status);
 
 }  // namespace zephrakon::window

@@ -342,7 +342,7 @@ bool is_full_backup_path(std::string_view path)
     return !path.empty() && path.front() == '/';
 }
 
-DialogTemplate backup_dialog_template(const BackupPlan& plan, bool right_to_left)
+DialogTemplate backup_dialog_template(const client::BackupPlan& plan, bool right_to_left)
 {
     DialogTemplate dialog;
     dialog.begin(300, 0, right_to_left);
@@ -389,7 +389,7 @@ std::int64_t backup_dialog_proc(BackupDialogState& state, DialogHost& host, std:
     return 0;
 }
 
-std::optional<BackupAnswer> ask_backup(NativeWindow* owner, UiLanguage language, const BackupPlan& plan)
+std::optional<BackupAnswer> ask_backup(NativeWindow* owner, UiLanguage language, const client::BackupPlan& plan)
 {
     BackupDialogState state{plan, language, {}};
     // Without a backups folder the proposal is the bare file name, which the picker makes whole.

@@ -38,13 +38,13 @@ struct FromBackupAnswer {
 // is in the parent folder already.
 using NameTaken = std::function<bool(const std::string& name)>;
 
-[[nodiscard]] platform::DialogTemplate backup_dialog_template(const BackupPlan& plan, bool right_to_left);
+[[nodiscard]] platform::DialogTemplate backup_dialog_template(const client::BackupPlan& plan, bool right_to_left);
 [[nodiscard]] platform::DialogTemplate restore_dialog_template(bool with_database, bool right_to_left);
 [[nodiscard]] platform::DialogTemplate from_backup_dialog_template(bool right_to_left);
 
 // What the backup dialog shows and answers while it runs.
 struct BackupDialogState {
-    BackupPlan plan;
+    client::BackupPlan plan;
     UiLanguage language = UiLanguage::english;
     BackupAnswer answer;
 };
@@ -74,7 +74,7 @@ std::int64_t from_backup_dialog_proc(FromBackupDialogState& state, platform::Dia
 
 // The questions; none when the user cancelled.
 [[nodiscard]] std::optional<BackupAnswer> ask_backup(platform::NativeWindow* owner, UiLanguage language,
-                                                     const BackupPlan& plan);
+                                                     const client::BackupPlan& plan);
 // `file` is the backup offered first (this session's last one of the project; may be empty);
 // `backups_folder` is where its picker starts.
 [[nodiscard]] std::optional<RestoreAnswer> ask_restore(platform::NativeWindow* owner, UiLanguage language,

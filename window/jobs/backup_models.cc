@@ -3,17 +3,11 @@
 #include <algorithm>
 
 #include "client/job_state.h"
-#include "core/encodings/json_members.h"
-#include "core/protocol/keys.h"
 #include "window/projects/project_info.h"
 #include "window/projects/reply_records.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
-
-namespace keys = core::protocol::keys;
-using core::text_or_empty;
-using core::uint64_member;
 
 namespace {
 
@@ -52,45 +46,44 @@ std::string_view file_name_part(std::string_view path)
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-UiTextId failure_id(BackupJobKind kind)
+UiTextId failure_id(client::BackupJobKind kind)
 {
     switch (kind) {
-    case BackupJobKind::restore:
+    case client::BackupJobKind::restore:
         return UiTextId::couldnt_restore;
-    case BackupJobKind::create:
+    case client::BackupJobKind::create:
         return UiTextId::couldnt_make;
-    case BackupJobKind::backup:
+    case client::BackupJobKind::backup:
         break;
     }
     return UiTextId::couldnt_back_up;
 }
 
-JobOutcome cancelled_outcome(BackupJobKind kind, std::string_view project, const nlohmann::json& status,
+JobOutcome cancelled_outcome(client::BackupJobKind kind, std::string_view project, const client::BackupJob& status,
                              UiLanguage language)
 {
     switch (kind) {
-    case BackupJobKind::restore:
+    case client::BackupJobKind::restore:
         return {ui_text_format(language, UiTextId::restoring_was_cancelled_nothing_was, {project}), false, {}};
-    case BackupJobKind::create:
-        return {
-            ui_text_format(language, UiTextId::couldnt_make, {project, text_or_empty(status, keys::Error)}), false, {}};
-    case BackupJobKind::backup:
+    case client::BackupJobKind::create:
+        return {ui_text_format(language, UiTextId::couldnt_make, {project, status.error.value_or("")}), false, {}};
+    case client::BackupJobKind::backup:
         break;
     }
     return {ui_text_format(language, UiTextId::backup_was_cancelled_nothing_was, {project}), false, {}};
 }
 
-JobOutcome done_outcome(BackupJobKind kind, std::string_view project, const nlohmann::json& status, UiLanguage language)
+JobOutcome done_outcome(client::BackupJobKind kind, std::string_view project, const client::BackupJob& status,
+                        UiLanguage language)
 {
-    if (kind == BackupJobKind::backup) {
-        const std::string file = text_or_empty(status, keys::File);
+    if (kind == client::BackupJobKind::backup) {
         std::string line = ui_text_format(language, UiTextId::backup_backed_up, {project});
-        line += "\n" + embed_ltr(file_name_part(file), language) + std::string(kSeparator) +
-            size_text(uint64_member(status, keys::Size).value_or(0));
-        return {line, false, file};
+        line += "\n" + embed_ltr(file_name_part(status.file), language) + std::string(kSeparator) +
+            size_text(status.size > 0 ? static_cast<std::uint64_t>(status.size) : 0);
+        return {line, false, status.file};
     }
-    if (kind == BackupJobKind::restore) {
-        const std::string saved = text_or_empty(status, keys::SavedDatabase);
+    if (kind == client::BackupJobKind::restore) {
+        const std::string saved = status.saved_database.value_or("");
         if (!saved.empty())
             return {
                 ui_text_format(language, UiTextId::restored_from_backup_todays_database, {project, saved}), false, {}};
@@ -101,55 +94,17 @@ JobOutcome done_outcome(BackupJobKind kind, std::string_view project, const nloh
 
 }  // namespace
 
-BackupJobKind read_backup_job_kind(std::string_view kind)
+client::Request backup_start_request(const client::BackupPlan& plan, std::string_view file, bool include_database,
+                                     const std::vector<bool>& leave_out)
 {
-    if (kind == "restore")
-        return BackupJobKind::restore;
-    if (kind == "create")
-        return BackupJobKind::create;
-    return BackupJobKind::backup;
-}
-
-std::optional<BackupPlan> read_backup_plan(const nlohmann::json& result)
-{
-    BackupPlan plan;
-    plan.name = text_or_empty(result, keys::Name);
-    if (plan.name.empty())
-        return std::nullopt;
-    plan.bytes = uint64_member(result, keys::Bytes).value_or(0);
-    plan.complete = core::bool_member(result, keys::Complete).value_or(true);
-    plan.default_file = text_or_empty(result, keys::DefaultFile);
-    if (const auto* folders = core::array_member(result, keys::Folders)) {
-        for (const auto& folder : *folders) {
-            std::string name = text_or_empty(folder, keys::Name);
-            if (!name.empty())
-                plan.folders.push_back({std::move(name), uint64_member(folder, keys::Bytes).value_or(0)});
-        }
-    }
-    if (const auto* database = core::object_member(result, keys::Database)) {
-        std::string name = text_or_empty(*database, keys::Name);
-        if (!name.empty()) {
-            plan.database = std::move(name);
-            plan.database_bytes = uint64_member(*database, keys::Bytes).value_or(0);
-        }
-    }
-    return plan;
-}
-
-nlohmann::json backup_plan_json(const BackupPlan& plan, std::string_view file, bool include_database,
-                                const std::vector<bool>& leave_out)
-{
-    nlohmann::json left = nlohmann::json::array();
+    std::vector<std::string> left;
     for (std::size_t index = 0; index < plan.folders.size(); ++index)
         if (ticked(leave_out, index))
             left.push_back(plan.folders[index].name);
-    return {{keys::Name, plan.name},
-            {keys::To, file},
-            {keys::Database, include_database && plan.database.has_value()},
-            {keys::LeaveOut, std::move(left)}};
+    return client::requests::backup_start(plan.name, include_database && plan.database.has_value(), file, left);
 }
 
-BackupDialogTexts backup_dialog_texts(const BackupPlan& plan, UiLanguage language)
+BackupDialogTexts backup_dialog_texts(const client::BackupPlan& plan, UiLanguage language)
 {
     BackupDialogTexts texts;
     texts.heading = ui_text_format(language, UiTextId::backup_back_up, {plan.name});
@@ -170,7 +125,7 @@ BackupDialogTexts backup_dialog_texts(const BackupPlan& plan, UiLanguage languag
     return texts;
 }
 
-std::string backup_size_text(const BackupPlan& plan, bool include_database, const std::vector<bool>& leave_out,
+std::string backup_size_text(const client::BackupPlan& plan, bool include_database, const std::vector<bool>& leave_out,
                              UiLanguage language)
 {
     std::uint64_t bytes = plan.bytes;
@@ -182,14 +137,14 @@ std::string backup_size_text(const BackupPlan& plan, bool include_database, cons
     return ui_text_format(language, plan.complete ? UiTextId::about_all : UiTextId::at_least_all, {size_text(bytes)});
 }
 
-std::string job_title(BackupJobKind kind, std::string_view project, UiLanguage language)
+std::string job_title(client::BackupJobKind kind, std::string_view project, UiLanguage language)
 {
     switch (kind) {
-    case BackupJobKind::restore:
+    case client::BackupJobKind::restore:
         return ui_text_format(language, UiTextId::restoring, {project});
-    case BackupJobKind::create:
+    case client::BackupJobKind::create:
         return ui_text_format(language, UiTextId::from_backup_making, {project});
-    case BackupJobKind::backup:
+    case client::BackupJobKind::backup:
         break;
     }
     return ui_text_format(language, UiTextId::backing_up, {project});
@@ -197,10 +152,11 @@ std::string job_title(BackupJobKind kind, std::string_view project, UiLanguage l
 
 std::optional<std::uint32_t> job_percent(const nlohmann::json& status)
 {
-    const std::uint64_t total = uint64_member(status, keys::TotalFiles).value_or(0);
-    if (total == 0 || text_or_empty(status, keys::Step).starts_with(kCommandStep))
+    const client::BackupJob job = client::read_backup_job(status);
+    const std::uint64_t total = job.total_files;
+    if (total == 0 || job.step.starts_with(kCommandStep))
         return std::nullopt;
-    const std::uint64_t files = uint64_member(status, keys::Files).value_or(0);
+    const std::uint64_t files = job.files;
     // Divided first where the product would overflow; the cap makes the result the same.
     const std::uint64_t percent = files > UINT64_MAX / 100 ? 100 : files * 100 / total;
     return static_cast<std::uint32_t>(std::min<std::uint64_t>(percent, 100));
@@ -209,41 +165,40 @@ std::optional<std::uint32_t> job_percent(const nlohmann::json& status)
 std::string job_progress_line(const nlohmann::json& status, UiLanguage language)
 {
     std::string line;
-    const BackupJobKind kind = read_backup_job_kind(text_or_empty(status, keys::Kind));
-    const bool backup = client::is_backup_job(status);
-    if (const std::uint64_t total = uint64_member(status, keys::TotalFiles).value_or(0); total > 0) {
-        const std::string files = std::to_string(uint64_member(status, keys::Files).value_or(0));
-        const std::string all = std::to_string(total);
+    const client::BackupJob job = client::read_backup_job(status);
+    const bool backup = job.backup;
+    if (job.total_files > 0) {
+        const std::string files = std::to_string(job.files);
+        const std::string all = std::to_string(job.total_files);
         const std::string_view arguments[] = {files, all};
         append_part(line, fill_template(text(language, UiTextId::files), ArgumentMarks::none, arguments));
     }
-    const std::string database = text_or_empty(status, keys::Database);
-    if (database == "saving")
+    if (job.database == client::DatabaseStep::saving)
         append_part(line, text(language, UiTextId::saving_database));
-    else if (database == "saved" && backup)
+    else if (job.database == client::DatabaseStep::saved && backup)
         append_part(line, text(language, UiTextId::database_saved));
-    else if (database == "loading")
+    else if (job.database == client::DatabaseStep::loading)
         append_part(line, text(language, UiTextId::loading_database));
-    if (text_or_empty(status, keys::Step).starts_with(kCommandStep))
+    if (job.step.starts_with(kCommandStep))
         append_part(line, text(language, UiTextId::installing_packages));
     if (backup)
         append_part(line, text(language, UiTextId::project_keeps_running));
-    else if (kind == BackupJobKind::restore)
+    else if (job.kind == client::BackupJobKind::restore)
         append_part(line, text(language, UiTextId::project_stopped_meanwhile));
     return line;
 }
 
-JobOutcome job_outcome_text(BackupJobKind kind, std::string_view project, const nlohmann::json& status,
+JobOutcome job_outcome_text(client::BackupJobKind kind, std::string_view project, const nlohmann::json& status,
                             std::string_view error, UiLanguage language)
 {
-    const client::JobState state = client::read_job_state(status);
-    if (status.is_object() && state == client::JobState::cancelled)
-        return cancelled_outcome(kind, project, status, language);
-    if (status.is_object() && state == client::JobState::done)
-        return done_outcome(kind, project, status, language);
+    const client::BackupJob job = client::read_backup_job(status);
+    if (status.is_object() && job.state == client::JobState::cancelled)
+        return cancelled_outcome(kind, project, job, language);
+    if (status.is_object() && job.state == client::JobState::done)
+        return done_outcome(kind, project, job, language);
     std::string reason(error);
     if (reason.empty())
-        reason = text_or_empty(status, keys::Error);
+        reason = job.error.value_or("");
     if (reason.empty())
         reason = "no answer";
     return {ui_text_format(language, failure_id(kind), {project, reason}), true, {}};
@@ -252,20 +207,21 @@ JobOutcome job_outcome_text(BackupJobKind kind, std::string_view project, const 
 std::string versions_summary(const nlohmann::json& versions)
 {
     std::string summary;
-    const std::string php = text_or_empty(versions, keys::Php);
+    const client::BackupVersions read = client::read_backup_versions(versions);
+    const std::string& php = read.php;
     if (php == "newest")
         append_part(summary, "PHP");
     else if (!php.empty() && php != "none" && php != "auto")
         append_part(summary, "PHP " + php);
-    const std::string database = text_or_empty(versions, keys::Database);
+    const std::string& database = read.database;
     if (database.starts_with("mariadb-"))
         append_part(summary, "MariaDB " + database.substr(8));
     else if (database == "mariadb")
         append_part(summary, "MariaDB");
-    if (const std::string node = text_or_empty(versions, keys::Node); !node.empty())
-        append_part(summary, "Node.js " + node);
-    if (const std::string python = text_or_empty(versions, keys::Python); !python.empty())
-        append_part(summary, "Python " + python);
+    if (!read.node.empty())
+        append_part(summary, "Node.js " + read.node);
+    if (!read.python.empty())
+        append_part(summary, "Python " + read.python);
     return summary;
 }
 

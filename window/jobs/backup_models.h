@@ -8,28 +8,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "client/backup_replies.h"
+#include "client/requests.h"
 #include "window/shell/ui_language.h"
 
 // The window's side of the backup jobs: what a backup of a project would hold, how a backup,
 // restore or new project from a backup is going and how it ended, and every text the backup
 // dialogs and the job progress dialog show, in the window's language. Pure; any thread.
 namespace zephrakon::window {
-
-struct BackupPlanFolder {
-    std::string name;  // never empty
-    std::uint64_t bytes = 0;
-};
-
-// What a backup of one project would hold, as the service's backup plan answers.
-struct BackupPlan {
-    std::string name;
-    std::uint64_t bytes = 0;                // the files with their package folders, not the database
-    bool complete = true;                   // the count covers everything
-    std::vector<BackupPlanFolder> folders;  // package folders that can be left out, service's order
-    std::optional<std::string> database;
-    std::uint64_t database_bytes = 0;
-    std::string default_file;  // the proposed .zip; may be empty
-};
 
 // What the dialogs show of a backup file, read from its manifest.
 struct BackupSummary {
@@ -95,25 +81,17 @@ struct RestoreDialogTexts {
     std::string cancel_button;
 };
 
-// The kind of job a dialog runs, as the status's "kind" names it.
-enum class BackupJobKind : std::uint8_t { backup, restore, create };
+// A backup's start: the ticked folders (indexes below both counts) are left out.
+[[nodiscard]] client::Request backup_start_request(const client::BackupPlan& plan, std::string_view file,
+                                                   bool include_database, const std::vector<bool>& leave_out);
 
-[[nodiscard]] BackupJobKind read_backup_job_kind(std::string_view kind);
-
-// No plan unless the result is an object with a non-empty "name".
-[[nodiscard]] std::optional<BackupPlan> read_backup_plan(const nlohmann::json& result);
-
-// The params of a backup's start: the ticked folders (indexes below both counts) go into "leave_out".
-[[nodiscard]] nlohmann::json backup_plan_json(const BackupPlan& plan, std::string_view file, bool include_database,
-                                              const std::vector<bool>& leave_out);
-
-[[nodiscard]] BackupDialogTexts backup_dialog_texts(const BackupPlan& plan, UiLanguage language);
+[[nodiscard]] BackupDialogTexts backup_dialog_texts(const client::BackupPlan& plan, UiLanguage language);
 
 // "About … in all." (or "At least …" for an incomplete count) of what the ticks keep.
-[[nodiscard]] std::string backup_size_text(const BackupPlan& plan, bool include_database,
+[[nodiscard]] std::string backup_size_text(const client::BackupPlan& plan, bool include_database,
                                            const std::vector<bool>& leave_out, UiLanguage language);
 
-[[nodiscard]] std::string job_title(BackupJobKind kind, std::string_view project, UiLanguage language);
+[[nodiscard]] std::string job_title(client::BackupJobKind kind, std::string_view project, UiLanguage language);
 
 // files × 100 ÷ total_files capped at 100; none while a package command runs or without a total.
 [[nodiscard]] std::optional<std::uint32_t> job_percent(const nlohmann::json& status);
@@ -121,8 +99,8 @@ enum class BackupJobKind : std::uint8_t { backup, restore, create };
 [[nodiscard]] std::string job_progress_line(const nlohmann::json& status, UiLanguage language);
 
 // `status` the last one polled (null when none came), `error` the poll's own failure text.
-[[nodiscard]] JobOutcome job_outcome_text(BackupJobKind kind, std::string_view project, const nlohmann::json& status,
-                                          std::string_view error, UiLanguage language);
+[[nodiscard]] JobOutcome job_outcome_text(client::BackupJobKind kind, std::string_view project,
+                                          const nlohmann::json& status, std::string_view error, UiLanguage language);
 
 // "PHP 8.3 · MariaDB 11.4 · Node.js 22" of a manifest's versions.
 [[nodiscard]] std::string versions_summary(const nlohmann::json& versions);

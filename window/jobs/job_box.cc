@@ -3,16 +3,14 @@
 #include <chrono>
 #include <thread>
 
+#include "client/backup_replies.h"
+#include "client/job_state.h"
 #include "client/service_client.h"
-#include "core/encodings/json_members.h"
-#include "core/protocol/keys.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/window_messages.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
-
-namespace keys = core::protocol::keys;
 
 namespace {
 
@@ -94,7 +92,7 @@ void show_job_status(platform::DialogHost& host, const nlohmann::json& status, U
     host.set_item_text(kProgressItem, job_progress_line(status, language));
     const auto percent = job_percent(status);
     host.set_progress(kProgressBar, percent ? std::optional<double>(*percent / 100.0) : std::nullopt);
-    if (!core::bool_member(status, keys::Cancellable).value_or(true)) {
+    if (!client::read_backup_job(status).cancellable) {
         host.set_item_text(platform::IDCANCEL, ui_text(language, UiTextId::cant_stopped_now));
         host.enable_item(platform::IDCANCEL, false);
     } else {
@@ -119,21 +117,22 @@ void JobBox::poll(const std::string& instance, const client::Request& start)
         fail("Zephrakon stopped answering");
         return;
     }
-    const auto id = core::uint64_member(started->result, keys::Job);
-    if (!started->ok || !started->result.is_object() || !id) {
+    const std::optional<std::int64_t> id = client::read_started_job(started->result);
+    if (!started->ok || !started->result.is_object() || !id || *id < 0) {
         fail(started->message);
         return;
     }
+    const auto job = static_cast<std::uint64_t>(*id);
     bool cancel_sent = false;
     for (;;) {
         if (cancel_.load() && !cancel_sent) {
-            (void)connection->call(client::requests::backup_job_cancel(*id));
+            (void)connection->call(client::requests::backup_job_cancel(job));
             cancel_sent = true;
         }
         if (stop_.load())
             return;
         const auto deadline = std::chrono::steady_clock::now() + kPollPause;
-        const auto reply = connection->call(client::requests::backup_job(*id));
+        const auto reply = connection->call(client::requests::backup_job(job));
         if (!reply) {
             fail("Zephrakon stopped answering");
             return;
@@ -142,7 +141,7 @@ void JobBox::poll(const std::string& instance, const client::Request& start)
             fail(reply->message);
             return;
         }
-        const bool running = core::text_or_empty(reply->result, keys::State) == "running";
+        const bool running = client::read_job_state(reply->result) == client::JobState::running;
         store(reply->result, running);
         if (!running)
             return;
@@ -182,8 +181,8 @@ JobResult JobBox::result() const
     return {status_, error_};
 }
 
-JobResult run_job(platform::NativeWindow* owner, UiLanguage language, BackupJobKind kind, const std::string& project,
-                  const std::string& instance, const client::Request& start)
+JobResult run_job(platform::NativeWindow* owner, UiLanguage language, client::BackupJobKind kind,
+                  const std::string& project, const std::string& instance, const client::Request& start)
 {
     auto box = std::make_shared<JobBox>();
     JobDialog dialog{language, job_title(kind, project, language), box};

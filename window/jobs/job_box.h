@@ -69,7 +69,7 @@ void show_job_status(platform::DialogHost& host, const nlohmann::json& status, U
 // Starts the job and shows its progress modally over `owner` until it has ended; the caller words
 // the outcome with job_outcome_text. Kinds: backup, restore and a new project from a backup, each
 // started by its request of client/requests.h.
-[[nodiscard]] JobResult run_job(platform::NativeWindow* owner, UiLanguage language, BackupJobKind kind,
+[[nodiscard]] JobResult run_job(platform::NativeWindow* owner, UiLanguage language, client::BackupJobKind kind,
                                 const std::string& project, const std::string& instance, const client::Request& start);
 
 }  // namespace zephrakon::window

@@ -407,13 +407,13 @@ void MainFirstRun::repaint()
 
 bool MainFirstRun::downloading_and_connected() const
 {
-    return window_.worker_ && window_.snapshot_.update.state == 3;
+    return window_.worker_ && window_.snapshot_.update.state == client::UpdateState::downloading;
 }
 
 void MainFirstRun::cancel_update()
 {
     window_.worker_->cancel_update();
-    window_.snapshot_.update.state = 1;
+    window_.snapshot_.update.state = client::UpdateState::idle;
 }
 
 void MainFirstRun::update_now()
@@ -424,7 +424,7 @@ void MainFirstRun::update_now()
     facts.job_dialog = window_.job_dialog_open_;
     facts.settings_question = window_.settings_host_.modal_open();
     facts.trash_moving = window_.changes_ && window_.changes_->trash_busy();
-    const UpdateStatus status = window_.snapshot_.update;
+    const client::UpdateStatus status = window_.snapshot_.update;
     const UpdateNowStep step = update_now_step(facts, status);
     if (step == UpdateNowStep::wait_for_trash) {
         window_.show_window();

@@ -289,7 +289,7 @@ private:
     void apply_project_changes(window::Snapshot& copy, std::string& focused_name);
     void apply_backup_replies(window::Snapshot& copy);
     void open_backup_file();
-    void show_job_outcome(window::BackupJobKind kind, const std::string& name, const window::JobResult& result);
+    void show_job_outcome(client::BackupJobKind kind, const std::string& name, const window::JobResult& result);
     [[nodiscard]] bool backup_flow_may_start() const;
     // The flow's last dialog closed: a quit asked while it showed goes now, after its notice.
     void end_job_flow();
@@ -359,7 +359,7 @@ private:
     bool job_dialog_open_ = false;                     // a backup question or job dialog shows
     bool quit_after_job_ = false;                      // a quit asked meanwhile, carried out after it
     std::string pending_plan_;                         // the project whose backup.plan is asked
-    std::optional<window::BackupPlan> waiting_plan_;   // answered, waiting for its question
+    std::optional<client::BackupPlan> waiting_plan_;   // answered, waiting for its question
     std::string pending_backup_file_;                  // handed over, waiting for a connection
     std::map<std::string, std::string> last_backups_;  // project to this session's last backup of it
     window::Snapshot snapshot_;

@@ -46,7 +46,7 @@ void MainWindow::apply_backup_replies(Snapshot& copy)
         const std::string name = entry->label.substr(kPlanPrefix.size());
         if (name == pending_plan_) {
             pending_plan_.clear();
-            auto plan = entry->error.empty() && entry->result ? read_backup_plan(*entry->result) : std::nullopt;
+            auto plan = entry->error.empty() && entry->result ? client::read_backup_plan(*entry->result) : std::nullopt;
             if (plan) {
                 waiting_plan_ = std::move(plan);
                 if (window_)
@@ -74,17 +74,16 @@ void MainWindow::open_backup_file()
     if (job_dialog_open_ || quitting_ || (changes_ && changes_->question_open()))
         return;
     if (waiting_plan_) {
-        const BackupPlan plan = std::move(*waiting_plan_);
+        const client::BackupPlan plan = std::move(*waiting_plan_);
         waiting_plan_.reset();
         job_dialog_open_ = true;
         const auto answer = ask_backup(window_.get(), language_, plan);
         std::optional<JobResult> result;
         if (answer && worker_)
-            result = run_job(window_.get(), language_, BackupJobKind::backup, plan.name, instance_,
-                             client::requests::backup_start(
-                                 backup_plan_json(plan, answer->file, answer->include_database, answer->leave_out)));
+            result = run_job(window_.get(), language_, client::BackupJobKind::backup, plan.name, instance_,
+                             backup_start_request(plan, answer->file, answer->include_database, answer->leave_out));
         if (result)
-            show_job_outcome(BackupJobKind::backup, plan.name, *result);
+            show_job_outcome(client::BackupJobKind::backup, plan.name, *result);
         end_job_flow();
         if (quitting_)
             return;
@@ -108,10 +107,10 @@ void MainWindow::restore_project(const std::string& name)
     std::optional<JobResult> result;
     if (answer && worker_ && snapshot_.state == ConnectionState::connected)
         result = run_job(
-            window_.get(), language_, BackupJobKind::restore, name, instance_,
+            window_.get(), language_, client::BackupJobKind::restore, name, instance_,
             client::requests::backup_restore(name, answer->file, answer->files, answer->database, answer->install));
     if (result)
-        show_job_outcome(BackupJobKind::restore, name, *result);
+        show_job_outcome(client::BackupJobKind::restore, name, *result);
     end_job_flow();
 }
 
@@ -131,10 +130,10 @@ void MainWindow::start_from_backup(const std::string& file)
     const auto answer = ask_from_backup(window_.get(), language_, file, parent, taken);
     std::optional<JobResult> result;
     if (answer && worker_)
-        result = run_job(window_.get(), language_, BackupJobKind::create, answer->name, instance_,
+        result = run_job(window_.get(), language_, client::BackupJobKind::create, answer->name, instance_,
                          client::requests::project_from_backup(answer->file, answer->install, answer->name));
     if (result) {
-        show_job_outcome(BackupJobKind::create, answer->name, *result);
+        show_job_outcome(client::BackupJobKind::create, answer->name, *result);
         if (client::read_job_state(result->status) == client::JobState::done)
             pending_selection_ = answer->name;
     }
@@ -148,7 +147,7 @@ void MainWindow::end_job_flow()
         quit();
 }
 
-void MainWindow::show_job_outcome(BackupJobKind kind, const std::string& name, const JobResult& result)
+void MainWindow::show_job_outcome(client::BackupJobKind kind, const std::string& name, const JobResult& result)
 {
     const JobOutcome outcome = job_outcome_text(kind, name, result.status, result.error, language_);
     if (!outcome.file.empty())

@@ -2,7 +2,6 @@
 // painting, its clicks and keys, and what its buttons do.
 #include <algorithm>
 
-#include "core/protocol/keys.h"
 #include "core/protocol/methods.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/window_messages.h"
@@ -23,7 +22,6 @@ namespace zephrakon::window {
 
 using namespace platform;
 using window::UiTextId;
-namespace keys = core::protocol::keys;
 
 namespace {
 

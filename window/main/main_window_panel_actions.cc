@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "client/cms_studio.h"
+#include "client/database_replies.h"
+#include "client/requests.h"
 #include "core/desktop/desktop_entries.h"
-#include "core/encodings/json_members.h"
 #include "core/encodings/text_direction.h"
-#include "core/protocol/keys.h"
 #include "core/protocol/methods.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/instance_lock.h"
@@ -24,7 +24,6 @@ namespace zephrakon::window {
 
 using namespace platform;
 using window::UiTextId;
-namespace keys = core::protocol::keys;
 
 void MainWindow::panel_button(const HitTarget& target)
 {
@@ -268,8 +267,9 @@ void MainWindow::open_phpmyadmin()
         return;
     dismiss_error_notice();
     phpmyadmin_opening_ = true;
-    worker_->send(core::protocol::methods::PhpmyadminLogin,
-                  {{keys::Project, selected_}, {keys::Lang, window::language_code(language_)}}, "panel");
+    const client::Request request =
+        client::requests::phpmyadmin_project_login(selected_, window::language_code(language_));
+    worker_->send(request.method, request.params, "panel");
     window_->invalidate();
 }
 
@@ -281,8 +281,7 @@ void MainWindow::apply_phpmyadmin_results()
         bool ours = result.label == "panel";
         if (ours)
             phpmyadmin_opening_ = false;
-        auto url =
-            result.result && result.error.empty() ? core::text_or_empty(*result.result, keys::Url) : std::string();
+        auto url = result.result && result.error.empty() ? client::read_signon_url(*result.result) : std::string();
         auto folder = runtime_folder().value_or(data_folder_.value_or(std::filesystem::temp_directory_path()));
         const core::Result<void> opened = result.error.empty()
             ? hand_over_signon(url, folder / ("zephrakon-" + instance_), open_address)

@@ -1,6 +1,6 @@
 // The main window's Shared sites card: its model before each paint, its painting, its clicks and
 // what its switch, action, folder and gear do.
-#include "core/protocol/keys.h"
+#include "client/requests.h"
 #include "window/main/main_painters.h"
 #include "window/main/main_window.h"
 #include "window/panel/shared_card_painter.h"
@@ -10,8 +10,6 @@
 #include "window/shell/theme_palette.h"
 
 namespace zephrakon::window {
-
-namespace keys = core::protocol::keys;
 
 namespace {
 
@@ -91,7 +89,7 @@ void MainWindow::shared_action(HitKind kind)
             shared_pending_on_ = on;
             ++shared_pending_count_;
             dismiss_error_notice();
-            worker_->set_shared({{keys::On, on}}, window::on_label(SharedName));
+            worker_->set_shared(client::requests::shared_on(on), window::on_label(SharedName));
         }
         break;
     case SharedHitKind::action:

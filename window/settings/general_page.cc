@@ -89,11 +89,11 @@ bool GeneralPage::start_mode_shown() const
     return host_.window_settings().start_in_tray;
 }
 
-UpdateStatus GeneralPage::update_status() const
+client::UpdateStatus GeneralPage::update_status() const
 {
     auto status = host_.snapshot().update;
     if (check_asked_)
-        status.state = 2;
+        status.state = client::UpdateState::checking;
     return status;
 }
 
@@ -105,7 +105,9 @@ void GeneralPage::on_snapshot(const Snapshot&, bool)
 bool GeneralPage::update_check_allowed() const
 {
     const auto update = update_status();
-    return host_.connected() && update.available && (update.state == 1 || update.state >= 4);
+    return host_.connected() && update.available &&
+        (update.state == client::UpdateState::idle || update.state == client::UpdateState::ready ||
+         update.state == client::UpdateState::failed);
 }
 
 void GeneralPage::set_start_at_login(bool enable, bool tray)
@@ -286,7 +288,7 @@ void GeneralPage::command(const SettingsItem& item)
         open_update_notes();
         break;
     case item_kind::general_update_now:
-        if (update_status().state == 4)
+        if (update_status().state == client::UpdateState::ready)
             host_.post_result(SettingsResult::install_update, 0);
         return;
     case item_kind::general_licences:

@@ -72,7 +72,7 @@ public:
     [[nodiscard]] const std::optional<RunEntry>& held_entry() const { return entry_; }
     [[nodiscard]] bool update_check_allowed() const;
     // The update state as the page shows it: the snapshot's, or checking once Check now was clicked.
-    [[nodiscard]] UpdateStatus update_status() const;
+    [[nodiscard]] client::UpdateStatus update_status() const;
     // Where the last layout put the code editor card's top edge.
     [[nodiscard]] std::int32_t editor_card_top() const { return layout_.cards[4].top; }
     // The Updates card's lines: the version and when it was last checked; why a check failed.

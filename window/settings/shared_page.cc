@@ -155,7 +155,7 @@ std::string SharedSitesPage::database_detail() const
                           {host_.ltr_text(address), host_.ltr_text("www"), host_.ltr_text("www_")});
 }
 
-void SharedSitesPage::send(nlohmann::json change, const std::string& label)
+void SharedSitesPage::send(client::Request change, const std::string& label)
 {
     auto* worker = host_.worker();
     if (worker == nullptr)
@@ -186,7 +186,7 @@ void SharedSitesPage::change_www_folder()
     if (picked->empty() || *picked == shown || !host_.connected())
         return;
     pending_[std::string(FolderRow)] = *picked;
-    send(client::requests::shared_folder(*picked).params, use_label(SharedName, std::string(FolderRow)));
+    send(client::requests::shared_folder(*picked), use_label(SharedName, std::string(FolderRow)));
 }
 
 void SharedSitesPage::choose(std::size_t row)
@@ -210,7 +210,7 @@ void SharedSitesPage::choose(std::size_t row)
     auto key = rows_[row].key;
     auto value = rows_[row].choices[*chosen].value;
     pending_[key] = value;
-    send(choice_change(key, value).params, use_label(SharedName, key));
+    send(choice_change(key, value), use_label(SharedName, key));
 }
 
 void SharedSitesPage::command(const SettingsItem& item)
@@ -220,7 +220,7 @@ void SharedSitesPage::command(const SettingsItem& item)
         if (host_.connected() && shared_.loaded) {
             bool value = !shown_on();
             pending_on_ = value;
-            send(client::requests::shared_on(value).params, on_label(SharedName));
+            send(client::requests::shared_on(value), on_label(SharedName));
         }
         break;
     case item_kind::shared_change:

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "client/requests.h"
 #include "window/panel/panel_versions.h"
 #include "window/projects/missing_runtimes.h"
 #include "window/settings/page_painting.h"
@@ -82,7 +83,7 @@ private:
     [[nodiscard]] std::vector<PageCard> cards() const override;
     void paint_controls(window::Canvas& canvas) override;
 
-    void send(nlohmann::json change, const std::string& label);
+    void send(client::Request change, const std::string& label);
     void choose(std::size_t row);
     [[nodiscard]] std::string database_detail() const;
     void copy_env_lines();

@@ -14,8 +14,9 @@ std::string SharedSitesPage::line_text() const
         return {};
     if (state_.state == ProjectState::needs_download || state_.state == ProjectState::problem)
         return state_.line;
+    // The folder and the address read left to right in Arabic and Kurdish too.
     return ui_text_format(host_.language(), UiTextId::every_folder_opens_at,
-                          {shown_dir(), shared_address_pattern(shared_)});
+                          {host_.ltr_text(shown_dir()), host_.ltr_text(shared_address_pattern(shared_))});
 }
 
 bool SharedSitesPage::line_is_problem() const

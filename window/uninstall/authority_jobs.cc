@@ -2,18 +2,15 @@
 
 #include "client/requests.h"
 #include "client/service_control.h"
+#include "client/web_settings_reply.h"
 #include "core/encodings/base64_hex.h"
-#include "core/encodings/json_members.h"
 #include "core/ipc/channel_name.h"
 #include "core/protocol/certificate_codes.h"
-#include "core/protocol/keys.h"
 #include "core/trust/root_store.h"
 
 namespace zephrakon::window {
 
 namespace {
-
-namespace keys = core::protocol::keys;
 
 constexpr std::uint32_t ServiceTimeLimitMs = 30000;
 constexpr std::uint32_t ServiceStartWaitMs = 5000;
@@ -26,10 +23,10 @@ std::string reply_error(const client::Response& reply)
 // The certificate of a certs.status result; none when the service has no authority.
 void take_certificate(const nlohmann::json& result, const std::string& cant_read, UninstallAnswer& answer)
 {
-    const nlohmann::json* ca = core::object_member(result, keys::Ca);
-    if (ca == nullptr)
+    const std::optional<client::CaStatus> ca = client::read_ca_member(result);
+    if (!ca)
         return;
-    auto der = core::base64_decode(core::text_or_empty(*ca, keys::Der));
+    auto der = core::base64_decode(ca->der);
     if (der && !der->empty())
         answer.der = std::move(*der);
     else

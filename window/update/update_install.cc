@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/encodings/json_members.h"
+#include "client/update_status.h"
 #include "platform/installer/package_install.h"
 #include "platform/installer/package_manifest.h"
 #include "platform/installer/product_record.h"
@@ -29,13 +29,12 @@ bool is_digest(const std::string& text)
 // The update the service says is downloaded and checked, when it is this package.
 std::optional<VerifiedUpdate> ready_update(const std::optional<nlohmann::json>& status, const std::string& package)
 {
-    if (!status || !status->is_object())
+    if (!status)
         return std::nullopt;
-    const auto text = [&](const char* key) { return core::text_or_empty(*status, key); };
-    const auto size = core::uint64_member(*status, "size");
-    if (text("state") != "ready" || !is_digest(text("sha256")) || text("file") != package || !size || *size == 0)
+    const client::UpdateStatus read = client::read_update_status(*status);
+    if (read.state != client::UpdateState::ready || !is_digest(read.sha256) || read.file != package || read.size == 0)
         return std::nullopt;
-    return VerifiedUpdate{text("sha256"), *size, text("version")};
+    return VerifiedUpdate{read.sha256, read.size, read.version};
 }
 
 // Whether the package is of this product line and the version the list names, and no way back

@@ -20,8 +20,7 @@ WizardFlow::WizardFlow(WizardHost& host, const Snapshot& snapshot)
 
 void WizardFlow::on_snapshot()
 {
-    // The worker keeps the reply's "templates" array itself.
-    templates_ = read_templates(client::read_template_entries(snapshot_.templates), host_.language());
+    templates_ = read_templates(snapshot_.templates, host_.language());
     // A refresh that failed carries no list; the versions offered before still hold.
     if (snapshot_.runtime_list && client::read_runtime_offers(*snapshot_.runtime_list).has_list)
         offered_ = read_offered_runtimes(*snapshot_.runtime_list);

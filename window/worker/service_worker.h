@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "client/requests.h"
 #include "window/shell/ui_language.h"
 #include "window/worker/command.h"
 #include "window/worker/snapshot.h"
@@ -27,10 +28,6 @@
 // queued commands, connect (or start the service), run them, refresh the snapshot and post one
 // message to the window. It never touches a window; the UI thread collects the results with
 // take_snapshot. Builders and take_snapshot run on the UI thread.
-namespace zephrakon::client {
-struct Request;
-}  // namespace zephrakon::client
-
 namespace zephrakon::window {
 
 // Posts the worker's message to the window; false when the window is gone. Any thread.
@@ -82,7 +79,8 @@ public:
     void database_login(std::string_view name);
     void add_folder(std::string_view folder);
     void install_runtimes(std::string_view label, std::vector<std::pair<std::string, std::string>> pairs);
-    void set_shared(nlohmann::json params, std::string_view label);
+    // `change` is a shared-sites change (client::requests::shared_*).
+    void set_shared(client::Request change, std::string_view label);
     void shared_login();
     void list_templates();
     void create_project(std::string_view template_id, std::string_view name, std::string_view parent,

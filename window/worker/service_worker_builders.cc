@@ -1,13 +1,11 @@
 #include <thread>
 
 #include "core/ipc/channel_name.h"
-#include "core/protocol/keys.h"
 #include "core/protocol/methods.h"
 #include "window/worker/service_worker.h"
 
 namespace zephrakon::window {
 
-namespace keys = core::protocol::keys;
 namespace methods = core::protocol::methods;
 
 namespace {
@@ -61,10 +59,10 @@ void ServiceWorker::install_runtimes(std::string_view label, std::vector<std::pa
     push_command(std::move(command));
 }
 
-void ServiceWorker::set_shared(nlohmann::json params, std::string_view label)
+void ServiceWorker::set_shared(client::Request change, std::string_view label)
 {
     auto command = make(CommandKind::set_shared, {}, std::string(label));
-    command.params = std::move(params);
+    command.params = std::move(change.params);
     push_command(std::move(command));
 }
 
@@ -86,12 +84,8 @@ void ServiceWorker::list_templates()
 void ServiceWorker::create_project(std::string_view template_id, std::string_view name, std::string_view parent,
                                    const std::map<std::string, std::optional<std::string>>& versions)
 {
-    nlohmann::json wanted = nlohmann::json::object();
-    for (const auto& [kind, version] : versions)
-        wanted[kind] = version ? nlohmann::json(*version) : nlohmann::json(nullptr);
     auto command = make(CommandKind::create_project, std::string(name));
-    command.params = {
-        {keys::Template, template_id}, {keys::Name, name}, {keys::Parent, parent}, {keys::Versions, wanted}};
+    command.params = client::requests::project_create(template_id, name, parent, versions).params;
     {
         std::lock_guard lock(mutex_);
         snapshot_.create_job = CreateJob{};
@@ -196,8 +190,9 @@ void ServiceWorker::check_update()
     {
         std::lock_guard lock(mutex_);
         auto& update = snapshot_.update;
-        if (update.state != 0 && update.state != 3 && update.available) {
-            update.state = 2;
+        if (update.state != client::UpdateState::none && update.state != client::UpdateState::downloading &&
+            update.available) {
+            update.state = client::UpdateState::checking;
             notify_window();
         }
     }

@@ -1,10 +1,15 @@
 #include <algorithm>
 
+#include "client/env_lines.h"
+#include "client/job_state.h"
+#include "client/php_replies.h"
+#include "client/project_entries.h"
 #include "client/requests.h"
-#include "core/encodings/json_members.h"
+#include "client/runtime_replies.h"
+#include "client/shared_sites.h"
+#include "client/template_entries.h"
 #include "core/encodings/text_direction.h"
 #include "core/mariadb/env_lines.h"
-#include "core/protocol/keys.h"
 #include "platform/random/random.h"
 #include "window/shell/runtime_display_name.h"
 #include "window/shell/ui_text.h"
@@ -12,10 +17,6 @@
 
 // Running each queued command of a pass: the requests it sends and where its outcome lands.
 namespace zephrakon::window {
-
-namespace keys = core::protocol::keys;
-
-using core::text_or_empty;
 
 std::optional<client::Response> ServiceWorker::ThreadState::call(std::string_view method, const nlohmann::json& params)
 {
@@ -89,22 +90,26 @@ std::string reason_of(const std::optional<client::Response>& reply, std::string_
 // wiped once it is no longer needed.
 std::string shared_env_lines(const nlohmann::json& result)
 {
+    client::SharedLogin read = client::read_shared_login(result);
     core::DatabaseLogin login;
-    login.port = static_cast<std::uint16_t>(core::bounded_int64_member(result, keys::Port, 0, 65535).value_or(0));
-    login.database = text_or_empty(result, keys::Database);
-    login.user = text_or_empty(result, keys::User);
-    login.password = text_or_empty(result, keys::Password);
+    login.port = read.port >= 0 && read.port <= 65535 ? static_cast<std::uint16_t>(read.port) : 0;
+    login.database = std::move(read.database);
+    login.user = std::move(read.user);
+    login.password = std::move(read.password);
+    wipe_text(read.password);
     auto pairs = core::env_database_values(false, login);
     wipe_text(login.password);
-    nlohmann::json env = nlohmann::json::array();
-    for (auto& [key, value] : pairs) {
-        env.push_back(nlohmann::json::array({key, value}));
-        wipe_text(value);
-    }
-    nlohmann::json lines = {{keys::Env, std::move(env)}};
-    auto text = read_env_lines(lines);
-    wipe_json_texts(lines);
+    auto text = client::env_pair_lines(pairs);
+    for (auto& pair : pairs)
+        wipe_text(pair.second);
     return text;
+}
+
+// The job a request started; none when the reply names none (the service counts its jobs from 1).
+std::optional<std::int64_t> started_job(const client::Response& reply)
+{
+    auto id = reply.ok ? client::read_started_job(reply.result) : std::nullopt;
+    return id && *id > 0 ? id : std::nullopt;
 }
 
 // Fills a result record's outcome from a reply.
@@ -247,7 +252,7 @@ void ServiceWorker::run_add_folder(ThreadState& thread, Pass& pass, const Comman
                                   wording.lost);
         return;
     }
-    auto name = text_or_empty(reply->result, keys::Name);
+    auto name = client::read_project_entry(reply->result).name;
     if (name.empty()) {
         pass.error = failure_text(wording.language, UiTextId::couldnt_add, subject,
                                   "the service's reply had no project name", wording.lost);
@@ -261,20 +266,19 @@ void ServiceWorker::run_add_folder(ThreadState& thread, Pass& pass, const Comman
 void ServiceWorker::run_set_shared(ThreadState& thread, Pass& pass, const Command& command, const Wording& wording)
 {
     pass.done_labels.push_back(command.text2);
-    auto params = command.params.is_object() ? command.params : nlohmann::json::object();
-    params[keys::Folders] = false;
-    change(thread, pass, wording, client::requests::shared_settings_change(params),
+    change(thread, pass, wording,
+           client::requests::without_folder_listing(client::requests::shared_settings_change(command.params)),
            ui_text(wording.language, UiTextId::shared_shared_sites));
 }
 
 void ServiceWorker::run_list_templates(ThreadState& thread, const Wording& wording)
 {
     std::string error;
-    nlohmann::json templates = nlohmann::json::array();
+    std::vector<client::TemplateEntry> templates;
     auto reply = thread.call(client::requests::templates_list());
-    if (reply && reply->ok && reply->result.is_object() && reply->result.contains(keys::Templates))
-        templates = reply->result[keys::Templates];
-    else if (!reply || !reply->ok)
+    if (reply && reply->ok)
+        templates = client::read_templates_list(reply->result);
+    else
         error = reason_of(reply, wording.lost);
     std::lock_guard lock(mutex_);
     snapshot_.templates_loaded = true;
@@ -287,7 +291,7 @@ void ServiceWorker::run_create_project(ThreadState& thread, const Command& comma
 {
     auto reply = thread.call(client::requests::project_create(command.params));
     CreateJob job;
-    auto id = reply && reply->ok ? core::int64_member_wrapped(reply->result, keys::Job) : std::nullopt;
+    auto id = reply ? started_job(*reply) : std::nullopt;
     if (id) {
         job.id = *id;
         thread.create_job_id = *id;
@@ -353,8 +357,8 @@ void ServiceWorker::run_php(ThreadState& thread, Pass& pass, const Command& comm
         record.series = command.text2;
         request = client::requests::php_series(command.text2);
     } else if (command.kind == CommandKind::set_php) {
-        record.series = text_or_empty(command.params, keys::Series);
         request = client::requests::php_series_change(command.params);
+        record.series = client::request_series(request);
     }
     record.saving = command.kind != CommandKind::get_php;
     auto reply = thread.call(request);
@@ -368,7 +372,7 @@ void ServiceWorker::run_php_ini_files(ThreadState& thread, Pass& pass, const Com
     auto reply = thread.call(command.flag ? client::requests::php_final_ini(command.text2)
                                           : client::requests::php_custom_ini(command.text2));
     if (reply && reply->ok) {
-        pass.ini_path = text_or_empty(reply->result, keys::Path);
+        pass.ini_path = client::read_custom_ini_path(reply->result);
         if (pass.ini_path->empty())
             pass.ini_error = "the service's reply had no path";
     } else {
@@ -396,10 +400,11 @@ void ServiceWorker::run_web_settings(ThreadState& thread, Pass& pass, const Comm
 void ServiceWorker::run_send(ThreadState& thread, Pass& pass, const Command& command, const Wording& wording)
 {
     MethodResult record;
+    const client::Request request{command.text2, command.params};
     record.method = command.text2;
-    record.series = text_or_empty(command.params, keys::Series);
+    record.series = client::request_series(request);
     record.label = command.text;
-    auto reply = thread.call(command.text2, command.params);
+    auto reply = thread.call(request);
     record_outcome(record, reply, wording.lost);
     pass.method_results.push_back(std::move(record));
 }
@@ -407,8 +412,8 @@ void ServiceWorker::run_send(ThreadState& thread, Pass& pass, const Command& com
 void ServiceWorker::run_list_runtimes(ThreadState& thread, Pass& pass)
 {
     auto reply = thread.call(client::requests::cached_runtimes_list());
-    pass.template_defaults = reply && reply->ok ? core::text_map_member(reply->result, keys::Defaults)
-                                                : std::map<std::string, std::string>();
+    pass.template_defaults =
+        reply && reply->ok ? client::read_runtime_defaults(reply->result) : std::map<std::string, std::string>();
     // The wizard's version menus also look at what the list offers.
     if (reply && reply->ok)
         pass.runtime_list = reply->result;
@@ -442,7 +447,7 @@ void ServiceWorker::install(ThreadState& thread, Pass& pass, const Command& comm
         auto reply = thread.call(client::requests::runtime_install(name, wanted));
         if (!reply)
             break;
-        auto job = reply->ok ? core::int64_member_wrapped(reply->result, keys::Job) : std::nullopt;
+        auto job = started_job(*reply);
         if (!job) {
             report(name, display_of(command.pairs[at]), reply->ok ? "no job" : reply->message);
             continue;

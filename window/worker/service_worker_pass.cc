@@ -1,12 +1,15 @@
 #include <algorithm>
 
 #include "client/cms_studio.h"
+#include "client/create_job.h"
+#include "client/download_job.h"
 #include "client/job_state.h"
+#include "client/project_entries.h"
 #include "client/requests.h"
+#include "client/web_front_status.h"
+#include "client/web_settings_reply.h"
 #include "core/desktop/desktop_entries.h"
-#include "core/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
-#include "core/protocol/keys.h"
 #include "window/projects/reply_records.h"
 #include "window/shell/ui_text.h"
 #include "window/worker/worker_state.h"
@@ -14,10 +17,6 @@
 // One pass of the worker after its commands ran: the refresh chain, the downloads and the
 // new-project job it follows, and the copy into the snapshot.
 namespace zephrakon::window {
-
-namespace keys = core::protocol::keys;
-
-using core::text_or_empty;
 
 namespace {
 
@@ -47,7 +46,7 @@ std::optional<std::string> status_as_shown(const Heard& reply)
         return std::nullopt;
     if (!reply->ok)
         return "refused: " + reply->code + " " + reply->message;
-    auto memory = core::uint64_member(reply->result, keys::MemoryBytes);
+    auto memory = client::read_memory_bytes(reply->result);
     return memory ? memory_text(*memory) : std::string();
 }
 
@@ -112,14 +111,13 @@ void ServiceWorker::ThreadState::look_up_cms(const Heard& projects)
     if (!replied_ok(projects) || current_project.empty() || cms_looked_up)
         return;
     cms_looked_up = true;
-    const auto& result = projects->result;
-    const auto* list = core::array_member(result, keys::Projects);
-    if (list == nullptr)
+    const auto entries = client::read_project_entries(projects->result);
+    if (!entries)
         return;
-    for (const auto& entry : *list) {
-        if (text_or_empty(entry, keys::Name) != current_project)
+    for (const client::ProjectEntry& entry : *entries) {
+        if (entry.name != current_project)
             continue;
-        auto path = text_or_empty(entry, keys::Path);
+        const std::string& path = entry.path;
         project_is_cms = core::is_valid_utf8(path) && client::is_cms_project(core::utf8_to_path(path));
         cms_studio_found =
             project_is_cms && client::find_cms_studio(core::program_search_from_environment()).has_value();
@@ -235,8 +233,8 @@ void ServiceWorker::track_downloads(ThreadState& thread, Pass& pass)
         if (!reply)
             break;
         bool first_run = download.labels.count("_firstrun") != 0;
-        bool matches =
-            reply->ok && reply->result.is_object() && text_or_empty(reply->result, keys::Name) == download.name;
+        const client::DownloadJobReply job = client::read_download_job(reply->result);
+        bool matches = reply->ok && reply->result.is_object() && job.name == download.name;
         if (!matches) {
             thread.runtimes_stale = true;
             auto message = reply->ok ? std::string("the service no longer knows this download") : reply->message;
@@ -244,8 +242,7 @@ void ServiceWorker::track_downloads(ThreadState& thread, Pass& pass)
                 thread.carried.push_back({download.name, "failed", message});
             continue;
         }
-        const auto& job = reply->result;
-        const client::JobState state = client::read_job_state(job);
+        const client::JobState state = job.state;
         if (state == client::JobState::done) {
             pass.download_finished = true;
             thread.runtimes_stale = true;
@@ -253,8 +250,7 @@ void ServiceWorker::track_downloads(ThreadState& thread, Pass& pass)
         }
         if (state == client::JobState::failed || state == client::JobState::cancelled) {
             if (first_run)
-                pass.download_results.push_back({text_or_empty(job, keys::Name), text_or_empty(job, keys::State),
-                                                 text_or_empty(job, keys::Message)});
+                pass.download_results.push_back({job.name, job.state_word, job.message});
             bool all_first_run = std::all_of(download.labels.begin(), download.labels.end(),
                                              [](const std::string& label) { return is_first_run_label(label); });
             if (state == client::JobState::failed && !all_first_run) {
@@ -262,15 +258,14 @@ void ServiceWorker::track_downloads(ThreadState& thread, Pass& pass)
                     std::all_of(download.labels.begin(), download.labels.end(), [](const std::string& label) {
                         return is_first_run_label(label) || is_settings_label(label);
                     });
-                auto text = ui_text_format(language, UiTextId::couldnt_download,
-                                           {download.display, text_or_empty(job, keys::Message)});
+                auto text = ui_text_format(language, UiTextId::couldnt_download, {download.display, job.message});
                 (settings_only ? pass.settings_error : pass.error) = std::move(text);
             }
             continue;
         }
-        if (auto read = read_jobs_reply(job))
+        if (auto read = read_jobs_reply(reply->result))
             pass.downloads.push_back(std::move(*read));
-        auto text = download_progress_text(job, language);
+        auto text = download_progress_text(reply->result, language);
         if (text.empty())
             text = ui_text_format(language, UiTextId::main_installing, {download.display});
         for (const auto& label : download.labels)
@@ -314,14 +309,13 @@ void ServiceWorker::poll_create_job(ThreadState& thread, Pass& pass)
     CreateJob job;
     job.id = thread.create_job_id;
     if (reply->ok && reply->result.is_object()) {
-        const auto& result = reply->result;
-        job.state = text_or_empty(result, keys::State);
-        job.step = text_or_empty(result, keys::Step);
-        job.project = text_or_empty(result, keys::Project);
-        job.error = text_or_empty(result, keys::Error);
-        for (std::string& line : core::text_list_member(result, keys::Log))
-            job.log.push_back(std::move(line));
-        if (client::read_job_state(result) != client::JobState::running) {
+        client::CreateJobReply read = client::read_create_job(reply->result);
+        job.state = std::move(read.state_word);
+        job.step = std::move(read.step);
+        job.project = std::move(read.project);
+        job.error = std::move(read.error);
+        job.log = std::move(read.log);
+        if (read.state != client::JobState::running) {
             thread.create_job_id = 0;
             job.ended = true;
             thread.runtimes_stale = true;
@@ -406,11 +400,12 @@ void ServiceWorker::copy_into_snapshot(ThreadState& thread, Pass& pass)
         snapshot.message = replied_ok(pass.projects) || !pass.projects ? std::string() : pass.projects->message;
         snapshot.projects_ok = replied_ok(pass.projects);
         snapshot.projects = std::move(*projects);
-        snapshot.projects_dir = snapshot.projects_ok ? text_or_empty(pass.projects->result, keys::ProjectsDir) : "";
+        snapshot.projects_dir = snapshot.projects_ok ? client::read_projects_dir(pass.projects->result) : "";
         snapshot.servers = std::move(servers);
         snapshot.databases = replied_ok(pass.databases) ? pass.databases->result : nlohmann::json(nullptr);
         snapshot.shared = replied_ok(pass.shared) ? read_shared_reply(pass.shared->result) : SharedSitesInfo{};
-        snapshot.update = replied_ok(pass.updates) ? read_update_status(pass.updates->result) : UpdateStatus{};
+        snapshot.update =
+            replied_ok(pass.updates) ? client::read_update_status(pass.updates->result) : client::UpdateStatus{};
         if (replied_ok(pass.installed)) {
             snapshot.installed_runtimes = read_installed_runtimes(pass.installed->result);
             snapshot.installed_runtimes_loaded = true;

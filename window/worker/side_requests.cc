@@ -3,16 +3,12 @@
 
 #include "client/requests.h"
 #include "client/service_client.h"
-#include "core/encodings/json_members.h"
 #include "core/ipc/channel_name.h"
-#include "core/protocol/keys.h"
 #include "window/worker/service_worker.h"
 
 // Requests that must not wait behind the queue: each on a short-lived thread with its own
 // connection, its answer left in a box shared with the worker.
 namespace zephrakon::window {
-
-namespace keys = core::protocol::keys;
 
 namespace {
 
@@ -65,11 +61,12 @@ void refresh_runtime_list(std::shared_ptr<ServiceWorker::RefreshBox> box, Window
 void side_request(std::shared_ptr<ServiceWorker::SideBox> box, WindowPost window, std::uint32_t message,
                   std::string method, nlohmann::json params, std::string label, std::string fallback)
 {
+    const client::Request request{method, std::move(params)};
     MethodResult outcome;
     outcome.method = method;
-    outcome.series = core::text_or_empty(params, keys::Series);
+    outcome.series = client::request_series(request);
     outcome.label = label;
-    outcome.result = call_alone(client::Request{method, params}, SideLimitMs, fallback, outcome.error);
+    outcome.result = call_alone(request, SideLimitMs, fallback, outcome.error);
     {
         std::lock_guard lock(box->mutex);
         box->in_flight.erase(label);

@@ -1,16 +1,9 @@
 #include "window/worker/snapshot.h"
 
-#include <algorithm>
-
-#include "core/encodings/https_address.h"
-#include "core/encodings/json_members.h"
-#include "core/protocol/keys.h"
 #include "core/protocol/methods.h"
 #include "window/worker/worker_state.h"
 
 namespace zephrakon::window {
-
-namespace keys = core::protocol::keys;
 
 bool carries_secret(std::string_view method)
 {
@@ -57,35 +50,6 @@ void wipe_secret_results(Snapshot& snapshot)
             wipe_json_texts(*reply.result);
         reply.result.reset();
     }
-}
-
-UpdateStatus read_update_status(const nlohmann::json& result)
-{
-    static const std::map<std::string, std::uint8_t> states = {
-        {"idle", 1}, {"checking", 2}, {"downloading", 3}, {"ready", 4}, {"failed", 5}};
-    UpdateStatus status;
-    if (!result.is_object())
-        return status;
-    auto found = states.find(core::text_or_empty(result, keys::State));
-    status.state = found == states.end() ? 0 : found->second;
-    status.available = core::bool_member(result, keys::Available).value_or(status.available);
-    status.current = core::text_or_empty(result, keys::Current);
-    status.version = core::text_or_empty(result, keys::Version);
-    status.sha256 = core::text_or_empty(result, keys::Sha256);
-    status.notes_url = core::text_or_empty(result, keys::NotesUrl);
-    status.file = core::text_or_empty(result, keys::File);
-    status.last_checked = core::text_or_empty(result, keys::LastChecked);
-    status.error = core::text_or_empty(result, keys::Error);
-    status.size = core::uint64_member(result, keys::Size).value_or(0);
-    status.done = std::min(core::uint64_member(result, keys::Done).value_or(0), status.size);
-    // A bar that offers a package must be able to name it.
-    bool offers = status.state == 3 || status.state == 4;
-    if ((offers && status.version.empty()) || (status.state == 4 && status.file.empty()))
-        status.state = 1;
-    if (!core::is_plain_https_url(status.notes_url))
-        status.notes_url.clear();
-    status.reply = result;
-    return status;
 }
 
 void clear_one_shot_fields(Snapshot& snapshot)

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "client/template_entries.h"
+#include "client/update_status.h"
 #include "window/projects/project_info.h"
 #include "window/projects/reply_records.h"
 
@@ -79,23 +81,6 @@ struct MethodResult {
 // updates.status as the window keeps it: 0 unknown (not read, or a reply of another shape), 1 idle,
 // 2 checking, 3 downloading, 4 ready, 5 failed. A downloading or ready status always names its
 // version, and a ready one its package file; notes_url is empty unless it is plain https.
-struct UpdateStatus {
-    std::uint8_t state = 0;
-    bool available = true;
-    std::string current;       // the version the service runs
-    std::string version;       // the offered version
-    std::uint64_t size = 0;    // bytes of the offered package
-    std::uint64_t done = 0;    // bytes of it downloaded, never above size
-    std::string sha256;        // as the service sent it
-    std::string notes_url;     // the release notes
-    std::string file;          // the downloaded package
-    std::string last_checked;  // UTC, YYYY-MM-DDTHH:MM:SSZ
-    std::string error;         // why the last check failed
-    nlohmann::json reply;
-};
-
-[[nodiscard]] UpdateStatus read_update_status(const nlohmann::json& result);
-
 struct Snapshot {
     // Replaced by each refresh.
     ConnectionState state = ConnectionState::connecting;
@@ -114,11 +99,11 @@ struct Snapshot {
     std::vector<DownloadOutcome> download_results;  // one-shot
     std::string projects_dir;
     SharedSitesInfo shared;
-    UpdateStatus update;
+    client::UpdateStatus update;
     // Kept until the page asks again.
     bool templates_loaded = false;
     std::string templates_error;
-    nlohmann::json templates = nlohmann::json::array();
+    std::vector<client::TemplateEntry> templates;
     CreateJob create_job;
     bool template_defaults_loaded = false;
     std::map<std::string, std::string> template_defaults;

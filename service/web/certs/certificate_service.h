@@ -100,7 +100,8 @@ private:
     // ensure_site_certificate's work once the lock is held and the authority is known.
     [[nodiscard]] core::Result<SiteCertificate> site_certificate_locked(const CaRecord& ca, std::string_view stem,
                                                                         std::string_view host);
-    // The host record at the path, as read now; none when it is missing or unreadable.
+    // The host record at the path (in the sites folder), as read now; none when it is missing or
+    // unreadable.
     [[nodiscard]] std::optional<HostRecord> host_record_locked(const std::filesystem::path& json_path);
     [[nodiscard]] std::filesystem::path sites_folder() const { return certs_folder_ / "sites"; }
     // The authority's files: its record (what makes it one), its certificate, and its protected key.
@@ -116,7 +117,7 @@ private:
         platform::FileVersion version;
         HostRecord record;
     };
-    std::map<std::filesystem::path, KnownRecord> known_records_;  // by record path; guarded by lock_
+    std::map<std::string, KnownRecord> known_records_;  // by the record's file name; guarded by lock_
 };
 
 }  // namespace zephrakon::service

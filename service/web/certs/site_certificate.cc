@@ -102,16 +102,16 @@ std::optional<HostRecord> CertificateService::host_record_locked(const std::file
     // changed; a version that may still change within its clock's step is read every time.
     const std::int64_t now_ns = platform::file_clock_now_ns();
     const std::optional<platform::FileVersion> version = platform::file_version(json_path);
+    const std::string key = json_path.filename().native();  // every record is in the sites folder
     if (!version) {
-        known_records_.erase(json_path);
+        known_records_.erase(key);
         return std::nullopt;
     }
-    if (const auto known = known_records_.find(json_path);
-        known != known_records_.end() && known->second.version == *version)
+    if (const auto known = known_records_.find(key); known != known_records_.end() && known->second.version == *version)
         return known->second.record;
     auto json = read_schema_json(json_path);
     if (!json) {
-        known_records_.erase(json_path);
+        known_records_.erase(key);
         return std::nullopt;
     }
     HostRecord record{core::text_or_empty(*json, protocol::keys::Ca), core::text_or_empty(*json, protocol::keys::Name),
@@ -119,9 +119,9 @@ std::optional<HostRecord> CertificateService::host_record_locked(const std::file
     if (platform::settled_before(version, now_ns)) {
         if (known_records_.size() >= kMaxKnownRecords)
             known_records_.clear();
-        known_records_[json_path] = KnownRecord{*version, record};
+        known_records_[key] = KnownRecord{*version, record};
     } else {
-        known_records_.erase(json_path);
+        known_records_.erase(key);
     }
     return record;
 }

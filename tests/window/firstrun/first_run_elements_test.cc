@@ -130,8 +130,8 @@ TEST(UpdateBarElementsTest, BarReadsItsStateAndButtons)
 {
     test::QuietFirstRunHost host(UiLanguage::english, 2);
     UpdateBar bar(host);
-    UpdateStatus status;
-    status.state = 3;
+    client::UpdateStatus status;
+    status.state = client::UpdateState::downloading;
     status.version = "0.2.0";
     status.size = 4194304;
     status.done = 1048576;

@@ -6,9 +6,9 @@
 namespace zephrakon::window {
 namespace {
 
-UpdateStatus status_of(std::uint8_t state, const char* version)
+client::UpdateStatus status_of(client::UpdateState state, const char* version)
 {
-    UpdateStatus status;
+    client::UpdateStatus status;
     status.state = state;
     status.version = version;
     status.size = 52428800;
@@ -19,12 +19,18 @@ UpdateStatus status_of(std::uint8_t state, const char* version)
 TEST(UpdateBarModelTest, LaterPutsOffOneVersionForOneDay)
 {
     const std::optional<LaterChoice> later = LaterChoice{"2.0.0", "2026-12-27"};
-    EXPECT_EQ(update_bar_mode(status_of(4, "2.0.0"), later, "2026-12-27"), UpdateBarMode::hidden);
-    EXPECT_EQ(update_bar_mode(status_of(4, "2.0.0"), later, "2026-12-28"), UpdateBarMode::ready);
-    EXPECT_EQ(update_bar_mode(status_of(4, "2.0.1"), later, "2026-12-27"), UpdateBarMode::ready);
-    EXPECT_EQ(update_bar_mode(status_of(3, "2.0.0"), later, "2026-12-27"), UpdateBarMode::downloading);
-    EXPECT_EQ(update_bar_mode(status_of(3, ""), std::nullopt, "2026-12-27"), UpdateBarMode::hidden);
-    EXPECT_EQ(update_bar_mode(status_of(2, "2.0.0"), std::nullopt, "2026-12-27"), UpdateBarMode::hidden);
+    EXPECT_EQ(update_bar_mode(status_of(client::UpdateState::ready, "2.0.0"), later, "2026-12-27"),
+              UpdateBarMode::hidden);
+    EXPECT_EQ(update_bar_mode(status_of(client::UpdateState::ready, "2.0.0"), later, "2026-12-28"),
+              UpdateBarMode::ready);
+    EXPECT_EQ(update_bar_mode(status_of(client::UpdateState::ready, "2.0.1"), later, "2026-12-27"),
+              UpdateBarMode::ready);
+    EXPECT_EQ(update_bar_mode(status_of(client::UpdateState::downloading, "2.0.0"), later, "2026-12-27"),
+              UpdateBarMode::downloading);
+    EXPECT_EQ(update_bar_mode(status_of(client::UpdateState::downloading, ""), std::nullopt, "2026-12-27"),
+              UpdateBarMode::hidden);
+    EXPECT_EQ(update_bar_mode(status_of(client::UpdateState::checking, "2.0.0"), std::nullopt, "2026-12-27"),
+              UpdateBarMode::hidden);
 }
 
 TEST(UpdateBarModelTest, RemainingTime)
@@ -66,26 +72,29 @@ TEST(UpdateBarModelTest, SamplesGiveTheEstimate)
 
 TEST(UpdateBarModelTest, BarAndCardTexts)
 {
-    UpdateBarTexts downloading =
-        update_bar_texts(UpdateBarMode::downloading, status_of(3, "2.0.0"), 12.0, UiLanguage::english);
+    UpdateBarTexts downloading = update_bar_texts(
+        UpdateBarMode::downloading, status_of(client::UpdateState::downloading, "2.0.0"), 12.0, UiLanguage::english);
     EXPECT_EQ(downloading.title, "Downloading Zephrakon 2.0.0");
     EXPECT_EQ(downloading.detail, "12.5 of 50.0 MB · about 15 seconds left. Your projects keep running.");
-    EXPECT_EQ(
-        update_bar_texts(UpdateBarMode::downloading, status_of(3, "2.0.0"), std::nullopt, UiLanguage::english).detail,
-        "12.5 of 50.0 MB. Your projects keep running.");
-    UpdateBarTexts ready =
-        update_bar_texts(UpdateBarMode::ready, status_of(4, "2.0.0"), std::nullopt, UiLanguage::arabic);
+    EXPECT_EQ(update_bar_texts(UpdateBarMode::downloading, status_of(client::UpdateState::downloading, "2.0.0"),
+                               std::nullopt, UiLanguage::english)
+                  .detail,
+              "12.5 of 50.0 MB. Your projects keep running.");
+    UpdateBarTexts ready = update_bar_texts(UpdateBarMode::ready, status_of(client::UpdateState::ready, "2.0.0"),
+                                            std::nullopt, UiLanguage::arabic);
     EXPECT_EQ(ready.title, "\u202AZephrakon\u202C \u202A2.0.0\u202C جاهز");
-    EXPECT_TRUE(update_bar_texts(UpdateBarMode::hidden, status_of(4, "2.0.0"), 3.0, UiLanguage::english).title.empty());
-    UpdateCardTexts card = updates_card_texts(status_of(4, "2.0.0"), UiLanguage::english);
+    EXPECT_TRUE(update_bar_texts(UpdateBarMode::hidden, status_of(client::UpdateState::ready, "2.0.0"), 3.0,
+                                 UiLanguage::english)
+                    .title.empty());
+    UpdateCardTexts card = updates_card_texts(status_of(client::UpdateState::ready, "2.0.0"), UiLanguage::english);
     EXPECT_EQ(card.detail, "50 MB · downloaded and checked against the signed list");
     EXPECT_TRUE(card.offer_update);
-    UpdateStatus unavailable;
+    client::UpdateStatus unavailable;
     unavailable.available = false;
     EXPECT_EQ(update_check_error_text(unavailable, UiLanguage::english),
               "Updates aren't available on this computer yet.");
     EXPECT_EQ(format_date({2026, 3, 7, 0, 0}), "2026-03-07");
-    EXPECT_DOUBLE_EQ(update_progress_fraction(status_of(3, "2.0.0")), 0.25);
+    EXPECT_DOUBLE_EQ(update_progress_fraction(status_of(client::UpdateState::downloading, "2.0.0")), 0.25);
     EXPECT_FALSE(notes_url_allowed(std::nullopt));
     EXPECT_TRUE(notes_url_allowed(std::string("https://zephrakon.test/notes")));
 }
@@ -96,28 +105,31 @@ TEST(UpdateBarModelTest, TheCheckedLineNamesTheDayOfTheLastCheck)
     const CalendarDate today{2028, 3, 1, 9, 30};
     const struct {
         const char* name;
-        std::uint8_t state;
+        client::UpdateState state;
         std::optional<CalendarDate> last;
         UiLanguage language;
         const char* line;
     } rows[] = {
-        {"today", 1, CalendarDate{2028, 3, 1, 7, 5}, UiLanguage::english,
+        {"today", client::UpdateState::idle, CalendarDate{2028, 3, 1, 7, 5}, UiLanguage::english,
          "Zephrakon 1.2.0 \u00b7 checked today at 07:05."},
-        {"yesterday across a leap day", 1, CalendarDate{2028, 2, 29, 23, 59}, UiLanguage::english,
-         "Zephrakon 1.2.0 \u00b7 checked yesterday at 23:59."},
-        {"two days ago", 4, CalendarDate{2028, 2, 28, 12, 0}, UiLanguage::english,
+        {"yesterday across a leap day", client::UpdateState::idle, CalendarDate{2028, 2, 29, 23, 59},
+         UiLanguage::english, "Zephrakon 1.2.0 \u00b7 checked yesterday at 23:59."},
+        {"two days ago", client::UpdateState::ready, CalendarDate{2028, 2, 28, 12, 0}, UiLanguage::english,
          "Zephrakon 1.2.0 \u00b7 checked on 2028-02-28."},
-        {"a check in the future", 1, CalendarDate{2028, 3, 2, 8, 0}, UiLanguage::english,
+        {"a check in the future", client::UpdateState::idle, CalendarDate{2028, 3, 2, 8, 0}, UiLanguage::english,
          "Zephrakon 1.2.0 \u00b7 checked on 2028-03-02."},
-        {"checking", 2, CalendarDate{2028, 3, 1, 7, 5}, UiLanguage::english, "Zephrakon 1.2.0 \u00b7 checking now."},
-        {"never", 1, std::nullopt, UiLanguage::english, "Zephrakon 1.2.0 \u00b7 not checked yet."},
-        {"Arabic keeps the version and time left to right", 1, CalendarDate{2028, 3, 1, 7, 5}, UiLanguage::arabic,
+        {"checking", client::UpdateState::checking, CalendarDate{2028, 3, 1, 7, 5}, UiLanguage::english,
+         "Zephrakon 1.2.0 \u00b7 checking now."},
+        {"never", client::UpdateState::idle, std::nullopt, UiLanguage::english,
+         "Zephrakon 1.2.0 \u00b7 not checked yet."},
+        {"Arabic keeps the version and time left to right", client::UpdateState::idle, CalendarDate{2028, 3, 1, 7, 5},
+         UiLanguage::arabic,
          "\u202AZephrakon\u202C \u202A1.2.0\u202C \u00b7 \u0641\u064f\u062d\u0635 \u0627\u0644\u064a\u0648\u0645 "
          "\u0627\u0644\u0633\u0627\u0639\u0629 \u202A07:05\u202C."},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        UpdateStatus status;
+        client::UpdateStatus status;
         status.state = row.state;
         EXPECT_EQ(update_checked_text(status, "1.2.0", row.last, today, row.language), row.line);
     }
@@ -127,14 +139,14 @@ TEST(UpdateBarModelTest, TheCheckedLineNamesTheDayOfTheLastCheck)
 // on its way to the Trash is told, everything else that holds it back passes in silence.
 TEST(UpdateBarModelTest, UpdateNowWaitsForWhatTheWindowIsDoing)
 {
-    UpdateStatus ready = status_of(4, "2.0.0");
+    client::UpdateStatus ready = status_of(client::UpdateState::ready, "2.0.0");
     ready.file = "/home/u/.cache/zephrakon/Zephrakon-2.0.0-x64.zpk";
-    UpdateStatus no_file = ready;
+    client::UpdateStatus no_file = ready;
     no_file.file.clear();
     struct Row {
         const char* name;
         void (*arrange)(UpdateNowWindow&);
-        const UpdateStatus* status;
+        const client::UpdateStatus* status;
         UpdateNowStep step;
     };
     const Row rows[] = {
@@ -158,7 +170,8 @@ TEST(UpdateBarModelTest, UpdateNowWaitsForWhatTheWindowIsDoing)
         row.arrange(window);
         EXPECT_EQ(update_now_step(window, *row.status), row.step);
     }
-    EXPECT_EQ(update_now_step({false, true, false, false, false}, status_of(3, "2.0.0")), UpdateNowStep::ignored);
+    EXPECT_EQ(update_now_step({false, true, false, false, false}, status_of(client::UpdateState::downloading, "2.0.0")),
+              UpdateNowStep::ignored);
 }
 
 }  // namespace

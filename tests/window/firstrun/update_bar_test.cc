@@ -22,9 +22,9 @@ public:
     void repaint() override { }
 };
 
-UpdateStatus offered(std::uint8_t state, const char* notes = "https://zephrakon.test/notes")
+client::UpdateStatus offered(client::UpdateState state, const char* notes = "https://zephrakon.test/notes")
 {
-    UpdateStatus status;
+    client::UpdateStatus status;
     status.state = state;
     status.version = "2.0.0";
     status.size = 1048576;
@@ -36,7 +36,7 @@ UpdateStatus offered(std::uint8_t state, const char* notes = "https://zephrakon.
 
 class UpdateBarTest : public ::testing::Test {
 protected:
-    void show(const UpdateStatus& status, std::int32_t width = 1100)
+    void show(const client::UpdateStatus& status, std::int32_t width = 1100)
     {
         announced_ = bar_.take_status(status, false, 0, "2026-12-27", UiLanguage::english);
         bar_.lay_out(width, 96, fonts_, measure_, UiLanguage::english);
@@ -51,7 +51,7 @@ protected:
 
 TEST_F(UpdateBarTest, ReadyOffersLaterAndUpdateNowAndIsAnnouncedOnce)
 {
-    show(offered(4));
+    show(offered(client::UpdateState::ready));
     EXPECT_EQ(announced_, "Zephrakon 2.0.0 is ready");
     EXPECT_EQ(bar_.buttons(), (std::vector<UpdateButton>{UpdateButton::notes, UpdateButton::later, UpdateButton::now}));
     const UpdateBarLayout& layout = bar_.layout();
@@ -60,22 +60,22 @@ TEST_F(UpdateBarTest, ReadyOffersLaterAndUpdateNowAndIsAnnouncedOnce)
     EXPECT_EQ(layout.later.right, layout.now.left - 8);
     EXPECT_EQ(bar_.hit(layout.now.left, layout.now.top), UpdateButton::now);
     EXPECT_EQ(bar_.hit(layout.now.right, layout.now.top), UpdateButton::none);
-    show(offered(4));
+    show(offered(client::UpdateState::ready));
     EXPECT_FALSE(announced_);
     bar_.press(UpdateButton::notes, "2026-12-27", UiLanguage::english);
     bar_.press(UpdateButton::now, "2026-12-27", UiLanguage::english);
     EXPECT_EQ(host_.calls, (std::vector<std::string>{"open https://zephrakon.test/notes", "now"}));
     bar_.press(UpdateButton::later, "2026-12-27", UiLanguage::english);
     EXPECT_EQ(bar_.mode(), UpdateBarMode::hidden);
-    show(offered(4));
+    show(offered(client::UpdateState::ready));
     EXPECT_EQ(bar_.mode(), UpdateBarMode::hidden);
-    announced_ = bar_.take_status(offered(4), false, 0, "2026-12-28", UiLanguage::english);
+    announced_ = bar_.take_status(offered(client::UpdateState::ready), false, 0, "2026-12-28", UiLanguage::english);
     EXPECT_EQ(bar_.mode(), UpdateBarMode::ready);
 }
 
 TEST_F(UpdateBarTest, CancelStopsTheDownloadOnlyWhileItRuns)
 {
-    show(offered(3));
+    show(offered(client::UpdateState::downloading));
     EXPECT_EQ(bar_.buttons(), (std::vector<UpdateButton>{UpdateButton::notes, UpdateButton::cancel}));
     EXPECT_FALSE(bar_.layout().track.empty());
     host_.downloading = false;
@@ -92,16 +92,16 @@ TEST_F(UpdateBarTest, CancelStopsTheDownloadOnlyWhileItRuns)
 
 TEST_F(UpdateBarTest, NarrowBarsAndMissingNotesLeaveOutWhatsNew)
 {
-    show(offered(4, ""));
+    show(offered(client::UpdateState::ready, ""));
     EXPECT_TRUE(bar_.layout().notes.empty());
-    show(offered(4), 420);
+    show(offered(client::UpdateState::ready), 420);
     EXPECT_TRUE(bar_.layout().notes.empty());
     EXPECT_FALSE(bar_.layout().later.empty());
 }
 
 TEST_F(UpdateBarTest, KeysMoveAlongTheButtonsAndLeaveTheBar)
 {
-    show(offered(4));
+    show(offered(client::UpdateState::ready));
     ASSERT_TRUE(bar_.focus(false));
     EXPECT_EQ(bar_.focused(), UpdateButton::notes);
     EXPECT_TRUE(bar_.key(UpdateBarKey::right, false, "2026-12-27", UiLanguage::english));

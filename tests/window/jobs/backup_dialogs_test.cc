@@ -42,13 +42,13 @@ std::uint64_t clicked(int id)
 
 TEST(BackupDialogs, EachQuestionHasTheItemsItsPlanOrProjectNeeds)
 {
-    BackupPlan plain;
+    client::BackupPlan plain;
     plain.name = "site";
     const auto small = backup_dialog_template(plain, false);
     // No database: no "Include" heading with nothing under it.
     EXPECT_EQ(ids(small), (std::vector<int>{101, 102, 103, 104, 109, 1, 2}));
     EXPECT_EQ(item(small, 103).kind, platform::DialogItemKind::edit);
-    BackupPlan full = plain;
+    client::BackupPlan full = plain;
     full.database = "site";
     full.folders = {{"vendor", 10}, {"node_modules", 20}};
     const auto large = backup_dialog_template(full, true);
@@ -72,7 +72,7 @@ TEST(BackupDialogs, EachQuestionHasTheItemsItsPlanOrProjectNeeds)
 // question stays open (with the picker, which has no screen here).
 TEST(BackupDialogs, TheBackupFileIsTypedAndOnlyAFullPathEndsTheQuestion)
 {
-    BackupPlan plan;
+    client::BackupPlan plan;
     plan.name = "site";
     plan.database = "site";
     plan.database_bytes = 2048;

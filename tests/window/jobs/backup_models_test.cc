@@ -8,45 +8,9 @@ namespace {
 using nlohmann::json;
 constexpr auto kEnglish = UiLanguage::english;
 
-TEST(BackupModels, ReadsPlansAndSkipsWhatIsMalformed)
+client::BackupPlan shop_plan()
 {
-    struct Row {
-        const char* name;
-        json result;
-        bool plan;
-        bool complete;
-        std::size_t folders;
-        bool database;
-    };
-    const Row rows[] = {
-        {"no name", json{{"name", ""}, {"bytes", 5}}, false, true, 0, false},
-        {"no object", json::array(), false, true, 0, false},
-        {"complete missing", json{{"name", "shop"}}, true, true, 0, false},
-        {"complete as text", json{{"name", "shop"}, {"complete", "no"}}, true, true, 0, false},
-        {"incomplete", json{{"name", "shop"}, {"complete", false}}, true, false, 0, false},
-        {"folder without a name skipped",
-         json{{"name", "shop"}, {"folders", json::array({json{{"bytes", 3}}, json{{"name", "vendor"}, {"bytes", 4}}})}},
-         true, true, 1, false},
-        {"folders as an object ignored", json{{"name", "shop"}, {"folders", json{{"name", "vendor"}}}}, true, true, 0,
-         false},
-        {"database without a name", json{{"name", "shop"}, {"database", json{{"bytes", 9}}}}, true, true, 0, false},
-        {"database", json{{"name", "shop"}, {"database", json{{"name", "shop"}, {"bytes", 9}}}}, true, true, 0, true},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        const auto plan = read_backup_plan(row.result);
-        ASSERT_EQ(plan.has_value(), row.plan);
-        if (!plan)
-            continue;
-        EXPECT_EQ(plan->complete, row.complete);
-        EXPECT_EQ(plan->folders.size(), row.folders);
-        EXPECT_EQ(plan->database.has_value(), row.database);
-    }
-}
-
-BackupPlan shop_plan()
-{
-    BackupPlan plan;
+    client::BackupPlan plan;
     plan.name = "shop";
     plan.bytes = 100;
     plan.folders = {{"vendor", 150}, {"node_modules", 20}};
@@ -57,14 +21,19 @@ BackupPlan shop_plan()
 
 TEST(BackupModels, BuildsTheStartParamsAndTheSizeEstimate)
 {
-    const BackupPlan plan = shop_plan();
-    EXPECT_EQ(backup_plan_json(plan, "/b/shop.zip", true, {true}),
-              json::parse(R"({"name":"shop","to":"/b/shop.zip","database":true,"leave_out":["vendor"]})"));
-    EXPECT_EQ(backup_plan_json(plan, "/b/shop.zip", false, {false, true, true}),
+    const client::BackupPlan plan = shop_plan();
+    const client::Request both = backup_start_request(plan, "/b/shop.zip", true, {true});
+    EXPECT_EQ(both.method, "backup.start");
+    EXPECT_EQ(both.params, json::parse(R"({"name":"shop","to":"/b/shop.zip","database":true,"leave_out":["vendor"]})"));
+    EXPECT_EQ(backup_start_request(plan, "/b/shop.zip", false, {false, true, true}).params,
               json::parse(R"({"name":"shop","to":"/b/shop.zip","database":false,"leave_out":["node_modules"]})"));
+    client::BackupPlan no_database = plan;
+    no_database.database.reset();
+    EXPECT_EQ(backup_start_request(no_database, "/b/shop.zip", true, {}).params,
+              json::parse(R"({"name":"shop","to":"/b/shop.zip","database":false,"leave_out":[]})"));
     // A folder larger than the count leaves 0 bytes, never a negative size.
     EXPECT_EQ(backup_size_text(plan, false, {true}, kEnglish), "About 0.0 KB in all.");
-    BackupPlan partial = plan;
+    client::BackupPlan partial = plan;
     partial.complete = false;
     EXPECT_EQ(backup_size_text(partial, true, {}, kEnglish), "At least 2.1 KB in all.");
 }
@@ -110,7 +79,7 @@ TEST(BackupModels, WordsHowAJobEnded)
 {
     struct Row {
         const char* name;
-        BackupJobKind kind;
+        client::BackupJobKind kind;
         json status;
         std::string error;
         std::string text;
@@ -118,20 +87,21 @@ TEST(BackupModels, WordsHowAJobEnded)
         std::string file;
     };
     const Row rows[] = {
-        {"backup done", BackupJobKind::backup,
+        {"backup done", client::BackupJobKind::backup,
          json{{"state", "done"}, {"file", "/home/u/B/site 2024.zip"}, {"size", 3 * 1048576}}, "",
          "Backed up shop\nsite 2024.zip \u00B7 3.0 MB", false, "/home/u/B/site 2024.zip"},
-        {"no answer", BackupJobKind::backup, json(), "", "Couldn't back up shop: no answer", true, ""},
-        {"poll error first", BackupJobKind::restore, json{{"state", "failed"}, {"error", "disk full"}}, "lost",
+        {"no answer", client::BackupJobKind::backup, json(), "", "Couldn't back up shop: no answer", true, ""},
+        {"poll error first", client::BackupJobKind::restore, json{{"state", "failed"}, {"error", "disk full"}}, "lost",
          "Couldn't restore shop: lost", true, ""},
-        {"status error", BackupJobKind::create, json{{"state", "failed"}, {"error", "disk full"}}, "",
+        {"status error", client::BackupJobKind::create, json{{"state", "failed"}, {"error", "disk full"}}, "",
          "Couldn't make shop: disk full", true, ""},
-        {"backup cancelled", BackupJobKind::backup, json{{"state", "cancelled"}}, "",
+        {"backup cancelled", client::BackupJobKind::backup, json{{"state", "cancelled"}}, "",
          "The backup of shop was cancelled; nothing was saved.", false, ""},
-        {"restored with a saved database", BackupJobKind::restore,
+        {"restored with a saved database", client::BackupJobKind::restore,
          json{{"state", "done"}, {"saved_database", "/b/shop.sql"}}, "",
          "shop is restored from the backup. Today's database is in /b/shop.sql", false, ""},
-        {"made", BackupJobKind::create, json{{"state", "done"}}, "", "shop is made from the backup.", false, ""},
+        {"made", client::BackupJobKind::create, json{{"state", "done"}}, "", "shop is made from the backup.", false,
+         ""},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -97,8 +97,9 @@ TEST(JobBox, FollowsTheJobUntilItEndsAndCancelsOnce)
     EXPECT_EQ(result.status.value("state", ""), "done");
     EXPECT_EQ(answers.methods(),
               (std::vector<std::string>{"backup.start", "backup.cancel", "backup.get", "backup.get", "backup.get"}));
-    EXPECT_EQ(job_outcome_text(BackupJobKind::backup, "shop", result.status, result.error, UiLanguage::english).file,
-              "/b/shop.zip");
+    EXPECT_EQ(
+        job_outcome_text(client::BackupJobKind::backup, "shop", result.status, result.error, UiLanguage::english).file,
+        "/b/shop.zip");
 }
 
 TEST(JobBox, AJobWhoseDialogCantAppearIsCancelledOrNeverStarted)

@@ -214,7 +214,7 @@ TEST_F(FirstRunWindow, TheUpdateBarFollowsTheDownloadOfANewerVersion)
             bar.texts(UiLanguage::english).detail.find("left") != std::string::npos)
             saw_estimate = true;
         return bar.mode() == UpdateBarMode::ready;
-    })) << main_->snapshot().update.reply.dump();
+    }));
     EXPECT_TRUE(saw_estimate) << feed->app().dump();
     EXPECT_EQ(bar.texts(UiLanguage::english).title, "Zephrakon 0.2.0 is ready");
     ASSERT_FALSE(bar.layout().later.empty());
@@ -267,7 +267,7 @@ TEST_F(FirstRunWindow, AnUpdateReadyBehindTheWizardIsToldOnceTheWizardCloses)
     ASSERT_TRUE(main_->wizard().open());
     (void)call("updates.check", json::object());
     UpdateBar& bar = main_->first_run().bar();
-    ASSERT_TRUE(until([this] { return main_->snapshot().update.state == 4; })) << main_->snapshot().update.reply.dump();
+    ASSERT_TRUE(until([this] { return main_->snapshot().update.state == client::UpdateState::ready; }));
     EXPECT_EQ(bar.mode(), UpdateBarMode::hidden);
     main_->wizard().flow().close();
     ASSERT_TRUE(until([&] { return bar.mode() == UpdateBarMode::ready; }));

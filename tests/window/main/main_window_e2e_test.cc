@@ -1017,7 +1017,8 @@ TEST_F(MainWindowService, TheSettingsWindowsUpdateAndRemoveButtonsAreCarriedOutB
     });
     self = &fake;
     open_window_on(fake);
-    ASSERT_TRUE(until([this] { return row_of("blog") != nullptr && main_->snapshot().update.state == 4; }));
+    ASSERT_TRUE(until(
+        [this] { return row_of("blog") != nullptr && main_->snapshot().update.state == client::UpdateState::ready; }));
     main_->open_settings();
     auto* settings = main_->settings_window();
     ASSERT_NE(settings, nullptr);
@@ -1142,7 +1143,7 @@ TEST_F(MainWindowService, MakesANewProjectWithTheWizardFromABuiltInTemplate)
     platform::click_at(*main_->native(), (button.left + button.right) / 2, (button.top + button.bottom) / 2);
     ASSERT_TRUE(until([this] { return main_->wizard().open() && !main_->wizard().layout().cards.empty(); }))
         << main_->wizard().open() << " loaded " << main_->snapshot().templates_loaded << " error "
-        << main_->snapshot().templates_error << " templates " << main_->snapshot().templates.dump().substr(0, 200);
+        << main_->snapshot().templates_error << " templates " << main_->snapshot().templates.size();
     const auto& templates = main_->wizard().flow().templates();
     auto found = std::find_if(templates.begin(), templates.end(), [](const auto& t) { return t.id == "static-site"; });
     ASSERT_NE(found, templates.end());

@@ -277,16 +277,17 @@ TEST(GeneralPage, TheUpdatesCardOffersTheNotesAndTheReadyUpdate)
 {
     const struct {
         const char* name;
-        std::uint8_t state;
+        client::UpdateState state;
         const char* version;
         const char* notes;
         bool notes_shown;
         bool now_shown;
     } rows[] = {
-        {"ready with notes", 4, "1.3.0", "https://example.org/notes", true, true},
-        {"ready with notes over plain http", 4, "1.3.0", "http://example.org/notes", false, true},
-        {"downloading", 3, "1.3.0", "https://example.org/notes", true, false},
-        {"no version offered", 1, "", "https://example.org/notes", false, false},
+        {"ready with notes", client::UpdateState::ready, "1.3.0", "https://example.org/notes", true, true},
+        {"ready with notes over plain http", client::UpdateState::ready, "1.3.0", "http://example.org/notes", false,
+         true},
+        {"downloading", client::UpdateState::downloading, "1.3.0", "https://example.org/notes", true, false},
+        {"no version offered", client::UpdateState::idle, "", "https://example.org/notes", false, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -316,7 +317,7 @@ TEST(GeneralPage, TheUpdatesCardSaysWhenItCheckedAndWhyACheckFailed)
 {
     test::FakeSettingsHost host;
     auto& update = host.snapshot_value.update;
-    update.state = 5;
+    update.state = client::UpdateState::failed;
     update.current = "0.2.0";
     update.last_checked = "2026-12-27T08:15:00Z";
     update.error = "no answer";
@@ -328,7 +329,7 @@ TEST(GeneralPage, TheUpdatesCardSaysWhenItCheckedAndWhyACheckFailed)
     EXPECT_EQ(page.update_checked_line(), "Zephrakon 0.2.0 \u00b7 checked today at 08:15.");
     EXPECT_EQ(page.update_error_line(), "The last check didn't work: no answer");
     update.version = "1.3.0";
-    update.state = 4;
+    update.state = client::UpdateState::ready;
     update.file = "/tmp/Zephrakon-1.3.0-x64.zpk";
     (void)page.layout({0, 700, 0});
     page.command(item(item_kind::general_update_notes));
@@ -350,14 +351,14 @@ TEST(GeneralPage, CheckNowIsCheckingAtOnceUntilTheNextSnapshot)
     host.worker_value = &worker;
     auto& update = host.snapshot_value.update;
     update.available = true;
-    update.state = 1;
+    update.state = client::UpdateState::idle;
     FakeSystem fake;
     GeneralPage page(host, fake.system());
     (void)page.layout({0, 700, 0});
     const auto check = item(item_kind::general_updates);
     ASSERT_TRUE(page.item_element(check).enabled);
     page.command(check);
-    EXPECT_EQ(page.update_status().state, 2);
+    EXPECT_EQ(page.update_status().state, client::UpdateState::checking);
     EXPECT_FALSE(page.update_check_allowed());
     EXPECT_FALSE(page.item_element(check).enabled);
     page.command(check);  // a second click while it runs asks nothing more

@@ -125,6 +125,14 @@ TEST(SharedSitesPage, TheLineSaysWhatTheSitesNeedOrTheirProblem)
         ASSERT_GE(texts.size(), 2u);
         EXPECT_EQ(texts[1], row.line);
     }
+    // In Arabic the folder and the address keep reading left to right inside the line.
+    test::FakeSettingsHost host;
+    host.language_value = UiLanguage::arabic;
+    SharedSitesPage page(host, {});
+    page.on_snapshot(shared_snapshot(false, ""), false);
+    auto line = page.line_text();
+    EXPECT_NE(line.find("\u202A/srv/www\u202C"), std::string::npos) << line;
+    EXPECT_NE(line.find("\u202Alocalhost/<folder>/\u202C"), std::string::npos) << line;
 }
 
 // The three boxes as a screen reader reads them: the label and the shown choice, with a version

@@ -80,11 +80,11 @@ inline Snapshot connected_snapshot()
     snapshot.state = ConnectionState::connected;
     snapshot.projects_dir = "/home/u/Zephrakon";
     snapshot.templates_loaded = true;
-    snapshot.templates = json::parse(R"([
+    snapshot.templates = client::read_template_entries(json::parse(R"([
         {"id": "blog", "title": {"en": "Blog"}, "config": {"php": "8.3", "database": "mariadb-11.4"}},
         {"id": "static", "title": {"en": "Static site"}},
         {"id": "c", "title": {"en": "C"}}, {"id": "d", "title": {"en": "D"}}, {"id": "e", "title": {"en": "E"}},
-        {"id": "f", "title": {"en": "F"}}, {"id": "g", "title": {"en": "G"}}, {"id": "h", "title": {"en": "H"}}])");
+        {"id": "f", "title": {"en": "F"}}, {"id": "g", "title": {"en": "G"}}, {"id": "h", "title": {"en": "H"}}])"));
     snapshot.installed_runtimes = {{"php", {"8.4.1", "8.3.9"}}, {"mariadb", {"11.4.2"}}};
     ProjectInfo blog;
     blog.name = "blog";

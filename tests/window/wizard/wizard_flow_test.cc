@@ -202,8 +202,8 @@ TEST_F(WizardFlowTest, AFailedJobOffersBackAndCloseAndTheButtonsLeadOut)
 // it offered and so never preselects a series this machine can't get.
 TEST_F(WizardFlowTest, TheVersionsStepPrefersWhatTheListOffersAfterTheListHasPassed)
 {
-    snapshot.templates =
-        nlohmann::json::parse(R"([{"id": "shop", "title": {"en": "Shop"}, "config": {"php": "8.5"}}])");
+    snapshot.templates = client::read_template_entries(
+        nlohmann::json::parse(R"([{"id": "shop", "title": {"en": "Shop"}, "config": {"php": "8.5"}}])"));
     snapshot.installed_runtimes = {{"php", {"8.2.37"}}};
     flow.on_snapshot();
     open();

@@ -146,7 +146,7 @@ TEST_F(ServiceWorkerTest, FreshSnapshotDefaults)
 {
     Snapshot snapshot;
     EXPECT_EQ(snapshot.state, ConnectionState::connecting);
-    EXPECT_EQ(snapshot.update.state, 0);
+    EXPECT_EQ(snapshot.update.state, client::UpdateState::none);
     EXPECT_TRUE(snapshot.update.available);
     EXPECT_EQ(snapshot.shared.web, "apache");
 }
@@ -277,7 +277,7 @@ TEST_F(ServiceWorkerTest, NoReplyToTheLastStepKeepsConnectedAndReconnects)
     ASSERT_TRUE(take_until([this](const Snapshot& s) {
         return s.state == ConnectionState::connected && state_.requests("updates.status").size() >= 2;
     }));
-    EXPECT_EQ(last_.update.state, 0);
+    EXPECT_EQ(last_.update.state, client::UpdateState::none);
 }
 
 TEST_F(ServiceWorkerTest, AddingAFolderSwitchesTheNewProjectOnAndSelectsIt)

@@ -1,10 +1,10 @@
-// The update status as the window reads it from updates.status: every reply shape gives a record,
+// The update status as zeph's window and installer read it from updates.status: every reply shape gives a record,
 // and a record that offers a package can name it.
+#include "client/update_status.h"
+
 #include <gtest/gtest.h>
 
-#include "window/worker/snapshot.h"
-
-namespace zephrakon::window {
+namespace zephrakon::client {
 namespace {
 
 using nlohmann::json;
@@ -14,7 +14,7 @@ TEST(UpdateStatusTest, ReadsTheStateWordOnly)
     struct Row {
         const char* name;
         json reply;
-        int state;
+        UpdateState state;
     };
     const json offered = {{"version", "2.0.0"}, {"file", "/var/zephrakon-2.0.0.deb"}};
     auto with = [&](json state) {
@@ -23,24 +23,26 @@ TEST(UpdateStatusTest, ReadsTheStateWordOnly)
         return reply;
     };
     const Row rows[] = {
-        {"idle", with("idle"), 1},
-        {"checking", with("checking"), 2},
-        {"downloading", with("downloading"), 3},
-        {"ready", with("ready"), 4},
-        {"failed", with("failed"), 5},
-        {"unknown word", with("sleeping"), 0},
-        {"other letter case", with("Ready"), 0},
-        {"number", with(4), 0},
-        {"missing", offered, 0},
-        {"array reply", json::array({"ready"}), 0},
-        {"null reply", json(), 0},
-        {"text reply", json("ready"), 0},
-        {"ready without file", {{"state", "ready"}, {"version", "2.0.0"}, {"file", ""}}, 1},
-        {"ready with a file that isn't text", {{"state", "ready"}, {"version", "2.0.0"}, {"file", 7}}, 1},
-        {"ready without version", {{"state", "ready"}, {"file", "/tmp/p.deb"}}, 1},
-        {"downloading without version", {{"state", "downloading"}}, 1},
-        {"downloading without file", {{"state", "downloading"}, {"version", "2.0.0"}}, 3},
-        {"checking without version", {{"state", "checking"}}, 2},
+        {"idle", with("idle"), UpdateState::idle},
+        {"checking", with("checking"), UpdateState::checking},
+        {"downloading", with("downloading"), UpdateState::downloading},
+        {"ready", with("ready"), UpdateState::ready},
+        {"failed", with("failed"), UpdateState::failed},
+        {"unknown word", with("sleeping"), UpdateState::none},
+        {"other letter case", with("Ready"), UpdateState::none},
+        {"number", with(4), UpdateState::none},
+        {"missing", offered, UpdateState::none},
+        {"array reply", json::array({"ready"}), UpdateState::none},
+        {"null reply", json(), UpdateState::none},
+        {"text reply", json("ready"), UpdateState::none},
+        {"ready without file", {{"state", "ready"}, {"version", "2.0.0"}, {"file", ""}}, UpdateState::idle},
+        {"ready with a file that isn't text",
+         {{"state", "ready"}, {"version", "2.0.0"}, {"file", 7}},
+         UpdateState::idle},
+        {"ready without version", {{"state", "ready"}, {"file", "/tmp/p.deb"}}, UpdateState::idle},
+        {"downloading without version", {{"state", "downloading"}}, UpdateState::idle},
+        {"downloading without file", {{"state", "downloading"}, {"version", "2.0.0"}}, UpdateState::downloading},
+        {"checking without version", {{"state", "checking"}}, UpdateState::checking},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -81,11 +83,11 @@ TEST(UpdateStatusTest, ReadsTheMembersByTheirTypes)
 TEST(UpdateStatusTest, ReplyOfAnotherShapeIsTheDefaultRecord)
 {
     UpdateStatus status = read_update_status(json::array());
-    EXPECT_EQ(status.state, 0);
+    EXPECT_EQ(status.state, UpdateState::none);
     EXPECT_TRUE(status.available);
     EXPECT_EQ(status.version, "");
     EXPECT_EQ(status.size, 0u);
 }
 
 }  // namespace
-}  // namespace zephrakon::window
+}  // namespace zephrakon::client
