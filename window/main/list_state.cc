@@ -1,11 +1,12 @@
 #include "window/main/list_state.h"
 
+#include <algorithm>
+
 #include "core/encodings/text_direction.h"
 #include "window/projects/missing_runtimes.h"
 #include "window/projects/project_rules.h"
 #include "window/shell/runtime_display_name.h"
 #include "window/shell/ui_text.h"
-#include "window/worker/command.h"
 
 namespace zephrakon::window {
 
@@ -60,7 +61,7 @@ bool ListMarks::shown_on_state(const window::ProjectInfo& project) const
 
 bool ListMarks::toggle(const window::ProjectInfo& project)
 {
-    return flip(pending_on_, project.name, project.on, window::on_label(project.name));
+    return flip(pending_on_, project.name, project.on);
 }
 
 bool ListMarks::shown_keep_running(const window::ProjectInfo& project) const
@@ -70,49 +71,50 @@ bool ListMarks::shown_keep_running(const window::ProjectInfo& project) const
 
 bool ListMarks::toggle_keep_running(const window::ProjectInfo& project)
 {
-    return flip(pending_keep_, project.name, project.keep_running, window::keep_label(project.name));
+    return flip(pending_keep_, project.name, project.keep_running);
 }
 
-bool ListMarks::flip(std::map<std::string, bool>& pending, const std::string& name, bool own, const std::string& label)
+bool ListMarks::flip(std::map<std::string, bool>& pending, const std::string& name, bool own)
 {
     bool value = !shown_value(pending, name, own);
     pending[name] = value;
-    count(label);
     return value;
 }
 
 bool ListMarks::start_download(const std::string& name)
 {
-    if (!downloading_.insert(name).second)
-        return false;
-    count(window::install_label(name));
-    return true;
+    return downloading_.insert(name).second;
 }
 
-void ListMarks::apply_done_labels(const std::vector<std::string>& labels)
+void ListMarks::sent(RequestId id, MarkKind kind, const std::string& name)
 {
-    for (const auto& label : labels) {
-        auto found = in_flight_.find(label);
+    in_flight_.insert_or_assign(id, Waiting{kind, name});
+}
+
+void ListMarks::apply_done(const std::vector<RequestId>& done)
+{
+    for (RequestId id : done) {
+        auto found = in_flight_.find(id);
         if (found == in_flight_.end())
             continue;
-        if (--found->second > 0)
-            continue;
+        const Waiting waiting = std::move(found->second);
         in_flight_.erase(found);
-        auto cut = label.find('\n');
-        auto kind = label.substr(0, cut);
-        auto name = cut == std::string::npos ? std::string() : label.substr(cut + 1);
-        if (auto moved = renamed_.find(name); moved != renamed_.end()) {
-            name = moved->second;
-            if (!in_flight_.contains(window::on_label(moved->first)) &&
-                !in_flight_.contains(window::keep_label(moved->first)))
-                renamed_.erase(moved);
+        const bool more = std::any_of(in_flight_.begin(), in_flight_.end(), [&](const auto& other) {
+            return other.second.kind == waiting.kind && other.second.name == waiting.name;
+        });
+        if (more)
+            continue;
+        switch (waiting.kind) {
+        case MarkKind::on:
+            pending_on_.erase(waiting.name);
+            break;
+        case MarkKind::keep_running:
+            pending_keep_.erase(waiting.name);
+            break;
+        case MarkKind::download:
+            downloading_.erase(waiting.name);
+            break;
         }
-        if (kind == "on")
-            pending_on_.erase(name);
-        else if (kind == "keep")
-            pending_keep_.erase(name);
-        else if (kind == "install")
-            downloading_.erase(name);
     }
 }
 
@@ -122,8 +124,9 @@ void ListMarks::rename(const std::string& old_name, const std::string& new_name)
         if (auto node = pending->extract(old_name))
             pending->insert_or_assign(new_name, node.mapped());
     }
-    if (in_flight_.contains(window::on_label(old_name)) || in_flight_.contains(window::keep_label(old_name)))
-        renamed_[old_name] = new_name;
+    for (auto& [id, waiting] : in_flight_)
+        if (waiting.kind != MarkKind::download && waiting.name == old_name)
+            waiting.name = new_name;
 }
 
 RowBadge project_badge(const window::Snapshot& snapshot, const ListMarks& marks, const window::ProjectInfo& project,

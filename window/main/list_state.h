@@ -9,6 +9,7 @@
 
 #include "window/main/main_layout.h"
 #include "window/shell/ui_language.h"
+#include "window/worker/command.h"
 #include "window/worker/snapshot.h"
 
 // What the main window shows of the service beyond the records: the connection banner, and the
@@ -27,6 +28,9 @@ struct Banner {
 // The project list is in and the state is connected, not answering or stopping.
 [[nodiscard]] bool service_ready(const window::Snapshot& snapshot);
 
+// What a pending mark waits for.
+enum class MarkKind : std::uint8_t { on, keep_running, download };
+
 class ListMarks {
 public:
     // The pending switch value when one is stored, else the project's own.
@@ -43,20 +47,25 @@ public:
     bool toggle_keep_running(const window::ProjectInfo& project);
     // A download asked for: false when one runs already.
     bool start_download(const std::string& name);
-    // Finished labels clear the marks of the requests they answer.
-    void apply_done_labels(const std::vector<std::string>& labels);
-    // A renamed project's marks go with it; requests sent under the old name still clear them.
+    // The request that carries a mark's change was queued: the mark waits for it too.
+    void sent(RequestId id, MarkKind kind, const std::string& name);
+    // Finished requests end the marks that wait for no other.
+    void apply_done(const std::vector<RequestId>& done);
+    // A renamed project's switch and keep-running marks, and the requests they wait for, go under
+    // the new name.
     void rename(const std::string& old_name, const std::string& new_name);
 
 private:
-    void count(const std::string& label) { ++in_flight_[label]; }
-    // The opposite of what is shown becomes the pending value; one more request under `label`.
-    bool flip(std::map<std::string, bool>& pending, const std::string& name, bool own, const std::string& label);
+    struct Waiting {
+        MarkKind kind;
+        std::string name;
+    };
+    // The opposite of what is shown becomes the pending value.
+    bool flip(std::map<std::string, bool>& pending, const std::string& name, bool own);
 
     std::map<std::string, bool> pending_on_;
     std::map<std::string, bool> pending_keep_;
-    std::map<std::string, int> in_flight_;
-    std::map<std::string, std::string> renamed_;  // old name to new, while requests under it wait
+    std::map<RequestId, Waiting> in_flight_;
     std::set<std::string> downloading_;
 };
 

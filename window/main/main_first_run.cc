@@ -331,7 +331,7 @@ void MainFirstRun::change_projects_folder(const std::string& folder, const std::
 {
     client::Request request = client::requests::projects_folder_change(folder);
     if (window_.worker_)
-        window_.worker_->send(request.method, std::move(request.params), label);
+        window_.worker_->send(std::move(request), label);
 }
 
 void MainFirstRun::choose_language(int choice)

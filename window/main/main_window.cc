@@ -599,7 +599,7 @@ void MainWindow::apply_snapshot()
         return;
     }
     auto copy = worker_->take_snapshot();
-    marks_.apply_done_labels(copy.done_labels);
+    marks_.apply_done(copy.done_requests);
     if (!copy.error.empty())
         show_notice(copy.error, true);
     if (!copy.project_to_select.empty())

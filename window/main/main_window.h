@@ -269,7 +269,9 @@ private:
     void paint_shared(Canvas& canvas, int pass);
     [[nodiscard]] HitTarget shared_hit(std::int32_t x, std::int32_t y) const;
     void shared_action(HitKind kind);
-    void count_shared_labels();
+    void count_shared_requests();
+    // The versions asked for a renamed project, and the requests that set them, take its new name.
+    void rename_pending_uses(const std::string& old_name, const std::string& new_name);
     void shared_key(std::uint32_t key);
     void apply_panel_snapshot();
     void begin_project_dialog(const std::function<void(const std::string&)>& hook, const std::string& name);
@@ -389,8 +391,9 @@ private:
     PanelLayout panel_layout_;
     PhpTabLayout php_layout_;
     std::vector<VersionRow> panel_rows_;
-    std::map<std::string, std::optional<std::string>> pending_use_;  // use label to the value asked for
-    std::map<std::string, int> pending_use_counts_;                  // use label to requests in flight
+    // A project's runtime key to the version asked for, and the requests that wait to set one.
+    std::map<std::pair<std::string, std::string>, std::optional<std::string>> pending_use_;
+    std::map<window::RequestId, std::pair<std::string, std::string>> pending_use_requests_;
     bool phpmyadmin_opening_ = false;
     // What the open buttons' tooltips were last given.
     struct OpenTip {
@@ -400,11 +403,11 @@ private:
     std::array<OpenTip, 5> open_tips_{};
     PhpTab php_;
     SharedCard shared_card_;
-    std::optional<bool> shared_pending_on_;  // the switch as asked for, until answered
-    int shared_pending_count_ = 0;           // switch requests not yet answered
-    bool shared_focused_ = false;            // the card has the keyboard
-    HitKind top_focus_ = HitKind::nothing;   // "+ New project" or the settings button has it
-    int shared_focus_ = 0;                   // its element's place in the card's focus order
+    std::optional<bool> shared_pending_on_;       // the switch as asked for, until answered
+    std::set<window::RequestId> shared_pending_;  // switch requests not yet answered
+    bool shared_focused_ = false;                 // the card has the keyboard
+    HitKind top_focus_ = HitKind::nothing;        // "+ New project" or the settings button has it
+    int shared_focus_ = 0;                        // its element's place in the card's focus order
     ProjectDialogHooks dialogs_;
     bool editors_checked_ = false;                       // the code editors were looked for
     std::optional<window::EditorLaunch> chosen_editor_;  // what "Open in" starts, when one was found

@@ -256,7 +256,7 @@ void MainWindow::toggle_keep_running(const std::string& name)
         return;
     dismiss_error_notice();
     bool keep = marks_.toggle_keep_running(*project);
-    worker_->set_keep_running(name, keep);
+    marks_.sent(worker_->set_keep_running(name, keep), MarkKind::keep_running, name);
     window_->invalidate();
 }
 

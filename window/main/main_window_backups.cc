@@ -31,8 +31,7 @@ void MainWindow::back_up_project(const std::string& name)
     if (!backup_flow_may_start() || project_busy(name) || find_project(name) == nullptr)
         return;
     pending_plan_ = name;
-    const client::Request request = client::requests::backup_plan(name);
-    worker_->send(request.method, request.params, std::string(kPlanPrefix) + name);
+    worker_->send(client::requests::backup_plan(name), std::string(kPlanPrefix) + name);
 }
 
 void MainWindow::apply_backup_replies(Snapshot& copy)

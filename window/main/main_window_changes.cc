@@ -12,7 +12,7 @@ void MainWindow::make_project_changes()
     hooks.snapshot = [this]() -> const Snapshot& { return snapshot_; };
     hooks.send = [this](const client::Request& request, const std::string& label) {
         if (worker_)
-            worker_->send(request.method, request.params, label);
+            worker_->send(request, label);
     };
     hooks.notice = [this](const std::string& text, bool error) { show_notice(text, error); };
     hooks.refresh = [this] {
@@ -69,6 +69,7 @@ void MainWindow::apply_project_changes(Snapshot& copy, std::string& focused_name
             focused_name = new_name;
         php_.rename_project(old_name, new_name);
         marks_.rename(old_name, new_name);
+        rename_pending_uses(old_name, new_name);
         if (selected_ == old_name) {
             selected_ = new_name;
             if (worker_)

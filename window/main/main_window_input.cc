@@ -188,7 +188,7 @@ void MainWindow::toggle_project(const std::string& name)
         return;
     dismiss_error_notice();
     bool on = marks_.toggle(*project);
-    worker_->set_project_on(name, on);
+    marks_.sent(worker_->set_project_on(name, on), MarkKind::on, name);
     window_->invalidate();
 }
 
@@ -204,7 +204,7 @@ void MainWindow::install_missing_runtimes(const std::string& name)
     std::vector<std::pair<std::string, std::string>> pairs;
     for (const auto& runtime : missing)
         pairs.emplace_back(runtime.name, runtime.version);
-    worker_->install_runtimes(name, std::move(pairs));
+    marks_.sent(worker_->install_runtimes(name, std::move(pairs)), MarkKind::download, name);
     window_->invalidate();
 }
 

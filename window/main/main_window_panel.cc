@@ -183,7 +183,7 @@ void MainWindow::resume_panel_action(const LeaveAction& action)
 
 std::size_t MainWindow::shown_use_value(const VersionRow& row) const
 {
-    auto pending = pending_use_.find(window::use_label(selected_, row.key));
+    auto pending = pending_use_.find({selected_, row.key});
     return shown_choice(row, pending == pending_use_.end() ? nullptr : &pending->second);
 }
 

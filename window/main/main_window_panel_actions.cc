@@ -239,8 +239,8 @@ void MainWindow::show_versions_menu(std::size_t row_index)
         return;
     auto row = panel_rows_[row_index];
     auto name = selected_;
-    auto label = window::use_label(name, row.key);
-    bool is_pending = pending_use_.contains(label);
+    const std::pair<std::string, std::string> use{name, row.key};
+    bool is_pending = pending_use_.contains(use);
     auto shown = shown_use_value(row);
     std::vector<MenuEntry> entries;
     for (std::size_t at = 0; at < row.choices.size(); ++at)
@@ -252,10 +252,9 @@ void MainWindow::show_versions_menu(std::size_t row_index)
     if (!chosen || (*chosen == shown && !(row.implicit && !is_pending)) || selected_ != name || !worker_)
         return;
     const auto& value = row.choices[*chosen].value;
-    pending_use_[label] = value;
-    ++pending_use_counts_[label];
+    pending_use_[use] = value;
     dismiss_error_notice();
-    worker_->use_version(name, row.key, value);
+    pending_use_requests_.insert_or_assign(worker_->use_version(name, row.key, value), use);
     window_->invalidate();
 }
 
@@ -267,9 +266,7 @@ void MainWindow::open_phpmyadmin()
         return;
     dismiss_error_notice();
     phpmyadmin_opening_ = true;
-    const client::Request request =
-        client::requests::phpmyadmin_project_login(selected_, window::language_code(language_));
-    worker_->send(request.method, request.params, "panel");
+    worker_->send(client::requests::phpmyadmin_project_login(selected_, window::language_code(language_)), "panel");
     window_->invalidate();
 }
 
@@ -305,13 +302,16 @@ void MainWindow::apply_panel_snapshot()
         else if (!told)
             show_couldnt_open("clipboard");
     }
-    count_shared_labels();
-    for (const auto& label : snapshot_.done_labels) {
-        auto count = pending_use_counts_.find(label);
-        if (count != pending_use_counts_.end() && --count->second <= 0) {
-            pending_use_counts_.erase(count);
-            pending_use_.erase(label);
-        }
+    count_shared_requests();
+    for (RequestId id : snapshot_.done_requests) {
+        auto found = pending_use_requests_.find(id);
+        if (found == pending_use_requests_.end())
+            continue;
+        const auto use = std::move(found->second);
+        pending_use_requests_.erase(found);
+        if (std::none_of(pending_use_requests_.begin(), pending_use_requests_.end(),
+                         [&](const auto& other) { return other.second == use; }))
+            pending_use_.erase(use);
     }
     bool listed = snapshot_.state == window::ConnectionState::connected ||
         snapshot_.state == window::ConnectionState::not_answering ||
@@ -333,6 +333,22 @@ void MainWindow::apply_panel_snapshot()
     if (resume)
         resume_panel_action(*resume);
     sync_panel_tab();
+}
+
+void MainWindow::rename_pending_uses(const std::string& old_name, const std::string& new_name)
+{
+    for (auto use = pending_use_.begin(); use != pending_use_.end();) {
+        if (use->first.first != old_name) {
+            ++use;
+            continue;
+        }
+        auto node = pending_use_.extract(use++);
+        node.key().first = new_name;
+        pending_use_.insert(std::move(node));
+    }
+    for (auto& [id, use] : pending_use_requests_)
+        if (use.first == old_name)
+            use.first = new_name;
 }
 
 }  // namespace zephrakon::window

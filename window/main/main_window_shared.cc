@@ -87,9 +87,8 @@ void MainWindow::shared_action(HitKind kind)
         if (connected && shared_sites_shown()) {
             bool on = !shared_switch_on();
             shared_pending_on_ = on;
-            ++shared_pending_count_;
             dismiss_error_notice();
-            worker_->set_shared(client::requests::shared_on(on), window::on_label(SharedName));
+            shared_pending_.insert(worker_->set_shared(client::requests::shared_on(on), window::on_label(SharedName)));
         }
         break;
     case SharedHitKind::action:
@@ -99,7 +98,8 @@ void MainWindow::shared_action(HitKind kind)
             for (const auto& runtime : window::shared_missing_runtimes(shared, snapshot_.installed_runtimes))
                 pairs.emplace_back(runtime.name, runtime.version);
             dismiss_error_notice();
-            worker_->install_runtimes(SharedName, std::move(pairs));
+            marks_.sent(worker_->install_runtimes(SharedName, std::move(pairs)), MarkKind::download,
+                        std::string(SharedName));
         } else if (shared_card_.action == SharedAction::open) {
             open_shared_address();
         }
@@ -181,12 +181,12 @@ void MainWindow::shared_key(std::uint32_t key)
         window_->invalidate();
 }
 
-void MainWindow::count_shared_labels()
+void MainWindow::count_shared_requests()
 {
     if (!snapshot_.shared.loaded)
         shared_focused_ = false;
-    for (const auto& label : snapshot_.done_labels) {
-        if (label == window::on_label(SharedName) && shared_pending_count_ > 0 && --shared_pending_count_ == 0)
+    for (RequestId id : snapshot_.done_requests) {
+        if (shared_pending_.erase(id) != 0 && shared_pending_.empty())
             shared_pending_on_.reset();
     }
 }

@@ -31,9 +31,9 @@ bool is_apache_method(std::string_view method)
 ApacheSystem real_apache_system(SettingsHost& host)
 {
     ApacheSystem system;
-    system.send = [&host](std::string_view method, nlohmann::json params) {
+    system.send = [&host](client::Request request) {
         if (auto* worker = host.worker())
-            worker->send(method, std::move(params), {});
+            worker->send(std::move(request), {});
     };
     system.open_file = [](const std::string& path) { return open_in_desktop(path); };
     system.make_box = [&host](EditBox& box, std::int32_t id, KeyCallback key) {
@@ -83,7 +83,7 @@ void ApachePage::load()
     show_all_ = false;
     loading_ = true;
     auto request = client::requests::apache_settings();
-    system_.send(request.method, std::move(request.params));
+    system_.send(std::move(request));
     host_.relayout();
     host_.repaint();
 }
@@ -199,7 +199,7 @@ void ApachePage::open_conf(client::Request request)
     if (!host_.connected())
         return;
     host_.clear_notice();
-    system_.send(request.method, std::move(request.params));
+    system_.send(std::move(request));
     host_.relayout();
 }
 
@@ -238,7 +238,7 @@ bool ApachePage::save()
     saving_ = true;
     host_.clear_notice();
     auto request = client::requests::apache_settings_change(edits_);
-    system_.send(request.method, std::move(request.params));
+    system_.send(std::move(request));
     host_.relayout();
     host_.repaint();
     return true;

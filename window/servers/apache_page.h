@@ -27,7 +27,7 @@ namespace zephrakon::window {
 // question and menu; tests record.
 struct ApacheSystem {
     // One "apache." request; its reply comes back in a later snapshot's method results.
-    std::function<void(std::string_view method, nlohmann::json params)> send;
+    std::function<void(client::Request request)> send;
     // Hands a file to the desktop's handler for its type, the path as one argument.
     std::function<core::Result<void>(const std::string& path)> open_file;
     // Makes the search box's control (none in tests without one); `key` gets Tab, Enter and Escape.

@@ -45,7 +45,7 @@ DatabaseSystem real_database_system(SettingsHost& host)
     DatabaseSystem system;
     system.send = [&host](client::Request request, std::string_view label) {
         if (auto* worker = host.worker())
-            worker->send(request.method, std::move(request.params), label);
+            worker->send(std::move(request), label);
         wipe_json_texts(request.params);
     };
     system.open_file = open_in_desktop;

@@ -53,7 +53,7 @@ void FoldersPage::load()
         return;
     auto request = client::requests::folders_get();
     get_label_ = next_label(request.method);
-    worker->send(request.method, request.params, get_label_);
+    worker->send(std::move(request), get_label_);
     host_.relayout();
     host_.repaint();
 }
@@ -144,7 +144,7 @@ void FoldersPage::set_projects_dir(const std::optional<std::string>& folder)
     host_.clear_notice();
     auto request = client::requests::folders_set(folder);
     set_label_ = next_label(request.method);
-    worker->send(request.method, request.params, set_label_);
+    worker->send(std::move(request), set_label_);
     host_.relayout();
 }
 
@@ -159,7 +159,7 @@ void FoldersPage::clean_up(const std::string& what)
     host_.clear_notice();
     auto request = client::requests::folders_clean(what);
     clean_label_ = next_label(request.method);
-    worker->send(request.method, request.params, clean_label_);
+    worker->send(std::move(request), clean_label_);
     host_.relayout();
     host_.repaint();
 }

@@ -9,8 +9,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "client/requests.h"
+
 // What a page asks of the service: one record per request, queued to the worker in order.
 namespace zephrakon::window {
+
+// Ties a queued command to its outcome: the worker numbers its commands from 1 as they are queued,
+// and a snapshot names the ones its pass ran.
+using RequestId = std::uint64_t;
 
 enum class CommandKind : std::uint8_t {
     set_project_on = 0,
@@ -37,21 +43,27 @@ enum class CommandKind : std::uint8_t {
     list_runtimes = 21,
     check_update = 22,
     cancel_update = 23,
-    // Read by the worker before it runs the others.
     select_project = 24,
     start_service = 25,
     refresh = 26,
     stop_service = 27,
 };
 
+// True for the kinds a pass runs in the queue's order; false for those the worker reads before
+// it runs the others (the project to follow, starting and stopping the service, a bare refresh).
+[[nodiscard]] bool runs_in_pass(CommandKind kind);
+
 struct Command {
     CommandKind kind = CommandKind::refresh;
+    RequestId id = 0;   // given as it is queued
     std::string text;   // a project name, a folder or a label, by kind
     bool flag = false;  // on, keep running, final ini, settings open, by kind
-    std::string text2;  // a key, a version, a series, a label, a method or a web settings name
+    std::string text2;  // a key, a version, a series, a label or a web settings name
     std::optional<std::string> value;
     std::vector<std::pair<std::string, std::string>> pairs;  // (runtime, version) of an install
-    nlohmann::json params;                                   // null when the kind takes none
+    // The request as its builder made it, for the kinds that send one as they were given it; no
+    // method otherwise.
+    client::Request request;
 };
 
 // The labels that tie a page's pending change to its outcome.

@@ -106,7 +106,7 @@ bool ServiceWorker::holds_text(std::string_view text)
     if (snapshot_holds_text(snapshot_, text))
         return true;
     for (const auto& command : queue_) {
-        if (command.params.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).find(text) !=
+        if (command.request.params.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).find(text) !=
             std::string::npos)
             return true;
     }
@@ -153,13 +153,17 @@ Snapshot ServiceWorker::take_snapshot()
     return copy;
 }
 
-void ServiceWorker::push_command(Command command)
+RequestId ServiceWorker::push_command(Command command)
 {
+    RequestId id = 0;
     {
         std::lock_guard lock(mutex_);
+        id = ++last_request_;
+        command.id = id;
         queue_.push_back(std::move(command));
     }
     wake();
+    return id;
 }
 
 bool ServiceWorker::connect(ThreadState& thread)

@@ -66,21 +66,23 @@ public:
     // news is taken (the snapshot's other parts are as last taken). None otherwise. UI thread.
     [[nodiscard]] std::optional<std::string> take_memory_line();
 
-    void push_command(Command command);
+    // Queues the command; its id comes back in the done_requests of the snapshot whose pass ran it.
+    RequestId push_command(Command command);
 
     // Whether any reply, result or queued command the worker still holds contains the text (its
     // snapshot, its queue and its side threads' results): tests check that a secret is gone.
     [[nodiscard]] bool holds_text(std::string_view text);
 
-    // Builders: one command each, in the queue's order.
-    void set_project_on(std::string_view name, bool on);
-    void set_keep_running(std::string_view name, bool keep);
-    void use_version(std::string_view name, std::string_view key, std::optional<std::string> value);
+    // Builders: one command each, in the queue's order. Those whose outcome a page waits for
+    // return the command's id.
+    RequestId set_project_on(std::string_view name, bool on);
+    RequestId set_keep_running(std::string_view name, bool keep);
+    RequestId use_version(std::string_view name, std::string_view key, std::optional<std::string> value);
     void database_login(std::string_view name);
     void add_folder(std::string_view folder);
-    void install_runtimes(std::string_view label, std::vector<std::pair<std::string, std::string>> pairs);
+    RequestId install_runtimes(std::string_view label, std::vector<std::pair<std::string, std::string>> pairs);
     // `change` is a shared-sites change (client::requests::shared_*).
-    void set_shared(client::Request change, std::string_view label);
+    RequestId set_shared(client::Request change, std::string_view label);
     void shared_login();
     void list_templates();
     void create_project(std::string_view template_id, std::string_view name, std::string_view parent,
@@ -96,8 +98,9 @@ public:
     void php_ini_files(std::string_view series, bool final_ini);
     void set_project_php(std::string_view name, nlohmann::json params);
     void web_settings(std::string_view name, nlohmann::json params);
-    // Five methods run on side threads; every other one is queued.
-    void send(std::string_view method, nlohmann::json params, std::string_view label);
+    // A request of client/requests.h whose reply lands in the snapshot's method results under
+    // `label`. Five methods run on side threads; every other one is queued.
+    void send(client::Request request, std::string_view label);
     void list_runtimes();
     void check_update();
     void cancel_update();
@@ -119,7 +122,7 @@ private:
     bool connect(ThreadState& thread);
     void request_runtime_list(ThreadState& thread, Pass& pass);
     void start_runtime_refresh();
-    void request_thread(std::string method, nlohmann::json params, std::string label);
+    void request_thread(client::Request request, std::string label);
     void wake();
     [[nodiscard]] std::string lost_text() const;
 
@@ -161,10 +164,11 @@ private:
     WindowPost window_;
     std::uint32_t message_;
     std::atomic<std::uint8_t> language_;
-    std::mutex mutex_;  // guards queue_, snapshot_, window_ and pending_
+    std::mutex mutex_;  // guards queue_, last_request_, snapshot_, window_ and pending_
     std::shared_ptr<std::mutex> wake_mutex_ = std::make_shared<std::mutex>();
     std::condition_variable_any wake_;
     std::deque<Command> queue_;
+    RequestId last_request_ = 0;
     Snapshot snapshot_;
     bool pending_ = false;
     bool memory_only_ = false;  // the news pending is the memory line alone

@@ -21,25 +21,25 @@ Command make(CommandKind kind, std::string text = {}, std::string text2 = {})
 
 }  // namespace
 
-void ServiceWorker::set_project_on(std::string_view name, bool on)
+RequestId ServiceWorker::set_project_on(std::string_view name, bool on)
 {
     auto command = make(CommandKind::set_project_on, std::string(name));
     command.flag = on;
-    push_command(std::move(command));
+    return push_command(std::move(command));
 }
 
-void ServiceWorker::set_keep_running(std::string_view name, bool keep)
+RequestId ServiceWorker::set_keep_running(std::string_view name, bool keep)
 {
     auto command = make(CommandKind::set_keep_running, std::string(name));
     command.flag = keep;
-    push_command(std::move(command));
+    return push_command(std::move(command));
 }
 
-void ServiceWorker::use_version(std::string_view name, std::string_view key, std::optional<std::string> value)
+RequestId ServiceWorker::use_version(std::string_view name, std::string_view key, std::optional<std::string> value)
 {
     auto command = make(CommandKind::use_version, std::string(name), std::string(key));
     command.value = std::move(value);
-    push_command(std::move(command));
+    return push_command(std::move(command));
 }
 
 void ServiceWorker::database_login(std::string_view name)
@@ -52,18 +52,19 @@ void ServiceWorker::add_folder(std::string_view folder)
     push_command(make(CommandKind::add_folder, std::string(folder)));
 }
 
-void ServiceWorker::install_runtimes(std::string_view label, std::vector<std::pair<std::string, std::string>> pairs)
+RequestId ServiceWorker::install_runtimes(std::string_view label,
+                                          std::vector<std::pair<std::string, std::string>> pairs)
 {
     auto command = make(CommandKind::install_runtimes, std::string(label));
     command.pairs = std::move(pairs);
-    push_command(std::move(command));
+    return push_command(std::move(command));
 }
 
-void ServiceWorker::set_shared(client::Request change, std::string_view label)
+RequestId ServiceWorker::set_shared(client::Request change, std::string_view label)
 {
     auto command = make(CommandKind::set_shared, {}, std::string(label));
-    command.params = std::move(change.params);
-    push_command(std::move(command));
+    command.request = client::requests::without_folder_listing(std::move(change));
+    return push_command(std::move(command));
 }
 
 void ServiceWorker::shared_login()
@@ -85,7 +86,7 @@ void ServiceWorker::create_project(std::string_view template_id, std::string_vie
                                    const std::map<std::string, std::optional<std::string>>& versions)
 {
     auto command = make(CommandKind::create_project, std::string(name));
-    command.params = client::requests::project_create(template_id, name, parent, versions).params;
+    command.request = client::requests::project_create(template_id, name, parent, versions);
     {
         std::lock_guard lock(mutex_);
         snapshot_.create_job = CreateJob{};
@@ -123,19 +124,23 @@ void ServiceWorker::set_default_runtime(std::string_view name, std::optional<std
 void ServiceWorker::cancel_job(nlohmann::json job_id)
 {
     auto command = make(CommandKind::cancel_job);
-    command.params = std::move(job_id);
+    // A job the service never named can't be cancelled; the pass still runs.
+    if (job_id.is_number_integer())
+        command.request = client::requests::runtime_job_cancel(job_id);
     push_command(std::move(command));
 }
 
 void ServiceWorker::get_php(std::string_view series, std::string_view label)
 {
-    push_command(make(CommandKind::get_php, std::string(label), std::string(series)));
+    auto command = make(CommandKind::get_php, std::string(label));
+    command.request = client::requests::php_series(series);
+    push_command(std::move(command));
 }
 
 void ServiceWorker::set_php(nlohmann::json params)
 {
     auto command = make(CommandKind::set_php, "_settings");
-    command.params = std::move(params);
+    command.request = client::requests::php_series_change(params);
     push_command(std::move(command));
 }
 
@@ -149,30 +154,36 @@ void ServiceWorker::php_ini_files(std::string_view series, bool final_ini)
 void ServiceWorker::set_project_php(std::string_view name, nlohmann::json params)
 {
     auto command = make(CommandKind::set_project_php, std::string(name));
-    command.params = std::move(params);
+    command.request = client::requests::project_php(params);
     push_command(std::move(command));
 }
 
 void ServiceWorker::web_settings(std::string_view name, nlohmann::json params)
 {
     auto command = make(CommandKind::web_settings, {}, std::string(name));
-    command.params = std::move(params);
+    if (name == "set")
+        command.request = client::requests::web_settings_change(params);
+    else if (name == "ca" || name == "first-run-ca")
+        command.request = client::requests::ensure_certificate_authority();
+    else
+        command.request = client::requests::web_settings();
     push_command(std::move(command));
 }
 
-void ServiceWorker::send(std::string_view method, nlohmann::json params, std::string_view label)
+void ServiceWorker::send(client::Request request, std::string_view label)
 {
+    const std::string_view method = request.method;
     if (method == methods::PhpmyadminLogin) {
-        request_thread(std::string(method), std::move(params), std::string(label));
+        request_thread(std::move(request), std::string(label));
         return;
     }
     if (method == methods::FoldersGet || method == methods::FoldersClean || method == methods::ProjectsRemove ||
         method == methods::ProjectsRename) {
-        request_thread(std::string(method), std::move(params), std::string(label.empty() ? method : label));
+        request_thread(std::move(request), std::string(label.empty() ? method : label));
         return;
     }
-    auto command = make(CommandKind::send, std::string(label), std::string(method));
-    command.params = std::move(params);
+    auto command = make(CommandKind::send, std::string(label));
+    command.request = std::move(request);
     push_command(std::move(command));
 }
 
@@ -187,6 +198,8 @@ void ServiceWorker::list_runtimes()
 
 void ServiceWorker::check_update()
 {
+    auto command = make(CommandKind::check_update);
+    command.request = client::requests::updates_check();
     {
         std::lock_guard lock(mutex_);
         auto& update = snapshot_.update;
@@ -196,12 +209,14 @@ void ServiceWorker::check_update()
             notify_window();
         }
     }
-    push_command(make(CommandKind::check_update));
+    push_command(std::move(command));
 }
 
 void ServiceWorker::cancel_update()
 {
-    push_command(make(CommandKind::cancel_update));
+    auto command = make(CommandKind::cancel_update);
+    command.request = client::requests::updates_cancel();
+    push_command(std::move(command));
 }
 
 void ServiceWorker::select_project(std::string_view name)

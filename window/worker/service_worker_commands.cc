@@ -18,11 +18,11 @@
 // Running each queued command of a pass: the requests it sends and where its outcome lands.
 namespace zephrakon::window {
 
-std::optional<client::Response> ServiceWorker::ThreadState::call(std::string_view method, const nlohmann::json& params)
+std::optional<client::Response> ServiceWorker::ThreadState::call(const client::Request& request)
 {
     if (!connection)
         return std::nullopt;
-    auto reply = connection->call(method, params);
+    auto reply = connection->call(request);
     if (!reply)
         connection.reset();
     return reply;
@@ -266,9 +266,7 @@ void ServiceWorker::run_add_folder(ThreadState& thread, Pass& pass, const Comman
 void ServiceWorker::run_set_shared(ThreadState& thread, Pass& pass, const Command& command, const Wording& wording)
 {
     pass.done_labels.push_back(command.text2);
-    change(thread, pass, wording,
-           client::requests::without_folder_listing(client::requests::shared_settings_change(command.params)),
-           ui_text(wording.language, UiTextId::shared_shared_sites));
+    change(thread, pass, wording, command.request, ui_text(wording.language, UiTextId::shared_shared_sites));
 }
 
 void ServiceWorker::run_list_templates(ThreadState& thread, const Wording& wording)
@@ -289,7 +287,7 @@ void ServiceWorker::run_list_templates(ThreadState& thread, const Wording& wordi
 
 void ServiceWorker::run_create_project(ThreadState& thread, const Command& command, const Wording& wording)
 {
-    auto reply = thread.call(client::requests::project_create(command.params));
+    auto reply = thread.call(command.request);
     CreateJob job;
     auto id = reply ? started_job(*reply) : std::nullopt;
     if (id) {
@@ -338,30 +336,19 @@ void ServiceWorker::run_set_default_runtime(ThreadState& thread, Pass& pass, con
 
 void ServiceWorker::run_unread_request(ThreadState& thread, const Command& command)
 {
-    if (command.kind == CommandKind::cancel_job) {
-        if (command.params.is_number_integer())
-            (void)thread.call(client::requests::runtime_job_cancel(command.params));
-    } else if (command.kind == CommandKind::check_update) {
-        (void)thread.call(client::requests::updates_check());
-    } else {
-        (void)thread.call(client::requests::updates_cancel());
-    }
+    if (!command.request.method.empty())
+        (void)thread.call(command.request);
 }
 
 void ServiceWorker::run_php(ThreadState& thread, Pass& pass, const Command& command, const Wording& wording)
 {
     RequestResult record;
     record.label = command.text;
-    client::Request request = client::requests::project_php(command.params);
-    if (command.kind == CommandKind::get_php) {
-        record.series = command.text2;
-        request = client::requests::php_series(command.text2);
-    } else if (command.kind == CommandKind::set_php) {
-        request = client::requests::php_series_change(command.params);
-        record.series = client::request_series(request);
-    }
+    // A project's PHP names the project, not a series.
+    if (command.kind != CommandKind::set_project_php)
+        record.series = client::request_series(command.request);
     record.saving = command.kind != CommandKind::get_php;
-    auto reply = thread.call(request);
+    auto reply = thread.call(command.request);
     record_outcome(record, reply, wording.lost);
     pass.request_results.push_back(std::move(record));
 }
@@ -386,13 +373,7 @@ void ServiceWorker::run_web_settings(ThreadState& thread, Pass& pass, const Comm
     record.name = command.text2;
     if (record.name == "reload" || record.name == "first-run-reload")
         (void)thread.call(client::requests::web_reload());
-    std::optional<client::Response> reply;
-    if (record.name == "set")
-        reply = thread.call(client::requests::web_settings_change(command.params));
-    else if (record.name == "ca" || record.name == "first-run-ca")
-        reply = thread.call(client::requests::ensure_certificate_authority());
-    else
-        reply = thread.call(client::requests::web_settings());
+    auto reply = thread.call(command.request);
     record_outcome(record, reply, wording.lost);
     pass.web_results.push_back(std::move(record));
 }
@@ -400,11 +381,10 @@ void ServiceWorker::run_web_settings(ThreadState& thread, Pass& pass, const Comm
 void ServiceWorker::run_send(ThreadState& thread, Pass& pass, const Command& command, const Wording& wording)
 {
     MethodResult record;
-    const client::Request request{command.text2, command.params};
-    record.method = command.text2;
-    record.series = client::request_series(request);
+    record.method = command.request.method;
+    record.series = client::request_series(command.request);
     record.label = command.text;
-    auto reply = thread.call(request);
+    auto reply = thread.call(command.request);
     record_outcome(record, reply, wording.lost);
     pass.method_results.push_back(std::move(record));
 }

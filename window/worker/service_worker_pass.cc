@@ -148,11 +148,13 @@ void ServiceWorker::run_pass(ThreadState& thread, std::vector<Command>& commands
     pass.download_results = std::move(thread.carried);
     thread.carried.clear();
     for (auto& command : commands) {
-        if (static_cast<std::uint8_t>(command.kind) <= static_cast<std::uint8_t>(CommandKind::cancel_update))
+        if (runs_in_pass(command.kind)) {
             run_command(thread, pass, command);
+            pass.done_requests.push_back(command.id);
+        }
         // A password sent (root's new one) goes from the queue's copy as soon as it has been used.
-        if (command.kind == CommandKind::send && carries_secret(command.text2))
-            wipe_json_texts(command.params);
+        if (carries_secret(command.request.method))
+            wipe_json_texts(command.request.params);
     }
     refresh_state(thread, pass);
     track_downloads(thread, pass);
@@ -354,6 +356,7 @@ void ServiceWorker::copy_into_snapshot(ThreadState& thread, Pass& pass)
     auto& snapshot = snapshot_;
     for (auto& label : pass.done_labels)
         snapshot.done_labels.push_back(std::move(label));
+    snapshot.done_requests.insert(snapshot.done_requests.end(), pass.done_requests.begin(), pass.done_requests.end());
     if (!pass.error.empty())
         snapshot.error = std::move(pass.error);
     if (!pass.env_text.empty()) {

@@ -59,11 +59,10 @@ void refresh_runtime_list(std::shared_ptr<ServiceWorker::RefreshBox> box, Window
 }
 
 void side_request(std::shared_ptr<ServiceWorker::SideBox> box, WindowPost window, std::uint32_t message,
-                  std::string method, nlohmann::json params, std::string label, std::string fallback)
+                  client::Request request, std::string label, std::string fallback)
 {
-    const client::Request request{method, std::move(params)};
     MethodResult outcome;
-    outcome.method = method;
+    outcome.method = request.method;
     outcome.series = client::request_series(request);
     outcome.label = label;
     outcome.result = call_alone(request, SideLimitMs, fallback, outcome.error);
@@ -95,7 +94,7 @@ void ServiceWorker::start_runtime_refresh()
     std::thread(refresh_runtime_list, refresh_box_, std::move(window), message_, lost_text()).detach();
 }
 
-void ServiceWorker::request_thread(std::string method, nlohmann::json params, std::string label)
+void ServiceWorker::request_thread(client::Request request, std::string label)
 {
     {
         std::lock_guard lock(side_box_->mutex);
@@ -107,8 +106,7 @@ void ServiceWorker::request_thread(std::string method, nlohmann::json params, st
         std::lock_guard lock(mutex_);
         window = window_;
     }
-    std::thread(side_request, side_box_, std::move(window), message_, std::move(method), std::move(params),
-                std::move(label), lost_text())
+    std::thread(side_request, side_box_, std::move(window), message_, std::move(request), std::move(label), lost_text())
         .detach();
 }
 

@@ -12,6 +12,7 @@
 #include "client/update_status.h"
 #include "window/projects/project_info.h"
 #include "window/projects/reply_records.h"
+#include "window/worker/command.h"
 
 // The window's copy of what it last learnt from the service. The worker writes it under its
 // mutex; the UI thread gets an independent copy with ServiceWorker::take_snapshot.
@@ -113,6 +114,7 @@ struct Snapshot {
     bool runtime_list_refreshed = false;
     std::string settings_error;
     std::vector<std::string> done_labels;
+    std::vector<RequestId> done_requests;  // the queued commands a pass ran, in order
     std::vector<RequestResult> request_results;
     std::vector<WebResult> web_results;
     std::vector<MethodResult> method_results;

@@ -60,11 +60,7 @@ struct ServiceWorker::ThreadState {
     std::array<client::KeptReply, static_cast<std::size_t>(RefreshSlot::count)> kept;
 
     // Sends over the kept connection; no value without one, and a request without reply drops it.
-    std::optional<client::Response> call(std::string_view method, const nlohmann::json& params);
-    std::optional<client::Response> call(const client::Request& request)
-    {
-        return call(request.method, request.params);
-    }
+    std::optional<client::Response> call(const client::Request& request);
     // A refresh request over the kept connection (which a request without reply drops).
     Heard poll(RefreshSlot slot, const client::Request& request);
     // True when the pass asked for and heard nothing the window wasn't told already: it wasn't
@@ -87,6 +83,7 @@ struct ServiceWorker::ThreadState {
 
 struct ServiceWorker::Pass {
     std::vector<std::string> done_labels;
+    std::vector<RequestId> done_requests;
     std::vector<RequestResult> request_results;
     std::vector<WebResult> web_results;
     std::vector<MethodResult> method_results;

@@ -268,16 +268,23 @@ TEST(ListMarks, SwitchShowsThePendingValueUntilEveryReplyIsIn)
     ListMarks marks;
     EXPECT_FALSE(marks.shown_on_state(project));
     EXPECT_TRUE(marks.toggle(project));
+    marks.sent(1, MarkKind::on, "shop");
     EXPECT_FALSE(marks.toggle(project));
+    marks.sent(2, MarkKind::on, "shop");
     EXPECT_FALSE(marks.shown_on_state(project));
-    marks.apply_done_labels({"on\nshop"});
+    marks.apply_done({1});
     project.on = true;  // the first reply's state
     EXPECT_FALSE(marks.shown_on_state(project));
-    marks.apply_done_labels({"on\nother", "on\nshop"});
+    // Another project's request, and one nobody waits for, end nothing.
+    marks.sent(3, MarkKind::on, "other");
+    marks.apply_done({3, 9});
+    EXPECT_FALSE(marks.shown_on_state(project));
+    marks.apply_done({2});
     EXPECT_TRUE(marks.shown_on_state(project));
     EXPECT_TRUE(marks.start_download("shop"));
     EXPECT_FALSE(marks.start_download("shop"));
-    marks.apply_done_labels({"install\nshop"});
+    marks.sent(4, MarkKind::download, "shop");
+    marks.apply_done({4});
     EXPECT_FALSE(marks.downloading("shop"));
 }
 
@@ -289,12 +296,16 @@ TEST(ListMarks, KeepRunningFollowsTheLastClickUntilItsRepliesAreIn)
     ListMarks marks;
     EXPECT_TRUE(marks.shown_keep_running(project));
     EXPECT_FALSE(marks.toggle_keep_running(project));
+    marks.sent(1, MarkKind::keep_running, "shop");
     EXPECT_TRUE(marks.toggle_keep_running(project));
+    marks.sent(2, MarkKind::keep_running, "shop");
+    EXPECT_TRUE(marks.toggle(project));
+    marks.sent(3, MarkKind::on, "shop");
     // A switch reply doesn't end the keep-running mark, nor does the first of two replies.
-    marks.apply_done_labels({"on\nshop", "keep\nshop"});
+    marks.apply_done({3, 1});
     project.keep_running = false;
     EXPECT_TRUE(marks.shown_keep_running(project));
-    marks.apply_done_labels({"keep\nshop"});
+    marks.apply_done({2});
     EXPECT_FALSE(marks.shown_keep_running(project));
 }
 
@@ -306,9 +317,13 @@ TEST(ListMarks, MarksFollowARenameUntilTheirRepliesAreIn)
     project.name = "shop";
     ListMarks marks;
     EXPECT_TRUE(marks.toggle(project));
+    marks.sent(1, MarkKind::on, "shop");
     EXPECT_TRUE(marks.toggle_keep_running(project));
+    marks.sent(2, MarkKind::keep_running, "shop");
     EXPECT_FALSE(marks.toggle_keep_running(project));
+    marks.sent(3, MarkKind::keep_running, "shop");
     EXPECT_TRUE(marks.toggle_keep_running(project));
+    marks.sent(4, MarkKind::keep_running, "shop");
     marks.rename("shop", "outlet");
     ProjectInfo renamed;
     renamed.name = "outlet";
@@ -316,15 +331,22 @@ TEST(ListMarks, MarksFollowARenameUntilTheirRepliesAreIn)
     EXPECT_TRUE(marks.shown_keep_running(renamed));
     EXPECT_FALSE(marks.switch_pending("shop"));
     EXPECT_FALSE(marks.shown_on_state(project));
-    marks.apply_done_labels({"on\nshop", "keep\nshop"});
+    marks.apply_done({1, 2});
     EXPECT_FALSE(marks.switch_pending("outlet"));
     EXPECT_TRUE(marks.shown_keep_running(renamed));
-    marks.apply_done_labels({"keep\nshop", "keep\nshop"});
+    marks.apply_done({3, 4});
     EXPECT_FALSE(marks.shown_keep_running(renamed));
-    // A new project under the old name starts with no marks.
+    // A new project under the old name starts with no marks, and a request sent under the new
+    // name before the rename's replies came keeps its mark until its own reply.
     EXPECT_TRUE(marks.toggle(project));
-    marks.apply_done_labels({"on\nshop"});
+    marks.sent(5, MarkKind::on, "shop");
+    EXPECT_TRUE(marks.toggle(renamed));
+    marks.sent(6, MarkKind::on, "outlet");
+    marks.apply_done({5});
     EXPECT_FALSE(marks.switch_pending("shop"));
+    EXPECT_TRUE(marks.switch_pending("outlet"));
+    marks.apply_done({6});
+    EXPECT_FALSE(marks.switch_pending("outlet"));
 }
 
 TEST(ListMarks, Badges)

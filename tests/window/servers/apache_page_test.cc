@@ -35,8 +35,8 @@ struct Fixture {
     {
         host.page = 5;
         ApacheSystem system;
-        system.send = [this](std::string_view method, json params) {
-            sent.push_back({std::string(method), std::move(params)});
+        system.send = [this](client::Request request) {
+            sent.push_back({std::string(request.method), std::move(request.params)});
         };
         system.open_file = [this](const std::string& path) -> core::Result<void> {
             opened.push_back(path);

@@ -110,8 +110,8 @@ TEST_F(ServiceWorkerService, AddsSwitchesAndListsProjects)
 TEST_F(ServiceWorkerService, SideRequestsGetTheirOwnConnection)
 {
     ASSERT_TRUE(take_until([](const Snapshot& s) { return s.state == ConnectionState::connected; }));
-    worker_->send("folders.get", json::object(), "");
-    worker_->send("folders.get", json::object(), "");
+    worker_->send(client::requests::folders_get(), "");
+    worker_->send(client::requests::folders_get(), "");
     ASSERT_TRUE(take_until([this](const Snapshot&) { return !method_results_.empty(); }));
     ASSERT_EQ(method_results_[0].label, "folders.get");
     EXPECT_EQ(method_results_[0].error, "");

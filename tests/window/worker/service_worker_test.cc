@@ -128,6 +128,7 @@ protected:
                 last_ = worker_->take_snapshot();
                 for (const auto& label : last_.done_labels)
                     labels_.push_back(label);
+                done_.insert(done_.end(), last_.done_requests.begin(), last_.done_requests.end());
                 return done(last_);
             },
             20s);
@@ -140,6 +141,7 @@ protected:
     std::atomic<int> posts_{0};
     Snapshot last_;
     std::vector<std::string> labels_;
+    std::vector<RequestId> done_;
 };
 
 TEST_F(ServiceWorkerTest, FreshSnapshotDefaults)
@@ -370,6 +372,23 @@ TEST_F(ServiceWorkerTest, FailedDownloadsReportThemselves)
     EXPECT_EQ(last_.download_results, (std::vector<DownloadOutcome>{{"php", "failed", "the archive is damaged"}}));
 }
 
+// A click's outcome is found by the id its builder returned: each command a pass runs comes back
+// once, in the queue's order; a command read before the pass (a bare refresh) never does.
+TEST_F(ServiceWorkerTest, EachCommandAPassRunsComesBackOnceUnderItsId)
+{
+    start();
+    ASSERT_TRUE(take_until([](const Snapshot& s) { return s.state == ConnectionState::connected; }));
+    const RequestId on = worker_->set_project_on("shop", true);
+    const RequestId keep = worker_->set_keep_running("shop", false);
+    const RequestId refresh = worker_->push_command(Command{});
+    const RequestId use = worker_->use_version("shop", "php", std::string("8.3"));
+    EXPECT_LT(on, keep);
+    EXPECT_LT(keep, refresh);
+    EXPECT_LT(refresh, use);
+    ASSERT_TRUE(take_until([&](const Snapshot&) { return std::find(done_.begin(), done_.end(), use) != done_.end(); }));
+    EXPECT_EQ(done_, (std::vector<RequestId>{on, keep, use}));
+}
+
 TEST_F(ServiceWorkerTest, AStalledServiceLeavesTheUiThreadFree)
 {
     start();
@@ -380,7 +399,7 @@ TEST_F(ServiceWorkerTest, AStalledServiceLeavesTheUiThreadFree)
     auto copy = worker_->take_snapshot();
     EXPECT_EQ(copy.state, ConnectionState::connected);
     worker_->set_project_on("shop", true);
-    worker_->send("folders.set", json::object(), "#1");
+    worker_->send(client::requests::folders_set(std::nullopt), "#1");
     state_.release();
     ASSERT_TRUE(take_until([this](const Snapshot&) { return !labels_.empty(); }));
     EXPECT_EQ(labels_, (std::vector<std::string>{"on\nshop"}));
