@@ -55,6 +55,8 @@ public:
     // new-project wizard, an open project panel, its PHP tab left without asking). Nothing by
     // default.
     virtual void page_opening() { }
+    // The page is closing: a drag of its scroll bar ends. Nothing by default.
+    virtual void page_closing() { }
 };
 
 }  // namespace zephrakon::window

@@ -250,10 +250,12 @@ FirstRunLayout first_run_layout(const FirstRunPage& page, const std::vector<Down
     b.margin = frame.width < b.s(640) ? b.s(20) : b.s(48);
     b.right = std::max(frame.width - b.margin, b.s(120) + b.margin);
     b.width = b.right - b.margin;
+    b.layout.dpi = frame.dpi;
     b.layout.page = {0, 0, frame.width, frame.height};
     place_rail(b);
     place_footer(b);
     std::int32_t scroll = page.state().scroll;
+    b.layout.scroll = scroll;
     b.y = b.layout.view.top - scroll;
     const FirstRunState& state = page.state();
     if (state.step == 0)
@@ -301,6 +303,40 @@ FirstRunTarget first_run_hit(const FirstRunState& state, std::int32_t x, std::in
         bool choices = state.step == 1 && !state.downloads_started && state.list_state == RuntimeListState::shown;
         if (choices && index < state.choices.size() && !state.choices[index].required)
             return {FirstRunItem::runtime, static_cast<int>(index)};
+    }
+    return {};
+}
+
+Rect first_run_item_rect(const FirstRunLayout& layout, const FirstRunTarget& item)
+{
+    auto at = [&item](const std::vector<Rect>& list) {
+        auto index = static_cast<std::size_t>(item.index);
+        return item.index >= 0 && index < list.size() ? list[index] : Rect{};
+    };
+    switch (item.kind) {
+    case FirstRunItem::language:
+    case FirstRunItem::runtime:
+        return at(layout.rows);
+    case FirstRunItem::cancel:
+        return at(layout.cancels);
+    case FirstRunItem::retry:
+        return layout.retry;
+    case FirstRunItem::change:
+        return layout.change;
+    case FirstRunItem::create:
+        return layout.create_card;
+    case FirstRunItem::add:
+        return layout.add_card;
+    case FirstRunItem::back:
+        return layout.back;
+    case FirstRunItem::primary:
+        return layout.primary;
+    case FirstRunItem::skip:
+        return layout.skip;
+    case FirstRunItem::without:
+        return layout.without;
+    case FirstRunItem::none:
+        break;
     }
     return {};
 }

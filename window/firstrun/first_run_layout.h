@@ -26,6 +26,9 @@ struct FirstRunFrame {
 // The item under (x, y) of the layout; none for nothing.
 [[nodiscard]] FirstRunTarget first_run_hit(const FirstRunState& state, std::int32_t x, std::int32_t y);
 
+// Where `item` lies in the layout; empty for an item the layout doesn't hold.
+[[nodiscard]] Rect first_run_item_rect(const FirstRunLayout& layout, const FirstRunTarget& item);
+
 struct DownloadRowRects {
     Rect name;
     Rect bar;  // empty unless the row downloads and there is room

@@ -4,6 +4,8 @@
 
 #include "core/encodings/text_paths.h"
 #include "core/settings/config_file.h"
+#include "window/firstrun/first_run_layout.h"
+#include "window/shell/dpi_scale.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
@@ -24,6 +26,14 @@ void add_footer_controls(const FirstRunLayout& layout, std::vector<FirstRunTarge
         if (!rect->empty())
             controls.push_back({kind, -1});
     }
+}
+
+// The footer's buttons never scroll. Told by kind, not by place: a content item may lie wholly
+// under the footer, and that one has to come up.
+bool in_footer(FirstRunItem kind)
+{
+    return kind == FirstRunItem::back || kind == FirstRunItem::primary || kind == FirstRunItem::skip ||
+        kind == FirstRunItem::without;
 }
 
 }  // namespace
@@ -73,6 +83,7 @@ void FirstRunPage::finish()
     if (!state_.open)
         return;
     state_.open = false;
+    host_.page_closing();
     if (std::optional<std::string> error = host_.save_first_run_done())
         host_.show_notice(ui_text_format(host_.language(), UiTextId::couldnt_save_setting, {*error}), true);
     host_.repaint();
@@ -232,7 +243,25 @@ void FirstRunPage::focus(std::size_t index)
     if (index >= items.size())
         return;
     state_.focus = items[index];
+    if (!in_footer(items[index].kind))
+        scroll_into_view(first_run_item_rect(state_.layout, items[index]));
     host_.repaint();
+}
+
+void FirstRunPage::scroll_into_view(Rect rect)
+{
+    const FirstRunLayout& layout = state_.layout;
+    if (rect.empty())
+        return;
+    // Keys may come faster than paints: the rectangle is where the last layout put it.
+    std::int32_t moved = layout.scroll - state_.scroll;
+    rect.top += moved;
+    rect.bottom += moved;
+    std::int32_t gap = scale_length(8, layout.dpi);
+    if (rect.top < layout.view.top)
+        scroll_to(rect.top + state_.scroll - layout.view.top - gap);
+    else if (rect.bottom > layout.view.bottom)
+        scroll_to(rect.bottom + state_.scroll + gap - layout.view.bottom);
 }
 
 int FirstRunPage::focus_index() const

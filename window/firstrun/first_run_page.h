@@ -34,6 +34,7 @@ public:
     void key(FirstRunKey key, std::int32_t page_step);
     // The focusable items of the current state, in focus order, from the last layout.
     [[nodiscard]] std::vector<FirstRunTarget> controls() const;
+    // Focuses that control and scrolls it into view.
     void focus(std::size_t index);
     [[nodiscard]] int focus_index() const;
     // After each layout: a focus that vanished moves to the next remaining item, else the one before.
@@ -56,6 +57,8 @@ public:
 
 private:
     void primary();
+    // Scrolls so that `rect` (of the last layout) lies inside the view, with a small gap.
+    void scroll_into_view(Rect rect);
     void apply_runtime_list(const Snapshot& snapshot);
     void apply_web_results(const Snapshot& snapshot);
     void apply_folder_result(Snapshot& snapshot);

@@ -282,6 +282,8 @@ void paint_shapes(const Paint& p)
         if (p.focused({FirstRunItem::add, -1}))
             focus_ring(p, l.add_card, p.sf(8));
     }
+    if (p.scene.scroll_bar != nullptr)
+        p.scene.scroll_bar->paint(p.canvas, p.palette);
     p.canvas.reset_clip();
     const std::pair<const Rect*, FirstRunItem> buttons[] = {
         {&l.skip, FirstRunItem::skip}, {&l.back, FirstRunItem::back}, {&l.without, FirstRunItem::without}};

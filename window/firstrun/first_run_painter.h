@@ -5,6 +5,7 @@
 
 #include "window/firstrun/first_run_page.h"
 #include "window/shell/canvas.h"
+#include "window/shell/scroll_bar.h"
 #include "window/shell/theme_palette.h"
 #include "window/shell/ui_fonts.h"
 
@@ -19,9 +20,10 @@ struct FirstRunScene {
     const UiFonts* fonts = nullptr;
     std::int32_t dpi = 96;
     FirstRunTarget hover;
-    bool focus_shown = false;  // the window has the keyboard focus and shows its cues
-    int language_choice = 0;   // as stored
-    std::string folder;        // the projects folder shown
+    bool focus_shown = false;               // the window has the keyboard focus and shows its cues
+    int language_choice = 0;                // as stored
+    std::string folder;                     // the projects folder shown
+    const ScrollBar* scroll_bar = nullptr;  // the view's; none paints no bar
 };
 
 void paint_first_run(Canvas& canvas, const FirstRunScene& scene, int pass);

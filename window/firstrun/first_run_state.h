@@ -39,6 +39,8 @@ struct FirstRunTarget {
 };
 
 struct FirstRunLayout {
+    std::int32_t dpi = 96;
+    std::int32_t scroll = 0;  // the page's scroll offset this layout was made at
     Rect page;
     Rect rail;
     std::vector<Rect> rail_tabs;

@@ -23,10 +23,17 @@ namespace zephrakon::window {
 
 using namespace platform;
 
+namespace {
+
+constexpr std::uintptr_t FirstRunBarTimer = 5;
+
+}  // namespace
+
 MainFirstRun::MainFirstRun(MainWindow& window)
     : window_(window)
     , page_(*this, window.snapshot_)
     , bar_(*this)
+    , scroll_bar_(FirstRunBarTimer, [this](std::int32_t offset) { page_.scroll_to(offset); })
 {
 }
 
@@ -82,6 +89,7 @@ void MainFirstRun::paint_page(Canvas& canvas)
         state.layout = first_run_layout(page_, rows, frame, window_.fonts_, window_.measure_);
     }
     page_.keep_focus();
+    scroll_bar_.layout(state.layout.view, state.layout.content_height, state.scroll, m.dpi);
     const auto& palette = theme_palette(window_.dark_);
     FirstRunScene scene{&page_,
                         &rows,
@@ -91,7 +99,8 @@ void MainFirstRun::paint_page(Canvas& canvas)
                         hover_,
                         cues_ && window_.window_ && window_.window_->has_focus(),
                         static_cast<int>(window_.settings_.language),
-                        page_.folder_text()};
+                        page_.folder_text(),
+                        &scroll_bar_};
     for (int pass = 0; pass < 2; ++pass) {
         paint_first_run(canvas, scene, pass);
         paint_banner(canvas, pass);
@@ -157,8 +166,34 @@ void MainFirstRun::paint_bar(Canvas& canvas, int pass)
                pass);
 }
 
+bool MainFirstRun::scroll_bar_timer(std::uintptr_t id)
+{
+    return window_.window_ && scroll_bar_.on_timer(*window_.window_, id);
+}
+
+void MainFirstRun::cancel_scroll_bar()
+{
+    if (window_.window_)
+        scroll_bar_.cancel(*window_.window_);
+}
+
+bool MainFirstRun::leave_scroll_bar()
+{
+    return scroll_bar_.take_hover();
+}
+
+void MainFirstRun::page_closing()
+{
+    cancel_scroll_bar();
+}
+
 void MainFirstRun::hover(std::int32_t x, std::int32_t y)
 {
+    if (scroll_bar_.on_mouse_move(*window_.window_, x, y)) {
+        window_.window_->set_cursor(CursorKind::arrow);
+        repaint();
+        return;
+    }
     // The banner lies over the page: the page's items under it aren't hit.
     FirstRunTarget target = banner_rect().contains(x, y) ? FirstRunTarget{} : first_run_hit(page_.state(), x, y);
     bool hand = target.kind != FirstRunItem::none || on_clickable_banner(x, y);
@@ -172,12 +207,18 @@ void MainFirstRun::hover(std::int32_t x, std::int32_t y)
 void MainFirstRun::press(std::int32_t x, std::int32_t y)
 {
     cues_ = false;
+    if (scroll_bar_.on_mouse_down(*window_.window_, x, y)) {
+        pressed_ = {};
+        return;
+    }
     banner_pressed_ = on_clickable_banner(x, y);
     pressed_ = banner_rect().contains(x, y) ? FirstRunTarget{} : first_run_hit(page_.state(), x, y);
 }
 
 void MainFirstRun::release(std::int32_t x, std::int32_t y)
 {
+    if (scroll_bar_.on_mouse_up(*window_.window_))
+        return;
     if (std::exchange(banner_pressed_, false) && on_clickable_banner(x, y) && window_.worker_) {
         window_.worker_->start_service();
         return;
@@ -271,12 +312,22 @@ void MainFirstRun::element_inputs(MainElementInputs& in)
     in.first_run = &element_page_;
 }
 
-bool MainFirstRun::element_action(HitKind kind, int index)
+bool MainFirstRun::element_action(HitKind kind, int index, bool focus)
 {
     auto number = static_cast<int>(kind);
     if (!page_.open() || number < 37 || number > 47)
         return false;
-    page_.click({static_cast<FirstRunItem>(number), index});
+    const FirstRunTarget item{static_cast<FirstRunItem>(number), index};
+    if (!focus) {
+        page_.click(item);
+        return true;
+    }
+    const std::vector<FirstRunTarget> controls = page_.controls();
+    auto found = std::find(controls.begin(), controls.end(), item);
+    if (found != controls.end()) {
+        cues_ = true;
+        page_.focus(static_cast<std::size_t>(found - controls.begin()));
+    }
     return true;
 }
 
@@ -372,10 +423,7 @@ void MainFirstRun::open_wizard()
 
 void MainFirstRun::add_existing_folder()
 {
-    std::optional<std::string> folder =
-        pick_folder(ui_text(language(), UiTextId::first_run_add_existing_folder), page_.folder_text());
-    if (folder && !folder->empty() && window_.worker_)
-        window_.worker_->add_folder(*folder);
+    window_.add_existing_folder();
 }
 
 void MainFirstRun::post_trust()

@@ -12,6 +12,7 @@
 #include "window/main/main_elements.h"
 #include "window/main/main_input.h"
 #include "window/shell/canvas.h"
+#include "window/shell/scroll_bar.h"
 
 // The first-run page and the update bar in the main window: the window's side of their hosts,
 // and the steps of the window's painting, pointer, keys and snapshots that hand over to them.
@@ -30,6 +31,14 @@ public:
     [[nodiscard]] FirstRunPage& page() { return page_; }
     [[nodiscard]] UpdateBar& bar() { return bar_; }
     [[nodiscard]] bool page_open() const { return page_.open(); }
+    // The page's scroll bar over its view, as placed by the last paint.
+    [[nodiscard]] const ScrollBar& scroll_bar() const { return scroll_bar_; }
+    // The window's timers and a lost capture, offered to the page's scroll bar; true when it
+    // took the timer.
+    bool scroll_bar_timer(std::uintptr_t id);
+    void cancel_scroll_bar();
+    // The pointer left the window; true when the bar's look changed.
+    bool leave_scroll_bar();
 
     // After the window was made: a forced page opens before the service answers.
     void on_window_made();
@@ -57,8 +66,10 @@ public:
     void finish();
     // Points the element tree's inputs at the page (while open) and the bar.
     void element_inputs(MainElementInputs& in);
-    // A screen reader's action on one of the page's items (hit kinds 37 to 47); false for others.
-    bool element_action(HitKind kind, int index);
+    // A screen reader's action on one of the page's items (hit kinds 37 to 47): a focus request
+    // focuses the item and scrolls it into view, any other action activates it. False for other
+    // kinds.
+    bool element_action(HitKind kind, int index, bool focus);
 
     // FirstRunHost.
     [[nodiscard]] bool connected() const override;
@@ -81,6 +92,7 @@ public:
     [[nodiscard]] TrustOutcome trust_ca(const std::vector<std::uint8_t>& der) override;
     void repaint() override;
     void page_opening() override;
+    void page_closing() override;
 
     // UpdateBarHost.
     [[nodiscard]] bool downloading_and_connected() const override;
@@ -102,6 +114,7 @@ private:
     MainWindow& window_;
     FirstRunPage page_;
     UpdateBar bar_;
+    ScrollBar scroll_bar_;
     std::vector<DownloadRow> element_rows_;  // what the last element inputs point at
     FirstRunElementInputs element_page_;     // the same
     FirstRunTarget hover_;

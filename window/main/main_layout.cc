@@ -42,7 +42,7 @@ Rect list_rect(const MainMetrics& m)
     auto top = header_height(m);
     // Beside a panel the list ends 12 before it; a narrow window's panel covers it.
     auto right = m.panel_left > 0 ? std::max(m.s(20), m.panel_left - m.s(12)) : m.width - m.s(20);
-    return {m.s(20), top, right, std::max(top, m.height - m.s(28) - m.s(12))};
+    return {m.s(20), top, right, std::max(top, m.height - m.s(28) - m.s(12) - m.notice_room)};
 }
 
 Rect list_view_rect(const MainMetrics& m)

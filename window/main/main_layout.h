@@ -21,6 +21,7 @@ struct MainMetrics {
     std::int32_t panel_left = 0;       // the project panel's left edge while it shows, else 0
     bool shared_card = false;          // the Shared sites card takes the list's bottom 60
     bool update_bar = false;           // the update bar shows below the top bar
+    std::int32_t notice_room = 0;      // kept free above the status strip for the toast
     [[nodiscard]] std::int32_t s(std::int32_t length) const;
 };
 

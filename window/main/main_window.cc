@@ -252,8 +252,6 @@ void MainWindow::on_settings_result(std::uint64_t what, std::int64_t value)
         if (!settings_window())
             return;
         changed.code_editor = settings_window()->window_settings().code_editor;
-        chosen_editor_.reset();
-        editors_checked_ = false;
         break;
     case 5:
         begin_removal();
@@ -277,6 +275,8 @@ void MainWindow::on_settings_result(std::uint64_t what, std::int64_t value)
         settings->show_save_result(settings_, saved ? "" : saved.error(), kept_name);
     else if (!saved)
         show_notice(saved.error(), true);
+    if (what == 4)
+        on_editor_changed();
     if (theme_changed) {
         bool dark = theme_is_dark(static_cast<std::uint8_t>(settings_.theme));
         if (dark != dark_) {
@@ -331,6 +331,27 @@ void MainWindow::on_dpi_changed(std::int32_t dpi, std::int64_t suggested_size)
         window_->resize(width, height);
     layout();
     window_->invalidate();
+}
+
+void MainWindow::make_notice_room()
+{
+    // The toast sits on the status strip, below the list and the panel; only a notice too tall
+    // for that band takes room from them.
+    auto toast = Toast::measure(measure_, notice_.state(), fonts_.regular13, metrics_.width, toast_bottom(),
+                                metrics_.dpi, right_to_left_);
+    auto list_bottom = status_strip_rect(metrics_).top - metrics_.s(12);
+    auto overlap = toast.window.empty() ? 0 : list_bottom - toast.window.top;
+    auto room = overlap > 0 ? overlap + metrics_.s(4) : 0;
+    if (room == metrics_.notice_room)
+        return;
+    metrics_.notice_room = room;
+    // The panel's edit lines and the wizard's fields move with what they sit in.
+    layout();
+}
+
+std::int32_t MainWindow::toast_bottom() const
+{
+    return metrics_.height - metrics_.s(2);
 }
 
 void MainWindow::update_fonts()
@@ -425,7 +446,13 @@ void MainWindow::paint(NativeWindow& window)
         Canvas canvas(*surface, metrics_.width, right_to_left_);
         canvas.fill_rect({0, 0, metrics_.width, metrics_.height}, theme_palette(dark_)[0]);
         first_run_->paint_page(canvas);
+        // Above the page's footer, which holds its buttons.
+        const Rect view = first_run_->page().state().layout.view;
+        auto bottom = view.height() > 0 ? view.bottom : status_strip_rect(metrics_).top;
+        notice_.place(measure_, fonts_.regular13, metrics_.width, bottom - metrics_.s(12), metrics_.dpi, dark_,
+                      right_to_left_);
     } else if (surface != nullptr && metrics_.width > 0 && metrics_.height > 0) {
+        make_notice_room();
         // The wizard takes the place of the update bar, the list and the panel.
         bool wizard = wizard_->open();
         metrics_.update_bar = !wizard && first_run_->lay_out_bar();
@@ -462,8 +489,7 @@ void MainWindow::paint(NativeWindow& window)
             if (pass == 0)
                 canvas.end();
         }
-        auto bottom = status_strip_rect(metrics_).top - metrics_.s(12);
-        notice_.place(measure_, fonts_.regular13, metrics_.width, bottom, metrics_.dpi, dark_, right_to_left_);
+        notice_.place(measure_, fonts_.regular13, metrics_.width, toast_bottom(), metrics_.dpi, dark_, right_to_left_);
     }
     if (!search_asked_ && search_.control() == nullptr) {
         search_asked_ = true;
@@ -673,6 +699,8 @@ void MainWindow::open_editor_settings()
 void MainWindow::on_settings_closed(bool quit_now)
 {
     settings_host_.on_closed();
+    // An editor may have been installed or chosen meanwhile.
+    on_editor_changed();
     if (quit_now)
         quit();
 }

@@ -128,6 +128,8 @@ public:
     [[nodiscard]] EditBox& search_box() { return search_; }
     [[nodiscard]] const NoticeState& notice() const { return notice_.state(); }
     [[nodiscard]] const Toast& toast() const { return notice_.toast(); }
+    // Where the last paint put the toast, in the window's pixels; empty while none shows.
+    [[nodiscard]] const ToastLayout& toast_layout() const { return notice_.toast_layout(); }
     [[nodiscard]] window::UiLanguage language() const { return language_; }
     [[nodiscard]] const window::WindowSettings& settings() const { return settings_; }
     [[nodiscard]] bool dark() const { return dark_; }
@@ -159,6 +161,14 @@ public:
     void open_shared_settings();
     // The settings window at its code editor card.
     void open_editor_settings();
+    // The code editor setting may have changed: the editors are looked for again.
+    void on_editor_changed();
+    // Asks for a folder and adds it as a project. Nothing while the service isn't connected or
+    // the picker shows already.
+    void add_existing_folder();
+    [[nodiscard]] bool folder_dialog_open() const { return folder_dialog_open_; }
+    // What the pointer is over, as the window last saw it.
+    [[nodiscard]] const HitTarget& hover() const { return hover_; }
     [[nodiscard]] window::SettingsWindow* settings_window() const { return settings_host_.window(); }
     // What a project menu entry does, for the project of that name as the snapshot has it now.
     void run_project_command(const std::string& name, MenuCommand command);
@@ -297,6 +307,10 @@ private:
     void end_job_flow();
     void on_destroy();
     void update_fonts();
+    // The toast lies over the status strip, which holds no control; a notice taller than the band
+    // below the list, the panel and the wizard makes them end above it while it shows.
+    void make_notice_room();
+    [[nodiscard]] std::int32_t toast_bottom() const;
     void layout();
     void build_rows();
     void paint(platform::NativeWindow& window);
@@ -359,6 +373,7 @@ private:
     std::unique_ptr<window::ServiceWorker> worker_;
     std::unique_ptr<window::ProjectChanges> changes_;  // made with the first window
     bool job_dialog_open_ = false;                     // a backup question or job dialog shows
+    bool folder_dialog_open_ = false;                  // the add-existing-folder picker shows
     bool quit_after_job_ = false;                      // a quit asked meanwhile, carried out after it
     std::string pending_plan_;                         // the project whose backup.plan is asked
     std::optional<client::BackupPlan> waiting_plan_;   // answered, waiting for its question

@@ -84,7 +84,7 @@ void MainWindow::perform_element_action(const access::UiElement& element, access
         return;
     }
     const HitTarget target{static_cast<HitKind>(to.kind & 0xFF), to.index, to.name};
-    if (first_run_->element_action(target.kind, target.index))
+    if (first_run_->element_action(target.kind, target.index, action == access::ElementAction::focus))
         return;
     if (wizard_->element_action(target, action == access::ElementAction::focus))
         return;

@@ -10,6 +10,7 @@
 #include "core/settings/data_folder.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/popup_menu.h"
+#include "platform/ui/questions.h"
 #include "window/main/main_window.h"
 #include "window/projects/folder_paths.h"
 #include "window/projects/project_rules.h"
@@ -210,6 +211,36 @@ void MainWindow::detect_editors_once()
     editors_checked_ = true;
     chosen_editor_ = window::find_usable_code_editor(settings_.code_editor,
                                                      window::detect_editors(window::editor_search_from_environment()));
+}
+
+void MainWindow::on_editor_changed()
+{
+    editors_checked_ = false;
+    chosen_editor_.reset();
+    if (service_ready(snapshot_) && selected_project() != nullptr)
+        detect_editors_once();
+    if (window_)
+        window_->invalidate();
+}
+
+void MainWindow::add_existing_folder()
+{
+    if (!worker_ || snapshot_.state != window::ConnectionState::connected || folder_dialog_open_ || !window_)
+        return;
+    folder_dialog_open_ = true;
+    // No hover shows behind the picker.
+    hover_ = {};
+    pressed_ = {};
+    window_->invalidate();
+    std::optional<std::string> folder = choose_folder(
+        window_.get(), window::ui_text(language_, UiTextId::main_add_existing_folder), snapshot_.projects_dir);
+    folder_dialog_open_ = false;
+    if (!folder) {
+        show_couldnt_open("folder picker");
+        return;
+    }
+    if (!folder->empty() && worker_)
+        worker_->add_folder(*folder);
 }
 
 void MainWindow::open_in_editor(const std::string& folder)

@@ -139,7 +139,8 @@ std::int64_t MainWindow::on_input_message(NativeWindow& window, std::uint32_t me
         on_button_up(point_x(lparam), point_y(lparam));
         return 0;
     case WM_MOUSELEAVE:
-        if (list_bar_.take_hover() | panel_bar_.take_hover() || hover_.kind != HitKind::nothing) {
+        if (list_bar_.take_hover() | panel_bar_.take_hover() | first_run_->leave_scroll_bar() ||
+            hover_.kind != HitKind::nothing) {
             hover_ = {};
             window.invalidate();
         }
@@ -167,6 +168,7 @@ std::int64_t MainWindow::on_input_message(NativeWindow& window, std::uint32_t me
     case WM_CAPTURECHANGED:
         list_bar_.cancel(window);
         panel_bar_.cancel(window);
+        first_run_->cancel_scroll_bar();
         return 0;
     case WM_KEYDOWN:
         // A held Space doesn't switch the project again and again.
@@ -187,7 +189,8 @@ std::int64_t MainWindow::on_own_message(NativeWindow& window, std::uint32_t mess
     switch (message) {
     case WM_TIMER:
         if (list_bar_.on_timer(window, static_cast<std::uintptr_t>(wparam)) ||
-            panel_bar_.on_timer(window, static_cast<std::uintptr_t>(wparam)))
+            panel_bar_.on_timer(window, static_cast<std::uintptr_t>(wparam)) ||
+            first_run_->scroll_bar_timer(static_cast<std::uintptr_t>(wparam)))
             return 0;
         if (!notice_.on_timer(window, static_cast<std::uintptr_t>(wparam)) && timer_hook_)
             (void)timer_hook_(static_cast<std::uintptr_t>(wparam));

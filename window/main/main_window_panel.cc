@@ -39,7 +39,8 @@ PanelHit to_panel_hit(const HitTarget& target)
 
 PanelFrame MainWindow::panel_frame() const
 {
-    return {metrics_.width, metrics_.height, metrics_.dpi, header_height(metrics_)};
+    // The panel ends where the list does: above the toast while one shows.
+    return {metrics_.width, metrics_.height - metrics_.notice_room, metrics_.dpi, header_height(metrics_)};
 }
 
 const window::ProjectInfo* MainWindow::selected_project() const
@@ -237,7 +238,9 @@ void MainWindow::build_panel_layout()
     source.current = current_tab_;
     for (auto tab : shown_panel_tabs(source.tabs, current_tab_))
         source.tab_titles.emplace_back(window::ui_text(language_, panel_tab_text(tab)));
-    if (!window::missing_runtimes(*project, snapshot_.installed_runtimes).empty())
+    // Only where the row shows its download button: not while the download runs or the state
+    // says otherwise.
+    if (project_badge(snapshot_, marks_, *project, language_).kind == BadgeKind::download)
         source.download_text = open_button_text(OpenKind::download);
     source.studio = snapshot_.log.project == project->name && snapshot_.project_is_cms && snapshot_.cms_studio_found;
     source.version_rows = panel_rows_.size();

@@ -61,8 +61,10 @@ void MainWizard::on_snapshot()
 
 WizardGeometry MainWizard::geometry() const
 {
-    return {window_.metrics_.width, window_.metrics_.height, window_.metrics_.dpi, window_.right_to_left_,
-            &window_.measure_,      &window_.fonts_,         window_.language_};
+    return {window_.metrics_.width, window_.metrics_.height - window_.metrics_.notice_room,
+            window_.metrics_.dpi,   window_.right_to_left_,
+            &window_.measure_,      &window_.fonts_,
+            window_.language_};
 }
 
 void MainWizard::lay_out()

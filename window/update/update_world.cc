@@ -4,9 +4,9 @@
 #include <memory>
 #include <thread>
 
+#include "client/requests.h"
 #include "client/service_client.h"
 #include "client/service_control.h"
-#include "core/protocol/methods.h"
 #include "core/settings/data_folder.h"
 #include "platform/installer/product_record.h"
 #include "platform/ui/instance_lock.h"
@@ -42,7 +42,7 @@ std::optional<nlohmann::json> ask_update_status(const std::string& instance)
     if (!connected || !*connected)
         return std::nullopt;
     std::optional<client::ServiceClient>& client = *connected;
-    const auto response = client->call(core::protocol::methods::UpdatesStatus, nlohmann::json::object());
+    const auto response = client->call(client::requests::updates_status());
     if (!response || !response->ok)
         return std::nullopt;
     return response->result;

@@ -6,6 +6,16 @@
 namespace zephrakon::window {
 namespace {
 
+using State = DownloadRow::State;
+
+DownloadRow row(const char* label, State state)
+{
+    DownloadRow made;
+    made.label = label;
+    made.state = state;
+    return made;
+}
+
 TEST(DownloadRowsTest, SizeText)
 {
     struct Row {
@@ -22,7 +32,6 @@ TEST(DownloadRowsTest, SizeText)
 
 TEST(DownloadRowsTest, EachRequestGetsItsState)
 {
-    using State = DownloadRow::State;
     const std::vector<RuntimeRequest> requests = {{"nginx", "1.27.3"}, {"php", "8.5.2"},     {"node", "24.11.0"},
                                                   {"composer", ""},    {"python", "3.13.1"}, {"mariadb", "11.4.4"}};
     const RuntimeInfo installed = {{"nginx", {"1.27.3"}}, {"php", {"8.5.1"}}};
@@ -56,13 +65,6 @@ TEST(DownloadRowsTest, EachRequestGetsItsState)
 
 TEST(DownloadRowsTest, ReadySummary)
 {
-    using State = DownloadRow::State;
-    auto row = [](const char* label, State state) {
-        DownloadRow made;
-        made.label = label;
-        made.state = state;
-        return made;
-    };
     std::vector<DownloadRow> rows = {row("nginx 1.27.3", State::ready), row("PHP 8.5.2", State::ready),
                                      row("Node.js 24.11.0", State::downloading), row("Python 3.13.1", State::failed)};
     EXPECT_EQ(first_run_ready_text(rows, UiLanguage::english, false),
@@ -81,13 +83,6 @@ TEST(DownloadRowsTest, ReadySummary)
 // still run; after that it sums them up as the Ready step does, in the language's own commas.
 TEST(DownloadRowsTest, ProgressLineAfterTheDownloadsStarted)
 {
-    using State = DownloadRow::State;
-    auto row = [](const char* label, State state) {
-        DownloadRow made;
-        made.label = label;
-        made.state = state;
-        return made;
-    };
     const struct {
         const char* name;
         std::vector<DownloadRow> rows;

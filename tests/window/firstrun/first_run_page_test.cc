@@ -65,9 +65,9 @@ public:
 
 class FirstRunPageTest : public ::testing::Test {
 protected:
-    void lay_out()
+    void lay_out(std::int32_t height = 700)
     {
-        FirstRunFrame frame{900, 700, 96, 0};
+        FirstRunFrame frame{900, height, 96, 0};
         page_.state().layout = first_run_layout(page_, page_.download_states(), frame, fonts_, measure_);
         page_.keep_focus();
     }
@@ -275,6 +275,54 @@ TEST_F(FirstRunPageTest, LanguageChoiceAndKeys)
     host_.save_error = "the disk is full";
     page_.click({FirstRunItem::skip, -1});
     EXPECT_EQ(host_.notices, (std::vector<std::string>{"Couldn't save the setting: the disk is full"}));
+}
+
+// On a short window the language list runs under the footer: each Tab brings its item into view
+// with a gap of 8, also when the keys come before the next layout; the footer's buttons stay put.
+TEST_F(FirstRunPageTest, FocusScrollsItsItemIntoView)
+{
+    connect();
+    page_.check(false, false, false);
+    lay_out(380);
+    const FirstRunState& state = page_.state();
+    const Rect view = state.layout.view;
+    const Rect last_row = state.layout.rows[3];
+    ASSERT_GT(last_row.top, view.bottom) << "the last language lies wholly under the footer";
+    for (int press = 0; press < 4; ++press)
+        page_.key(FirstRunKey::next, 0);
+    EXPECT_EQ(state.focus, (FirstRunTarget{FirstRunItem::language, 3}));
+    EXPECT_EQ(state.scroll, last_row.bottom + 8 - view.bottom);
+    lay_out(380);
+    EXPECT_EQ(state.layout.rows[3].bottom, view.bottom - 8);
+    const std::int32_t scrolled = state.scroll;
+    page_.key(FirstRunKey::next, 0);
+    lay_out(380);
+    EXPECT_EQ(state.focus, (FirstRunTarget{FirstRunItem::skip, -1}));
+    EXPECT_EQ(state.scroll, scrolled);
+    page_.key(FirstRunKey::next, 0);
+    page_.key(FirstRunKey::next, 0);
+    lay_out(380);
+    EXPECT_EQ(state.focus, (FirstRunTarget{FirstRunItem::language, 0}));
+    EXPECT_GE(state.layout.rows[0].top, view.top);
+    for (const FirstRunTarget& item : page_.controls()) {
+        SCOPED_TRACE(static_cast<int>(item.kind) * 10 + item.index);
+        page_.state().focus = item;
+        page_.focus(static_cast<std::size_t>(page_.focus_index()));
+        lay_out(380);
+        const Rect rect = first_run_item_rect(state.layout, item);
+        const Rect& room = rect.top >= state.layout.footer.top ? state.layout.footer : state.layout.view;
+        EXPECT_GE(rect.top, room.top);
+        EXPECT_LE(rect.bottom, room.bottom);
+    }
+    // Scrolled to the end of a lower window, the first language comes back down.
+    lay_out(300);
+    page_.scroll_to(10000);
+    lay_out(300);
+    ASSERT_LT(state.layout.rows[0].top, state.layout.view.top);
+    page_.state().focus = {};
+    page_.key(FirstRunKey::next, 0);
+    lay_out(300);
+    EXPECT_EQ(state.layout.rows[0].top, state.layout.view.top + 8);
 }
 
 TEST_F(FirstRunPageTest, LayoutAndHitTest)

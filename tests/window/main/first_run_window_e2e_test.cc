@@ -21,9 +21,11 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/unique_instance.h"
 #include "tests/window/main/window_service_test.h"
+#include "window/firstrun/first_run_layout.h"
 #include "window/main/main_layout.h"
 #include "window/main/main_window.h"
 #include "window/projects/missing_runtimes.h"
+#include "window/shell/theme_palette.h"
 
 namespace zephrakon::window {
 namespace {
@@ -43,6 +45,17 @@ protected:
     }
 
     void start(const test::RuntimeFeed& feed) { ASSERT_NO_FATAL_FAILURE(start_service(feed.environment())); }
+
+    // The service on a feed that offers nginx alone.
+    void start_with_nginx_feed()
+    {
+        test::RuntimeFeed::Options options;
+        options.runtimes = "nginx";
+        std::string error;
+        feed_ = test::RuntimeFeed::start(options, error);
+        ASSERT_NE(feed_, nullptr) << error;
+        start(*feed_);
+    }
 
     void open_window() { ASSERT_NO_FATAL_FAILURE(open_main(UiLanguage::english, read_window_prefs(data()))); }
 
@@ -97,6 +110,8 @@ protected:
         return listing.output.find("Zephrakon local CA") != std::string::npos &&
             listing.output.find("C,,") != std::string::npos;
     }
+
+    std::unique_ptr<test::RuntimeFeed> feed_;
 };
 
 TEST_F(FirstRunWindow, ANewUserDownloadsTrustsAndNextStartsOnTheList)
@@ -276,12 +291,7 @@ TEST_F(FirstRunWindow, AnUpdateReadyBehindTheWizardIsToldOnceTheWizardCloses)
 
 TEST_F(FirstRunWindow, TheConnectionBannerLiesOverThePageAndItsClickTriesToStartTheService)
 {
-    test::RuntimeFeed::Options options;
-    options.runtimes = "nginx";
-    std::string error;
-    auto feed = test::RuntimeFeed::start(options, error);
-    ASSERT_NE(feed, nullptr) << error;
-    start(*feed);
+    ASSERT_NO_FATAL_FAILURE(start_with_nginx_feed());
     open_window();
     ASSERT_TRUE(until([this] { return page().open() && !layout().rail.empty(); }));
     const MainMetrics& m = main_->metrics();
@@ -311,14 +321,99 @@ TEST_F(FirstRunWindow, TheConnectionBannerLiesOverThePageAndItsClickTriesToStart
     EXPECT_TRUE(page().open());
 }
 
+// On a window of the lowest height the page runs under its footer: each Tab stop lies inside the
+// view (or the footer) once focused, on the Language and the Ready step, and the page's scroll
+// bar shows and follows the wheel. A screen reader's focus request scrolls as Tab does.
+TEST_F(FirstRunWindow, OnAShortWindowEveryTabStopIsInViewAndTheBarFollowsTheWheel)
+{
+    ASSERT_NO_FATAL_FAILURE(start_with_nginx_feed());
+    open_window();
+    main_->native()->resize(700, 380);
+    ASSERT_TRUE(until([this] {
+        return page().open() && main_->native()->client_height() <= 380 && !layout().primary.empty() &&
+            layout().page.bottom == main_->native()->client_height();
+    }));
+    main_->native()->focus();
+    const auto tab_through = [this](const char* step) {
+        SCOPED_TRACE(step);
+        const std::size_t stops = page().controls().size();
+        ASSERT_GT(stops, 2u);
+        for (std::size_t press = 0; press < stops; ++press) {
+            const int before = page().focus_index();
+            platform::press_key(*main_->native(), platform::VK_TAB);
+            ASSERT_TRUE(until([&] {
+                return page().focus_index() >= 0 && page().focus_index() != before &&
+                    layout().scroll == page().state().scroll;
+            }));
+            const FirstRunTarget focus = page().state().focus;
+            SCOPED_TRACE(static_cast<int>(focus.kind) * 10 + focus.index);
+            const Rect rect = first_run_item_rect(layout(), focus);
+            ASSERT_FALSE(rect.empty());
+            const Rect& room = rect.top >= layout().footer.top ? layout().footer : layout().view;
+            EXPECT_GE(rect.top, room.top);
+            EXPECT_LE(rect.bottom, room.bottom);
+        }
+    };
+    ASSERT_GT(layout().content_height, layout().view.height()) << "the window is too high to test scrolling";
+    // A screen reader's focus request brings the last language into view and chooses nothing.
+    main_->access().queue_action("first-run/lang/3", access::ElementAction::focus);
+    main_->access().run_actions();
+    ASSERT_TRUE(until([this] {
+        return page().state().focus == FirstRunTarget{FirstRunItem::language, 3} && page().state().scroll > 0 &&
+            layout().scroll == page().state().scroll;
+    }));
+    EXPECT_LE(layout().rows[3].bottom, layout().view.bottom);
+    EXPECT_EQ(main_->settings().language, LanguageChoice::system);
+    EXPECT_EQ(main_->language(), UiLanguage::english);
+    page().state().focus = {};
+    tab_through("Language");
+    page().click({FirstRunItem::primary, -1});
+    page().click({FirstRunItem::without, -1});
+    ASSERT_TRUE(until([this] { return page().state().step == 2 && !layout().add_card.empty(); }));
+    tab_through("Ready");
+
+    // The bar lies at the view's right edge, its thumb drawn where the geometry puts it.
+    page().scroll_to(0);
+    ASSERT_TRUE(until([this] { return layout().scroll == 0; }));
+    const ScrollBar& bar = main_->first_run().scroll_bar();
+    ASSERT_TRUE(bar.geometry().scrollable());
+    EXPECT_EQ(bar.geometry().track_top, layout().view.top);
+    EXPECT_EQ(bar.geometry().track_bottom, layout().view.bottom);
+    const auto thumb_colour = [&] {
+        const auto picture = main_->native()->render();
+        EXPECT_TRUE(picture.has_value());
+        const int middle = scroll_thumb(bar.geometry(), bar.position()) + bar.geometry().thumb_length() / 2;
+        return picture ? picture->pixel(layout().view.right - main_->metrics().s(4), middle) & 0xFFFFFF : 0u;
+    };
+    const std::uint32_t idle = theme_palette(main_->dark())[18];
+    EXPECT_EQ(thumb_colour(), idle);
+    const int top_thumb = scroll_thumb(bar.geometry(), bar.position());
+    const auto notch_down = static_cast<std::uint16_t>(static_cast<std::int16_t>(-120));
+    (void)main_->window_proc(*main_->native(), platform::WM_MOUSEWHEEL, std::uint64_t{notch_down} << 16,
+                             platform::make_point(0, 0));
+    ASSERT_TRUE(until([&] { return bar.position() > 0; }));
+    EXPECT_EQ(page().state().scroll,
+              std::min(main_->metrics().s(48), layout().content_height - layout().view.height()));
+    EXPECT_EQ(bar.position(), page().state().scroll);
+    EXPECT_GT(scroll_thumb(bar.geometry(), bar.position()), top_thumb);
+    EXPECT_EQ(thumb_colour(), idle);
+}
+
+// A notice shown on the page floats 12 above its footer, whose buttons stay clear.
+TEST_F(FirstRunWindow, ANoticeOnThePageStaysAboveItsFooter)
+{
+    ASSERT_NO_FATAL_FAILURE(start_with_nginx_feed());
+    open_window();
+    ASSERT_TRUE(until([this] { return page().open() && !layout().primary.empty(); }));
+    main_->show_notice("Couldn't save the setting: the disk is full", true);
+    ASSERT_TRUE(until([this] { return main_->toast().shown() && !main_->toast_layout().window.empty(); }));
+    EXPECT_EQ(main_->toast_layout().window.bottom, layout().view.bottom - main_->metrics().s(12));
+    EXPECT_LE(main_->toast_layout().window.bottom, layout().footer.top);
+}
+
 TEST_F(FirstRunWindow, OpeningThePageClosesTheProjectPanelAndTheWizard)
 {
-    test::RuntimeFeed::Options options;
-    options.runtimes = "nginx";
-    std::string error;
-    auto feed = test::RuntimeFeed::start(options, error);
-    ASSERT_NE(feed, nullptr) << error;
-    start(*feed);
+    ASSERT_NO_FATAL_FAILURE(start_with_nginx_feed());
     const fs::path folder = temp_.path() / "sites" / "blog";
     fs::create_directories(folder);
     std::ofstream(folder / "index.html") << "<h1>Blog</h1>\n";

@@ -259,9 +259,18 @@ TEST_F(MainWindowService, DownloadButtonInstallsTheMissingRuntimeFromTheFeed)
     open_window();
     ASSERT_TRUE(until([this] { return row_of("blog") && row_of("blog")->badge_kind == BadgeKind::download; }));
     EXPECT_EQ(row_of("blog")->badge_text, "Download nginx");
+    // The panel offers the download only while the row does.
+    const auto panel_download = [this] {
+        const auto& buttons = main_->panel_layout().open_buttons;
+        return std::any_of(buttons.begin(), buttons.end(),
+                           [](const auto& button) { return button.second == OpenKind::download; });
+    };
+    ASSERT_TRUE(main_->select_project("blog"));
+    ASSERT_TRUE(until([&] { return main_->panel_layout().name == "blog" && panel_download(); }));
     auto badge = row_of("blog")->badge;
     platform::click_at(*main_->native(), (badge.left + badge.right) / 2, (badge.top + badge.bottom) / 2);
     ASSERT_TRUE(until([this] { return row_of("blog") && row_of("blog")->badge_kind == BadgeKind::progress; }));
+    EXPECT_FALSE(panel_download()) << "while the download runs";
     EXPECT_EQ(row_of("blog")->badge_text.rfind("Installing nginx", 0) == 0 ||
                   row_of("blog")->badge_text.rfind("Downloading nginx", 0) == 0,
               true)
@@ -271,6 +280,7 @@ TEST_F(MainWindowService, DownloadButtonInstallsTheMissingRuntimeFromTheFeed)
             row_of("blog")->badge_kind == BadgeKind::state;
     }));
     EXPECT_NE(main_->snapshot().projects[row_of("blog")->project].state, window::ProjectState::needs_download);
+    EXPECT_FALSE(panel_download());
 }
 
 TEST_F(MainWindowService, AWindowStillOpenIsDestroyedWithTheMainWindow)

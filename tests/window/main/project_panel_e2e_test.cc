@@ -139,14 +139,15 @@ protected:
         platform::click_at(*main_->native(), (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
     }
 
-    // Waits for the list to show "shop" with the installed runtimes read, then clicks its name.
-    void click_shop_row()
+    // A click on shop's row once the list and the installed runtimes are in: its panel shows.
+    void open_shop_panel()
     {
         ASSERT_TRUE(until([this] {
             return !main_->rows().empty() && main_->rows().front().name == "shop" &&
                 main_->snapshot().installed_runtimes_loaded;
         }));
         click(main_->rows().front().name_rect);
+        ASSERT_TRUE(until([this] { return main_->selected_name() == "shop" && main_->panel_layout().name == "shop"; }));
     }
 
     std::uint16_t http_ = 0;
@@ -154,8 +155,7 @@ protected:
 
 TEST_F(ProjectPanelDisplay, AClickShowsThePanelAndAPhpValueSavedReachesThePool)
 {
-    ASSERT_NO_FATAL_FAILURE(click_shop_row());
-    ASSERT_TRUE(until([this] { return main_->selected_name() == "shop" && main_->panel_layout().name == "shop"; }));
+    ASSERT_NO_FATAL_FAILURE(open_shop_panel());
     std::vector<PanelTab> tabs;
     for (const auto& [rect, tab] : main_->panel_layout().tabs)
         tabs.push_back(tab);
@@ -200,9 +200,8 @@ TEST_F(ProjectPanelDisplay, AClickShowsThePanelAndAPhpValueSavedReachesThePool)
 // gives it to screen readers, not the service's own choice.
 TEST_F(ProjectPanelDisplay, APinnedPhpVersionIsWhatThePhpBoxShows)
 {
-    ASSERT_NO_FATAL_FAILURE(click_shop_row());
-    ASSERT_TRUE(
-        until([this] { return main_->panel_layout().name == "shop" && !main_->panel_layout().version_cells.empty(); }));
+    ASSERT_NO_FATAL_FAILURE(open_shop_panel());
+    ASSERT_TRUE(until([this] { return !main_->panel_layout().version_cells.empty(); }));
     main_->access().mark_stale();
     const access::ElementTree& tree = *main_->access().element_tree();
     auto php = tree.index_of("panel/shop/field/php");
@@ -216,8 +215,7 @@ TEST_F(ProjectPanelDisplay, APinnedPhpVersionIsWhatThePhpBoxShows)
 // goes out under the new name and ends in "Saved.".
 TEST_F(ProjectPanelDisplay, ThePhpTabSavesAfterItsProjectWasRenamed)
 {
-    ASSERT_NO_FATAL_FAILURE(click_shop_row());
-    ASSERT_TRUE(until([this] { return main_->panel_layout().name == "shop"; }));
+    ASSERT_NO_FATAL_FAILURE(open_shop_panel());
     click(main_->panel_layout().tabs[1].first);
     ASSERT_TRUE(until([this] {
         return main_->php_tab().active() && !main_->php_layout().line_boxes.empty() &&
@@ -259,9 +257,8 @@ TEST_F(ProjectPanelDisplay, ThePhpTabSavesAfterItsProjectWasRenamed)
 TEST_F(ProjectPanelDisplay, ALowPanelScrollsByItsScrollBar)
 {
     main_->native()->resize(1000, 480);
-    ASSERT_TRUE(until([this] { return !main_->rows().empty() && main_->native()->client_height() <= 480; }));
-    click(main_->rows().front().name_rect);
-    ASSERT_TRUE(until([this] { return main_->panel_layout().name == "shop"; }));
+    ASSERT_TRUE(until([this] { return main_->native()->client_height() <= 480; }));
+    ASSERT_NO_FATAL_FAILURE(open_shop_panel());
     const auto& bar = main_->panel_scroll_bar();
     const auto viewport = main_->panel_layout().viewport;
     ASSERT_GT(main_->panel_layout().remove_button.bottom, viewport.bottom);
@@ -276,6 +273,50 @@ TEST_F(ProjectPanelDisplay, ALowPanelScrollsByItsScrollBar)
     EXPECT_GT(bar.position(), 0);
 }
 
+// A notice lies over the status strip, which holds no control, on the General and the PHP tab:
+// one line fits below the list, the panel and the Shared sites card and moves nothing; three
+// lines make them end above it until it has gone.
+TEST_F(ProjectPanelDisplay, AToastCoversNoneOfTheWindowsControls)
+{
+    ASSERT_NO_FATAL_FAILURE(open_shop_panel());
+    // Without a tray the window opens with a notice of its own.
+    main_->notice_event(NoticeEvent::closed);
+    ASSERT_TRUE(until([this] { return !main_->toast().shown(); }));
+    const MainMetrics& m = main_->metrics();
+    const Rect panel_before = main_->panel_layout().panel;
+    EXPECT_EQ(panel_before.bottom, status_strip_rect(m).top - m.s(12));
+    const auto apart = [](const Rect& a, const Rect& b) {
+        return a.empty() || b.empty() || a.right <= b.left || b.right <= a.left || a.bottom <= b.top ||
+            b.bottom <= a.top;
+    };
+    const struct {
+        const char* text;
+        bool moves;
+    } notices[] = {{"Saved.", false},
+                   {"Couldn't download Apache: the runtime list has no apache for linux-x64, and this notice goes on "
+                    "long enough to be wrapped over three lines of the toast, which is as many as it shows",
+                    true}};
+    for (const PanelTab tab : {PanelTab::general, PanelTab::php}) {
+        main_->choose_panel_tab(tab);
+        ASSERT_TRUE(until([&] { return main_->panel_tab() == tab; }));
+        for (const auto& notice : notices) {
+            SCOPED_TRACE(std::string(notice.text).substr(0, 12) + (tab == PanelTab::php ? " on the PHP tab" : ""));
+            main_->show_notice(notice.text, true);
+            ASSERT_TRUE(until([this] { return main_->toast().shown() && !main_->toast_layout().window.empty(); }));
+            const Rect toast = main_->toast_layout().window;
+            EXPECT_GT(toast.bottom, status_strip_rect(m).top);
+            EXPECT_LE(toast.bottom, m.height);
+            EXPECT_TRUE(apart(toast, main_->panel_layout().panel));
+            EXPECT_TRUE(apart(toast, list_rect(m)));
+            EXPECT_TRUE(apart(toast, main_->shared_card().card));
+            EXPECT_EQ(main_->panel_layout().panel.bottom != panel_before.bottom, notice.moves);
+        }
+        main_->notice_event(NoticeEvent::closed);
+        ASSERT_TRUE(until([this] { return !main_->toast().shown(); }));
+        EXPECT_EQ(main_->panel_layout().panel.bottom, panel_before.bottom);
+    }
+}
+
 TEST_F(ProjectPanelDisplay, OpenSettingsForPhpSavesTheSeriesDefaultsIntoThePool)
 {
     // A setting saved under a misspelt name, as `zeph php` takes it.
@@ -284,8 +325,7 @@ TEST_F(ProjectPanelDisplay, OpenSettingsForPhpSavesTheSeriesDefaultsIntoThePool)
     ASSERT_TRUE(stored.contains("result")) << stored.dump();
 
     // The panel's PHP tab, then its "Open settings for PHP 8.2".
-    ASSERT_NO_FATAL_FAILURE(click_shop_row());
-    ASSERT_TRUE(until([this] { return main_->selected_name() == "shop" && main_->panel_layout().name == "shop"; }));
+    ASSERT_NO_FATAL_FAILURE(open_shop_panel());
     click(main_->panel_layout().tabs[1].first);
     ASSERT_TRUE(until([this] { return main_->php_tab().active() && !main_->php_layout().open_settings.empty(); }))
         << main_->php_tab().status();
@@ -487,8 +527,7 @@ TEST_F(ProjectPanelDisplay, CopyEnvLinesPutsTheLoginOnTheClipboardAsASecret)
 // dark field, dark text on the light one.
 TEST_F(ProjectPanelDisplay, ThePhpLinesTextFollowsAThemeChosenWhileThePanelShows)
 {
-    ASSERT_NO_FATAL_FAILURE(click_shop_row());
-    ASSERT_TRUE(until([this] { return main_->panel_layout().name == "shop"; }));
+    ASSERT_NO_FATAL_FAILURE(open_shop_panel());
     click(main_->panel_layout().tabs[1].first);
     ASSERT_TRUE(until([this] {
         auto* box = main_->php_tab().box_at(0);
