@@ -43,10 +43,8 @@ core::Result<void> start_detached_in(const std::filesystem::path& program, const
 
 core::Result<EnsureOutcome> ensure_service(std::string_view instance, std::uint32_t time_limit_ms)
 {
-    auto connected = connect_service(instance, 0);
-    if (!connected)
-        return std::move(connected).refusal();
-    if (*connected)
+    ZEPH_TRY(auto connected, connect_service(instance, 0));
+    if (connected)
         return EnsureOutcome::already_running;
 
     // zephrakond refuses root and ends at once; starting it would only wait out the time limit.
@@ -57,8 +55,7 @@ core::Result<EnsureOutcome> ensure_service(std::string_view instance, std::uint3
     std::error_code ignored;
     if (!program || !std::filesystem::is_regular_file(*program, ignored))
         return core::failed("zephrakond wasn't found next to this program");
-    if (auto started = start_program(*program, {}); !started)
-        return std::move(started).refusal();
+    ZEPH_TRY_VOID(start_program(*program, {}));
 
     auto deadline = Clock::now() + std::chrono::milliseconds(time_limit_ms);
     while (Clock::now() < deadline) {
@@ -72,12 +69,10 @@ core::Result<EnsureOutcome> ensure_service(std::string_view instance, std::uint3
 core::Result<void> stop_service(std::string_view instance, std::uint32_t time_limit_ms)
 {
     auto started = Clock::now();
-    auto connected = connect_service(instance, kStopCallLimitMs);
+    ZEPH_TRY(auto connected, connect_service(instance, kStopCallLimitMs));
     if (!connected)
-        return std::move(connected).refusal();
-    if (!*connected)
         return core::succeeded();
-    ServiceClient* client = &**connected;
+    ServiceClient* client = &*connected;
 
     // Opened before "quit", so the wait below can't meet a later process with the same id.
     platform::ProcessHandle process;

@@ -39,10 +39,8 @@ core::Result<void> WizardWindow::create_window(const std::optional<std::pair<int
     options.width = WindowUnitsWide;
     options.height = WindowUnitsHigh;
     options.role = "setup";
-    auto window = NativeWindow::create(*this, options);
-    if (!window)
-        return std::move(window).refusal();
-    window_ = std::move(*window);
+    ZEPH_TRY(auto window, NativeWindow::create(*this, options));
+    window_ = std::move(window);
     window_->set_access_name(texts_.title);
     access_ = AccessibleSurface::create(*window_, *this);
     fit_to_dpi();

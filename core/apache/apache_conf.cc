@@ -65,17 +65,14 @@ public:
              << "LogLevel " << spec_.log_level << "\n";
         const std::vector<std::string> modules = spec_.modules.empty() ? apache_fixed_modules() : spec_.modules;
         for (const std::string& module : modules) {
-            if (auto loaded = apache_load_module(module + "_module", "mod_" + module + ".so"); !loaded)
-                return std::move(loaded).refusal();
+            ZEPH_TRY_VOID(apache_load_module(module + "_module", "mod_" + module + ".so"));
         }
         fixed_settings(quoted[3], quoted[4]);
         for (const ApacheVhost& vhost : spec_.vhosts) {
-            if (auto written = apache_project_vhost(vhost); !written)
-                return std::move(written).refusal();
+            ZEPH_TRY_VOID(apache_project_vhost(vhost));
         }
         if (spec_.shared) {
-            if (auto written = apache_shared_vhosts(*spec_.shared); !written)
-                return std::move(written).refusal();
+            ZEPH_TRY_VOID(apache_shared_vhosts(*spec_.shared));
         }
         if (!spec_.custom_lines.empty()) {
             out_ << "\n# Your own lines, from " << spec_.custom_source << "\n" << spec_.custom_lines;
@@ -98,11 +95,9 @@ private:
 
     Result<void> apache_load_module(const std::string& identifier, const std::string& file)
     {
-        const Result<std::string> quoted = check_apache_path(spec_.modules_folder / file);
-        if (!quoted)
-            return quoted.refusal();
+        ZEPH_TRY(const std::string quoted, check_apache_path(spec_.modules_folder / file));
         out_ << "<IfModule !" << identifier << ">\n"
-             << "    LoadModule " << identifier << " " << *quoted << "\n"
+             << "    LoadModule " << identifier << " " << quoted << "\n"
              << "</IfModule>\n";
         return succeeded();
     }
@@ -166,35 +161,31 @@ private:
     {
         if (const std::optional<std::string> complaint = check_project_name(vhost.name))
             return failed("the project name " + vhost.name + " can't be used: " + *complaint);
-        const Result<std::string> root = check_apache_path(vhost.root);
-        if (!root)
-            return root.refusal();
-        if (root->find('|') != std::string::npos)
+        ZEPH_TRY(const std::string root, check_apache_path(vhost.root));
+        if (root.find('|') != std::string::npos)
             return failed("Apache can't use the path " + shown_path(vhost.root) + " (it has a |)");
         out_ << "\n# Project " << vhost.name << "\n"
              << "<VirtualHost 127.0.0.1:{port}>\n"
              << "    ServerName " << (vhost.https ? "https://" : "") << vhost.name << ".localhost\n"
-             << "    DocumentRoot " << *root << "\n";
-        directory_block(*root, false);
+             << "    DocumentRoot " << root << "\n";
+        directory_block(root, false);
         if (!vhost.pool_ports.empty())
-            apache_php_handler(vhost.pool_ports, unquoted(*root));
+            apache_php_handler(vhost.pool_ports, unquoted(root));
         out_ << "</VirtualHost>\n";
         return succeeded();
     }
 
     Result<void> apache_shared_vhosts(const ApacheSharedSites& shared)
     {
-        const Result<std::string> www = check_apache_path(shared.www_folder);
-        if (!www)
-            return www.refusal();
-        if (www->find_first_of("|%") != std::string::npos)
+        ZEPH_TRY(const std::string www, check_apache_path(shared.www_folder));
+        if (www.find_first_of("|%") != std::string::npos)
             return failed("Apache can't use the path " + shown_path(shared.www_folder) + " (it has a | or %)");
-        const std::string text = unquoted(*www);
+        const std::string text = unquoted(www);
         out_ << "\n# Shared sites: the www folder\n"
              << "<VirtualHost 127.0.0.1:{port}>\n"
              << "    ServerName " << (shared.https ? "https://" : "") << "localhost\n"
-             << "    DocumentRoot " << *www << "\n";
-        directory_block(*www, true);
+             << "    DocumentRoot " << www << "\n";
+        directory_block(www, true);
         if (!shared.pool_ports.empty())
             apache_php_handler(shared.pool_ports, text);
         out_ << "</VirtualHost>\n"
@@ -203,7 +194,7 @@ private:
              << "    ServerName " << kSharedSitesHost << "\n"
              << "    ServerAlias *.localhost\n"
              << "    VirtualDocumentRoot \"" << text << "/%1\"\n";
-        directory_block(*www, true);
+        directory_block(www, true);
         if (!shared.pool_ports.empty())
             apache_php_handler(shared.pool_ports, text + "\\\\E/[^/]+\\\\Q");
         out_ << "</VirtualHost>\n";

@@ -132,8 +132,7 @@ public:
         std::filesystem::path target = dest_ / utf8_to_path(remaining);
         if (!entry.is_folder)
             return write_file(reader, entry, target);
-        if (auto created = create_unpack_folder(target); !created)
-            return created;
+        ZEPH_TRY_VOID(create_unpack_folder(target));
         return reader.skip_inflated(entry.size);
     }
 
@@ -142,21 +141,19 @@ public:
 private:
     Result<void> write_file(TarGzReader& reader, const TarEntry& entry, const std::filesystem::path& target)
     {
-        auto file = create_unpack_file(target, unpack_mode(entry.executable));
-        if (!file)
-            return std::move(file).refusal();
+        ZEPH_TRY(auto file, create_unpack_file(target, unpack_mode(entry.executable)));
         bool written = true;
         std::uint64_t left = entry.size;
         while (left > 0) {
             std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(left, copy_.size()));
             if (auto read = reader.read_inflated({copy_.data(), piece}); !read) {
-                (void)file->close();
+                (void)file.close();
                 return read;
             }
-            written = file->write({copy_.data(), piece}) && written;
+            written = file.write({copy_.data(), piece}) && written;
             left -= piece;
         }
-        if (!file->close() || !written)
+        if (!file.close() || !written)
             return failed("can't write " + path_to_utf8(target) + " (is the disk full?)");
         result_.files += 1;
         result_.bytes += entry.size;
@@ -174,10 +171,8 @@ private:
 // One pass over the whole file.
 Result<void> run_pass(TarGzReader& reader, const std::function<Result<void>(const TarEntry&)>& callback)
 {
-    if (auto header = reader.read_gzip_header(); !header)
-        return header;
-    if (auto entries = reader.read_entries(callback); !entries)
-        return entries;
+    ZEPH_TRY_VOID(reader.read_gzip_header());
+    ZEPH_TRY_VOID(reader.read_entries(callback));
     return reader.check_gzip_end();
 }
 

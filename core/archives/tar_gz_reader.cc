@@ -173,17 +173,14 @@ Result<void> TarGzReader::read_raw_exact(std::size_t count, const char* short_me
 Result<void> TarGzReader::read_gzip_header()
 {
     std::vector<std::uint8_t> header;
-    if (auto read = read_raw_exact(10, "the archive isn't a gzip file", &header); !read)
-        return read;
+    ZEPH_TRY_VOID(read_raw_exact(10, "the archive isn't a gzip file", &header));
     std::uint8_t flags = header[3];
     if (header[0] != 0x1F || header[1] != 0x8B || header[2] != 8 || (flags & 0xE0) != 0)
         return failed("the archive isn't a gzip file");
     if (flags & 0x04) {
         std::vector<std::uint8_t> length;
-        if (auto read = read_raw_exact(2, HeaderCutShort, &length); !read)
-            return read;
-        if (auto read = read_raw_exact(std::size_t(length[0]) | (std::size_t(length[1]) << 8), HeaderCutShort); !read)
-            return read;
+        ZEPH_TRY_VOID(read_raw_exact(2, HeaderCutShort, &length));
+        ZEPH_TRY_VOID(read_raw_exact(std::size_t(length[0]) | (std::size_t(length[1]) << 8), HeaderCutShort));
     }
     for (std::uint8_t bit : {std::uint8_t(0x08), std::uint8_t(0x10)}) {
         if ((flags & bit) == 0)
@@ -195,8 +192,7 @@ Result<void> TarGzReader::read_gzip_header()
                 return failed(HeaderCutShort);
     }
     if (flags & 0x02)
-        if (auto read = read_raw_exact(2, HeaderCutShort); !read)
-            return read;
+        ZEPH_TRY_VOID(read_raw_exact(2, HeaderCutShort));
     if (!inflater_.start())
         return failed("can't start unpacking");
     return succeeded();
@@ -239,10 +235,8 @@ Result<void> TarGzReader::read_inflated(std::span<std::uint8_t> bytes)
     while (got < bytes.size()) {
         if (stream_ended_)
             return failed(CutShort);
-        auto produced = inflate_some(bytes.subspan(got));
-        if (!produced)
-            return std::move(produced).refusal();
-        got += *produced;
+        ZEPH_TRY(auto produced, inflate_some(bytes.subspan(got)));
+        got += produced;
     }
     return succeeded();
 }
@@ -251,8 +245,7 @@ Result<void> TarGzReader::skip_inflated(std::uint64_t count)
 {
     while (count > 0) {
         std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(count, scratch_.size()));
-        if (auto read = read_inflated({scratch_.data(), piece}); !read)
-            return read;
+        ZEPH_TRY_VOID(read_inflated({scratch_.data(), piece}));
         count -= piece;
     }
     return succeeded();
@@ -265,10 +258,8 @@ Result<void> TarGzReader::read_extended(char type, std::uint64_t size, Pending& 
         return failed("the archive has extended headers that are too long");
     extended_total_ += size;
     std::vector<std::uint8_t> data(static_cast<std::size_t>(size));
-    if (auto read = read_inflated(data); !read)
-        return read;
-    if (auto skipped = skip_inflated((BlockBytes - size % BlockBytes) % BlockBytes); !skipped)
-        return skipped;
+    ZEPH_TRY_VOID(read_inflated(data));
+    ZEPH_TRY_VOID(skip_inflated((BlockBytes - size % BlockBytes) % BlockBytes));
     std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
     if (type == 'x') {
         auto records = parse_pax_records(text);
@@ -298,8 +289,7 @@ Result<void> TarGzReader::read_entries(const std::function<Result<void>(const Ta
     Pending pending;
     std::array<std::uint8_t, BlockBytes> block;
     while (true) {
-        if (auto read = read_inflated(block); !read)
-            return read;
+        ZEPH_TRY_VOID(read_inflated(block));
         bool all_zero = true;
         for (auto byte : block)
             all_zero = all_zero && byte == 0;
@@ -324,8 +314,7 @@ Result<void> TarGzReader::read_entries(const std::function<Result<void>(const Ta
 
         char type = static_cast<char>(block[156]);
         if (type == 'x' || type == 'g' || type == 'L' || type == 'K') {
-            if (auto read = read_extended(type, *header_size, pending); !read)
-                return read;
+            ZEPH_TRY_VOID(read_extended(type, *header_size, pending));
             continue;
         }
         TarEntry entry;
@@ -349,10 +338,8 @@ Result<void> TarGzReader::read_entries(const std::function<Result<void>(const Ta
         if (type != '0' && type != '7' && type != '\0' && type != '5')
             return failed("the archive has an entry of a kind Zephrakon doesn't unpack: " + display_name(entry.name));
         entry.is_folder = type == '5' || (type == '\0' && !entry.name.empty() && entry.name.back() == '/');
-        if (auto taken = callback(entry); !taken)
-            return taken;
-        if (auto skipped = skip_inflated((BlockBytes - entry.size % BlockBytes) % BlockBytes); !skipped)
-            return skipped;
+        ZEPH_TRY_VOID(callback(entry));
+        ZEPH_TRY_VOID(skip_inflated((BlockBytes - entry.size % BlockBytes) % BlockBytes));
         pending.size.reset();
     }
 }
@@ -361,19 +348,16 @@ Result<void> TarGzReader::check_gzip_end()
 {
     std::uint64_t after_end = 0;
     while (!stream_ended_) {
-        auto produced = inflate_some(scratch_);
-        if (!produced)
-            return std::move(produced).refusal();
-        after_end += *produced;
+        ZEPH_TRY(auto produced, inflate_some(scratch_));
+        after_end += produced;
         bool zeros = true;
-        for (std::size_t index = 0; index < *produced; ++index)
+        for (std::size_t index = 0; index < produced; ++index)
             zeros = zeros && scratch_[index] == 0;
         if (!zeros || after_end > MaxTrailingZeros)
             return failed("the archive has more after its end, which Zephrakon doesn't unpack");
     }
     std::vector<std::uint8_t> trailer;
-    if (auto read = read_raw_exact(8, "the gzip trailer is missing", &trailer); !read)
-        return read;
+    ZEPH_TRY_VOID(read_raw_exact(8, "the gzip trailer is missing", &trailer));
     auto little_endian = [&](std::size_t offset) {
         return std::uint32_t(trailer[offset]) | (std::uint32_t(trailer[offset + 1]) << 8) |
             (std::uint32_t(trailer[offset + 2]) << 16) | (std::uint32_t(trailer[offset + 3]) << 24);

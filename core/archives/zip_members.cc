@@ -16,19 +16,15 @@ struct FoundMember {
 // is none.
 Result<std::optional<FoundMember>> find_zip_member(const std::filesystem::path& archive, std::string_view name)
 {
-    auto reader = open_zip_for_reading(archive);
-    if (!reader)
-        return std::move(reader).refusal();
-    std::uint64_t count = reader->entry_count();
+    ZEPH_TRY(auto reader, open_zip_for_reading(archive));
+    std::uint64_t count = reader.entry_count();
     for (std::uint64_t index = 0; index < count; ++index) {
-        auto info = read_zip_entry(*reader, index);
-        if (!info)
-            return std::move(info).refusal();
-        if (info->name != name)
+        ZEPH_TRY(auto info, read_zip_entry(reader, index));
+        if (info.name != name)
             continue;
-        if (info->is_folder || info->encrypted_or_unsupported || is_zip_symbolic_link(*info))
-            return failed("the archive's " + info->name + " isn't a plain file");
-        return std::optional<FoundMember>(FoundMember{std::move(reader).value(), index, info->size});
+        if (info.is_folder || info.encrypted_or_unsupported || is_zip_symbolic_link(info))
+            return failed("the archive's " + info.name + " isn't a plain file");
+        return std::optional<FoundMember>(FoundMember{std::move(reader), index, info.size});
     }
     return std::optional<FoundMember>();
 }
@@ -46,12 +42,10 @@ std::string library_text(const Result<platform::ZipExtractOutcome>& outcome)
 Result<std::optional<std::string>> read_zip_member(const std::filesystem::path& archive, std::string_view name,
                                                    std::uint64_t max_bytes)
 {
-    auto found = find_zip_member(archive, name);
+    ZEPH_TRY(auto found, find_zip_member(archive, name));
     if (!found)
-        return std::move(found).refusal();
-    if (!*found)
         return std::optional<std::string>();
-    const FoundMember& member = **found;
+    const FoundMember& member = *found;
     std::string shown(name);
     if (member.size > max_bytes)
         return failed("the archive's " + shown + " is larger than Zephrakon reads");
@@ -70,24 +64,20 @@ Result<std::optional<std::string>> read_zip_member(const std::filesystem::path& 
 
 Result<std::optional<std::uint64_t>> zip_member_size(const std::filesystem::path& archive, std::string_view name)
 {
-    auto found = find_zip_member(archive, name);
+    ZEPH_TRY(auto found, find_zip_member(archive, name));
     if (!found)
-        return std::move(found).refusal();
-    if (!*found)
         return std::optional<std::uint64_t>();
-    return std::optional<std::uint64_t>((*found)->size);
+    return std::optional<std::uint64_t>(found->size);
 }
 
 Result<void> unpack_zip_member(const std::filesystem::path& archive, std::string_view name,
                                const std::function<Result<void>(std::string_view)>& sink, std::uint64_t* size)
 {
-    auto found = find_zip_member(archive, name);
-    if (!found)
-        return std::move(found).refusal();
+    ZEPH_TRY(auto found, find_zip_member(archive, name));
     std::string shown(name);
-    if (!*found)
+    if (!found)
         return failed("the archive has no " + shown);
-    const FoundMember& member = **found;
+    const FoundMember& member = *found;
     if (size != nullptr)
         *size = member.size;
     std::uint64_t handed = 0;

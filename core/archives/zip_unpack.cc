@@ -43,10 +43,8 @@ Result<std::vector<PlannedEntry>> plan_entries(const platform::ZipFile& reader, 
     std::vector<PlannedEntry> planned;
     std::uint64_t sum = 0;
     for (std::uint64_t index = 0; index < count; ++index) {
-        auto read = read_zip_entry(reader, index);
-        if (!read)
-            return std::move(read).refusal();
-        const platform::ZipEntryInfo& info = *read;
+        ZEPH_TRY(auto read, read_zip_entry(reader, index));
+        const platform::ZipEntryInfo& info = read;
         if (info.encrypted_or_unsupported)
             return failed("the archive has an encrypted or unsupported entry: " + info.name);
         if (is_zip_symbolic_link(info))
@@ -92,9 +90,7 @@ std::string needed_message(std::uint64_t needed, std::uint64_t free)
 Result<void> write_file_entry(const platform::ZipFile& reader, const PlannedEntry& entry,
                               const std::filesystem::path& target, ZipResult& result)
 {
-    auto file = create_unpack_file(target, entry.mode);
-    if (!file)
-        return std::move(file).refusal();
+    ZEPH_TRY(auto file, create_unpack_file(target, entry.mode));
     std::uint64_t count = 0;
     bool oversize = false;
     bool stream_failed = false;
@@ -103,14 +99,14 @@ Result<void> write_file_entry(const platform::ZipFile& reader, const PlannedEntr
             oversize = true;
             return false;
         }
-        if (!file->write(chunk)) {
+        if (!file.write(chunk)) {
             stream_failed = true;
             return false;
         }
         count += chunk.size();
         return true;
     });
-    if (!file->close())
+    if (!file.close())
         stream_failed = true;
     std::string shown = path_to_utf8(target);
     if (oversize)

@@ -130,8 +130,7 @@ Result<FileList> collect_files(const fs::path& folder, const std::vector<std::st
     FileList list;
     Walk walk{folder, leave_out, list};
     while (entry != fs::recursive_directory_iterator()) {
-        if (auto visited = walk.visit(entry); !visited)
-            return std::move(visited).refusal();
+        ZEPH_TRY_VOID(walk.visit(entry));
         // A sub-folder that can't be opened fails here, with the entry that was to be entered.
         const fs::path current = entry->path();
         entry.increment(code);

@@ -119,8 +119,7 @@ Result<BackupInfo> parse_backup_manifest(std::string_view text)
     if (manifest.is_discarded() || !manifest.is_object())
         return failed("its zephrakon-backup.json can't be read");
     BackupInfo info;
-    if (auto format = check_format(manifest); !format)
-        return std::move(format).refusal();
+    ZEPH_TRY_VOID(check_format(manifest));
     info.name = text_or_empty(manifest, keys::Name);
     info.date = display_text(text_or_empty(manifest, keys::Date));
     info.made_by = display_text(text_or_empty(manifest, keys::MadeBy));
@@ -128,8 +127,7 @@ Result<BackupInfo> parse_backup_manifest(std::string_view text)
     info.seal = text_or_empty(manifest, keys::Seal);
     info.versions = read_versions(manifest);
     info.left_out = read_left_out(manifest);
-    if (auto database = read_database(manifest, info); !database)
-        return std::move(database).refusal();
+    ZEPH_TRY_VOID(read_database(manifest, info));
     json unsealed = manifest;
     unsealed.erase(std::string(keys::Seal));
     info.sealed_manifest = unsealed.dump(-1, ' ', true, json::error_handler_t::replace);
@@ -142,12 +140,10 @@ Result<BackupInfo> parse_backup_manifest(std::string_view text)
 
 Result<BackupInfo> read_backup_info(const std::filesystem::path& zip)
 {
-    const auto text = read_zip_member(zip, kManifestName, kMaxManifestBytes);
+    ZEPH_TRY(const auto text, read_zip_member(zip, kManifestName, kMaxManifestBytes));
     if (!text)
-        return text.refusal();
-    if (!*text)
         return failed(path_to_utf8(zip.filename()) + " isn't a Zephrakon backup (it has no zephrakon-backup.json)");
-    return parse_backup_manifest(**text);
+    return parse_backup_manifest(*text);
 }
 
 json backup_versions(const std::filesystem::path& project_folder)

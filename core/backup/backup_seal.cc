@@ -88,23 +88,17 @@ std::string member_digests(std::vector<SealedMember> members)
 
 Result<std::string> archive_member_digests(const std::filesystem::path& zip)
 {
-    const auto reader = open_zip_for_reading(zip);
-    if (!reader)
-        return reader.refusal();
-    const std::uint64_t count = reader->entry_count();
+    ZEPH_TRY(const auto reader, open_zip_for_reading(zip));
+    const std::uint64_t count = reader.entry_count();
     if (count > kMaxMembers)
         return failed("the archive has too many files");
     std::vector<SealedMember> members;
     for (std::uint64_t index = 0; index < count; ++index) {
-        auto entry = read_zip_entry(*reader, index);
-        if (!entry)
-            return std::move(entry).refusal();
-        if (entry->name == kManifestName)
+        ZEPH_TRY(auto entry, read_zip_entry(reader, index));
+        if (entry.name == kManifestName)
             continue;
-        const auto digest = member_digest(*reader, index, entry->name);
-        if (!digest)
-            return digest.refusal();
-        members.push_back({entry->name, *digest});
+        ZEPH_TRY(const auto digest, member_digest(reader, index, entry.name));
+        members.push_back({entry.name, digest});
     }
     return member_digests(std::move(members));
 }
@@ -123,12 +117,10 @@ Result<std::string> seal_key(const std::filesystem::path& data_folder)
     if (auto key = read_seal_key(data_folder))
         return std::move(*key);
     std::array<std::uint8_t, kKeyBytes> bytes{};
-    if (auto filled = random_bytes(bytes); !filled)
-        return std::move(filled).refusal();
+    ZEPH_TRY_VOID(random_bytes(bytes));
     std::string key = hex_encode(bytes);
     const SecretStore store(secrets_dir(data_folder));
-    if (auto kept = store.write_secret(kSealKeyName, key); !kept)
-        return std::move(kept).refusal();
+    ZEPH_TRY_VOID(store.write_secret(kSealKeyName, key));
     return key;
 }
 

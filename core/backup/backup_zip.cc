@@ -54,17 +54,14 @@ Result<void> write_backup_zip(const std::filesystem::path& zip, const std::vecto
     // Made before the writer, whose sources point into it, so that it outlives them; never resized.
     std::vector<MemberDigest> digests(files.size() + (dump ? 1 : 0));
     ZipWriter writer;
-    if (auto started = writer.start(zip); !started)
-        return started;
+    ZEPH_TRY_VOID(writer.start(zip));
     for (std::size_t index = 0; index < files.size(); ++index) {
         digests[index].name = files[index].name;
-        if (auto added = writer.add_file(files[index].name, files[index].path, digests[index].watch()); !added)
-            return added;
+        ZEPH_TRY_VOID(writer.add_file(files[index].name, files[index].path, digests[index].watch()));
     }
     if (dump) {
         digests.back().name = info.database_file;
-        if (auto added = writer.add_file(info.database_file, *dump, digests.back().watch()); !added)
-            return added;
+        ZEPH_TRY_VOID(writer.add_file(info.database_file, *dump, digests.back().watch()));
     }
     // Made once the library reaches it, after every other member was read.
     if (auto added = writer.add_made_later(std::string(kManifestName),

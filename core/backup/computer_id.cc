@@ -50,16 +50,14 @@ Result<std::string> computer_id(const std::filesystem::path& data_folder)
     if (auto id = read_computer_id(data_folder))
         return std::move(*id);
     std::array<std::uint32_t, 4> values{};
-    if (auto filled = random_bytes(std::span(reinterpret_cast<std::uint8_t*>(values.data()), sizeof(values))); !filled)
-        return std::move(filled).refusal();
+    ZEPH_TRY_VOID(random_bytes(std::span(reinterpret_cast<std::uint8_t*>(values.data()), sizeof(values))));
     std::string id;
     for (std::uint32_t value : values)
         for (int group = 0; group < 8; ++group, value >>= 4)
             id += kDigits[value & 0xF];
     std::error_code ignored;
     std::filesystem::create_directories(computer_id_path(data_folder).parent_path(), ignored);
-    if (auto written = write_text_file(computer_id_path(data_folder), id + "\n"); !written)
-        return std::move(written).refusal();
+    ZEPH_TRY_VOID(write_text_file(computer_id_path(data_folder), id + "\n"));
     return id;
 }
 

@@ -229,8 +229,7 @@ Result<void> DumpLineScanner::end_statement(LineFacts& facts)
         keep_opening_set();
     }
     other_statement_seen_ = other_statement_seen_ || (!words.empty() && words[0] != "set");
-    if (auto followed = modes_.after(statement_.text, statement_.truncated); !followed)
-        return followed;
+    ZEPH_TRY_VOID(modes_.after(statement_.text, statement_.truncated));
     statement_ = Statement{};
     reading_.statement_empty = true;
     return succeeded();
@@ -305,8 +304,7 @@ Result<void> DumpLineScanner::scan(std::string_view text, LineFacts& facts)
     statement_.began_in_line = false;
     std::size_t index = 0;
     while (index < text.size())
-        if (auto stepped = step(text, index, facts); !stepped)
-            return stepped;
+        ZEPH_TRY_VOID(step(text, index, facts));
     // The client ends each line it keeps with a line feed.
     if (!reading_.in_comment && !reading_.statement_empty)
         take_raw('\n');
@@ -333,8 +331,7 @@ Result<bool> DumpLineScanner::command_line(std::string_view head, std::string_vi
 Result<void> DumpLineScanner::reach_extras()
 {
     extras_reached_ = true;
-    if (auto finished = finish(); !finished)
-        return finished;
+    ZEPH_TRY_VOID(finish());
     start_afresh();
     return succeeded();
 }
@@ -344,21 +341,17 @@ Result<void> DumpLineScanner::line(std::string& text)
     const bool outside = reading_.in_string == 0 && !reading_.in_comment;
     const std::string head = outside ? lower_head(text) : std::string();
     if (outside && !extras_reached_ && is_extras_heading(head))
-        if (auto reached = reach_extras(); !reached)
-            return reached;
+        ZEPH_TRY_VOID(reach_extras());
     const bool at_start = outside && reading_.statement_empty;
     if (at_start) {
-        auto handled = command_line(head, text);
-        if (!handled)
-            return std::move(handled).refusal();
-        if (*handled)
+        ZEPH_TRY(auto handled, command_line(head, text));
+        if (handled)
             return succeeded();
     }
     if (outside && (head.starts_with("/*!") || head.starts_with("create")))
         text = strip_definers(text);
     LineFacts facts;
-    if (auto scanned = scan(text, facts); !scanned)
-        return scanned;
+    ZEPH_TRY_VOID(scan(text, facts));
     const bool ends_clean = reading_.statement_empty && !reading_.in_comment && reading_.in_string == 0;
     if (facts.switches > 0) {
         if (!at_start || !ends_clean || facts.ended != 1 || facts.switch_began_elsewhere)
@@ -374,8 +367,7 @@ Result<void> DumpLineScanner::finish()
     if (reading_.statement_empty)
         return succeeded();
     LineFacts facts;
-    if (auto ended = end_statement(facts); !ended)
-        return ended;
+    ZEPH_TRY_VOID(end_statement(facts));
     if (facts.switches > 0)
         return failed(std::string(kSwitch));
     return succeeded();

@@ -43,8 +43,7 @@ Result<void> DumpSplitter::replay_opening_sets()
         while (start <= statement.size()) {
             const std::size_t end = std::min(statement.find('\n', start), statement.size());
             std::string line = statement.substr(start, end - start) + (end == statement.size() ? ";" : "");
-            if (auto scanned = scanner_.line(line); !scanned)
-                return scanned;
+            ZEPH_TRY_VOID(scanner_.line(line));
             extras_ << line << '\n';
             start = end + 1;
         }
@@ -55,11 +54,9 @@ Result<void> DumpSplitter::replay_opening_sets()
 Result<void> DumpSplitter::handle_line()
 {
     const bool before_extras = !scanner_.extras_reached();
-    if (auto scanned = scanner_.line(pending_); !scanned)
-        return scanned;
+    ZEPH_TRY_VOID(scanner_.line(pending_));
     if (before_extras && scanner_.extras_reached())
-        if (auto replayed = replay_opening_sets(); !replayed)
-            return replayed;
+        ZEPH_TRY_VOID(replay_opening_sets());
     std::ofstream& output = scanner_.extras_reached() ? extras_ : main_;
     wrote_extras_ = wrote_extras_ || scanner_.extras_reached();
     output.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
@@ -77,8 +74,7 @@ Result<void> DumpSplitter::feed(std::string_view bytes)
             return succeeded();
         }
         pending_.append(bytes.substr(0, line_end));
-        if (auto handled = handle_line(); !handled)
-            return handled;
+        ZEPH_TRY_VOID(handle_line());
         bytes.remove_prefix(line_end + 1);
     }
     return succeeded();
@@ -87,10 +83,8 @@ Result<void> DumpSplitter::feed(std::string_view bytes)
 Result<void> DumpSplitter::finish()
 {
     if (!pending_.empty())
-        if (auto handled = handle_line(); !handled)
-            return handled;
-    if (auto finished = scanner_.finish(); !finished)
-        return finished;
+        ZEPH_TRY_VOID(handle_line());
+    ZEPH_TRY_VOID(scanner_.finish());
     main_.close();
     extras_.close();
     if (main_.fail() || extras_.fail())
@@ -105,21 +99,18 @@ Result<bool> split_dump_file(const std::filesystem::path& dump, const std::files
     if (!input)
         return failed("can't read " + shown_path(dump));
     DumpSplitter splitter;
-    if (auto opened = splitter.open(main, extras, database); !opened)
-        return std::move(opened).refusal();
+    ZEPH_TRY_VOID(splitter.open(main, extras, database));
     std::array<char, kBlockBytes> block{};
     while (input) {
         input.read(block.data(), block.size());
         const auto got = static_cast<std::size_t>(input.gcount());
         if (got == 0)
             continue;
-        if (auto fed = splitter.feed(std::string_view(block.data(), got)); !fed)
-            return std::move(fed).refusal();
+        ZEPH_TRY_VOID(splitter.feed(std::string_view(block.data(), got)));
     }
     if (input.bad())
         return failed("can't read " + shown_path(dump));
-    if (auto finished = splitter.finish(); !finished)
-        return std::move(finished).refusal();
+    ZEPH_TRY_VOID(splitter.finish());
     return splitter.wrote_extras();
 }
 

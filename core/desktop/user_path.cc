@@ -254,37 +254,31 @@ std::string path_without_folder(std::string_view text, std::string_view folder)
 
 core::Result<PathEditResult> add_to_user_path(const fs::path& folder)
 {
-    auto login = read_login_files();
-    if (!login)
-        return std::move(login).refusal();
-    const LoginFiles* files = &login->first;
+    ZEPH_TRY(auto login, read_login_files());
+    const LoginFiles* files = &login.first;
     std::string block = block_for(folder);
     std::vector<std::pair<fs::path, std::string>> writes;
     for (std::size_t i = 0; i < files->profiles.size(); ++i) {
-        const std::string& text = login->second[i];
-        auto rest = without_blocks(files->profiles[i], text);
-        if (!rest)
-            return std::move(rest).refusal();
-        if (rest->size() + block.size() == text.size() && text.find(block) != std::string::npos)
+        const std::string& text = login.second[i];
+        ZEPH_TRY(auto rest, without_blocks(files->profiles[i], text));
+        if (rest.size() + block.size() == text.size() && text.find(block) != std::string::npos)
             continue;  // holds exactly this block already
-        if (!rest->empty() && rest->back() != '\n')
-            *rest += '\n';
-        writes.emplace_back(files->profiles[i], *rest + block);
+        if (!rest.empty() && rest.back() != '\n')
+            rest += '\n';
+        writes.emplace_back(files->profiles[i], rest + block);
     }
     bool environment_current = read_if_present(files->environment) == environment_file_text(folder);
     if (writes.empty() && environment_current)
         return PathEditResult::unchanged;
     for (const auto& [profile, text] : writes) {
-        if (auto saved = save(profile, text); !saved)
-            return std::move(saved).refusal();
+        ZEPH_TRY_VOID(save(profile, text));
     }
     if (!environment_current) {
         std::error_code make_error;
         fs::create_directories(files->environment.parent_path(), make_error);
         if (make_error)
             return core::failed("can't open the user's environment settings");
-        if (auto saved = save(files->environment, environment_file_text(folder)); !saved)
-            return std::move(saved).refusal();
+        ZEPH_TRY_VOID(save(files->environment, environment_file_text(folder)));
     }
     return PathEditResult::changed;
 }
@@ -292,22 +286,17 @@ core::Result<PathEditResult> add_to_user_path(const fs::path& folder)
 core::Result<PathEditResult> remove_from_user_path(const fs::path& folder)
 {
     (void)folder;  // every block of ours goes, whichever folder it names
-    auto login = read_login_files();
-    if (!login)
-        return std::move(login).refusal();
-    const LoginFiles* files = &login->first;
+    ZEPH_TRY(auto login, read_login_files());
+    const LoginFiles* files = &login.first;
     std::vector<std::pair<fs::path, std::string>> writes;
     for (std::size_t i = 0; i < files->profiles.size(); ++i) {
-        auto rest = without_blocks(files->profiles[i], login->second[i]);
-        if (!rest)
-            return std::move(rest).refusal();
-        if (rest->size() != login->second[i].size())
-            writes.emplace_back(files->profiles[i], std::move(*rest));
+        ZEPH_TRY(auto rest, without_blocks(files->profiles[i], login.second[i]));
+        if (rest.size() != login.second[i].size())
+            writes.emplace_back(files->profiles[i], std::move(rest));
     }
     bool changed = !writes.empty();
     for (const auto& [profile, text] : writes) {
-        if (auto saved = save(profile, text); !saved)
-            return std::move(saved).refusal();
+        ZEPH_TRY_VOID(save(profile, text));
     }
     std::error_code remove_error;
     if (fs::remove(files->environment, remove_error))

@@ -25,6 +25,9 @@ namespace zephrakon::core {
 [[nodiscard]] std::string hex_encode(std::span<const std::uint8_t> bytes);
 [[nodiscard]] std::string hex_encode(std::string_view bytes);
 
+// The value of one hex digit (0-9, a-f or A-F), or -1 for any other character.
+[[nodiscard]] int hex_value(char c);
+
 // No value for an odd length or any character other than 0-9, a-f and A-F.
 [[nodiscard]] std::optional<std::vector<std::uint8_t>> hex_decode(std::string_view text);
 

@@ -10,10 +10,8 @@ namespace zephrakon::core::ipc {
 
 Result<std::optional<Connection>> connect_channel(std::string_view instance)
 {
-    auto reach = reach_channel(instance);
-    if (!reach)
-        return std::move(reach).refusal();
-    return std::move(reach->connection);
+    ZEPH_TRY(auto reach, reach_channel(instance));
+    return std::move(reach.connection);
 }
 
 Result<ChannelReach> reach_channel(std::string_view instance)

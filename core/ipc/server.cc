@@ -55,10 +55,8 @@ Result<std::unique_ptr<Server>> open_channel_server(std::string_view instance)
         return std::make_unique<Server>(std::move(*listener));
     if (listener.refusal().cause != std::errc::address_in_use)
         return failed("can't open the channel: " + listener.error());
-    auto twin = connect_channel(instance);
-    if (!twin)
-        return std::move(twin).refusal();
-    if (*twin)
+    ZEPH_TRY(auto twin, connect_channel(instance));
+    if (twin)
         return std::unique_ptr<Server>();
     return failed("the Zephrakon channel is in use by another program");
 }

@@ -46,11 +46,9 @@ void remove_other_caches(const fs::path& cache)
 Result<std::vector<std::string>> run_listing(const ProcessRequest& request, const fs::path& output,
                                              std::uint32_t limit_ms)
 {
-    auto child = start_process(request);
-    if (!child)
-        return std::move(child).refusal();
-    if (!(*child)->wait(std::chrono::milliseconds(limit_ms))) {
-        (*child)->terminate();
+    ZEPH_TRY(auto child, start_process(request));
+    if (!child->wait(std::chrono::milliseconds(limit_ms))) {
+        child->terminate();
         return Refusal{"", "mariadbd didn't list its options in time", std::make_error_code(std::errc::timed_out)};
     }
     auto listed = parse_mariadbd_help(read_file_limited(output, kMaxOutputBytes).value_or(""));

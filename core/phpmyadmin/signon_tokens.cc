@@ -127,8 +127,7 @@ Result<std::string> make_login_token(const fs::path& tokens, const PhpMyAdminLog
         return Refusal{std::string(), "can't make " + path_to_utf8(tokens) + ": " + system_error_text(failure),
                        failure};
     std::array<std::uint8_t, 32> bytes{};
-    if (auto filled = random_bytes(bytes); !filled)
-        return std::move(filled).refusal();
+    ZEPH_TRY_VOID(random_bytes(bytes));
     const std::string token = hex_encode(bytes);
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()) + kTokenLifetime;
     nlohmann::json file = {{"expires", seconds.count()}, {"host", login.host},
@@ -137,10 +136,8 @@ Result<std::string> make_login_token(const fs::path& tokens, const PhpMyAdminLog
                            {"user", login.user}};
     if (login.only_db)
         file["only_db"] = *login.only_db;
-    auto written = write_sensitive_file(tokens / (token + ".json"),
-                                        file.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-    if (!written)
-        return std::move(written).refusal();
+    ZEPH_TRY_VOID(write_sensitive_file(tokens / (token + ".json"),
+                                       file.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)));
     return token;
 }
 

@@ -125,10 +125,8 @@ Result<std::unique_ptr<ChildProcess>> start_process(const ProcessRequest& reques
     spawn.stderr_fd = spawn.stdout_fd;
     spawn.end_with_thread = request.end_with_thread;
 
-    auto spawned = platform::spawn_child(spawn);
-    if (!spawned)
-        return std::move(spawned).refusal();
-    std::unique_ptr<ChildProcess> child = std::move(*spawned);
+    ZEPH_TRY(auto spawned, platform::spawn_child(spawn));
+    std::unique_ptr<ChildProcess> child = std::move(spawned);
     if (request.ledger != nullptr) {
         request.ledger->record(child->pid());
         child->on_released([ledger = request.ledger, pid = child->pid()] { ledger->forget(pid); });

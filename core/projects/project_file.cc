@@ -76,10 +76,8 @@ Result<void> edit_project_file(const fs::path& project_folder, const ProjectFile
         return failed(NotPlainRefusal);
     }
 
-    auto changed = change(text);
-    if (!changed)
-        return std::move(changed).refusal();
-    return write_text_file(path, *changed);
+    ZEPH_TRY(auto changed, change(text));
+    return write_text_file(path, changed);
 }
 
 }  // namespace zephrakon::core

@@ -196,22 +196,18 @@ std::optional<RuntimeKey> parse_runtime_key(std::string_view key_text)
 Result<std::string> apply_project_setting(const std::string& text, RuntimeKey key, std::string_view key_text,
                                           const std::optional<std::string>& value)
 {
-    auto file = read_file_object(text);
-    if (!file)
-        return std::move(file).refusal();
+    ZEPH_TRY(auto file, read_file_object(text));
     const std::string name(member_name(key));
     if (!value) {
-        file->erase(name);
-        return finish(*file);
+        file.erase(name);
+        return finish(file);
     }
-    auto member = setting_value(key, key_text, *value);
-    if (!member)
-        return std::move(member).refusal();
-    if (member->is_null())
-        file->erase(name);
+    ZEPH_TRY(auto member, setting_value(key, key_text, *value));
+    if (member.is_null())
+        file.erase(name);
     else
-        (*file)[name] = std::move(*member);
-    return finish(*file);
+        (file)[name] = std::move(member);
+    return finish(file);
 }
 
 Result<void> set_project_setting(const std::filesystem::path& project_folder, RuntimeKey key, std::string_view key_text,
@@ -224,20 +220,15 @@ Result<void> set_project_setting(const std::filesystem::path& project_folder, Ru
 Result<std::string> apply_project_php(const std::string& text, const ExtensionChanges& extensions,
                                       const PhpIniChanges& php_ini)
 {
-    if (auto checked = check_php_changes(extensions, php_ini); !checked)
-        return std::move(checked).refusal();
-    auto file = read_file_object(text);
-    if (!file)
-        return std::move(file).refusal();
+    ZEPH_TRY_VOID(check_php_changes(extensions, php_ini));
+    ZEPH_TRY(auto file, read_file_object(text));
     if (!extensions.empty()) {
-        if (auto changed = change_extensions(*file, extensions); !changed)
-            return std::move(changed).refusal();
+        ZEPH_TRY_VOID(change_extensions(file, extensions));
     }
     if (!php_ini.empty()) {
-        if (auto changed = change_php_ini(*file, php_ini); !changed)
-            return std::move(changed).refusal();
+        ZEPH_TRY_VOID(change_php_ini(file, php_ini));
     }
-    return finish(*file);
+    return finish(file);
 }
 
 Result<void> set_project_php(const std::filesystem::path& project_folder, const ExtensionChanges& extensions,

@@ -100,18 +100,16 @@ const Project* find_project_by_database(const std::vector<Project>& projects, st
 
 Result<Project> add_project_to_config(AppConfig& config, const std::filesystem::path& folder, std::string_view name)
 {
-    auto canonical = check_project_folder(folder);
-    if (!canonical)
-        return std::move(canonical).refusal();
+    ZEPH_TRY(auto canonical, check_project_folder(folder));
     if (config.projects.size() >= kMaxProjects)
         return failed("Zephrakon can keep at most " + std::to_string(kMaxProjects) + " projects");
     for (const Project& project : config.projects) {
-        if (same_folder(*canonical, project.path))
-            return failed(path_to_utf8(*canonical) + " is already the project " + project.name);
+        if (same_folder(canonical, project.path))
+            return failed(path_to_utf8(canonical) + " is already the project " + project.name);
     }
     std::string chosen;
     if (name.empty()) {
-        chosen = derive_free_name(config, *canonical);
+        chosen = derive_free_name(config, canonical);
     } else {
         if (auto refusal = check_chosen_name(config, name))
             return failed(*refusal);
@@ -119,7 +117,7 @@ Result<Project> add_project_to_config(AppConfig& config, const std::filesystem::
     }
     Project project;
     project.name = chosen;
-    project.path = *canonical;
+    project.path = canonical;
     config.projects.push_back(project);
     return project;
 }

@@ -245,8 +245,7 @@ Result<ProjectTemplate> parse_template(const ordered_json& entry)
         result.order = static_cast<int>(order->get<std::int64_t>());
     }
     for (const auto& [key, texts] : {std::pair{keys::Title, &result.title}, {keys::Description, &result.description}}) {
-        if (auto read = read_template_texts(entry, key, *texts); !read)
-            return read.refusal();
+        ZEPH_TRY_VOID(read_template_texts(entry, key, *texts));
     }
     const std::string* mark = text_member(entry, keys::Mark);
     if (mark == nullptr || !printable_ascii(*mark, 1, MaxMark))
@@ -275,8 +274,7 @@ Result<ProjectTemplate> parse_template(const ordered_json& entry)
         [&] { return read_flag(keys::Studio, result.studio); },
     };
     for (const auto& read : reads) {
-        if (auto done = read(); !done)
-            return std::move(done).refusal();
+        ZEPH_TRY_VOID(read());
     }
     if ((result.env || result.wordpress) && !result.settings.database)
         return failed("writes database settings but has no database");

@@ -98,38 +98,35 @@ private:
     return {};
 }
 
-namespace detail {
-
-// What TRY yields once its result is ok: the value, moved out, or nothing for Result<void>.
-template <typename T>
-T tried_value(Result<T>& result)
-{
-    return std::move(result).value();
-}
-
-inline void tried_value(Result<void>&)
-{
-}
-
-}  // namespace detail
-
 }  // namespace zephrakon::core
 
-// The one way a refusal is passed on: `TRY(call)` evaluates `call` (a Result) once; when it
-// failed, the enclosing function returns its refusal as it stands (code, message and cause);
-// otherwise the expression yields the value, moved out (nothing for a Result<void>):
+// The one way a refusal is passed on, in standard C++ (no statement expressions):
 //
-//     auto text = TRY(read_whole_file(path, limit));
-//     TRY(write_file_atomically(path, text, 0600));
+//     ZEPH_TRY(auto text, read_whole_file(path, limit));
+//     ZEPH_TRY(window_, NativeWindow::create(*this, options));
+//     ZEPH_TRY_VOID(write_file_atomically(path, text, 0600));
 //
-// The enclosing function returns anything a Refusal converts to (any Result, or an
-// optional<Refusal>); inside a lambda it returns from the lambda. Where the refusal is changed
-// on its way (another code, a message that names more), spell the `if` out instead. A GCC and
-// clang statement expression, the one macro of this header.
-#define TRY(...)                                                                                                       \
-    ({                                                                                                                 \
+// Each evaluates its call (a Result) once; when it failed, the enclosing function returns the
+// refusal as it stands (code, message and cause). Otherwise ZEPH_TRY initialises or assigns its
+// first argument from the value, moved out, and ZEPH_TRY_VOID drops the value, if any. The
+// enclosing function returns anything a Refusal converts to (any Result, or an
+// optional<Refusal>); inside a lambda it returns from the lambda. ZEPH_TRY is a declaration, so
+// it stands as a statement of its own in a block, one to a line; ZEPH_TRY_VOID is one statement.
+// Where the refusal is changed on its way (another code, a message that names more), spell the
+// `if` out instead.
+#define ZEPH_TRY(target, ...) ZEPH_TRY_INTO_(ZEPH_TRY_NAME_(zephrakon_tried_, __LINE__), target, __VA_ARGS__)
+#define ZEPH_TRY_VOID(...)                                                                                             \
+    do {                                                                                                               \
         auto zephrakon_tried_ = (__VA_ARGS__);                                                                         \
         if (!zephrakon_tried_)                                                                                         \
             return std::move(zephrakon_tried_).refusal();                                                              \
-        ::zephrakon::core::detail::tried_value(zephrakon_tried_);                                                      \
-    })
+    } while (false)
+
+// ZEPH_TRY's parts: a name of its own on each line, so that several stand in one block.
+#define ZEPH_TRY_NAME_(prefix, line) ZEPH_TRY_JOIN_(prefix, line)
+#define ZEPH_TRY_JOIN_(prefix, line) prefix##line
+#define ZEPH_TRY_INTO_(tried, target, ...)                                                                             \
+    auto tried = (__VA_ARGS__);                                                                                        \
+    if (!tried)                                                                                                        \
+        return std::move(tried).refusal();                                                                             \
+    target = std::move(tried).value()

@@ -201,8 +201,7 @@ Result<LaunchPlan> php_cli_command(const InstalledRuntime& runtime, const Projec
     std::string name = runtime.version + (runtime.variant.empty() ? "" : "-" + runtime.variant) + key + ".ini";
     fs::path ini = folder / utf8_to_path(name);
     PhpIniText text = write_pool_php_ini(runtime.folder, effective, folder / "php-errors.log");
-    if (auto ensured = ensure_ini_file(ini, text.text); !ensured)
-        return std::move(ensured).refusal();
+    ZEPH_TRY_VOID(ensure_ini_file(ini, text.text));
 
     LaunchPlan plan;
     plan.program = *php;
@@ -216,32 +215,28 @@ Result<LaunchPlan> tool_command(std::string_view tool, const fs::path& folder, c
 {
     if (!is_tool(tool))
         return failed("\"" + std::string(tool) + "\" isn't a Zephrakon shim");
-    auto project = project_versions(folder);
-    if (!project)
-        return std::move(project).refusal();
+    ZEPH_TRY(auto project, project_versions(folder));
     std::vector<InstalledRuntime> installed = list_installed_runtimes(DataFolder(data_folder).runtimes());
-    const ProjectSettings& settings = project->settings;
+    const ProjectSettings& settings = project.settings;
 
     if (tool == "php" || tool == "composer") {
         std::string wanted = settings.php_choice == PhpChoice::version ? settings.php.value_or("") : "";
         auto runtime = choose_runtime(installed, "php", wanted);
         if (!runtime)
             return failed(missing_runtime_message("PHP", "php", settings.php));
-        auto plan = php_cli_command(*runtime, settings, data_folder);
-        if (!plan)
-            return std::move(plan).refusal();
+        ZEPH_TRY(auto plan, php_cli_command(*runtime, settings, data_folder));
         if (tool == "php")
-            return reject_shim_program(std::move(*plan), data_folder);
+            return reject_shim_program(std::move(plan), data_folder);
         auto composer = choose_runtime(installed, "composer", "");
         fs::path phar = composer ? composer->folder / layout::ComposerPhar : fs::path();
         if (!composer || !layout::is_regular_file_path(phar))
             return failed(missing_runtime_message("Composer", "composer", std::nullopt));
-        plan->args.push_back(shown(phar));
-        return reject_shim_program(std::move(*plan), data_folder);
+        plan.args.push_back(shown(phar));
+        return reject_shim_program(std::move(plan), data_folder);
     }
     if (tool == "node" || tool == "npm" || tool == "npx")
         return node_command(tool, installed, settings, data_folder);
-    return python_command(tool, installed, *project, data_folder);
+    return python_command(tool, installed, project, data_folder);
 }
 
 Result<LaunchPlan> resolve_tool(std::string_view tool, const fs::path& folder, const fs::path& data_folder)

@@ -35,10 +35,8 @@ std::string tool_step_line(std::string_view tool, const std::vector<std::string>
 Result<ToolStepOutcome> run_tool_step(const ToolStep& step, const std::atomic<bool>& cancel,
                                       const std::function<void()>& on_poll)
 {
-    auto started_child = start_process(step_request(step));
-    if (!started_child)
-        return std::move(started_child).refusal();
-    const std::unique_ptr<ChildProcess> child = std::move(*started_child);
+    ZEPH_TRY(auto started_child, start_process(step_request(step)));
+    const std::unique_ptr<ChildProcess> child = std::move(started_child);
     const auto started = std::chrono::steady_clock::now();
     std::optional<std::uint32_t> exit_code = child->wait(ToolStepPoll);
     while (!exit_code) {

@@ -12,10 +12,8 @@ KeptConfig::KeptConfig(Parser parse)
 
 Result<AppConfig> KeptConfig::read(const std::filesystem::path& file)
 {
-    Result<Shared> settings = read_shared(file);
-    if (!settings)
-        return std::move(settings).refusal();
-    return **settings;
+    ZEPH_TRY(Shared settings, read_shared(file));
+    return *settings;
 }
 
 Result<KeptConfig::Shared> KeptConfig::read_shared(const std::filesystem::path& file)

@@ -33,10 +33,8 @@ template <class Body>
 template <class Body>
 [[nodiscard]] Result<void> start_detached_thread(Body&& body)
 {
-    Result<std::thread> thread = start_thread(std::forward<Body>(body));
-    if (!thread)
-        return std::move(thread).refusal();
-    thread->detach();
+    ZEPH_TRY(std::thread thread, start_thread(std::forward<Body>(body)));
+    thread.detach();
     return succeeded();
 }
 

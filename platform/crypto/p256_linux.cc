@@ -99,10 +99,8 @@ core::Result<std::array<std::uint8_t, 64>> sign_p256_digest(std::span<const std:
                                                             std::span<const std::uint8_t, 64> public_point,
                                                             std::span<const std::uint8_t, 32> digest)
 {
-    auto key = import_key(d, public_point);
-    if (!key)
-        return std::move(key).refusal();
-    PkeyContext context(EVP_PKEY_CTX_new(key->get(), nullptr));
+    ZEPH_TRY(auto key, import_key(d, public_point));
+    PkeyContext context(EVP_PKEY_CTX_new(key.get(), nullptr));
     if (!context || EVP_PKEY_sign_init(context.get()) <= 0)
         return core::failed(openssl_error_text("EVP_PKEY_sign_init"));
     std::uint8_t encoded[80];

@@ -58,8 +58,7 @@ core::Result<void> make_folder(const std::filesystem::path& folder)
 core::Result<void> make_bin_folders(const std::filesystem::path& root)
 {
     for (const std::filesystem::path& folder : {root, root / "files", root / "info"})
-        if (auto made = make_folder(folder); !made)
-            return made;
+        ZEPH_TRY_VOID(make_folder(folder));
     return core::succeeded();
 }
 
@@ -68,8 +67,7 @@ core::Result<TrashBin> home_bin(const std::filesystem::path& data_home)
     std::error_code ignored;
     std::filesystem::create_directories(data_home, ignored);
     const std::filesystem::path root = data_home / "Trash";
-    if (auto made = make_bin_folders(root); !made)
-        return std::move(made).refusal();
+    ZEPH_TRY_VOID(make_bin_folders(root));
     return TrashBin{root, {}};
 }
 
@@ -87,16 +85,14 @@ std::optional<std::filesystem::path> volume_top(const std::filesystem::path& fol
 core::Result<TrashBin> volume_bin(const std::filesystem::path& top)
 {
     const std::filesystem::path root = top / (".Trash-" + std::to_string(::getuid()));
-    if (auto made = make_folder(root); !made)
-        return std::move(made).refusal();
+    ZEPH_TRY_VOID(make_folder(root));
     struct stat status { };
     if (::lstat(root.c_str(), &status) != 0)
         return SystemError::from_errno("lstat").failure();
     // Another user's folder or a link there could send the folder somewhere else.
     if (!S_ISDIR(status.st_mode) || status.st_uid != ::getuid())
         return SystemError::from_errno("lstat", EPERM).failure();
-    if (auto made = make_bin_folders(root); !made)
-        return std::move(made).refusal();
+    ZEPH_TRY_VOID(make_bin_folders(root));
     return TrashBin{root, top};
 }
 

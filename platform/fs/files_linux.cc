@@ -96,15 +96,13 @@ core::Result<void> fill_new_file(const std::filesystem::path& path, unsigned mod
 {
     core::Result<void> written = core::succeeded();
     {
-        auto file = create_new_file(path, mode);
-        if (!file)
-            return std::move(file).refusal();
+        ZEPH_TRY(auto file, create_new_file(path, mode));
         if (model != nullptr)
-            written = take_owner_and_mode(*file, *model);
+            written = take_owner_and_mode(file, *model);
         if (written)
-            written = write_all(*file, data);
+            written = write_all(file, data);
         if (written)
-            written = sync_file(*file);
+            written = sync_file(file);
     }
     if (!written)
         ::unlink(path.c_str());

@@ -101,10 +101,8 @@ core::Result<bool> is_on_network_share(const std::filesystem::path& path)
             return true;
     if (type != kFuseFileSystem)
         return false;
-    auto mount_type = file_system_type(path);
-    if (!mount_type)
-        return std::move(mount_type).refusal();
-    return *mount_type == "fuse.sshfs";
+    ZEPH_TRY(auto mount_type, file_system_type(path));
+    return mount_type == "fuse.sshfs";
 }
 
 core::Result<std::string> file_system_type(const std::filesystem::path& path)

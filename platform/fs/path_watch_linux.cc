@@ -62,16 +62,12 @@ core::Result<void> PathWatch::watch(const std::filesystem::path& folder, const s
     for (const std::filesystem::path& part : folder.relative_path()) {
         if (part.empty())
             continue;  // after a trailing separator
-        const core::Result<int> above = watch_one(on_the_way, kFolderEvents);
-        if (!above)
-            return above.refusal();
-        filters_[*above].entries.insert(part.string());
+        ZEPH_TRY(const int above, watch_one(on_the_way, kFolderEvents));
+        filters_[above].entries.insert(part.string());
         on_the_way /= part;
     }
-    const core::Result<int> descriptor = watch_one(on_the_way, kFolderEvents | kFileWrites);
-    if (!descriptor)
-        return descriptor.refusal();
-    Filter& filter = filters_[*descriptor];
+    ZEPH_TRY(const int descriptor, watch_one(on_the_way, kFolderEvents | kFileWrites));
+    Filter& filter = filters_[descriptor];
     filter.any_entry = true;
     filter.files.insert(files.begin(), files.end());
     // Looked at once the folder is watched: a link put in place after this shows as an entry event.

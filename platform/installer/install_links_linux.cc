@@ -65,8 +65,7 @@ core::Result<UndoStep> place_link(const std::filesystem::path& link, const std::
             return core::failed(link.string() + " is in the way");
         previous = link_target(link);
     }
-    if (auto made_link = make_link(link, target); !made_link)
-        return std::move(made_link).refusal();
+    ZEPH_TRY_VOID(make_link(link, target));
     return UndoStep([link, previous] {
         if (previous)
             (void)make_link(link, *previous);
@@ -86,8 +85,7 @@ core::Result<UndoStep> place_text_file(const std::filesystem::path& file, const 
             return core::failed(file.string() + " is in the way");
         previous = read_whole_file(file, 1 << 20);
     }
-    if (auto written = write_file_atomically(file, text, 0644); !written)
-        return std::move(written).refusal();
+    ZEPH_TRY_VOID(write_file_atomically(file, text, 0644));
     return UndoStep([file, previous] {
         if (previous)
             (void)write_file_atomically(file, *previous, 0644);

@@ -15,11 +15,9 @@ core::Result<InstallPlaces> default_install_places(const std::optional<std::file
     if (unresolved)
         return core::failed(prefix->string() + ": " + unresolved.message());
     const auto data = absolute_variable("XDG_DATA_HOME").value_or(*home / ".local" / "share");
-    auto staging = user_staging_root();
-    if (!staging)
-        return std::move(staging).refusal();
+    ZEPH_TRY(auto staging, user_staging_root());
     return InstallPlaces{base / "lib" / "zephrakon", base / "bin", data / "applications",
-                         data / "zephrakon-installer" / "products", *staging};
+                         data / "zephrakon-installer" / "products", staging};
 }
 
 }  // namespace zephrakon::platform

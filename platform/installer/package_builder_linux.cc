@@ -55,8 +55,7 @@ core::Result<void> build_package(const PackageIdentity& identity, const std::vec
     for (const PackageSource& source : files) {
         PackageFile file;
         file.path = source.path;
-        if (auto hashed = hash_file(source.source, file); !hashed)
-            return hashed;
+        ZEPH_TRY_VOID(hash_file(source.source, file));
         manifest.files.push_back(std::move(file));
     }
     auto zip = ZipBuilder::create(output);

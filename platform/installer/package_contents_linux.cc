@@ -121,15 +121,13 @@ core::Result<bool> read_pieces(const FileDescriptor& file,
 core::Result<PackageCopy> copy_package_privately(const std::filesystem::path& package,
                                                  const std::filesystem::path& folder)
 {
-    auto source = open_regular_file(package);
-    if (!source)
-        return std::move(source).refusal();
+    ZEPH_TRY(auto source, open_regular_file(package));
     PackageCopy copy;
     copy.file = folder / "package.zpk";
     auto target = create_new_file(copy.file, 0600);
     if (!target)
         return core::failed(copy.file.string() + ": " + target.error());
-    if (auto copied = copy_bytes(*source, *target, copy); !copied)
+    if (auto copied = copy_bytes(source, *target, copy); !copied)
         return core::failed(package.string() + ": " + copied.error());
     return copy;
 }
@@ -141,17 +139,11 @@ core::Result<PackageContents> read_package_contents(const std::filesystem::path&
         return core::failed("the package isn't a zip archive");
     std::vector<ZipEntryInfo> entries;
     std::optional<std::uint64_t> manifest_index;
-    if (auto listed = list_entries(*zip, entries, manifest_index); !listed)
-        return std::move(listed).refusal();
-    const auto text = read_manifest_text(*zip, *manifest_index, entries[*manifest_index].size);
-    if (!text)
-        return text.refusal();
-    auto manifest = parse_package_manifest(*text);
-    if (!manifest)
-        return std::move(manifest).refusal();
-    PackageContents contents{std::move(*zip), std::move(*manifest), {}};
-    if (auto matched = match_entries(entries, contents); !matched)
-        return std::move(matched).refusal();
+    ZEPH_TRY_VOID(list_entries(*zip, entries, manifest_index));
+    ZEPH_TRY(const auto text, read_manifest_text(*zip, *manifest_index, entries[*manifest_index].size));
+    ZEPH_TRY(auto manifest, parse_package_manifest(text));
+    PackageContents contents{std::move(*zip), std::move(manifest), {}};
+    ZEPH_TRY_VOID(match_entries(entries, contents));
     return contents;
 }
 

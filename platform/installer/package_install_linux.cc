@@ -372,21 +372,19 @@ core::Result<PreparedPackage> PreparedPackage::prepare(const std::filesystem::pa
                                                        const std::filesystem::path& staging_root)
 {
     remove_old_update_stages(staging_root);
-    auto stage = make_update_stage(staging_root);
-    if (!stage)
-        return std::move(stage).refusal();
-    auto copy = copy_package_privately(package, *stage);
+    ZEPH_TRY(auto stage, make_update_stage(staging_root));
+    auto copy = copy_package_privately(package, stage);
     if (!copy) {
-        (void)remove_tree_no_follow(*stage, {});
+        (void)remove_tree_no_follow(stage, {});
         return core::Refusal{std::string(), copy.error(), std::make_error_code(std::errc::invalid_argument)};
     }
     auto contents = read_package_contents(copy->file);
     if (!contents) {
-        (void)remove_tree_no_follow(*stage, {});
+        (void)remove_tree_no_follow(stage, {});
         return core::Refusal{std::string(), package.string() + ": " + contents.error(),
                              std::make_error_code(std::errc::invalid_argument)};
     }
-    return PreparedPackage(std::move(*stage), std::move(*copy), std::move(*contents));
+    return PreparedPackage(std::move(stage), std::move(*copy), std::move(*contents));
 }
 
 PreparedPackage::PreparedPackage(std::filesystem::path stage, PackageCopy copy, PackageContents contents)

@@ -169,19 +169,15 @@ core::Result<PackageManifest> parse_package_manifest(std::string_view text)
     if (document.is_discarded() || !document.is_object())
         return core::failed("the package's manifest isn't a JSON object");
     PackageManifest manifest;
-    if (auto header = parse_header(document, manifest); !header)
-        return std::move(header).refusal();
+    ZEPH_TRY_VOID(parse_header(document, manifest));
     const nlohmann::json* files = core::array_member(document, "files");
     if (files == nullptr)
         return core::failed("the package lists no files");
     for (const nlohmann::json& item : *files) {
-        auto file = parse_file(item);
-        if (!file)
-            return std::move(file).refusal();
-        manifest.files.push_back(std::move(*file));
+        ZEPH_TRY(auto file, parse_file(item));
+        manifest.files.push_back(std::move(file));
     }
-    if (auto distinct = paths_are_distinct(manifest.files); !distinct)
-        return std::move(distinct).refusal();
+    ZEPH_TRY_VOID(paths_are_distinct(manifest.files));
     return manifest;
 }
 

@@ -47,8 +47,7 @@ core::Result<void> copy_libraries(const std::filesystem::path& folder, const std
         if (entry.path().extension() != ".so" ||
             entry.symlink_status(unreadable).type() != std::filesystem::file_type::regular)
             continue;
-        if (auto copied = copy_file_checked(entry.path(), stage / entry.path().filename()); !copied)
-            return copied;
+        ZEPH_TRY_VOID(copy_file_checked(entry.path(), stage / entry.path().filename()));
     }
     return core::succeeded();
 }
@@ -57,14 +56,10 @@ core::Result<std::filesystem::path> stage_program_copy(const std::filesystem::pa
                                                        const std::filesystem::path& root)
 {
     remove_old_update_stages(root);
-    const auto stage = make_update_stage(root);
-    if (!stage)
-        return stage.refusal();
-    const auto staged = *stage / program.filename();
-    if (auto copied = copy_file_checked(program, staged); !copied)
-        return std::move(copied).refusal();
-    if (auto copied = copy_libraries(program.parent_path(), *stage); !copied)
-        return std::move(copied).refusal();
+    ZEPH_TRY(const auto stage, make_update_stage(root));
+    const auto staged = stage / program.filename();
+    ZEPH_TRY_VOID(copy_file_checked(program, staged));
+    ZEPH_TRY_VOID(copy_libraries(program.parent_path(), stage));
     return staged;
 }
 
@@ -73,10 +68,8 @@ core::Result<std::filesystem::path> stage_own_program_copy()
     const auto program = own_program_path();
     if (!program)
         return core::failed("Zephrakon");
-    const auto root = user_staging_root();
-    if (!root)
-        return root.refusal();
-    return stage_program_copy(*program, *root);
+    ZEPH_TRY(const auto root, user_staging_root());
+    return stage_program_copy(*program, root);
 }
 
 }  // namespace zephrakon::platform

@@ -41,10 +41,8 @@ std::vector<ProcessStatus> group_and_descendants(int leader)
 
 core::Result<std::unique_ptr<ChildProcess>> spawn_child(const SpawnRequest& request)
 {
-    const core::Result<int> started = start_child(request, ChildTie::held);
-    if (!started)
-        return started.refusal();
-    const int pid = *started;
+    ZEPH_TRY(const int started, start_child(request, ChildTie::held));
+    const int pid = started;
     int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
     if (pidfd < 0) {
         const int code = errno;

@@ -114,21 +114,15 @@ core::Result<void> load_key(MasterKey& key, bool create)
     auto path = seal_key_path();
     if (!path)
         return core::failed("no folder for the sealing key (XDG_DATA_HOME or HOME)");
-    auto first_read = read_key(*path, key);
-    if (!first_read)
-        return std::move(first_read).refusal();
-    if (*first_read == KeyRead::read)
+    ZEPH_TRY(auto first_read, read_key(*path, key));
+    if (first_read == KeyRead::read)
         return core::succeeded();
     if (!create)
         return core::failed("the sealing key is missing");
-    if (auto prepared = prepare_folder(path->parent_path()); !prepared)
-        return prepared;
-    if (auto created = create_key(*path); !created)
-        return created;
-    auto second_read = read_key(*path, key);
-    if (!second_read)
-        return std::move(second_read).refusal();
-    if (*second_read != KeyRead::read)
+    ZEPH_TRY_VOID(prepare_folder(path->parent_path()));
+    ZEPH_TRY_VOID(create_key(*path));
+    ZEPH_TRY(auto second_read, read_key(*path, key));
+    if (second_read != KeyRead::read)
         return core::failed("the sealing key is missing");
     return core::succeeded();
 }
@@ -163,8 +157,7 @@ core::Result<std::vector<std::uint8_t>> seal_bytes(std::span<const std::uint8_t>
     if (sodium_init() < 0)
         return core::failed("libsodium can't start");
     MasterKey key;
-    if (auto loaded = load_key(key, true); !loaded)
-        return std::move(loaded).refusal();
+    ZEPH_TRY_VOID(load_key(key, true));
     std::uint32_t uid = ::getuid();
     std::vector<std::uint8_t> blob(HeaderSize + NonceSize + plain.size() + TagSize);
     std::copy(Magic.begin(), Magic.end(), blob.begin());
@@ -192,8 +185,7 @@ core::Result<std::vector<std::uint8_t>> unseal_bytes(std::span<const std::uint8_
     if (uid != ::getuid())
         return core::failed("it was sealed for another user");
     MasterKey key;
-    if (auto loaded = load_key(key, false); !loaded)
-        return std::move(loaded).refusal();
+    ZEPH_TRY_VOID(load_key(key, false));
     const std::uint8_t* nonce = blob.data() + HeaderSize;
     std::span<const std::uint8_t> sealed = blob.subspan(HeaderSize + NonceSize);
     std::vector<std::uint8_t> plain(sealed.size() - TagSize);

@@ -75,8 +75,7 @@ std::optional<std::string> read_private_file(const std::filesystem::path& folder
 core::Result<void> write_private_file(const std::filesystem::path& folder, std::string_view name, std::string_view data)
 {
     std::filesystem::path temporary = folder / (".tmp-" + std::to_string(random_u32()));
-    if (auto written = write_new_file(temporary, 0600, data); !written)
-        return written;
+    ZEPH_TRY_VOID(write_new_file(temporary, 0600, data));
     if (auto replaced = replace_file(temporary, folder / name); !replaced) {
         ::unlink(temporary.c_str());
         return replaced;

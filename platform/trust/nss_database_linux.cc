@@ -100,11 +100,9 @@ core::Result<CertutilRun> run_certutil(std::vector<std::string> arguments, std::
     run.stdin_fd = in.get();
     run.stdout_fd = out.get();
     run.stderr_fd = err.get();
-    const auto code = run_with_timeout(run);
-    if (!code)
-        return code.refusal();
+    ZEPH_TRY(const auto code, run_with_timeout(run));
     CertutilRun done;
-    done.exit_code = static_cast<int>(*code);
+    done.exit_code = static_cast<int>(code);
     done.output = read_back(out);
     done.errors = read_back(err);
     return done;
@@ -150,11 +148,9 @@ bool looks_like_trust(std::string_view token)
 // The listing's rows: a nickname padded with spaces, then its trust attributes.
 core::Result<std::vector<Nickname>> list_nicknames(const std::filesystem::path& folder)
 {
-    auto run = run_certutil_checked({"-L", "-d", database_argument(folder)}, {});
-    if (!run)
-        return std::move(run).refusal();
+    ZEPH_TRY(auto run, run_certutil_checked({"-L", "-d", database_argument(folder)}, {}));
     std::vector<Nickname> names;
-    std::string_view text = run->output;
+    std::string_view text = run.output;
     while (!text.empty()) {
         std::size_t newline = text.find('\n');
         std::string_view line = text.substr(0, newline);
@@ -206,10 +202,8 @@ std::vector<Bytes> split_certificates(std::string_view raw)
 
 core::Result<std::vector<Bytes>> certificates_named(const std::filesystem::path& folder, const std::string& nickname)
 {
-    auto run = run_certutil_checked({"-L", "-d", database_argument(folder), "-n", nickname, "-r"}, {});
-    if (!run)
-        return std::move(run).refusal();
-    return split_certificates(run->output);
+    ZEPH_TRY(auto run, run_certutil_checked({"-L", "-d", database_argument(folder), "-n", nickname, "-r"}, {}));
+    return split_certificates(run.output);
 }
 
 bool same_bytes(const Bytes& a, std::span<const std::uint8_t> b)
@@ -225,9 +219,7 @@ std::string_view as_text(std::span<const std::uint8_t> bytes)
 // A checked run whose output doesn't matter: success or its refusal.
 core::Result<void> run_certutil_only(std::vector<std::string> arguments, std::string_view input)
 {
-    auto run = run_certutil_checked(std::move(arguments), input);
-    if (!run)
-        return std::move(run).refusal();
+    ZEPH_TRY_VOID(run_certutil_checked(std::move(arguments), input));
     return core::succeeded();
 }
 
@@ -248,14 +240,12 @@ core::Result<void> remove_from_nickname(const std::filesystem::path& folder, con
                                         const std::vector<Bytes>& certificates, std::span<const std::uint8_t> der)
 {
     for (std::size_t i = 0; i < certificates.size(); ++i)
-        if (auto deleted = delete_one(folder, nickname.name); !deleted)
-            return deleted;
+        ZEPH_TRY_VOID(delete_one(folder, nickname.name));
     for (std::size_t i = 0; i < certificates.size(); ++i) {
         if (same_bytes(certificates[i], der))
             continue;
         std::string trust = i < nickname.trust.size() ? nickname.trust[i] : std::string(",,");
-        if (auto added = add_certificate(folder, certificates[i], nickname.name, trust); !added)
-            return added;
+        ZEPH_TRY_VOID(add_certificate(folder, certificates[i], nickname.name, trust));
     }
     return core::succeeded();
 }
@@ -270,15 +260,11 @@ struct Placement {
 core::Result<std::optional<Placement>> find_certificate(const std::filesystem::path& folder,
                                                         std::span<const std::uint8_t> der)
 {
-    auto names = list_nicknames(folder);
-    if (!names)
-        return std::move(names).refusal();
-    for (const Nickname& nickname : *names) {
-        auto certificates = certificates_named(folder, nickname.name);
-        if (!certificates)
-            return std::move(certificates).refusal();
-        for (std::size_t i = 0; i < certificates->size(); ++i)
-            if (same_bytes((*certificates)[i], der))
+    ZEPH_TRY(auto names, list_nicknames(folder));
+    for (const Nickname& nickname : names) {
+        ZEPH_TRY(auto certificates, certificates_named(folder, nickname.name));
+        for (std::size_t i = 0; i < certificates.size(); ++i)
+            if (same_bytes((certificates)[i], der))
                 return std::optional<Placement>(
                     Placement{nickname.name, i < nickname.trust.size() ? nickname.trust[i] : std::string(",,")});
     }
@@ -328,51 +314,41 @@ core::Result<NssLookup> nss_contains(const std::filesystem::path& folder, std::s
 {
     if (!database_exists(folder))
         return NssLookup::absent;
-    auto placement = find_certificate(folder, der);
+    ZEPH_TRY(auto placement, find_certificate(folder, der));
     if (!placement)
-        return std::move(placement).refusal();
-    if (!*placement)
         return NssLookup::absent;
-    return trusts_servers((*placement)->trust) ? NssLookup::found : NssLookup::untrusted;
+    return trusts_servers(placement->trust) ? NssLookup::found : NssLookup::untrusted;
 }
 
 core::Result<void> nss_add(const std::filesystem::path& folder, std::span<const std::uint8_t> der,
                            std::string_view nickname)
 {
     if (!database_exists(folder)) {
-        if (auto made = make_database(folder); !made)
-            return made;
+        ZEPH_TRY_VOID(make_database(folder));
         return add_certificate(folder, der, std::string(nickname), std::string(TrustedAuthority));
     }
-    auto placement = find_certificate(folder, der);
+    ZEPH_TRY(auto placement, find_certificate(folder, der));
     if (!placement)
-        return std::move(placement).refusal();
-    if (!*placement)
         return add_certificate(folder, der, std::string(nickname), std::string(TrustedAuthority));
-    if (trusts_servers((*placement)->trust))
+    if (trusts_servers(placement->trust))
         return core::succeeded();
     // Already there without the trust (imported by hand, say): only its trust changes.
     return run_certutil_only(
-        {"-M", "-d", database_argument(folder), "-n", (*placement)->nickname, "-t", std::string(TrustedAuthority)}, {});
+        {"-M", "-d", database_argument(folder), "-n", placement->nickname, "-t", std::string(TrustedAuthority)}, {});
 }
 
 core::Result<void> nss_remove(const std::filesystem::path& folder, std::span<const std::uint8_t> der)
 {
     if (!database_exists(folder))
         return core::succeeded();
-    auto names = list_nicknames(folder);
-    if (!names)
-        return std::move(names).refusal();
-    for (const Nickname& nickname : *names) {
-        auto certificates = certificates_named(folder, nickname.name);
-        if (!certificates)
-            return std::move(certificates).refusal();
-        bool holds = std::any_of(certificates->begin(), certificates->end(),
+    ZEPH_TRY(auto names, list_nicknames(folder));
+    for (const Nickname& nickname : names) {
+        ZEPH_TRY(auto certificates, certificates_named(folder, nickname.name));
+        bool holds = std::any_of(certificates.begin(), certificates.end(),
                                  [&](const Bytes& certificate) { return same_bytes(certificate, der); });
         if (!holds)
             continue;
-        if (auto removed = remove_from_nickname(folder, nickname, *certificates, der); !removed)
-            return removed;
+        ZEPH_TRY_VOID(remove_from_nickname(folder, nickname, certificates, der));
     }
     return core::succeeded();
 }
@@ -381,11 +357,9 @@ core::Result<std::vector<std::string>> nss_nicknames(const std::filesystem::path
 {
     if (!database_exists(folder))
         return std::vector<std::string>();
-    auto names = list_nicknames(folder);
-    if (!names)
-        return std::move(names).refusal();
+    ZEPH_TRY(auto names, list_nicknames(folder));
     std::vector<std::string> result;
-    for (const Nickname& nickname : *names)
+    for (const Nickname& nickname : names)
         result.push_back(nickname.name);
     return result;
 }

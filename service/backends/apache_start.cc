@@ -24,8 +24,7 @@ Result<AppCommand> apache_start_command(const AppSpec& spec, std::uint16_t port)
         std::filesystem::create_directories(folder, ignored);
     }
     const std::filesystem::path conf = spec.folder / "httpd.conf";
-    if (auto written = write_text_file(conf, replace_all(spec.config_text, "{port}", text_port)); !written)
-        return std::move(written).refusal();
+    ZEPH_TRY_VOID(write_text_file(conf, replace_all(spec.config_text, "{port}", text_port)));
     AppCommand command;
     command.request.program = *httpd;
     command.request.args = {"-d", path_to_utf8(apache_root(spec.runtime_folder)), "-f", path_to_utf8(conf),

@@ -62,18 +62,16 @@ Result<NpmScript> npm_script(const std::filesystem::path& folder)
 
 Result<AppCommand> npm_command(const AppSpec& spec, std::uint16_t port)
 {
-    const Result<NpmScript> script = npm_script(spec.folder);
-    if (!script)
-        return script.refusal();
+    ZEPH_TRY(const NpmScript script, npm_script(spec.folder));
     const auto node = runtime_layout::node_exe(spec.runtime_folder);
     const auto npm = runtime_layout::npm_cli_js(spec.runtime_folder);
     if (!node || !npm)
         return failed("node or npm is missing from " + path_to_utf8(spec.runtime_folder));
     AppCommand result;
     result.request.program = *node;
-    result.request.args = {path_to_utf8(*npm), "run", script->name};
-    result.label = "npm run " + script->name;
-    const std::vector<std::string> flags = add_dev_server_flags(script->text, port);
+    result.request.args = {path_to_utf8(*npm), "run", script.name};
+    result.label = "npm run " + script.name;
+    const std::vector<std::string> flags = add_dev_server_flags(script.text, port);
     if (!flags.empty()) {
         result.request.args.push_back("--");
         result.label += " --";

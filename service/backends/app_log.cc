@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "core/encodings/html_text.h"
 #include "core/encodings/text_paths.h"
 #include "core/files/log_tail.h"
 
@@ -21,41 +22,13 @@ std::string app_log_tail(const std::filesystem::path& log)
     return quoted_log_tail(log, AppLogTailBytes, TailTrim::blanks);
 }
 
-std::string escape_html(std::string_view text)
-{
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            escaped += "&amp;";
-            break;
-        case '<':
-            escaped += "&lt;";
-            break;
-        case '>':
-            escaped += "&gt;";
-            break;
-        case '"':
-            escaped += "&quot;";
-            break;
-        case '\'':
-            escaped += "&#39;";
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
-}
-
 std::string bad_gateway_page(std::string_view name, std::string_view reason, const std::filesystem::path& log)
 {
     const std::string text = "Zephrakon: " + std::string(name) + "'s server isn't running.\n\n" + std::string(reason) +
         "\n\nThe full log: " + path_to_utf8(log) + "\n";
     const std::string body = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>502 Bad Gateway</title>"
                              "</head>\n<body><pre>" +
-        escape_html(text) + "</pre></body></html>\n";
+        core::escape_html(text) + "</pre></body></html>\n";
     return "HTTP/1.1 502 Bad Gateway\r\nContent-Type: text/html; charset=utf-8\r\nCache-Control: no-store\r\n"
            "X-Content-Type-Options: nosniff\r\nContent-Security-Policy: default-src 'none'\r\nConnection: "
            "close\r\nContent-Length: " +

@@ -25,7 +25,4 @@ void append_log_line(const std::filesystem::path& log, std::string_view text);
 [[nodiscard]] std::string bad_gateway_page(std::string_view name, std::string_view reason,
                                            const std::filesystem::path& log);
 
-// The text with &, <, >, " and ' written as character references.
-[[nodiscard]] std::string escape_html(std::string_view text);
-
 }  // namespace zephrakon::service

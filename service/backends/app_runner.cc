@@ -46,18 +46,15 @@ std::string_view app_state_name(AppState state)
 
 Result<std::shared_ptr<AppRunner>> make_app_runner(AppSpec spec, AppRunnerContext context)
 {
-    auto front = platform::listen_on_port(spec.port);
-    if (!front)
-        return std::move(front).refusal();
+    ZEPH_TRY(auto front, platform::listen_on_port(spec.port));
     std::error_code ignored;
     std::filesystem::create_directories(app_logs_folder(context.folder), ignored);
     if (!context.ports)
         context.ports = std::make_shared<HeldPorts>();
     if (!context.port_check)
         context.port_check = [](std::uint16_t port) { return platform::port_is_free(port); };
-    auto runner = std::make_shared<AppRunner>(std::move(spec), std::move(context), std::move(*front));
-    if (auto relay = runner->open_relay(); !relay)
-        return std::move(relay).refusal();
+    auto runner = std::make_shared<AppRunner>(std::move(spec), std::move(context), std::move(front));
+    ZEPH_TRY_VOID(runner->open_relay());
     {
         // Taken now: every start of the app uses it.
         std::lock_guard lock(runner->mutex_);
@@ -77,10 +74,8 @@ Result<void> AppRunner::open_relay()
     hooks.unreachable = [this](platform::FileDescriptor client, std::uint16_t port, bool foreign) {
         answer_unreachable(std::move(client), port, foreign);
     };
-    auto relay = platform::RelayLoop::start(std::move(hooks));
-    if (!relay)
-        return std::move(relay).refusal();
-    relay_ = std::move(*relay);
+    ZEPH_TRY(auto relay, platform::RelayLoop::start(std::move(hooks)));
+    relay_ = std::move(relay);
     return succeeded();
 }
 

@@ -185,10 +185,8 @@ Result<std::vector<AppSetupStep>> python_setup(const AppSpec& spec, std::uint16_
     if (!python)
         return failed("python is missing from " + path_to_utf8(spec.runtime_folder));
     std::vector<AppSetupStep> steps;
-    if (auto venv = venv_steps(spec, port, *python, steps); !venv)
-        return std::move(venv).refusal();
-    if (auto pip = pip_step(spec, port, steps); !pip)
-        return std::move(pip).refusal();
+    ZEPH_TRY_VOID(venv_steps(spec, port, *python, steps));
+    ZEPH_TRY_VOID(pip_step(spec, port, steps));
     return steps;
 }
 

@@ -50,10 +50,8 @@ Result<void> AppRunner::run_setup(const AppSpec& spec, std::uint16_t port)
     for (AppSetupStep& step : *steps) {
         append_log_line(log_path_, prefixed(step.command.label));
         const std::string label = step.command.label;
-        Result<std::unique_ptr<ChildProcess>> launched = launch(std::move(step.command), spec);
-        if (!launched)
-            return std::move(launched).refusal();
-        std::unique_ptr<ChildProcess> program = std::move(*launched);
+        ZEPH_TRY(std::unique_ptr<ChildProcess> launched, launch(std::move(step.command), spec));
+        std::unique_ptr<ChildProcess> program = std::move(launched);
         const auto left =
             std::chrono::duration_cast<std::chrono::seconds>(budget - (std::chrono::steady_clock::now() - first));
         const auto deadline = std::chrono::steady_clock::now() + std::max(left, std::chrono::seconds(1));
@@ -115,8 +113,7 @@ Result<AppRunner::StartedServer> AppRunner::run_app(const AppSpec& spec, std::ui
     const std::uintmax_t size = std::filesystem::file_size(log_path_, code);
     if (!code && size > AppLogLimit)
         std::filesystem::remove(log_path_, code);
-    if (auto set_up = run_setup(spec, port); !set_up)
-        return std::move(set_up).refusal();
+    ZEPH_TRY_VOID(run_setup(spec, port));
     Result<AppCommand> command = app_start_command(spec, port);
     if (!command) {
         append_log_line(log_path_, prefixed("can't start: " + command.error()));
@@ -125,10 +122,8 @@ Result<AppRunner::StartedServer> AppRunner::run_app(const AppSpec& spec, std::ui
     StartedServer server;
     server.label = command->label;
     append_log_line(log_path_, prefixed(server.label + " (port " + std::to_string(port) + ")"));
-    Result<std::unique_ptr<ChildProcess>> launched = launch(std::move(*command), spec);
-    if (!launched)
-        return std::move(launched).refusal();
-    server.process = std::move(*launched);
+    ZEPH_TRY(std::unique_ptr<ChildProcess> launched, launch(std::move(*command), spec));
+    server.process = std::move(launched);
     return await_server(std::move(server), port);
 }
 

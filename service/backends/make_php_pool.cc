@@ -69,18 +69,14 @@ Result<std::unique_ptr<PhpPoolRunner>> make_php_pool(PhpPoolPlan plan, const std
         return core::failed("PHP " + plan.php_version + " in " + path_to_utf8(plan.php_folder) + " has no php-cgi");
     std::error_code ignored;
     std::filesystem::create_directories(web_logs_folder(web_folder), ignored);
-    if (auto made = make_pool_folders(folders); !made)
-        return std::move(made).refusal();
-    if (auto written = write_text_file(ini_path, ini.text); !written)
-        return std::move(written).refusal();
+    ZEPH_TRY_VOID(make_pool_folders(folders));
+    ZEPH_TRY_VOID(write_text_file(ini_path, ini.text));
     if (plan.ports.empty())
         return core::failed("PHP " + plan.php_version + " has no port");
     std::vector<std::unique_ptr<platform::Listener>> listeners;
     for (std::uint16_t port : plan.ports) {
-        auto listener = platform::listen_on_port(port);
-        if (!listener)
-            return std::move(listener).refusal();
-        listeners.push_back(std::move(*listener));
+        ZEPH_TRY(auto listener, platform::listen_on_port(port));
+        listeners.push_back(std::move(listener));
     }
     std::filesystem::path access_log = pool_access_log(web_folder, plan.name);
     return std::make_unique<PhpPoolRunner>(std::move(plan), std::move(listeners), std::move(ini_path),

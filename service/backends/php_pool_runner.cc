@@ -109,10 +109,8 @@ Result<void> PhpPoolRunner::start_worker(std::size_t slot, std::int64_t now)
     // SIGTERM, whereas a killed parent would leave its child serving.
     request.end_with_thread = end_with_thread_ == EndWithThread::no ? EndWithThread::no : EndWithThread::asked;
     request.ledger = ledger_;
-    auto process = start_process(request);
-    if (!process)
-        return std::move(process).refusal();
-    workers_.push_back(PoolWorker{slot, std::move(*process), now});
+    ZEPH_TRY(auto process, start_process(request));
+    workers_.push_back(PoolWorker{slot, std::move(process), now});
     return succeeded();
 }
 

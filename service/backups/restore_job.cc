@@ -79,21 +79,17 @@ Result<std::int64_t> BackupService::restore(const RestoreRequest& request)
     if (!request.files && !request.database)
         return refused(codes::BadParams,
                        "there's nothing to restore: neither its files nor its database was asked for");
-    const auto project = project_for_request(request.name);
-    if (!project)
-        return project.refusal();
+    ZEPH_TRY(const auto project, project_for_request(request.name));
     const auto info = read_backup_info(request.file);
     if (!info)
         return refused(codes::NotABackup, info.error());
     if (request.database && !request.files && !info->database)
         return refused(codes::NoDatabase, "this backup has no database to restore");
-    if (request.database && !request.files && !project->has_database)
-        return refused(codes::NoDatabase, no_database_text(project->name));
+    if (request.database && !request.files && !project.has_database)
+        return refused(codes::NoDatabase, no_database_text(project.name));
     // A rename or removal of the project must not run under the restore, nor the restore under one.
-    auto hold = hold_for_request(request.name);
-    if (!hold)
-        return std::move(hold).refusal();
-    return start_job("restore", request.name, path_to_utf8(request.file), std::move(hold).value(),
+    ZEPH_TRY(auto hold, hold_for_request(request.name));
+    return start_job("restore", request.name, path_to_utf8(request.file), std::move(hold),
                      [this, request](const JobPointer& job) { run_restore(*job, request); });
 }
 

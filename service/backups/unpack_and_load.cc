@@ -125,14 +125,10 @@ Result<void> BackupService::load_from_backup(Job& job, const fs::path& zip, cons
 Result<void> BackupService::reload_saved_database(const std::string& project, const fs::path& kept,
                                                   const fs::path& work, const std::atomic<bool>& cancel)
 {
-    const auto has_extras =
-        split_dump_file(kept, work / "back.sql", work / "back-extras.sql", load_target_database(project));
-    if (!has_extras)
-        return has_extras.refusal();
-    const auto loaded =
-        hooks_->load_database(project, work / "back.sql", *has_extras ? work / "back-extras.sql" : fs::path(), cancel);
-    if (!loaded)
-        return loaded.refusal();
+    ZEPH_TRY(const auto has_extras,
+             split_dump_file(kept, work / "back.sql", work / "back-extras.sql", load_target_database(project)));
+    ZEPH_TRY_VOID(
+        hooks_->load_database(project, work / "back.sql", has_extras ? work / "back-extras.sql" : fs::path(), cancel));
     return succeeded();
 }
 

@@ -30,13 +30,9 @@ std::vector<std::string> import_arguments(bool force)
 
 core::Result<DatabaseService::ProjectTarget> DatabaseService::project_target(const std::string& name)
 {
-    auto login = project_database_login(name, true);
-    if (!login)
-        return std::move(login).refusal();
-    auto found = find_project_database(name);
-    if (!found)
-        return std::move(found).refusal();
-    return ProjectTarget{std::move(*login), std::move(*found)};
+    ZEPH_TRY(auto login, project_database_login(name, true));
+    ZEPH_TRY(auto found, find_project_database(name));
+    return ProjectTarget{std::move(login), std::move(found)};
 }
 
 core::Result<void> DatabaseService::transfer_database(const std::string& name, bool export_dump,
@@ -44,11 +40,9 @@ core::Result<void> DatabaseService::transfer_database(const std::string& name, b
                                                       const std::filesystem::path& input,
                                                       const std::atomic<bool>& cancel)
 {
-    const auto target = project_target(name);
-    if (!target)
-        return target.refusal();
-    const core::DatabaseLogin& login = target->login;
-    DatabaseServer& server = *target->server;
+    ZEPH_TRY(const auto target, project_target(name));
+    const core::DatabaseLogin& login = target.login;
+    DatabaseServer& server = *target.server;
     const ServerUse use(server);
     if (auto running = ensure_server_running(server); !running)
         return core::refused(core::protocol::codes::DatabaseFailed, running.error());

@@ -171,8 +171,7 @@ core::Result<RootLogin> root_login_for_start(DatabaseServer& server, bool second
         return core::failed("mariadbd is missing from " + core::path_to_utf8(paths.install));
     const fs::path marker = root_password_marker(paths);
     if (!core::mariadb_initialized(paths)) {
-        if (auto set_up = init_data_dir(server); !set_up)
-            return std::move(set_up).refusal();
+        ZEPH_TRY_VOID(init_data_dir(server));
         remove_file(marker);
     }
     std::optional<std::string> password;
@@ -340,14 +339,12 @@ core::Result<void> init_data_dir(DatabaseServer& server)
     request.env_set = {own_temporary_folder(paths)};
     request.log_file = paths.home / "install.log";
     request.ledger = server.context.ledger;
-    auto child = core::start_process(request);
-    if (!child)
-        return std::move(child).refusal();
-    const auto code = (*child)->wait(std::chrono::seconds(server.context.start_seconds));
+    ZEPH_TRY(auto child, core::start_process(request));
+    const auto code = child->wait(std::chrono::seconds(server.context.start_seconds));
     std::error_code ignored;
     const bool ok = code == 0u && fs::is_directory(paths.datadir / "mysql", ignored);
     if (!ok) {
-        (*child)->terminate();
+        child->terminate();
         // The script's own advice fills its last lines: MariaDB's errors above it say what failed.
         const std::string errors =
             error_lines(core::read_file_limited(paths.home / "install.log", kMaxLogBytes).value_or(""));

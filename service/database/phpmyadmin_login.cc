@@ -24,26 +24,22 @@ core::Result<core::PhpMyAdminLogin> find_login(DatabaseService& databases, const
 {
     core::PhpMyAdminLogin login;
     if (!request.project.empty()) {
-        const auto database = databases.project_database_login(request.project, true);
-        if (!database)
-            return database.refusal();
-        login.series = series_on_port(databases, database->port);
-        login.user = database->user;
-        login.password = database->password;
-        login.port = database->port;
-        login.only_db = database->database;
+        ZEPH_TRY(const auto database, databases.project_database_login(request.project, true));
+        login.series = series_on_port(databases, database.port);
+        login.user = database.user;
+        login.password = database.password;
+        login.port = database.port;
+        login.only_db = database.database;
         return login;
     }
     const auto series = core::parse_series(request.series);
     if (!series)
         return core::refused(core::protocol::codes::BadParams, "name a MariaDB series such as 11.4, or a project");
-    const auto root = databases.root_login(*series);
-    if (!root)
-        return root.refusal();
+    ZEPH_TRY(const auto root, databases.root_login(*series));
     login.series = *series;
-    login.user = root->user;
-    login.password = root->password;
-    login.port = root->port;
+    login.user = root.user;
+    login.password = root.password;
+    login.port = root.port;
     return login;
 }
 
@@ -54,21 +50,19 @@ core::Result<std::string> phpmyadmin_login(DatabaseService& databases, PhpMyAdmi
 {
     if (!request.language.empty())
         phpmyadmin.set_language(request.language);
-    auto login = find_login(databases, request);
-    if (!login)
-        return login.refusal();
+    ZEPH_TRY(auto login, find_login(databases, request));
     const auto servers = phpmyadmin.write_phpmyadmin_config();
     if (!servers)
         return core::refused(core::protocol::codes::PhpmyadminFailed, servers.error());
-    for (std::size_t index = 0; index < servers->size() && !login->series.empty(); ++index) {
-        if ((*servers)[index].series == login->series && (*servers)[index].port == login->port)
-            login->server = index + 1;
+    for (std::size_t index = 0; index < servers->size() && !login.series.empty(); ++index) {
+        if ((*servers)[index].series == login.series && (*servers)[index].port == login.port)
+            login.server = index + 1;
     }
-    if (login->server == 0)
+    if (login.server == 0)
         return core::refused(core::protocol::codes::DatabaseOff,
-                             "MariaDB " + (login->series.empty() ? std::string("for this project") : login->series) +
+                             "MariaDB " + (login.series.empty() ? std::string("for this project") : login.series) +
                                  " is moving to another port; try again in a few seconds");
-    const auto token = core::make_login_token(core::phpmyadmin_paths(phpmyadmin.data_folder()).tokens, *login,
+    const auto token = core::make_login_token(core::phpmyadmin_paths(phpmyadmin.data_folder()).tokens, login,
                                               std::chrono::system_clock::now());
     if (!token)
         return core::refused(core::protocol::codes::PhpmyadminFailed, token.error());

@@ -56,8 +56,7 @@ core::Result<void> PhpMyAdminService::load_secret_locked()
         return core::succeeded();
     }
     std::array<std::uint8_t, 32> bytes{};
-    if (auto filled = core::random_bytes(bytes); !filled)
-        return filled;
+    ZEPH_TRY_VOID(core::random_bytes(bytes));
     std::string made = core::hex_encode(bytes);
     if (auto kept = secrets_.write_secret(core::kBlowfishSecretName, made); !kept)
         return core::failed(kept.error());
@@ -73,19 +72,16 @@ core::Result<std::vector<core::PhpMyAdminServer>> PhpMyAdminService::write_phpmy
     std::lock_guard guard(lock_);
     if (!language_)
         language_ = language_of_file(paths.config_file);
-    if (auto secret = load_secret_locked(); !secret)
-        return std::move(secret).refusal();
-    const auto text = core::phpmyadmin_config_text({blowfish_secret_, paths, offered, *language_});
-    if (!text)
-        return text.refusal();
+    ZEPH_TRY_VOID(load_secret_locked());
+    ZEPH_TRY(const auto text, core::phpmyadmin_config_text({blowfish_secret_, paths, offered, *language_}));
     std::error_code ignored;
-    if (*text == last_config_text_ && fs::is_regular_file(fs::symlink_status(paths.config_file, ignored)))
+    if (text == last_config_text_ && fs::is_regular_file(fs::symlink_status(paths.config_file, ignored)))
         return offered;
     if (auto made = core::make_phpmyadmin_folders(paths); !made)
         return core::failed(made.error());
-    if (auto written = core::write_sensitive_file(paths.config_file, *text); !written)
+    if (auto written = core::write_sensitive_file(paths.config_file, text); !written)
         return core::failed(written.error());
-    last_config_text_ = *text;
+    last_config_text_ = text;
     return offered;
 }
 

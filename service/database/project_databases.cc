@@ -117,10 +117,8 @@ core::Result<core::DatabaseLogin> DatabaseService::project_database_login(const 
     const std::string database = core::project_database_name(*registered);
     if (core::is_reserved_database_name(database))
         return reserved_name_refusal(name, database);
-    const auto found = project_server(name, no_db);
-    if (!found)
-        return found.refusal();
-    const std::shared_ptr<DatabaseServer>& server = *found;
+    ZEPH_TRY(const auto found, project_server(name, no_db));
+    const std::shared_ptr<DatabaseServer>& server = found;
     const ServerUse use(*server);
     if (retry)
         clear_failure(*server);
@@ -129,13 +127,11 @@ core::Result<core::DatabaseLogin> DatabaseService::project_database_login(const 
     std::lock_guard accounts(server->account_lock);
     if (const auto held = is_project_held(name))
         return held_refusal(name, *held);
-    const auto password = login_password(*server, database);
-    if (!password)
-        return password.refusal();
-    if (auto made = run_sql_as_root(*server, core::create_database_sql(database, database, *password), {*password});
+    ZEPH_TRY(const auto password, login_password(*server, database));
+    if (auto made = run_sql_as_root(*server, core::create_database_sql(database, database, password), {password});
         !made)
         return core::refused(core::protocol::codes::DatabaseFailed, made.error());
-    return core::DatabaseLogin{server->public_port, database, database, *password};
+    return core::DatabaseLogin{server->public_port, database, database, password};
 }
 
 core::Result<core::DatabaseLogin> DatabaseService::shared_database_login()
@@ -173,12 +169,10 @@ core::Result<core::DatabaseLogin> DatabaseService::shared_database_login()
     if (auto running = ensure_server_running(*server); !running)
         return core::refused(core::protocol::codes::DatabaseFailed, running.error());
     std::lock_guard accounts(server->account_lock);
-    const auto password = login_password(*server, "www");
-    if (!password)
-        return password.refusal();
-    if (auto made = run_sql_as_root(*server, core::shared_login_sql(*password), {*password}); !made)
+    ZEPH_TRY(const auto password, login_password(*server, "www"));
+    if (auto made = run_sql_as_root(*server, core::shared_login_sql(password), {password}); !made)
         return core::refused(core::protocol::codes::DatabaseFailed, made.error());
-    return core::DatabaseLogin{server->public_port, "www", "www", *password};
+    return core::DatabaseLogin{server->public_port, "www", "www", password};
 }
 
 namespace {

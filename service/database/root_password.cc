@@ -19,8 +19,7 @@ core::Result<std::string> DatabaseService::root_password_info(const std::string&
 core::Result<void> DatabaseService::change_root_password(DatabaseServer& server, const std::string& password)
 {
     const ServerUse use(server);
-    if (auto running = ensure_server_running(server); !running)
-        return running;
+    ZEPH_TRY_VOID(ensure_server_running(server));
     std::scoped_lock locks(server.account_lock, server.admin_lock);
     const std::string main_name = root_secret_name(server);
     const std::string new_name = main_name + "-new";

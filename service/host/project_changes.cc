@@ -78,12 +78,10 @@ Result<ProjectStatus> after_change(Service& service, Result<ProjectStatus> entry
 
 Result<ProjectList> list_projects(Service& service)
 {
-    auto list = service.projects->projects_list();
-    if (!list)
-        return list;
+    ZEPH_TRY(auto list, service.projects->projects_list());
     if (service.web_sites) {
         const WebStatus status = service.web_sites->status();
-        for (ProjectStatus& entry : list->projects)
+        for (ProjectStatus& entry : list.projects)
             add_site_fields(entry, status.sites);
     }
     return list;
@@ -117,8 +115,7 @@ Result<ProjectRemoval> remove_project_from_service(Service& service, const std::
     const bool drop_database = database == DatabaseChoice::drop;
     std::optional<BusyGuard> busy;
     if (drop_database) {
-        if (auto known = service.projects->project_folder(name); !known)
-            return std::move(known).refusal();
+        ZEPH_TRY_VOID(service.projects->project_folder(name));
         busy.emplace(service, name);
         if (!busy->held())
             return busy_refusal(name);
@@ -131,20 +128,15 @@ Result<ProjectRemoval> remove_project_from_service(Service& service, const std::
     // project is still registered and the removal can be tried again.
     std::optional<bool> dropped;
     if (drop_database) {
-        auto settings = service.config->read();
-        if (!settings)
-            return std::move(settings).refusal();
-        const Project* project = find_project(settings->projects, name);
+        ZEPH_TRY(auto settings, service.config->read());
+        const Project* project = find_project(settings.projects, name);
         if (project == nullptr)
             return service.projects->project_folder(name).refusal();  // gone meanwhile: unknown_project
-        auto drop = service.database_changes->drop(*project);
-        if (!drop)
-            return std::move(drop).refusal();
-        dropped = *drop;
+        ZEPH_TRY(auto drop, service.database_changes->drop(*project));
+        dropped = drop;
     }
     auto folder = service.projects->project_folder(name);
-    if (auto removed = service.projects->remove(name); !removed)
-        return std::move(removed).refusal();
+    ZEPH_TRY_VOID(service.projects->remove(name));
     const ProjectRemoval result{folder ? std::optional(std::move(*folder)) : std::nullopt, dropped};
     std::error_code ignored;
     std::filesystem::remove(site_log_path(core::DataFolder(service.projects->data_folder()).web(), name), ignored);
@@ -164,8 +156,7 @@ Result<ProjectRename> rename_project(Service& service, const std::string& name, 
     const BusyGuard busy(service, name);
     if (!busy.held())
         return busy_refusal(name);
-    if (auto checked = service.projects->check_rename(name, new_name); !checked)
-        return std::move(checked).refusal();
+    ZEPH_TRY_VOID(service.projects->check_rename(name, new_name));
     // No login is made under the old name while it goes.
     std::optional<ProjectHold> database_hold;
     if (service.database_holds)
@@ -193,10 +184,8 @@ Result<ProjectRename> rename_project(Service& service, const std::string& name, 
 
 Result<SharedSitesState> shared_sites(Service& service, FolderListing folders)
 {
-    auto view = service.shared_sites->settings(folders == FolderListing::with_folders);
-    if (!view)
-        return std::move(view).refusal();
-    SharedSitesState state{std::move(*view), std::nullopt};
+    ZEPH_TRY(auto view, service.shared_sites->settings(folders == FolderListing::with_folders));
+    SharedSitesState state{std::move(view), std::nullopt};
     if (service.web_sites)
         state.status = service.web_sites->status().shared;
     return state;
@@ -204,11 +193,9 @@ Result<SharedSitesState> shared_sites(Service& service, FolderListing folders)
 
 Result<SharedSitesState> set_shared_sites(Service& service, const SharedSitesChanges& changes, FolderListing folders)
 {
-    auto view = service.shared_sites->change(changes, folders == FolderListing::with_folders);
-    if (!view)
-        return std::move(view).refusal();
+    ZEPH_TRY(auto view, service.shared_sites->change(changes, folders == FolderListing::with_folders));
     reconcile_databases(service);
-    SharedSitesState state{std::move(*view), std::nullopt};
+    SharedSitesState state{std::move(view), std::nullopt};
     if (service.web_sites)
         state.status = service.web_sites->reload().shared;
     return state;

@@ -16,10 +16,8 @@ ConfigStore::ConfigStore(std::filesystem::path data_folder)
 
 Result<AppConfig> ConfigStore::read_locked() const
 {
-    auto settings = read_shared_locked();
-    if (!settings)
-        return std::move(settings).refusal();
-    return **settings;
+    ZEPH_TRY(auto settings, read_shared_locked());
+    return *settings;
 }
 
 Result<KeptConfig::Shared> ConfigStore::read_shared_locked() const
@@ -60,13 +58,9 @@ Result<AppConfig> ConfigStore::edit(const Change& change)
 {
     assert(change);
     const std::lock_guard hold(registry_lock_);
-    auto settings = read_locked();
-    if (!settings)
-        return settings;
-    if (auto changed = change(*settings); !changed)
-        return std::move(changed).refusal();
-    if (auto saved = save_locked(*settings); !saved)
-        return std::move(saved).refusal();
+    ZEPH_TRY(auto settings, read_locked());
+    ZEPH_TRY_VOID(change(settings));
+    ZEPH_TRY_VOID(save_locked(settings));
     return settings;
 }
 

@@ -97,22 +97,18 @@ Result<std::string> MariadbSettingsService::check_series(std::string_view series
 
 Result<MariadbSeriesView> MariadbSettingsService::view(std::string_view series_text)
 {
-    auto series = check_series(series_text);
-    if (!series)
-        return std::move(series).refusal();
-    auto settings = config_.read();
-    if (!settings)
-        return std::move(settings).refusal();
+    ZEPH_TRY(auto series, check_series(series_text));
+    ZEPH_TRY(auto settings, config_.read());
     MariadbSeriesView view;
-    const auto all = read_mariadb_settings(*settings, &view.problems);
-    const auto found = all.find(*series);
+    const auto all = read_mariadb_settings(settings, &view.problems);
+    const auto found = all.find(series);
     const MariadbSettings own = found == all.end() ? MariadbSettings{} : found->second;
     const auto installed = list_installed_runtimes(DataFolder(config_.data_folder()).runtimes());
-    auto build = find_php_install(installed, "mariadb", *series);
-    if (build && version_to_series(build->version) != *series)
+    auto build = find_php_install(installed, "mariadb", series);
+    if (build && version_to_series(build->version) != series)
         build.reset();
 
-    view.series = *series;
+    view.series = series;
     if (build)
         view.version = build->version;
     view.port = own.port;
@@ -123,23 +119,23 @@ Result<MariadbSeriesView> MariadbSettingsService::view(std::string_view series_t
         view.ini[name] = value;
         view.changed[name] = value;
     }
-    view.custom_ini = mariadb_custom_ini_path(config_.data_folder(), *series);
+    view.custom_ini = mariadb_custom_ini_path(config_.data_folder(), series);
     std::error_code error;
     view.custom_ini_exists =
         std::filesystem::symlink_status(view.custom_ini, error).type() == std::filesystem::file_type::regular;
-    CustomIniCheck check = check_custom_ini(load_custom_ini(config_.data_folder(), *series));
+    CustomIniCheck check = check_custom_ini(load_custom_ini(config_.data_folder(), series));
     view.custom_problems = std::move(check.problems);
     view.custom_keys = std::move(check.keys);
 
-    const auto wanted = wanted_runtimes(*settings, load_project_folder, installed);
+    const auto wanted = wanted_runtimes(settings, load_project_folder, installed);
     for (const InstalledRuntime& runtime : installed) {
-        if (runtime.name != "mariadb" || version_to_series(runtime.version) != *series)
+        if (runtime.name != "mariadb" || version_to_series(runtime.version) != series)
             continue;
         const auto listed = wanted.find("mariadb/" + path_to_utf8(runtime.folder.filename()));
         if (listed != wanted.end())
             view.used_by.insert(listed->second.begin(), listed->second.end());
     }
-    for (const Project& project : settings->projects)
+    for (const Project& project : settings.projects)
         if (project.keep_running && view.used_by.contains(project.name))
             view.kept_by.push_back(project.name);
     if (build)
@@ -179,16 +175,12 @@ Result<MariadbSeriesChange> MariadbSettingsService::change(std::string_view seri
                                                            const MariadbSeriesChanges& changes)
 {
     bool restart = false;
-    auto series = check_series(series_text);
-    if (!series)
-        return std::move(series).refusal();
+    ZEPH_TRY(auto series, check_series(series_text));
     {
         const auto hold = config_.lock();
-        auto settings = config_.read_locked();
-        if (!settings)
-            return std::move(settings).refusal();
-        const auto all = read_mariadb_settings(*settings, nullptr);
-        const auto found = all.find(*series);
+        ZEPH_TRY(auto settings, config_.read_locked());
+        const auto all = read_mariadb_settings(settings, nullptr);
+        const auto found = all.find(series);
         MariadbSettings changed = found == all.end() ? MariadbSettings{} : found->second;
         const auto before = changed.ini;
         change_options(changed, changes.ini);
@@ -197,7 +189,7 @@ Result<MariadbSeriesChange> MariadbSettingsService::change(std::string_view seri
         } else if (changes.port) {
             const std::uint16_t wanted = **changes.port;
             if (changed.port != wanted) {
-                if (auto taken = port_refusal(config_.data_folder(), *series, all, wanted))
+                if (auto taken = port_refusal(config_.data_folder(), series, all, wanted))
                     return std::move(*taken);
                 changed.port = wanted;
             }
@@ -205,24 +197,19 @@ Result<MariadbSeriesChange> MariadbSettingsService::change(std::string_view seri
         if (changes.keep_running)
             changed.keep_running = *changes.keep_running;
         restart = changed.ini != before;
-        apply_mariadb_change(*settings, *series, changed);
-        if (auto saved = config_.save_locked(*settings); !saved)
-            return std::move(saved).refusal();
+        apply_mariadb_change(settings, series, changed);
+        ZEPH_TRY_VOID(config_.save_locked(settings));
     }
-    auto changed = view(*series);
-    if (!changed)
-        return std::move(changed).refusal();
-    return MariadbSeriesChange{std::move(*changed), restart};
+    ZEPH_TRY(auto changed, view(series));
+    return MariadbSeriesChange{std::move(changed), restart};
 }
 
 Result<std::filesystem::path> MariadbSettingsService::custom_ini_for_edit(std::string_view series_text)
 {
-    auto series = check_series(series_text);
-    if (!series)
-        return std::move(series).refusal();
-    if (auto made = ensure_custom_ini(config_.data_folder(), *series); !made)
+    ZEPH_TRY(auto series, check_series(series_text));
+    if (auto made = ensure_custom_ini(config_.data_folder(), series); !made)
         return refused(protocol::codes::FolderUnwritable, made.error());
-    return mariadb_custom_ini_path(config_.data_folder(), *series);
+    return mariadb_custom_ini_path(config_.data_folder(), series);
 }
 
 }  // namespace zephrakon::service

@@ -36,20 +36,16 @@ void set_owner_write(const fs::path& file, bool writable)
 
 Result<fs::path> PhpSettingsService::final_php_ini(std::string_view series_text)
 {
-    auto series = check_series(series_text);
-    if (!series)
-        return std::move(series).refusal();
-    auto settings = config_.read();
-    if (!settings)
-        return std::move(settings).refusal();
+    ZEPH_TRY(auto series, check_series(series_text));
+    ZEPH_TRY(auto settings, config_.read());
     const auto build =
-        find_php_install(list_installed_runtimes(DataFolder(config_.data_folder()).runtimes()), "php", *series);
+        find_php_install(list_installed_runtimes(DataFolder(config_.data_folder()).runtimes()), "php", series);
     if (!build)
-        return refused(protocol::codes::NotInstalled, "PHP " + *series + " isn't installed");
-    const auto stored = read_php_settings(*settings, nullptr);
-    const auto entry = stored.find(*series);
-    const PhpIniSettings effective = effective_php_settings(*series, entry == stored.end() ? nullptr : &entry->second,
-                                                            read_custom_ini(config_.data_folder(), *series), nullptr);
+        return refused(protocol::codes::NotInstalled, "PHP " + series + " isn't installed");
+    const auto stored = read_php_settings(settings, nullptr);
+    const auto entry = stored.find(series);
+    const PhpIniSettings effective = effective_php_settings(series, entry == stored.end() ? nullptr : &entry->second,
+                                                            read_custom_ini(config_.data_folder(), series), nullptr);
     const std::string text = "; What PHP " + build->version +
         " uses for shared sites and for projects without PHP changes of their own.\n"
         "; Written by Zephrakon when you ask to see it: edits here are lost and do nothing.\n"
@@ -58,7 +54,7 @@ Result<fs::path> PhpSettingsService::final_php_ini(std::string_view series_text)
         "\n" +
         write_pool_php_ini(build->folder, effective, "(each project's own log)").text;
 
-    const fs::path file = custom_ini_path(config_.data_folder(), *series).parent_path() / "final-php.ini";
+    const fs::path file = custom_ini_path(config_.data_folder(), series).parent_path() / "final-php.ini";
     std::error_code ignored;
     fs::create_directories(file.parent_path(), ignored);
     set_owner_write(file, true);
@@ -70,12 +66,10 @@ Result<fs::path> PhpSettingsService::final_php_ini(std::string_view series_text)
 
 Result<fs::path> PhpSettingsService::custom_ini_for_edit(std::string_view series_text)
 {
-    auto series = check_series(series_text);
-    if (!series)
-        return std::move(series).refusal();
-    if (auto made = ensure_php_custom_ini(config_.data_folder(), *series); !made)
+    ZEPH_TRY(auto series, check_series(series_text));
+    if (auto made = ensure_php_custom_ini(config_.data_folder(), series); !made)
         return refused(protocol::codes::FolderUnwritable, made.error());
-    return custom_ini_path(config_.data_folder(), *series);
+    return custom_ini_path(config_.data_folder(), series);
 }
 
 }  // namespace zephrakon::service

@@ -177,37 +177,28 @@ PhpSeriesView PhpSettingsService::series_view(const std::string& series, const A
 
 Result<PhpSeriesView> PhpSettingsService::view(std::string_view series_text)
 {
-    auto series = check_series(series_text);
-    if (!series)
-        return std::move(series).refusal();
-    auto settings = config_.read();
-    if (!settings)
-        return std::move(settings).refusal();
-    return series_view(*series, *settings);
+    ZEPH_TRY(auto series, check_series(series_text));
+    ZEPH_TRY(auto settings, config_.read());
+    return series_view(series, settings);
 }
 
 Result<PhpSeriesView> PhpSettingsService::change(std::string_view series_text, const PhpSeriesChanges& changes)
 {
-    auto series = check_series(series_text);
-    if (!series)
-        return std::move(series).refusal();
+    ZEPH_TRY(auto series, check_series(series_text));
     std::optional<AppConfig> saved;
     {
         const auto hold = config_.lock();
-        auto settings = config_.read_locked();
-        if (!settings)
-            return std::move(settings).refusal();
-        const auto stored = read_php_settings(*settings, nullptr);
-        const auto entry = stored.find(*series);
+        ZEPH_TRY(auto settings, config_.read_locked());
+        const auto stored = read_php_settings(settings, nullptr);
+        const auto entry = stored.find(series);
         PhpSeriesSettings changed = entry == stored.end() ? PhpSeriesSettings{} : entry->second;
         apply_changes(changed, changes);
-        store_php_settings(*settings, *series, changed);
-        if (auto saved = config_.save_locked(*settings); !saved)
-            return std::move(saved).refusal();
-        saved = std::move(*settings);
+        store_php_settings(settings, series, changed);
+        ZEPH_TRY_VOID(config_.save_locked(settings));
+        saved = std::move(settings);
     }
     // The view comes from what was saved, so a change that is on disk is never answered as a refusal.
-    return series_view(*series, *saved);
+    return series_view(series, *saved);
 }
 
 }  // namespace zephrakon::service

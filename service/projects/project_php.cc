@@ -20,15 +20,13 @@ Refusal unknown_project(std::string_view name)
 Result<ProjectStatus> PhpSettingsService::change_project(std::string_view name, const ProjectPhpChanges& changes)
 {
     const auto hold = config_.lock();
-    auto settings = config_.read_locked();
-    if (!settings)
-        return std::move(settings).refusal();
-    const Project* project = find_project(settings->projects, name);
+    ZEPH_TRY(auto settings, config_.read_locked());
+    const Project* project = find_project(settings.projects, name);
     if (!project)
         return unknown_project(name);
     if (auto set = set_project_php(project->path, changes.extensions, changes.ini); !set)
         return refused(protocol::codes::ConfigRefused, set.error());
-    auto status = project_entry(*settings, config_.data_folder(), name);
+    auto status = project_entry(settings, config_.data_folder(), name);
     if (!status)
         return unknown_project(name);
     return std::move(*status);

@@ -48,33 +48,27 @@ ProjectRegistry::ProjectRegistry(ConfigStore& config)
 Result<ProjectStatus> ProjectRegistry::add(const std::filesystem::path& folder, std::string_view name)
 {
     const auto hold = config_.lock();
-    auto settings = config_.read_locked();
-    if (!settings)
-        return std::move(settings).refusal();
-    const auto added = add_project_to_config(*settings, folder, name);
+    ZEPH_TRY(auto settings, config_.read_locked());
+    const auto added = add_project_to_config(settings, folder, name);
     if (!added)
         return bad_params(added.error());
     if (const auto clash = data_folder_clash(added->path, config_.data_folder(), "a project's folder"))
         return bad_params(*clash);
-    if (auto saved = config_.save_locked(*settings); !saved)
-        return std::move(saved).refusal();
-    return status_of(*settings, config_.data_folder(), added->name);
+    ZEPH_TRY_VOID(config_.save_locked(settings));
+    return status_of(settings, config_.data_folder(), added->name);
 }
 
 Result<Project> ProjectRegistry::remove(std::string_view name)
 {
     const auto hold = config_.lock();
-    auto settings = config_.read_locked();
-    if (!settings)
-        return std::move(settings).refusal();
-    const Project* found = find_project(settings->projects, name);
+    ZEPH_TRY(auto settings, config_.read_locked());
+    const Project* found = find_project(settings.projects, name);
     if (found == nullptr)
         return unknown_project(name);
     Project removed = *found;
-    if (!remove_project_from_config(*settings, name))
+    if (!remove_project_from_config(settings, name))
         return unknown_project(name);
-    if (auto saved = config_.save_locked(*settings); !saved)
-        return std::move(saved).refusal();
+    ZEPH_TRY_VOID(config_.save_locked(settings));
     return removed;
 }
 
@@ -82,47 +76,40 @@ Result<ProjectStatus> ProjectRegistry::set(std::string_view name, std::optional<
                                            std::optional<bool> keep_running)
 {
     const auto hold = config_.lock();
-    auto settings = config_.read_locked();
-    if (!settings)
-        return std::move(settings).refusal();
-    Project* project = find_project(settings->projects, name);
+    ZEPH_TRY(auto settings, config_.read_locked());
+    Project* project = find_project(settings.projects, name);
     if (project == nullptr)
         return unknown_project(name);
     if (on)
         project->on = *on;
     if (keep_running)
         project->keep_running = *keep_running;
-    if (auto saved = config_.save_locked(*settings); !saved)
-        return std::move(saved).refusal();
-    return status_of(*settings, config_.data_folder(), name);
+    ZEPH_TRY_VOID(config_.save_locked(settings));
+    return status_of(settings, config_.data_folder(), name);
 }
 
 Result<ProjectStatus> ProjectRegistry::project_use(std::string_view name, std::string_view key,
                                                    const std::optional<std::string>& value)
 {
     const auto hold = config_.lock();
-    const auto settings = config_.read_locked();
-    if (!settings)
-        return std::move(settings).refusal();
+    ZEPH_TRY(const auto settings, config_.read_locked());
     // The project file takes "mariadb" for the database too; the request names it one way only.
     const auto runtime_key = key == "mariadb" ? std::nullopt : parse_runtime_key(key);
     if (!runtime_key)
         return bad_params("the key is php, node, python, database or web");
-    const Project* project = find_project(settings->projects, name);
+    const Project* project = find_project(settings.projects, name);
     if (project == nullptr)
         return unknown_project(name);
     if (auto set = set_project_setting(project->path, *runtime_key, key, value); !set)
         return refused(protocol::codes::ConfigRefused, set.error());
-    return status_of(*settings, config_.data_folder(), name);
+    return status_of(settings, config_.data_folder(), name);
 }
 
 Result<std::filesystem::path> ProjectRegistry::project_folder(std::string_view name)
 {
     const auto hold = config_.lock();
-    const auto settings = config_.read_locked();
-    if (!settings)
-        return std::move(settings).refusal();
-    const Project* project = find_project(settings->projects, name);
+    ZEPH_TRY(const auto settings, config_.read_locked());
+    const Project* project = find_project(settings.projects, name);
     if (project == nullptr)
         return unknown_project(name);
     return project->path;
@@ -131,10 +118,8 @@ Result<std::filesystem::path> ProjectRegistry::project_folder(std::string_view n
 Result<ProjectList> ProjectRegistry::projects_list()
 {
     const auto hold = config_.lock();
-    const auto settings = config_.read_shared_locked();
-    if (!settings)
-        return std::move(settings).refusal();
-    const AppConfig& read = **settings;
+    ZEPH_TRY(const auto settings, config_.read_shared_locked());
+    const AppConfig& read = *settings;
     return ProjectList{listed_.entries(read, config_.kept_version_locked(), installed_.list(), php_files_),
                        read.projects_dir ? read.projects_dir : default_projects_dir()};
 }
@@ -142,12 +127,10 @@ Result<ProjectList> ProjectRegistry::projects_list()
 Result<AppConfig> ProjectRegistry::check_rename(std::string_view name, std::string_view new_name)
 {
     const auto hold = config_.lock();
-    auto settings = config_.read_locked();
-    if (!settings)
-        return std::move(settings).refusal();
-    if (find_project(settings->projects, name) == nullptr)
+    ZEPH_TRY(auto settings, config_.read_locked());
+    if (find_project(settings.projects, name) == nullptr)
         return unknown_project(name);
-    if (auto renamed = rename_project(*settings, name, new_name); !renamed)
+    if (auto renamed = rename_project(settings, name, new_name); !renamed)
         return bad_params(renamed.error());
     return settings;
 }
@@ -155,14 +138,12 @@ Result<AppConfig> ProjectRegistry::check_rename(std::string_view name, std::stri
 Result<ProjectRename> ProjectRegistry::rename(std::string_view name, std::string_view new_name, bool rename_folder)
 {
     const auto hold = config_.lock();
-    const auto read = config_.read_locked();
-    if (!read)
-        return std::move(read).refusal();
-    const Project* project = find_project(read->projects, name);
+    ZEPH_TRY(const auto read, config_.read_locked());
+    const Project* project = find_project(read.projects, name);
     if (project == nullptr)
         return unknown_project(name);
     const std::string old_database_name = project_database_name(*project);
-    AppConfig renamed = *read;
+    AppConfig renamed = read;
     auto renamed_entry = rename_project(renamed, name, new_name);
     if (!renamed_entry)
         return bad_params(renamed_entry.error());
@@ -173,17 +154,13 @@ Result<ProjectRename> ProjectRegistry::rename(std::string_view name, std::string
             entry->path = new_folder;
             return config_.save_locked(renamed);
         };
-        auto new_folder = move_project_folder(*read, *project, new_name, config_.data_folder(), commit);
-        if (!new_folder)
-            return std::move(new_folder).refusal();
-        entry->path = *new_folder;
+        ZEPH_TRY(auto new_folder, move_project_folder(read, *project, new_name, config_.data_folder(), commit));
+        entry->path = new_folder;
     } else if (auto saved = config_.save_locked(renamed); !saved) {
         return std::move(saved).refusal();
     }
-    auto status = status_of(renamed, config_.data_folder(), new_name);
-    if (!status)
-        return std::move(status).refusal();
-    return ProjectRename{std::move(*status), std::string(name), old_folder, old_database_name};
+    ZEPH_TRY(auto status, status_of(renamed, config_.data_folder(), new_name));
+    return ProjectRename{std::move(status), std::string(name), old_folder, old_database_name};
 }
 
 }  // namespace zephrakon::service

@@ -41,12 +41,10 @@ Result<std::filesystem::path> check_projects_folder(const std::filesystem::path&
         if (!std::filesystem::is_directory(current, status_error))
             return failed(path_to_utf8(current) + " is a file, not a folder");
     }
-    auto result = check_project_folder(current);
-    if (!result)
-        return std::move(result).refusal();
+    ZEPH_TRY(auto result, check_project_folder(current));
     for (auto name = missing.rbegin(); name != missing.rend(); ++name)
-        *result /= *name;
-    return std::move(*result);
+        result /= *name;
+    return result;
 }
 
 ProjectsFolder::ProjectsFolder(ConfigStore& config)
@@ -56,10 +54,8 @@ ProjectsFolder::ProjectsFolder(ConfigStore& config)
 
 Result<ProjectsFolderChoice> ProjectsFolder::choice()
 {
-    const auto settings = config_.read();
-    if (!settings)
-        return settings.refusal();
-    return projects_folder_choice(*settings);
+    ZEPH_TRY(const auto settings, config_.read());
+    return projects_folder_choice(settings);
 }
 
 Result<ProjectsFolderChoice> ProjectsFolder::choose(const std::optional<std::filesystem::path>& folder)
@@ -83,13 +79,11 @@ Result<ProjectsFolderChoice> ProjectsFolder::choose(const std::optional<std::fil
                 chosen.reset();
         }
     }
-    const auto saved = config_.edit([&](AppConfig& settings) {
+    ZEPH_TRY(const auto saved, config_.edit([&](AppConfig& settings) {
         settings.projects_dir = chosen;
         return succeeded();
-    });
-    if (!saved)
-        return saved.refusal();
-    return projects_folder_choice(*saved);
+    }));
+    return projects_folder_choice(saved);
 }
 
 }  // namespace zephrakon::service

@@ -134,8 +134,7 @@ Result<std::filesystem::path> move_project_folder(const AppConfig& settings, con
         return std::move(*refusal);
     const std::filesystem::path old_folder = project.path.lexically_normal();
     if (path_to_utf8(old_folder.filename()) == new_name) {
-        if (auto saved = commit(project.path); !saved)
-            return std::move(saved).refusal();
+        ZEPH_TRY_VOID(commit(project.path));
         return project.path;
     }
     const std::filesystem::path target = old_folder.parent_path() / utf8_to_path(new_name);

@@ -50,19 +50,15 @@ RuntimeDefaults::RuntimeDefaults(ConfigStore& config)
 
 Result<DefaultVersions> RuntimeDefaults::defaults()
 {
-    auto settings = config_.read();
-    if (!settings)
-        return std::move(settings).refusal();
-    return read_runtime_defaults(*settings);
+    ZEPH_TRY(auto settings, config_.read());
+    return read_runtime_defaults(settings);
 }
 
 Result<InstalledRuntimeUsers> RuntimeDefaults::users(const std::vector<InstalledRuntime>& installed)
 {
     // Loading every project's file is slow, so it happens on a copy, without the registry lock.
-    auto settings = config_.read();
-    if (!settings)
-        return std::move(settings).refusal();
-    return wanted_runtimes(*settings, load_project_folder, installed);
+    ZEPH_TRY(auto settings, config_.read());
+    return wanted_runtimes(settings, load_project_folder, installed);
 }
 
 Result<DefaultVersions> RuntimeDefaults::set(std::string_view runtime, const std::optional<std::string>& version)
@@ -72,7 +68,7 @@ Result<DefaultVersions> RuntimeDefaults::set(std::string_view runtime, const std
                        "a default can be set for php, mariadb, node or python, not \"" + std::string(runtime) + "\"");
     if (version && !parse_version(*version))
         return refused(protocol::codes::BadParams, "\"" + *version + "\" isn't a version such as 8.5");
-    auto saved = config_.edit([&](AppConfig& settings) {
+    ZEPH_TRY(const auto saved, config_.edit([&](AppConfig& settings) {
         nlohmann::json& defaults = settings.other[std::string(keys::Defaults)];
         if (!defaults.is_object())
             defaults = nlohmann::json::object();
@@ -83,10 +79,8 @@ Result<DefaultVersions> RuntimeDefaults::set(std::string_view runtime, const std
         if (defaults.empty())
             settings.other.erase(std::string(keys::Defaults));
         return succeeded();
-    });
-    if (!saved)
-        return std::move(saved).refusal();
-    return read_runtime_defaults(*saved);
+    }));
+    return read_runtime_defaults(saved);
 }
 
 }  // namespace zephrakon::service

@@ -43,19 +43,15 @@ SharedSites::SharedSites(ConfigStore& config)
 
 Result<SharedSitesView> SharedSites::settings(bool with_folders)
 {
-    auto settings = config_.read_shared();
-    if (!settings)
-        return std::move(settings).refusal();
-    return shared_view(**settings, with_folders);
+    ZEPH_TRY(auto settings, config_.read_shared());
+    return shared_view(*settings, with_folders);
 }
 
 Result<SharedSitesView> SharedSites::change(const SharedSitesChanges& changes, bool with_folders)
 {
     const auto hold = config_.lock();
-    auto settings = config_.read_locked();
-    if (!settings)
-        return std::move(settings).refusal();
-    auto shared = read_shared_settings(*settings);
+    ZEPH_TRY(auto settings, config_.read_locked());
+    auto shared = read_shared_settings(settings);
     if (!shared)
         return refused(protocol::codes::ConfigUnreadable,
                        "Zephrakon's settings for shared sites can't be used: " + shared.error());
@@ -74,11 +70,10 @@ Result<SharedSitesView> SharedSites::change(const SharedSitesChanges& changes, b
                                "can't make " + path_to_utf8(*www) + ": " + system_error_text(make_error));
         }
     }
-    write_shared_settings(*settings, *shared);
-    if (auto saved = config_.save_locked(*settings); !saved)
-        return std::move(saved).refusal();
+    write_shared_settings(settings, *shared);
+    ZEPH_TRY_VOID(config_.save_locked(settings));
     // Built from what was saved, so the answer can't turn a saved change into a refusal.
-    auto result = shared_view(*settings, with_folders);
+    auto result = shared_view(settings, with_folders);
     if (result)
         return result;
     return SharedSitesView{*shared, shared_www_dir(*shared), default_www_dir(), std::nullopt};

@@ -84,10 +84,8 @@ Result<CachedRuntimeList> RuntimeService::manifest(bool refresh)
 
 Result<Manifest> RuntimeService::fetch_manifest_for_updates()
 {
-    auto list = manifest(true);
-    if (!list)
-        return std::move(list).refusal();
-    return std::move(list->manifest);
+    ZEPH_TRY(auto list, manifest(true));
+    return std::move(list.manifest);
 }
 
 std::optional<Manifest> RuntimeService::stored_manifest(const std::optional<std::string>& list_text,

@@ -89,8 +89,7 @@ Result<std::int64_t> TemplateService::create(const CreateRequest& request)
         return refused(codes::Stopping, "Zephrakon is stopping");
     if (cleaning_)
         return refused(codes::Busy, "Zephrakon is removing leftover downloads; try again in a moment");
-    if (auto admitted = admit_locked(folder); !admitted)
-        return std::move(admitted).refusal();
+    ZEPH_TRY_VOID(admit_locked(folder));
     auto job = std::make_shared<TemplateJob>(next_id_++, folder);
     try {
         job->thread = std::thread([this, job, request] { job_main(job, request); });

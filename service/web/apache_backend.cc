@@ -180,11 +180,9 @@ Result<std::string> ApacheBackend::final_config() const
 {
     if (!conf_in_force_.empty())
         return conf_in_force_;
-    Result<AppConfig> config = load_config(config_path(data_folder_));
-    if (!config)
-        return std::move(config).refusal();
+    ZEPH_TRY(AppConfig config, load_config(config_path(data_folder_)));
     const std::optional<InstalledRuntime> install =
-        find_apache_install(list_installed_runtimes(DataFolder(data_folder_).runtimes()), *config);
+        find_apache_install(list_installed_runtimes(DataFolder(data_folder_).runtimes()), config);
     if (!install)
         return failed("Apache isn't installed");
     ApacheSpec spec;
@@ -192,7 +190,7 @@ Result<std::string> ApacheBackend::final_config() const
     spec.modules_folder = spec.server_root / "modules";
     spec.web_folder = web_folder_;
     spec.modules =
-        plan_apache_modules(read_apache_settings(*config, nullptr).modules, module_file_exists(spec.modules_folder))
+        plan_apache_modules(read_apache_settings(config, nullptr).modules, module_file_exists(spec.modules_folder))
             .modules;
     spec.custom_lines = custom_lines();
     if (!spec.custom_lines.empty())

@@ -46,10 +46,8 @@ Result<std::vector<ApacheModuleSwitch>> read_switches(const nlohmann::json& modu
         return refused(codes::BadParams, "modules must be an object such as {\"expires\": true}");
     std::vector<ApacheModuleSwitch> switches;
     for (const auto& [name, value] : modules.items()) {
-        Result<ApacheModuleSwitch> read = read_switch(name, value);
-        if (!read)
-            return std::move(read).refusal();
-        switches.push_back(std::move(*read));
+        ZEPH_TRY(ApacheModuleSwitch read, read_switch(name, value));
+        switches.push_back(std::move(read));
     }
     return switches;
 }
@@ -62,16 +60,12 @@ Result<ApacheSettingsChanges> read_apache_changes(const nlohmann::json& changes)
         return refused(codes::BadParams, "the changes must be an object");
     ApacheSettingsChanges read;
     if (const auto* version = core::member(changes, keys::Version)) {
-        Result<std::optional<std::string>> wanted = read_version(*version);
-        if (!wanted)
-            return std::move(wanted).refusal();
-        read.version = std::move(*wanted);
+        ZEPH_TRY(std::optional<std::string> wanted, read_version(*version));
+        read.version = std::move(wanted);
     }
     if (const auto* modules = core::member(changes, keys::Modules)) {
-        Result<std::vector<ApacheModuleSwitch>> switches = read_switches(*modules);
-        if (!switches)
-            return std::move(switches).refusal();
-        read.modules = std::move(*switches);
+        ZEPH_TRY(std::vector<ApacheModuleSwitch> switches, read_switches(*modules));
+        read.modules = std::move(switches);
     }
     return read;
 }

@@ -92,10 +92,8 @@ ApacheSettingsService::ApacheSettingsService(std::filesystem::path data_folder,
 
 Result<ApacheSettingsView> ApacheSettingsService::get() const
 {
-    const Result<AppConfig> config = hooks_->read_config();
-    if (!config)
-        return config.refusal();
-    return describe(*config);
+    ZEPH_TRY(const AppConfig config, hooks_->read_config());
+    return describe(config);
 }
 
 ApacheSettingsView ApacheSettingsService::describe(const AppConfig& config) const
@@ -163,8 +161,7 @@ Result<bool> ApacheSettingsService::apply_changes(AppConfig& config, const Apach
         write_apache_settings(after, settings);
         const std::set<std::string> available = modules_of(find_apache_install(installed, after));
         for (const ApacheModuleSwitch& module_switch : *changes.modules) {
-            if (auto switched = apply_switch(settings, module_switch, available); !switched)
-                return std::move(switched).refusal();
+            ZEPH_TRY_VOID(apply_switch(settings, module_switch, available));
         }
     }
     const bool changed = !(settings == before);
@@ -179,17 +176,13 @@ Result<ApacheSettingsView> ApacheSettingsService::set(const ApacheSettingsChange
     const bool was_running = before && before->running;
     bool changed = false;
     const auto edit = [&](AppConfig& config) -> Result<void> {
-        Result<bool> applied = apply_changes(config, changes, installed);
-        if (!applied)
-            return std::move(applied).refusal();
-        changed = *applied;
+        ZEPH_TRY(bool applied, apply_changes(config, changes, installed));
+        changed = applied;
         return succeeded();
     };
-    const Result<AppConfig> saved = hooks_->edit_config(edit);
-    if (!saved)
-        return saved.refusal();
+    ZEPH_TRY(const AppConfig saved, hooks_->edit_config(edit));
     hooks_->reload();
-    ApacheSettingsView answer = describe(*saved);
+    ApacheSettingsView answer = describe(saved);
     answer.restarting = was_running && changed;
     return answer;
 }

@@ -70,11 +70,9 @@ Result<std::string> write_nginx_conf_with_id(NginxInput& input,
 {
     input.config_id.clear();
     NginxConfWriter writer(input);
-    Result<std::string> text = writer.nginx_conf_text();
-    if (!text)
-        return text;
-    input.config_id = id_of(*text);
-    text->insert(writer.config_id_at(), config_id_location(input.config_id));
+    ZEPH_TRY(std::string text, writer.nginx_conf_text());
+    input.config_id = id_of(text);
+    text.insert(writer.config_id_at(), config_id_location(input.config_id));
     return text;
 }
 

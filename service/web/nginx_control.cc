@@ -75,11 +75,9 @@ Result<std::uint32_t> run_nginx(const NginxPlace& place, const std::vector<std::
     std::error_code ignored;
     std::filesystem::create_directories(log.parent_path(), ignored);
     std::filesystem::remove(log, ignored);
-    Result<std::unique_ptr<ChildProcess>> process = launch(place, *program, args, log);
-    if (!process)
-        return std::move(process).refusal();
-    const std::optional<std::uint32_t> code = (*process)->wait(kCommandLimit);
-    (*process)->terminate();
+    ZEPH_TRY(std::unique_ptr<ChildProcess> process, launch(place, *program, args, log));
+    const std::optional<std::uint32_t> code = process->wait(kCommandLimit);
+    process->terminate();
     if (!code)
         return failed("nginx " + (args.empty() ? std::string() : args.back()) + " didn't finish");
     return *code;
@@ -88,14 +86,12 @@ Result<std::uint32_t> run_nginx(const NginxPlace& place, const std::vector<std::
 Result<void> test_nginx_config(const NginxPlace& place, const std::filesystem::path& file)
 {
     const std::filesystem::path log = web_logs_folder(place.web_folder) / "nginx-test.log";
-    const Result<std::uint32_t> exit_code = run_nginx(place, {"-t", "-q", "-c", file.string()}, log);
-    if (!exit_code)
-        return exit_code.refusal();
-    if (*exit_code == 0)
+    ZEPH_TRY(const std::uint32_t exit_code, run_nginx(place, {"-t", "-q", "-c", file.string()}, log));
+    if (exit_code == 0)
         return succeeded();
     std::string tail = nginx_log_tail(log);
     if (tail.empty())
-        return failed("nginx -t failed (exit " + std::to_string(static_cast<std::int32_t>(*exit_code)) + ")");
+        return failed("nginx -t failed (exit " + std::to_string(static_cast<std::int32_t>(exit_code)) + ")");
     return failed(std::move(tail));
 }
 
@@ -109,12 +105,10 @@ Result<std::unique_ptr<ChildProcess>> start_nginx(const NginxPlace& place)
     std::filesystem::create_directories(logs, ignored);
     std::filesystem::create_directories(web_temp_folder(place.web_folder), ignored);
     stop_nginx(place);
-    Result<std::unique_ptr<ChildProcess>> process =
-        launch(place, *program, {"-c", "nginx.conf"}, logs / "nginx-output.log");
-    if (!process)
-        return process;
-    if ((*process)->wait(kStartGrace)) {
-        process->reset();
+    ZEPH_TRY(std::unique_ptr<ChildProcess> process,
+             launch(place, *program, {"-c", "nginx.conf"}, logs / "nginx-output.log"));
+    if (process->wait(kStartGrace)) {
+        process.reset();
         std::string error = nginx_log_tail(nginx_error_log(place.web_folder));
         if (error.empty())
             error = nginx_log_tail(logs / "nginx-output.log");

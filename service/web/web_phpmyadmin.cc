@@ -38,8 +38,7 @@ Result<void> WebService::install_phpmyadmin_config_locked(const std::filesystem:
     if (key == placed_.phpmyadmin_key &&
         std::filesystem::is_regular_file(std::filesystem::symlink_status(stub_file, ignored)))
         return succeeded();
-    if (auto made = make_phpmyadmin_folders(paths); !made)
-        return made;
+    ZEPH_TRY_VOID(make_phpmyadmin_folders(paths));
     auto written = write_text_file(paths.signon_script, *script);
     if (written)
         written = write_text_file(stub_file, *stub);

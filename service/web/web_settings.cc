@@ -23,10 +23,8 @@ Result<void> read_port(const nlohmann::json& object, std::string_view key, std::
         target.emplace();
         return succeeded();
     }
-    const Result<std::uint16_t> port = check_port_value(*found, prefixed_name(prefix, key));
-    if (!port)
-        return port.refusal();
-    target = *port;
+    ZEPH_TRY(const std::uint16_t port, check_port_value(*found, prefixed_name(prefix, key)));
+    target = port;
     return succeeded();
 }
 
@@ -41,15 +39,12 @@ Result<WebSettingsChanges> read_web_fields(const nlohmann::json& object, std::st
             return failed(prefixed_name(prefix, keys::Ports) +
                           " must be \"auto\", \"standard\", \"alternate\" or \"custom\"");
     }
-    if (auto read = read_port(object, keys::HttpPort, prefix, changes.http_port); !read)
-        return read.refusal();
-    if (auto read = read_port(object, keys::HttpsPort, prefix, changes.https_port); !read)
-        return read.refusal();
+    ZEPH_TRY_VOID(read_port(object, keys::HttpPort, prefix, changes.http_port));
+    ZEPH_TRY_VOID(read_port(object, keys::HttpsPort, prefix, changes.https_port));
     for (const auto& [key, target] :
          {std::pair{keys::Https, &changes.https}, {keys::SharedHttps, &changes.shared_https}}) {
         std::string refusal = prefixed_name(prefix, key) + " must be true or false";
-        if (auto read = read_bool_member(object, key, *target, std::move(refusal)); !read)
-            return read.refusal();
+        ZEPH_TRY_VOID(read_bool_member(object, key, *target, std::move(refusal)));
     }
     return changes;
 }
@@ -110,10 +105,8 @@ Result<std::uint16_t> check_port_value(const nlohmann::json& value, std::string_
 Result<void> apply_web_fields(WebSettings& settings, const nlohmann::json& object, std::string_view prefix)
 {
     if (object.is_object()) {
-        const Result<WebSettingsChanges> changes = read_web_fields(object, prefix);
-        if (!changes)
-            return changes.refusal();
-        merge_web_changes(settings, *changes);
+        ZEPH_TRY(const WebSettingsChanges changes, read_web_fields(object, prefix));
+        merge_web_changes(settings, changes);
     }
     return check_custom_pair(settings);
 }
@@ -157,8 +150,7 @@ Result<WebSettings> web_settings_from_config(const AppConfig& config)
         return settings;
     if (!web->is_object())
         return failed("\"web\" must be an object");
-    if (auto applied = apply_web_fields(settings, *web, "web."); !applied)
-        return applied.refusal();
+    ZEPH_TRY_VOID(apply_web_fields(settings, *web, "web."));
     return settings;
 }
 

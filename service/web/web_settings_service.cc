@@ -35,10 +35,8 @@ WebSettingsView WebSettingsService::describe(const WebSettings& settings, bool t
 
 Result<WebSettingsView> WebSettingsService::read_web_settings() const
 {
-    const Result<AppConfig> config = hooks_->read_config();
-    if (!config)
-        return config.refusal();
-    const Result<WebSettings> settings = web_settings_from_config(*config);
+    ZEPH_TRY(const AppConfig config, hooks_->read_config());
+    const Result<WebSettings> settings = web_settings_from_config(config);
     if (!settings)
         return refused(protocol::codes::ConfigUnreadable,
                        "Zephrakon's web settings in config.json can't be used: " + settings.error());
@@ -54,13 +52,11 @@ Result<WebSettingsView> WebSettingsService::set(const WebSettingsChanges& change
         Result<WebSettings> found = web_settings_from_config(config);
         old_settings = found ? *found : WebSettings{};
         new_settings = old_settings;
-        if (auto applied = apply_web_changes(new_settings, changes); !applied)
-            return applied;
+        ZEPH_TRY_VOID(apply_web_changes(new_settings, changes));
         write_web_settings(config, new_settings);
         return succeeded();
     };
-    if (const Result<AppConfig> saved = hooks_->edit_config(change); !saved)
-        return saved.refusal();
+    ZEPH_TRY_VOID(hooks_->edit_config(change));
     hooks_->reload();
     const bool test_ports = old_settings.ports != new_settings.ports ||
         requested_web_ports(old_settings) != requested_web_ports(new_settings);

@@ -91,9 +91,9 @@ TEST(Release, InstallsTheBuildsProgramsAndTheWindowProgramRemovesThem)
     ASSERT_NE(test::read_text(home / ".profile").find("# >>> zephrakon shims >>>"), std::string::npos);
     const auto autostart = window::autostart_entry_path(core::ipc::instance_name());
     ASSERT_TRUE(autostart);
-    ASSERT_TRUE(window::write_autostart_entry(*autostart, (home / ".local/lib/zephrakon/Zephrakon").string(), true,
-                                              core::ipc::instance_name(), error))
-        << error;
+    const core::Result<void> written = window::write_autostart_entry(
+        *autostart, (home / ".local/lib/zephrakon/Zephrakon").string(), true, core::ipc::instance_name());
+    ASSERT_TRUE(written) << written.error();
     const auto data = home / ".local/share/zephrakon";
     temp.write("home/.local/share/zephrakon/runtimes/php-8.3/bin/php", "x");
     temp.write("home/Zephrakon/projects/blog/index.php", "<?php echo 'blog';");

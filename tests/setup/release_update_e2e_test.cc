@@ -396,10 +396,9 @@ TEST_F(ReleaseUpdate, TheUninstallScreensRemoveEverythingButTheProjects)
     (void)temp_.write("home/Zephrakon/projects/blog/index.php", "<?php echo 1;");
     const auto entry = window::autostart_entry_path(core::ipc::instance_name());
     ASSERT_TRUE(entry);
-    std::string error;
-    ASSERT_TRUE(
-        window::write_autostart_entry(*entry, program("Zephrakon").string(), false, core::ipc::instance_name(), error))
-        << error;
+    const core::Result<void> written =
+        window::write_autostart_entry(*entry, program("Zephrakon").string(), false, core::ipc::instance_name());
+    ASSERT_TRUE(written) << written.error();
     const auto shims = test::run_program(home() / ".local/bin/zeph", {"shims", "install"}, ours_);
     ASSERT_EQ(shims.exit_code, 0) << shims.out << shims.err;
     ASSERT_NE(test::read_text(home() / ".profile").find(PathBlock), std::string::npos);
@@ -471,7 +470,8 @@ protected:
         window::WindowSettings settings;
         settings.first_run_done = true;
         std::string kept;
-        ASSERT_TRUE(window::write_window_prefs(home() / ".local/share/zephrakon", settings, error, kept)) << error;
+        ASSERT_TRUE(test::kept(window::write_window_prefs(home() / ".local/share/zephrakon", settings, kept), error))
+            << error;
     }
 
     // Starts the installed window program, which starts its service, and has the service fetch

@@ -2,11 +2,14 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <pwd.h>
+#include <random>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
+#include "tests/support/archive_builder.h"
 #include "tests/support/refusal_kept.h"
 #include "tests/support/wait_until.h"
 
@@ -135,6 +138,22 @@ const FeedRuntime* RuntimeFeed::find(const std::string& name) const
         if (runtime.name == name)
             return &runtime;
     return nullptr;
+}
+
+bool write_update_package(const std::filesystem::path& file, std::string_view version)
+{
+    const nlohmann::json manifest = {{"product", "Zephrakon"},
+                                     {"version", version},
+                                     {"platform", "linux-x86_64"},
+                                     {"files", nlohmann::json::array()}};
+    std::mt19937 bytes(7);
+    std::string padding(900000, '\0');
+    for (char& byte : padding)
+        byte = static_cast<char>(bytes() & 0xFF);
+    const std::string zip = build_zip({{"manifest.json", manifest.dump()}, {"padding", padding, false}});
+    std::ofstream out(file, std::ios::binary);
+    out << zip;
+    return static_cast<bool>(out.flush());
 }
 
 }  // namespace zephrakon::test

@@ -84,4 +84,9 @@ private:
     nlohmann::json app_;
 };
 
+// An update package of Zephrakon `version` for Options::app_package: its manifest and 900,000
+// bytes that don't compress, so that its download at a limited rate lasts long enough for the
+// window's update bar to be seen moving. False when the file can't be written.
+[[nodiscard]] bool write_update_package(const std::filesystem::path& file, std::string_view version);
+
 }  // namespace zephrakon::test

@@ -410,10 +410,9 @@ std::optional<std::string> MainFirstRun::save_first_run_done()
     if (window_.settings_.first_run_done)
         return std::nullopt;
     window_.settings_.first_run_done = true;
-    std::string error;
     std::string kept_name;
-    if (!write_window_prefs(window_.data_folder_, window_.settings_, error, kept_name))
-        return error;
+    if (auto saved = write_window_prefs(window_.data_folder_, window_.settings_, kept_name); !saved)
+        return saved.error();
     return std::nullopt;
 }
 
@@ -483,10 +482,10 @@ void MainFirstRun::update_now()
         return;
     // The update run starts from a copy of the program, never from the folder it replaces. It
     // takes the instance as --instance does: without the service's own prefix.
-    std::string error;
-    if (!start_update_run({status.file, instance_from_service_name(window_.instance_), language()}, error)) {
+    if (auto started = start_update_run({status.file, instance_from_service_name(window_.instance_), language()});
+        !started) {
         window_.show_window();
-        show_notice(ui_text_format(language(), UiTextId::couldnt_start_update, {error}), true);
+        show_notice(ui_text_format(language(), UiTextId::couldnt_start_update, {started.error()}), true);
         return;
     }
     // The update run waits for this window to go before it installs.
@@ -496,8 +495,7 @@ void MainFirstRun::update_now()
 
 void MainFirstRun::open_notes(const std::string& address)
 {
-    std::string error;
-    if (!open_address(address, error))
+    if (!open_address(address))
         show_notice(ui_text_format(language(), UiTextId::main_couldnt_open, {address}), true);
 }
 

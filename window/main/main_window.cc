@@ -78,7 +78,7 @@ core::Result<void> MainWindow::make_window(ShowState show, const std::optional<P
     options.role = "main";
     options.width = 1120;
     options.height = 720;
-    window_ = TRY(NativeWindow::create(*this, options));
+    ZEPH_TRY(window_, NativeWindow::create(*this, options));
     window_->set_min_size(metrics_.s(560), metrics_.s(380));
     if (placement) {
         window_->resize(placement->width, placement->height);
@@ -269,13 +269,12 @@ void MainWindow::on_settings_result(std::uint64_t what, std::int64_t value)
     bool language_changed = changed.language != settings_.language;
     settings_ = std::move(changed);
     // The settings window shows how the save went; the new values stay in force either way.
-    std::string error;
     std::string kept_name;
-    bool saved = write_window_prefs(data_folder_, settings_, error, kept_name);
+    const core::Result<void> saved = write_window_prefs(data_folder_, settings_, kept_name);
     if (auto* settings = settings_window())
-        settings->show_save_result(settings_, saved ? "" : error, kept_name);
+        settings->show_save_result(settings_, saved ? "" : saved.error(), kept_name);
     else if (!saved)
-        show_notice(error, true);
+        show_notice(saved.error(), true);
     if (what == 4)
         on_editor_changed();
     if (theme_changed) {
@@ -560,8 +559,7 @@ void MainWindow::show_notice_with_file(std::string_view text, const std::string&
 void MainWindow::show_notice_file()
 {
     const std::string file = notice_.take_file();
-    std::string error;
-    if (!file.empty() && !show_file_in_folder(core::utf8_to_path(file), error))
+    if (!file.empty() && !show_file_in_folder(core::utf8_to_path(file)))
         show_couldnt_open(file);
 }
 

@@ -138,11 +138,10 @@ void MainWindow::run_project_command(const std::string& name, MenuCommand comman
         return;
     auto address = project->address;
     auto folder = project->path;
-    std::string error;
     switch (command) {
     case MenuCommand::open_in_browser:
         if (window::is_local_address(address))
-            (void)open_address(address, error);
+            (void)open_address(address);
         break;
     case MenuCommand::open_folder:
         explore_folder(folder);
@@ -187,8 +186,7 @@ void MainWindow::show_couldnt_open(std::string_view what)
 
 void MainWindow::explore_folder(const std::string& folder)
 {
-    std::string error;
-    if (!window::folder_exists(folder) || !show_folder(core::utf8_to_path(folder), error))
+    if (!window::folder_exists(folder) || !show_folder(core::utf8_to_path(folder)))
         show_couldnt_open(folder);
 }
 
@@ -202,8 +200,7 @@ void MainWindow::open_terminal_in(const std::string& folder)
     std::error_code failure;
     if (data_folder_ && std::filesystem::is_directory(core::DataFolder(*data_folder_).shims(), failure))
         shims = core::DataFolder(*data_folder_).shims();
-    std::string error;
-    if (!open_terminal(core::utf8_to_path(folder), shims, error))
+    if (!open_terminal(core::utf8_to_path(folder), shims))
         show_couldnt_open(folder);
 }
 

@@ -126,9 +126,8 @@ void MainWindow::activate(const HitTarget& target)
         break;
     case HitKind::row_address: {
         const auto* project = find_project(target.name);
-        std::string error;
         if (project != nullptr && window::is_local_address(project->address))
-            (void)open_address(project->address, error);
+            (void)open_address(project->address);
         break;
     }
     case HitKind::banner:

@@ -90,9 +90,8 @@ void MainWindow::open_project(OpenKind kind)
     auto folder = project->path;
     switch (kind) {
     case OpenKind::browser: {
-        std::string error;
         if (snapshot_.state == window::ConnectionState::connected && window::is_local_address(project->address))
-            (void)open_address(project->address, error);
+            (void)open_address(project->address);
         break;
     }
     case OpenKind::folder:
@@ -280,12 +279,13 @@ void MainWindow::apply_phpmyadmin_results()
         if (ours)
             phpmyadmin_opening_ = false;
         auto url = result.result && result.error.empty() ? client::read_signon_url(*result.result) : std::string();
-        std::string error = result.error;
         auto folder = runtime_folder().value_or(data_folder_.value_or(std::filesystem::temp_directory_path()));
-        bool opened = error.empty() && hand_over_signon(url, folder / ("zephrakon-" + instance_), open_address, error);
+        const core::Result<void> opened = result.error.empty()
+            ? hand_over_signon(url, folder / ("zephrakon-" + instance_), open_address)
+            : core::failed(result.error);
         // Another page's sign-on tells its own failures.
         if (!opened && ours)
-            show_notice(window::ui_text_format(language_, UiTextId::phpmyadmin_couldnt_opened, {error}), true);
+            show_notice(window::ui_text_format(language_, UiTextId::phpmyadmin_couldnt_opened, {opened.error()}), true);
     }
 }
 

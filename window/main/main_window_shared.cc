@@ -122,8 +122,7 @@ void MainWindow::open_shared_address()
     const auto& address = snapshot_.shared.address;
     if (!window::is_localhost_root_url(address))
         return;
-    std::string error;
-    (void)open_address(address.ends_with('/') ? address : address + "/", error);
+    (void)open_address(address.ends_with('/') ? address : address + "/");
 }
 
 void MainWindow::shared_menu(std::int32_t x, std::int32_t y)

@@ -140,7 +140,7 @@ core::Result<std::unique_ptr<MainWindow>> open_main_window(const WindowClaim& cl
     auto main = std::make_unique<MainWindow>(start.language, start.settings, claim.instance, start.data_folder);
     if (start.before_create)
         start.before_create(*main);
-    TRY(main->create_window(start.show));
+    ZEPH_TRY_VOID(main->create_window(start.show));
     return main;
 }
 

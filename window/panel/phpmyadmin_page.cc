@@ -1,5 +1,6 @@
 #include "window/panel/phpmyadmin_page.h"
 
+#include "core/encodings/html_text.h"
 #include "core/files/file_io.h"
 
 namespace zephrakon::window {
@@ -15,30 +16,6 @@ bool all_digits(std::string_view text)
             return false;
     }
     return true;
-}
-
-std::string html_attribute(std::string_view text)
-{
-    std::string escaped;
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            escaped += "&amp;";
-            break;
-        case '"':
-            escaped += "&quot;";
-            break;
-        case '<':
-            escaped += "&lt;";
-            break;
-        case '>':
-            escaped += "&gt;";
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
 }
 
 }  // namespace
@@ -70,7 +47,7 @@ bool is_phpmyadmin_address(std::string_view text)
 
 std::string signon_page_text(std::string_view address)
 {
-    auto attribute = html_attribute(address);
+    auto attribute = core::escape_html(address);
     return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n"
            "<meta name=\"referrer\" content=\"no-referrer\">\n"
            "<meta http-equiv=\"refresh\" content=\"0; url=" +
@@ -80,26 +57,20 @@ std::string signon_page_text(std::string_view address)
         attribute + "\">phpMyAdmin</a></body></html>\n";
 }
 
-std::optional<std::filesystem::path> write_signon_page(const std::filesystem::path& folder, std::string_view address,
-                                                       std::string& error)
+core::Result<std::filesystem::path> write_signon_page(const std::filesystem::path& folder, std::string_view address)
 {
     auto page = folder / PageName;
-    if (auto written = core::write_sensitive_file(page, signon_page_text(address)); !written) {
-        error = written.error();
-        return std::nullopt;
-    }
+    ZEPH_TRY_VOID(core::write_sensitive_file(page, signon_page_text(address)));
     return page;
 }
 
-bool hand_over_signon(std::string_view address, const std::filesystem::path& folder, const AddressOpener& open,
-                      std::string& error)
+core::Result<void> hand_over_signon(std::string_view address, const std::filesystem::path& folder,
+                                    const AddressOpener& open)
 {
-    if (!is_phpmyadmin_address(address)) {
-        error = "the service gave no phpMyAdmin address";
-        return false;
-    }
-    auto page = write_signon_page(folder, address, error);
-    return page && open("file://" + page->string(), error);
+    if (!is_phpmyadmin_address(address))
+        return core::failed("the service gave no phpMyAdmin address");
+    ZEPH_TRY(const auto page, write_signon_page(folder, address));
+    return open("file://" + page.string());
 }
 
 }  // namespace zephrakon::window

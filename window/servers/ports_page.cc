@@ -43,7 +43,7 @@ PortsSystem real_ports_system(SettingsHost& host)
             worker->web_settings(label, std::move(params));
     };
     system.trust = [](const std::vector<std::uint8_t>& der) -> core::Result<void> {
-        (void)TRY(core::trust_ca(der));
+        ZEPH_TRY_VOID(core::trust_ca(der));
         return core::succeeded();
     };
     system.untrust = [](const std::vector<std::uint8_t>& der) { return core::untrust_ca(der); };

@@ -38,10 +38,7 @@ bool refuse_while_stopped(SettingsHost& host, UiTextId refusal)
 
 core::Result<void> open_in_desktop(const std::string& path)
 {
-    std::string error;
-    if (!open_address(path, error))
-        return core::failed(error);
-    return core::succeeded();
+    return open_address(path);
 }
 
 int server_page_menu(SettingsHost& host, const std::vector<platform::MenuEntry>& entries, const Rect& under)

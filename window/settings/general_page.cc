@@ -35,19 +35,8 @@ GeneralSystem real_general_system(UiLanguage language)
         auto path = platform::own_program_path();
         return path ? path->string() : std::string();
     };
-    system.read_entry = []() -> core::Result<std::optional<RunEntry>> {
-        std::string error;
-        auto entry = run_entry_read(error);
-        if (!error.empty())
-            return core::failed(error);
-        return entry;
-    };
-    system.set_entry = [](bool enable, bool tray) -> core::Result<void> {
-        std::string error;
-        if (!run_entry_set(enable, tray, error))
-            return core::failed(error);
-        return core::succeeded();
-    };
+    system.read_entry = [] { return run_entry_read(); };
+    system.set_entry = [](bool enable, bool tray) { return run_entry_set(enable, tray); };
     system.choose_program = [language](platform::NativeWindow* owner) {
         return platform::choose_program(owner, ui_text(language, UiTextId::project_choose_code_editor_title),
                                         ui_text(language, UiTextId::programs));

@@ -57,7 +57,7 @@ core::Result<void> SettingsWindow::create(const std::optional<PixelRect>& placem
     options.role = "settings";
     options.width = 1040;
     options.height = 720;
-    window_ = TRY(NativeWindow::create(*this, options));
+    ZEPH_TRY(window_, NativeWindow::create(*this, options));
     if (live_ == nullptr)
         return core::failed("the settings window closed while it was being made");
     live_->set_min_size(scale(560), scale(400));

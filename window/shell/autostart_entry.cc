@@ -177,47 +177,38 @@ std::string autostart_entry_text(std::string_view command, std::string_view titl
     return text;
 }
 
-bool write_autostart_entry(const fs::path& entry_path, std::string_view program_path, bool tray,
-                           std::string_view service_name, std::string& error)
+core::Result<void> write_autostart_entry(const fs::path& entry_path, std::string_view program_path, bool tray,
+                                         std::string_view service_name)
 {
     const std::string command = run_entry_command(program_path, tray, service_name);
-    if (command.empty()) {
-        error = kUnwritablePathError;
-        return false;
-    }
-    auto written = core::write_text_file(entry_path, autostart_entry_text(command, window_title(service_name)));
-    if (!written)
-        error = written.error();
-    return written.ok();
+    if (command.empty())
+        return core::failed(std::string(kUnwritablePathError));
+    return core::write_text_file(entry_path, autostart_entry_text(command, window_title(service_name)));
 }
 
-bool remove_autostart_entry(const fs::path& entry_path, std::string& error)
+core::Result<void> remove_autostart_entry(const fs::path& entry_path)
 {
     std::error_code failure;
     fs::remove(entry_path, failure);
-    if (failure && failure != std::errc::no_such_file_or_directory) {
-        error = "can't remove " + core::path_to_utf8(entry_path) + ": " + core::system_error_text(failure);
-        return false;
-    }
-    return true;
+    if (failure && failure != std::errc::no_such_file_or_directory)
+        return core::failed("can't remove " + core::path_to_utf8(entry_path) + ": " + core::system_error_text(failure));
+    return core::succeeded();
 }
 
-std::optional<RunEntry> read_autostart_entry(const fs::path& entry_path, std::string& error)
+core::Result<std::optional<RunEntry>> read_autostart_entry(const fs::path& entry_path)
 {
     std::error_code failure;
     if (fs::symlink_status(entry_path, failure).type() == fs::file_type::not_found)
-        return std::nullopt;
+        return std::optional<RunEntry>();
     const std::optional<std::string> text = core::read_file_limited(entry_path, kEntryLimit);
-    if (!text) {
-        error = "can't read " + core::path_to_utf8(entry_path);
-        return std::nullopt;
-    }
+    if (!text)
+        return core::failed("can't read " + core::path_to_utf8(entry_path));
     const EntryKeys keys = read_entry_keys(*text);
     if (keys.switched_off)
-        return std::nullopt;
+        return std::optional<RunEntry>();
     if (!keys.exec)
-        return RunEntry{};
-    return parse_run_entry_command(*keys.exec).value_or(RunEntry{});
+        return std::optional<RunEntry>(RunEntry{});
+    return std::optional<RunEntry>(parse_run_entry_command(*keys.exec).value_or(RunEntry{}));
 }
 
 std::optional<RunEntry> parse_run_entry_command(std::string_view command)
@@ -249,27 +240,25 @@ std::optional<RunEntry> parse_run_entry_command(std::string_view command)
     return entry;
 }
 
-bool run_entry_set(bool enable, bool tray, std::string& error)
+core::Result<void> run_entry_set(bool enable, bool tray)
 {
     const std::string service_name = core::ipc::instance_name();
     const std::optional<fs::path> entry_path = autostart_entry_path(service_name);
-    if (!entry_path) {
-        error = "there's no folder for the autostart entry (XDG_CONFIG_HOME or HOME)";
-        return false;
-    }
+    if (!entry_path)
+        return core::failed("there's no folder for the autostart entry (XDG_CONFIG_HOME or HOME)");
     if (!enable)
-        return remove_autostart_entry(*entry_path, error);
+        return remove_autostart_entry(*entry_path);
     const std::optional<fs::path> program = platform::own_program_path();
     // The path's own bytes: one that isn't UTF-8 is refused as unwritable rather than converted.
-    return write_autostart_entry(*entry_path, program ? program->native() : std::string(), tray, service_name, error);
+    return write_autostart_entry(*entry_path, program ? program->native() : std::string(), tray, service_name);
 }
 
-std::optional<RunEntry> run_entry_read(std::string& error)
+core::Result<std::optional<RunEntry>> run_entry_read()
 {
     const std::optional<fs::path> entry_path = autostart_entry_path(core::ipc::instance_name());
     if (!entry_path)
-        return std::nullopt;
-    return read_autostart_entry(*entry_path, error);
+        return std::optional<RunEntry>();
+    return read_autostart_entry(*entry_path);
 }
 
 }  // namespace zephrakon::window

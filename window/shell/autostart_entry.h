@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/result/result.h"
+
 // Starting the window program when the user logs in: one XDG autostart entry per instance,
 // "zephrakon.desktop" (or "zephrakon-<instance>.desktop") in $XDG_CONFIG_HOME/autostart (else
 // ~/.config/autostart). The desktop may switch an entry off without removing it (Hidden=true, or
@@ -41,17 +43,18 @@ inline constexpr std::string_view kUnwritablePathError = "Zephrakon's path can't
 // The whole desktop entry for that command, named `title`.
 [[nodiscard]] std::string autostart_entry_text(std::string_view command, std::string_view title);
 
-// Writes the entry (replacing one that was there, switched off or not). Errors: kUnwritablePathError
+// Writes the entry (replacing one that was there, switched off or not). Refusals: kUnwritablePathError
 // and the atomic writer's.
-[[nodiscard]] bool write_autostart_entry(const std::filesystem::path& entry_path, std::string_view program_path,
-                                         bool tray, std::string_view service_name, std::string& error);
+[[nodiscard]] core::Result<void> write_autostart_entry(const std::filesystem::path& entry_path,
+                                                       std::string_view program_path, bool tray,
+                                                       std::string_view service_name);
 
-// Removes the entry; a missing one is success. Error: "can't remove <path>: <system text>".
-[[nodiscard]] bool remove_autostart_entry(const std::filesystem::path& entry_path, std::string& error);
+// Removes the entry; a missing one is success. Refusal: "can't remove <path>: <system text>".
+[[nodiscard]] core::Result<void> remove_autostart_entry(const std::filesystem::path& entry_path);
 
-// Nothing, without an error, when there is no entry or the desktop switched it off; nothing with
-// "can't read <path>" when it can't be read. An entry without a usable Exec line is an empty RunEntry.
-[[nodiscard]] std::optional<RunEntry> read_autostart_entry(const std::filesystem::path& entry_path, std::string& error);
+// Nothing when there is no entry or the desktop switched it off; refused with "can't read <path>"
+// when it can't be read. An entry without a usable Exec line is an empty RunEntry.
+[[nodiscard]] core::Result<std::optional<RunEntry>> read_autostart_entry(const std::filesystem::path& entry_path);
 
 // The Exec value split into the program path and the window arguments: a quoted path runs to the
 // next unescaped quote (\", \`, \$ and \\ stand for the character; a quote never closed takes the
@@ -60,9 +63,9 @@ inline constexpr std::string_view kUnwritablePathError = "Zephrakon's path can't
 
 // The running program's entry for this instance: written with its own path when `enable`, else
 // removed.
-[[nodiscard]] bool run_entry_set(bool enable, bool tray, std::string& error);
+[[nodiscard]] core::Result<void> run_entry_set(bool enable, bool tray);
 
-// read_autostart_entry of this instance's entry.
-[[nodiscard]] std::optional<RunEntry> run_entry_read(std::string& error);
+// read_autostart_entry of this instance's entry; nothing when there is no folder for it.
+[[nodiscard]] core::Result<std::optional<RunEntry>> run_entry_read();
 
 }  // namespace zephrakon::window

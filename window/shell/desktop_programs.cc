@@ -33,30 +33,24 @@ std::optional<fs::path> find_on_path(std::string_view name)
 
 namespace {
 
-bool start_named(std::string_view name, const std::vector<std::string>& args, const fs::path& folder,
-                 std::string& error)
+core::Result<void> start_named(std::string_view name, const std::vector<std::string>& args, const fs::path& folder)
 {
     auto program = find_on_path(name);
-    if (!program) {
-        error = std::string(name) + " wasn't found";
-        return false;
-    }
-    const auto started = client::start_exe(*program, args, folder);
-    if (!started)
-        error = started.error();
-    return started.ok();
+    if (!program)
+        return core::failed(std::string(name) + " wasn't found");
+    return client::start_exe(*program, args, folder);
 }
 
 }  // namespace
 
-bool open_address(std::string_view address, std::string& error)
+core::Result<void> open_address(std::string_view address)
 {
-    return start_named("xdg-open", {std::string(address)}, {}, error);
+    return start_named("xdg-open", {std::string(address)}, {});
 }
 
-bool show_folder(const fs::path& folder, std::string& error)
+core::Result<void> show_folder(const fs::path& folder)
 {
-    return start_named("xdg-open", {folder.string()}, {}, error);
+    return start_named("xdg-open", {folder.string()}, {});
 }
 
 std::string file_uri(const fs::path& file)
@@ -67,30 +61,28 @@ std::string file_uri(const fs::path& file)
     return uri;
 }
 
-bool show_file_in_folder(const fs::path& file, std::string& error)
+core::Result<void> show_file_in_folder(const fs::path& file)
 {
     if (!find_on_path("dbus-send"))
-        return show_folder(file.parent_path(), error);
+        return show_folder(file.parent_path());
     return start_named("dbus-send",
                        {"--session", "--type=method_call", "--dest=org.freedesktop.FileManager1",
                         "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1.ShowItems",
                         "array:string:" + file_uri(file), "string:"},
-                       {}, error);
+                       {});
 }
 
-bool open_terminal(const fs::path& folder, const fs::path& shims, std::string& error)
+core::Result<void> open_terminal(const fs::path& folder, const fs::path& shims)
 {
     if (shims.empty())
-        return start_named("x-terminal-emulator", {}, folder, error);
+        return start_named("x-terminal-emulator", {}, folder);
     auto terminal = find_on_path("x-terminal-emulator");
-    if (!terminal) {
-        error = "x-terminal-emulator wasn't found";
-        return false;
-    }
+    if (!terminal)
+        return core::failed("x-terminal-emulator wasn't found");
     // env(1) sets the one variable for the terminal alone; the window's own PATH stays.
     auto path = core::get_env_utf8("PATH").value_or("");
     auto first = core::path_to_utf8(shims) + (path.empty() ? "" : ":" + path);
-    return start_named("env", {"PATH=" + first, terminal->string()}, folder, error);
+    return start_named("env", {"PATH=" + first, terminal->string()}, folder);
 }
 
 }  // namespace zephrakon::window

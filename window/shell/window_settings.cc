@@ -102,47 +102,42 @@ void remove_quietly(const fs::path& path)
     fs::remove(path, ignored);
 }
 
-// Moves the damaged file aside; the kept name, or nothing with the reason.
-std::optional<fs::path> keep_damaged(const fs::path& path, std::string& reason)
+// Moves the damaged file aside; the kept name, or the reason it couldn't be.
+core::Result<fs::path> keep_damaged(const fs::path& path)
 {
+    core::Result<void> moved = core::failed(std::string());
     for (int attempt = 0; attempt < kKeepTries; ++attempt) {
         const fs::path name = damaged_copy_name(path);
-        if (name.empty()) {
-            reason = "too many copies kept already";
-            return std::nullopt;
-        }
-        if (move_file(path, name, reason))
+        if (name.empty())
+            return core::failed("too many copies kept already");
+        moved = move_file(path, name);
+        if (moved)
             return name;
         if (file_state(name) != FileState::present)
-            return std::nullopt;
+            break;
     }
-    return std::nullopt;
+    return std::move(moved).refusal();
 }
 
-bool replace_damaged(const fs::path& path, const WindowSettings& settings, fs::path& kept_path, std::string& error)
+core::Result<void> replace_damaged(const fs::path& path, const WindowSettings& settings, fs::path& kept_path)
 {
     fs::path fresh = path;
     fresh += ".new";
-    if (auto written = core::write_text_file(fresh, window_settings_json(settings, json::object())); !written) {
-        error = written.error();
-        return false;
-    }
-    std::string reason;
-    const std::optional<fs::path> kept = keep_damaged(path, reason);
+    ZEPH_TRY_VOID(core::write_text_file(fresh, window_settings_json(settings, json::object())));
+    const core::Result<fs::path> kept = keep_damaged(path);
     if (!kept) {
         remove_quietly(fresh);
-        error = "can't keep the damaged " + core::path_to_utf8(path) + ": " + reason;
-        return false;
+        return core::failed("can't keep the damaged " + core::path_to_utf8(path) + ": " + kept.error());
     }
     kept_path = *kept;
     if (auto replaced = platform::replace_file(fresh, path); !replaced) {
-        error = "the damaged " + core::path_to_utf8(path) + " was kept as " + core::path_to_utf8(kept_path) +
-            ", but the new one couldn't be put in its place: " + replaced.error();
         remove_quietly(fresh);
-        return false;
+        return core::failed("the damaged " + core::path_to_utf8(path) + " was kept as " +
+                            core::path_to_utf8(kept_path) +
+                            ", but the new one couldn't be put in its place: " + replaced.error());
     }
     platform::sync_folder(path.parent_path());
-    return true;
+    return core::succeeded();
 }
 
 }  // namespace
@@ -160,17 +155,15 @@ WindowSettings read_window_prefs(const std::optional<fs::path>& data_folder)
     return path ? read_window_settings(*path).settings : WindowSettings{};
 }
 
-bool write_window_prefs(const std::optional<fs::path>& data_folder, const WindowSettings& settings, std::string& error,
-                        std::string& kept_name)
+core::Result<void> write_window_prefs(const std::optional<fs::path>& data_folder, const WindowSettings& settings,
+                                      std::string& kept_name)
 {
     kept_name.clear();
     const std::optional<fs::path> path = window_prefs_path(data_folder);
-    if (!path) {
-        error = kNoDataFolderError;
-        return false;
-    }
+    if (!path)
+        return core::failed(std::string(kNoDataFolderError));
     fs::path kept;
-    const bool saved = save_window_settings(*path, settings, kept, error);
+    core::Result<void> saved = save_window_settings(*path, settings, kept);
     if (!kept.empty())
         kept_name = core::path_to_utf8(kept);
     return saved;
@@ -209,13 +202,13 @@ WindowSettings parse_window_settings(std::string_view text)
     return settings;
 }
 
-bool save_window_settings(const fs::path& path, const WindowSettings& settings, fs::path& kept_path, std::string& error)
+core::Result<void> save_window_settings(const fs::path& path, const WindowSettings& settings, fs::path& kept_path)
 {
     kept_path.clear();
     json existing = json::object();
     if (file_state(path) == FileState::present) {
         if (read_window_settings(path).damaged)
-            return replace_damaged(path, settings, kept_path, error);
+            return replace_damaged(path, settings, kept_path);
         // Read again for the keys this program doesn't know; a file changed meanwhile only loses them.
         if (const std::optional<std::string> text = core::read_file_limited(path, kWindowSettingsLimit)) {
             if (std::optional<json> object = parse_object(*text))
@@ -224,10 +217,7 @@ bool save_window_settings(const fs::path& path, const WindowSettings& settings, 
     }
     std::error_code ignored;
     fs::create_directories(path.parent_path(), ignored);
-    auto written = core::write_text_file(path, window_settings_json(settings, existing));
-    if (!written)
-        error = written.error();
-    return written.ok();
+    return core::write_text_file(path, window_settings_json(settings, existing));
 }
 
 std::string window_settings_json(const WindowSettings& settings, const json& existing)
@@ -264,14 +254,13 @@ fs::path damaged_copy_name(const fs::path& path)
     return {};
 }
 
-bool move_file(const fs::path& from, const fs::path& to, std::string& error)
+core::Result<void> move_file(const fs::path& from, const fs::path& to)
 {
-    if (auto moved = platform::move_without_replace(from, to); !moved) {
-        error = "can't move " + core::path_to_utf8(from) + " to " + core::path_to_utf8(to) + ": " + moved.error();
-        return false;
-    }
+    if (auto moved = platform::move_without_replace(from, to); !moved)
+        return core::failed("can't move " + core::path_to_utf8(from) + " to " + core::path_to_utf8(to) + ": " +
+                            moved.error());
     platform::sync_folder(to.parent_path());
-    return true;
+    return core::succeeded();
 }
 
 }  // namespace zephrakon::window

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/result/result.h"
 #include "window/shell/code_editor_choice.h"
 #include "window/shell/language_choice.h"
 
@@ -48,8 +49,8 @@ inline constexpr std::string_view kNoDataFolderError =
 
 // save_window_settings to window_prefs_path. `kept_name` (cleared first) is the full path of a
 // damaged file that was kept; it can be set on success and on failure.
-[[nodiscard]] bool write_window_prefs(const std::optional<std::filesystem::path>& data_folder,
-                                      const WindowSettings& settings, std::string& error, std::string& kept_name);
+[[nodiscard]] core::Result<void> write_window_prefs(const std::optional<std::filesystem::path>& data_folder,
+                                                    const WindowSettings& settings, std::string& kept_name);
 
 [[nodiscard]] WindowSettingsLoad read_window_settings(const std::filesystem::path& path);
 
@@ -58,10 +59,10 @@ inline constexpr std::string_view kNoDataFolderError =
 
 // Writes the settings atomically, keeping the file's other keys. A damaged file is first moved to
 // damaged_copy_name (the new file waits beside it as "<name>.new"); `kept_path` says where it went.
-// Errors: the atomic writer's, "can't keep the damaged <path>: <reason>", and "the damaged <path>
+// Refusals: the atomic writer's, "can't keep the damaged <path>: <reason>", and "the damaged <path>
 // was kept as <kept>, but the new one couldn't be put in its place: <system text>".
-[[nodiscard]] bool save_window_settings(const std::filesystem::path& path, const WindowSettings& settings,
-                                        std::filesystem::path& kept_path, std::string& error);
+[[nodiscard]] core::Result<void> save_window_settings(const std::filesystem::path& path, const WindowSettings& settings,
+                                                      std::filesystem::path& kept_path);
 
 // The file's text: `existing`'s members (when it is an object) with the settings' keys set, sorted
 // by key, indented by 2, UTF-8 unescaped (ill-formed bytes as U+FFFD), ending with a newline.
@@ -71,8 +72,8 @@ inline constexpr std::string_view kNoDataFolderError =
 // whose state can't be read counts as free). Empty when all are taken.
 [[nodiscard]] std::filesystem::path damaged_copy_name(const std::filesystem::path& path);
 
-// Moves a file, never replacing one at `to`, and flushes the folder. Error: "can't move <from> to
+// Moves a file, never replacing one at `to`, and flushes the folder. Refusal: "can't move <from> to
 // <to>: <system text>".
-[[nodiscard]] bool move_file(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error);
+[[nodiscard]] core::Result<void> move_file(const std::filesystem::path& from, const std::filesystem::path& to);
 
 }  // namespace zephrakon::window

@@ -9,10 +9,9 @@ namespace zephrakon::window {
 std::vector<std::string> remove_login_entries(const std::filesystem::path& shims_folder)
 {
     std::vector<std::string> problems;
-    std::string error;
     const auto entry = autostart_entry_path(core::ipc::instance_name());
-    if (entry && !remove_autostart_entry(*entry, error))
-        problems.push_back(error);
+    if (auto removed = entry ? remove_autostart_entry(*entry) : core::succeeded(); !removed)
+        problems.push_back(removed.error());
     if (auto removed = core::remove_from_user_path(shims_folder); !removed)
         problems.push_back(removed.error());
     return problems;

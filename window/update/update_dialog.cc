@@ -164,9 +164,8 @@ namespace {
 // Close after a failure opens the installed program again, which starts the service as it was.
 void open_program_again(const UpdateWorld& world)
 {
-    std::string error;
-    if (!world.start_program(error))
-        std::fprintf(stderr, "Zephrakon: %s\n", error.c_str());
+    if (auto started = world.start_program(); !started)
+        std::fprintf(stderr, "Zephrakon: %s\n", started.error().c_str());
 }
 
 // The setup wizard on the package, from the setup library beside the program.
@@ -191,10 +190,9 @@ int apply_update_phase(UiLanguage language, const ApplyUpdateArgs& args)
 {
     if (!args.instance.empty())
         platform::set_own_environment("ZEPHRAKON_INSTANCE", args.instance.c_str());
-    std::string error;
-    const auto world = system_update_world(core::ipc::instance_name(), error);
+    const auto world = system_update_world(core::ipc::instance_name());
     if (!world) {
-        std::fprintf(stderr, "Zephrakon: %s\n", error.c_str());
+        std::fprintf(stderr, "Zephrakon: %s\n", world.error().c_str());
         return 1;
     }
     UpdateDialogState state{language, std::make_shared<UpdateBox>(), args.package, world->places.staging_root};

@@ -133,9 +133,8 @@ bool UpdateRun::stop_everything()
         fail(text(UiTextId::zephrakons_window_didnt_close_close));
         return false;
     }
-    std::string error;
-    if (!world_.stop_service(error)) {
-        fail(text(UiTextId::zephrakons_service_didnt_stop, {error}));
+    if (auto stopped = world_.stop_service(); !stopped) {
+        fail(text(UiTextId::zephrakons_service_didnt_stop, {stopped.error()}));
         return false;
     }
     return true;
@@ -177,9 +176,8 @@ void UpdateRun::run(const std::string& package)
     if (!prepared || !stop_everything() || !install(*prepared))
         return;
     step(3);
-    std::string error;
-    if (!world_.start_program(error))
-        fail(text(UiTextId::new_zephrakon_didnt_start, {error}));
+    if (auto started = world_.start_program(); !started)
+        fail(text(UiTextId::new_zephrakon_didnt_start, {started.error()}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/result/result.h"
 #include "platform/installer/installer_messages.h"
 #include "platform/installer/installer_progress.h"
 #include "window/shell/ui_language.h"
@@ -31,8 +32,8 @@ struct UpdateWorld {
     std::function<bool()> window_running;
     // Waits between two looks at the window (100 ms in the program).
     std::function<void()> pause;
-    std::function<bool(std::string& error)> stop_service;
-    std::function<bool(std::string& error)> start_program;
+    std::function<core::Result<void>()> stop_service;
+    std::function<core::Result<void>()> start_program;
     platform::InstallPlaces places;
 };
 

@@ -5,18 +5,13 @@
 
 namespace zephrakon::window {
 
-bool start_update_run(const ApplyUpdateArgs& args, std::string& error)
+core::Result<void> start_update_run(const ApplyUpdateArgs& args)
 {
     const auto arguments = apply_update_arguments(args);
-    if (arguments.empty()) {
-        error = args.package + ": not an update package";
-        return false;
-    }
-    const auto staged = platform::stage_own_program_copy();
-    const auto started = staged ? client::start_program(*staged, arguments) : core::Result<void>(staged.refusal());
-    if (!started)
-        error = started.error();
-    return started.ok();
+    if (arguments.empty())
+        return core::failed(args.package + ": not an update package");
+    ZEPH_TRY(const auto staged, platform::stage_own_program_copy());
+    return client::start_program(staged, arguments);
 }
 
 }  // namespace zephrakon::window

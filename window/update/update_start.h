@@ -1,14 +1,13 @@
 #pragma once
 
-#include <string>
-
+#include "core/result/result.h"
 #include "window/update/update_arguments.h"
 
 // "Update now": the window program stages a copy of itself and starts it as the update run; the
 // caller then closes its window, which the run waits for.
 namespace zephrakon::window {
 
-// False with `error` when the copy can't be staged or started, or the package isn't a .zpk path.
-[[nodiscard]] bool start_update_run(const ApplyUpdateArgs& args, std::string& error);
+// Refused when the copy can't be staged or started, or the package isn't a .zpk path.
+[[nodiscard]] core::Result<void> start_update_run(const ApplyUpdateArgs& args);
 
 }  // namespace zephrakon::window

@@ -26,18 +26,14 @@ std::optional<std::filesystem::path> lock_folder()
 }
 
 // The places of the installed product (its own prefix), else the default ones.
-std::optional<platform::InstallPlaces> installed_places(std::string& error)
+core::Result<platform::InstallPlaces> installed_places()
 {
     auto places = platform::default_install_places(std::nullopt);
     const auto record =
         places ? platform::find_related_product(places->products_folder, ZEPHRAKON_UPGRADE_CODE) : std::nullopt;
     if (record && record->install_folder.has_parent_path())
         places = platform::default_install_places(record->install_folder.parent_path().parent_path());
-    if (!places) {
-        error = places.error();
-        return std::nullopt;
-    }
-    return std::move(*places);
+    return places;
 }
 
 std::optional<nlohmann::json> ask_update_status(const std::string& instance)
@@ -54,17 +50,14 @@ std::optional<nlohmann::json> ask_update_status(const std::string& instance)
 
 }  // namespace
 
-std::optional<UpdateWorld> system_update_world(const std::string& instance, std::string& error)
+core::Result<UpdateWorld> system_update_world(const std::string& instance)
 {
     const auto folder = lock_folder();
-    auto places = installed_places(error);
-    if (!folder || !places) {
-        if (error.empty())
-            error = "no folder for the update's locks";
-        return std::nullopt;
-    }
+    ZEPH_TRY(auto places, installed_places());
+    if (!folder)
+        return core::failed("no folder for the update's locks");
     UpdateWorld world;
-    world.places = *places;
+    world.places = places;
     world.update_status = [instance] { return ask_update_status(instance); };
     auto updating = std::make_shared<std::optional<platform::InstanceLock>>();
     world.take_updating_lock = [folder = *folder, instance, updating] {
@@ -77,19 +70,11 @@ std::optional<UpdateWorld> system_update_world(const std::string& instance, std:
         return probe && !*probe;
     };
     world.pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); };
-    world.stop_service = [instance](std::string& stop_error) {
-        const auto stopped = client::stop_service(instance, StopLimitMs);
-        if (!stopped)
-            stop_error = stopped.error();
-        return stopped.ok();
-    };
-    const auto program = places->install_folder / "Zephrakon";
-    world.start_program = [program, instance, updating](std::string& start_error) {
+    world.stop_service = [instance] { return client::stop_service(instance, StopLimitMs); };
+    const auto program = places.install_folder / "Zephrakon";
+    world.start_program = [program, updating] {
         updating->reset();
-        const auto started = client::start_program(program, {});
-        if (!started)
-            start_error = started.error();
-        return started.ok();
+        return client::start_program(program, {});
     };
     return world;
 }

@@ -1,5 +1,6 @@
 #include "window/wizard/templates.h"
 
+#include "core/encodings/base64_hex.h"
 #include "window/projects/project_rules.h"
 
 namespace zephrakon::window {
@@ -7,17 +8,6 @@ namespace zephrakon::window {
 namespace {
 
 constexpr int kLastNumber = 999;
-
-int hex_digit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 std::optional<TemplateInfo> template_info(client::TemplateEntry entry, UiLanguage language)
 {
@@ -69,7 +59,7 @@ std::uint32_t parse_hex_colour(const std::string& text)
         return 0;
     std::uint32_t colour = 0;
     for (std::size_t index = 1; index < text.size(); ++index) {
-        const int digit = hex_digit(text[index]);
+        const int digit = core::hex_value(text[index]);
         if (digit < 0)
             return 0;
         colour = colour * 16 + static_cast<std::uint32_t>(digit);

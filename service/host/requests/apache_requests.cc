@@ -26,23 +26,17 @@ std::optional<Refusal> file_answer(Result<std::filesystem::path> file, nlohmann:
 
 std::optional<Refusal> apache_get_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
-    const Result<ApacheSettingsView> answer = service.apache_settings->get();
-    if (!answer)
-        return answer.refusal();
-    result = apache_settings_json(*answer);
+    ZEPH_TRY(const ApacheSettingsView answer, service.apache_settings->get());
+    result = apache_settings_json(answer);
     return std::nullopt;
 }
 
 std::optional<Refusal> apache_set_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
-    const Result<ApacheSettingsChanges> changes =
-        read_apache_changes(params.is_object() ? params : nlohmann::json::object());
-    if (!changes)
-        return changes.refusal();
-    const Result<ApacheSettingsView> answer = service.apache_settings->set(*changes);
-    if (!answer)
-        return answer.refusal();
-    result = apache_settings_json(*answer);
+    ZEPH_TRY(const ApacheSettingsChanges changes,
+             read_apache_changes(params.is_object() ? params : nlohmann::json::object()));
+    ZEPH_TRY(const ApacheSettingsView answer, service.apache_settings->set(changes));
+    result = apache_settings_json(answer);
     return std::nullopt;
 }
 

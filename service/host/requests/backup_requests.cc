@@ -79,10 +79,8 @@ std::optional<Refusal> read_file_request(Service& service, const json& params, s
     file = backup_file_param(params);
     if (!file)
         return refused(codes::BadParams, "the backup must be named with its full path");
-    auto settings = service.config->read();
-    if (!settings)
-        return std::move(settings).refusal();
-    folders = Folders{*settings, settings->projects_dir ? settings->projects_dir : default_projects_dir()};
+    ZEPH_TRY(auto settings, service.config->read());
+    folders = Folders{settings, settings.projects_dir ? settings.projects_dir : default_projects_dir()};
     return std::nullopt;
 }
 
@@ -211,10 +209,8 @@ std::optional<Refusal> backup_start_request(Service& service, const json& params
             request.leave_out->push_back(folder.get<std::string>());
         }
     }
-    auto job = service.backups->backup(request);
-    if (!job)
-        return std::move(job).refusal();
-    result = {{keys::Job, *job}, {keys::File, path_to_utf8(request.to)}};
+    ZEPH_TRY(auto job, service.backups->backup(request));
+    result = {{keys::Job, job}, {keys::File, path_to_utf8(request.to)}};
     return std::nullopt;
 }
 
@@ -254,10 +250,8 @@ std::optional<Refusal> backup_restore_request(Service& service, const json& para
     request.files = protocol::optional_bool_param(params, keys::Files).value_or(true);
     request.database = protocol::optional_bool_param(params, keys::Database).value_or(true);
     request.install = protocol::optional_bool_param(params, keys::Install);
-    auto job = service.backups->restore(request);
-    if (!job)
-        return std::move(job).refusal();
-    result = {{keys::Job, *job}};
+    ZEPH_TRY(auto job, service.backups->restore(request));
+    result = {{keys::Job, job}};
     return std::nullopt;
 }
 
@@ -280,11 +274,9 @@ std::optional<Refusal> projects_from_backup_request(Service& service, const json
             return refused(codes::NotABackup, info.error());
         request.name = free_copy_name(*folders, info->name);
     }
-    auto job = service.backups->create(request);
-    if (!job)
-        return std::move(job).refusal();
+    ZEPH_TRY(auto job, service.backups->create(request));
     result = {
-        {keys::Job, *job}, {keys::Name, request.name}, {keys::Folder, path_to_utf8(request.folder / request.name)}};
+        {keys::Job, job}, {keys::Name, request.name}, {keys::Folder, path_to_utf8(request.folder / request.name)}};
     return std::nullopt;
 }
 

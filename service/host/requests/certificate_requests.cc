@@ -38,8 +38,7 @@ std::optional<Refusal> certs_ensure_ca_request(Service& service, const nlohmann:
 
 std::optional<Refusal> certs_remove_request(Service& service, const nlohmann::json&, nlohmann::json&)
 {
-    if (auto done = remove_certificate_authority(service); !done)
-        return std::move(done).refusal();
+    ZEPH_TRY_VOID(remove_certificate_authority(service));
     return std::nullopt;
 }
 

@@ -41,13 +41,9 @@ Result<std::string> series_of(const json& params)
 template <typename Answer>
 DatabaseHandlerResult answer_series(const json& params, json& result, Answer answer)
 {
-    const auto series = series_of(params);
-    if (!series)
-        return series.refusal();
-    Result<json> answered = answer(*series);
-    if (!answered)
-        return std::move(answered).refusal();
-    result = std::move(*answered);
+    ZEPH_TRY(const auto series, series_of(params));
+    ZEPH_TRY(json answered, answer(series));
+    result = std::move(answered);
     return std::nullopt;
 }
 
@@ -118,20 +114,16 @@ DatabaseHandlerResult databases_list(Service& service, const json&, json& result
 DatabaseHandlerResult databases_login(Service& service, const json& params, json& result)
 {
     const std::string name = protocol::string_param(params, keys::Name);
-    const auto login = service.databases->project_database_login(name, false);
-    if (!login)
-        return login.refusal();
-    result = login_json(*login);
-    add_env_lines(service, name, *login, result);
+    ZEPH_TRY(const auto login, service.databases->project_database_login(name, false));
+    result = login_json(login);
+    add_env_lines(service, name, login, result);
     return std::nullopt;
 }
 
 DatabaseHandlerResult shared_login(Service& service, const json&, json& result)
 {
-    const auto login = service.databases->shared_database_login();
-    if (!login)
-        return login.refusal();
-    result = login_json(*login);
+    ZEPH_TRY(const auto login, service.databases->shared_database_login());
+    result = login_json(login);
     result[std::string(keys::Prefix)] = "www_";
     return std::nullopt;
 }
@@ -139,10 +131,8 @@ DatabaseHandlerResult shared_login(Service& service, const json&, json& result)
 DatabaseHandlerResult database_get(Service& service, const json& params, json& result)
 {
     return answer_series(params, result, [&](const std::string& series) -> Result<json> {
-        auto view = service.mariadb_settings->view(series);
-        if (!view)
-            return std::move(view).refusal();
-        json answer = mariadb_series_json(*view);
+        ZEPH_TRY(auto view, service.mariadb_settings->view(series));
+        json answer = mariadb_series_json(view);
         add_series_listing(service, answer, series);
         return answer;
     });
@@ -151,16 +141,12 @@ DatabaseHandlerResult database_get(Service& service, const json& params, json& r
 DatabaseHandlerResult database_set(Service& service, const json& params, json& result)
 {
     return answer_series(params, result, [&](const std::string& series) -> Result<json> {
-        auto changes = read_mariadb_changes(params);
-        if (!changes)
-            return std::move(changes).refusal();
-        auto changed = service.mariadb_settings->change(series, *changes);
-        if (!changed)
-            return std::move(changed).refusal();
+        ZEPH_TRY(auto changes, read_mariadb_changes(params));
+        ZEPH_TRY(auto changed, service.mariadb_settings->change(series, changes));
         // The servers are brought in line with the saved settings: a new port opens here.
         service.databases->reconcile();
-        json answer = mariadb_series_json(changed->view);
-        answer[std::string(keys::Restarting)] = changed->restart && service.databases->restart_if_running(series);
+        json answer = mariadb_series_json(changed.view);
+        answer[std::string(keys::Restarting)] = changed.restart && service.databases->restart_if_running(series);
         add_series_listing(service, answer, series);
         return answer;
     });
@@ -169,8 +155,7 @@ DatabaseHandlerResult database_set(Service& service, const json& params, json& r
 DatabaseHandlerResult database_server(Service& service, const json& params, json& result)
 {
     return answer_series(params, result, [&](const std::string& series) -> Result<json> {
-        if (auto acted = service.databases->server_action(series, protocol::string_param(params, keys::Action)); !acted)
-            return std::move(acted).refusal();
+        ZEPH_TRY_VOID(service.databases->server_action(series, protocol::string_param(params, keys::Action)));
         return series_databases_json(service.databases->series_databases(series));
     });
 }
@@ -191,19 +176,15 @@ DatabaseHandlerResult database_final_ini(Service& service, const json& params, j
 DatabaseHandlerResult database_root(Service& service, const json& params, json& result)
 {
     return answer_series(params, result, [&](const std::string& series) -> Result<json> {
-        auto password = service.databases->root_password_info(series);
-        if (!password)
-            return std::move(password).refusal();
-        return json{{keys::Password, std::move(*password)}};
+        ZEPH_TRY(auto password, service.databases->root_password_info(series));
+        return json{{keys::Password, std::move(password)}};
     });
 }
 
 DatabaseHandlerResult database_root_set(Service& service, const json& params, json& result)
 {
     return answer_series(params, result, [&](const std::string& series) -> Result<json> {
-        if (auto set = service.databases->set_root_password(series, protocol::string_param(params, keys::Password));
-            !set)
-            return std::move(set).refusal();
+        ZEPH_TRY_VOID(service.databases->set_root_password(series, protocol::string_param(params, keys::Password)));
         return json::object();
     });
 }

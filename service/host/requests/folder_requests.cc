@@ -77,10 +77,8 @@ void add_clean_figures(Service& service, const CleanContext& context, std::chron
 // clean-up lock is taken.
 std::optional<Refusal> read_clean_context(Service& service, CleanContext& context)
 {
-    const auto settings = service.config->read();
-    if (!settings)
-        return settings.refusal();
-    context = clean_context(*settings);
+    ZEPH_TRY(const auto settings, service.config->read());
+    context = clean_context(settings);
     return std::nullopt;
 }
 
@@ -109,10 +107,8 @@ std::optional<Refusal> folders_get_request(Service& service, const nlohmann::jso
     CleanContext context;
     if (auto refusal = read_clean_context(service, context))
         return refusal;
-    const auto choice = service.projects_folder->choice();
-    if (!choice)
-        return choice.refusal();
-    nlohmann::json description = projects_folder_json(*choice);
+    ZEPH_TRY(const auto choice, service.projects_folder->choice());
+    nlohmann::json description = projects_folder_json(choice);
     description[keys::DataDir] = path_to_utf8(*service.data_folder);
     // One walk or clean-up at a time; the settings are read before the lock.
     const std::lock_guard scan(service.folder_scan_lock);
@@ -163,10 +159,8 @@ std::optional<Refusal> folders_set_request(Service& service, const nlohmann::jso
     std::optional<std::filesystem::path> folder;
     if (member->is_string())
         folder = utf8_to_path(member->get<std::string>());
-    auto choice = service.projects_folder->choose(folder);
-    if (!choice)
-        return std::move(choice).refusal();
-    result = projects_folder_json(*choice);
+    ZEPH_TRY(auto choice, service.projects_folder->choose(folder));
+    result = projects_folder_json(choice);
     return std::nullopt;
 }
 

@@ -38,8 +38,7 @@ Result<MariadbSeriesChanges> read_mariadb_changes(const json& params)
     // The JSON library keeps object members in byte order of their names.
     if (ini.is_object()) {
         for (const auto& [name, value] : ini.items()) {
-            if (auto done = read_text_setting(name, value, check_option_name, check_option_value, changes.ini); !done)
-                return std::move(done).refusal();
+            ZEPH_TRY_VOID(read_text_setting(name, value, check_option_name, check_option_value, changes.ini));
         }
     }
     return changes;

@@ -64,14 +64,12 @@ Result<PhpSeriesChanges> read_php_series_changes(const json& params)
     // The JSON library keeps object members in byte order of their names.
     if (extensions.is_object()) {
         for (const auto& [name, value] : extensions.items()) {
-            if (auto done = read_extension(name, value, changes); !done)
-                return std::move(done).refusal();
+            ZEPH_TRY_VOID(read_extension(name, value, changes));
         }
     }
     if (ini.is_object()) {
         for (const auto& [name, value] : ini.items()) {
-            if (auto done = read_text_setting(name, value, check_php_ini_name, check_php_ini_value, changes.ini); !done)
-                return std::move(done).refusal();
+            ZEPH_TRY_VOID(read_text_setting(name, value, check_php_ini_name, check_php_ini_value, changes.ini));
         }
     }
     return changes;
@@ -80,12 +78,9 @@ Result<PhpSeriesChanges> read_php_series_changes(const json& params)
 Result<ProjectPhpChanges> read_project_php_changes(const json& params)
 {
     ProjectPhpChanges changes;
-    if (auto done =
-            read_project_part(protocol::member_or_null(params, keys::Extensions), "extensions", changes.extensions);
-        !done)
-        return std::move(done).refusal();
-    if (auto done = read_project_part(protocol::member_or_null(params, keys::Ini), "ini", changes.ini); !done)
-        return std::move(done).refusal();
+    ZEPH_TRY_VOID(
+        read_project_part(protocol::member_or_null(params, keys::Extensions), "extensions", changes.extensions));
+    ZEPH_TRY_VOID(read_project_part(protocol::member_or_null(params, keys::Ini), "ini", changes.ini));
     return changes;
 }
 

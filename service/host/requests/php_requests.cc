@@ -69,10 +69,8 @@ std::optional<Refusal> path_result(const Result<std::filesystem::path>& file, nl
 
 std::optional<Refusal> php_get_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
-    auto view = service.php_settings->view(series_of(params));
-    if (!view)
-        return std::move(view).refusal();
-    result = php_series_json(*view);
+    ZEPH_TRY(auto view, service.php_settings->view(series_of(params)));
+    result = php_series_json(view);
     return std::nullopt;
 }
 
@@ -80,15 +78,10 @@ std::optional<Refusal> php_set_request(Service& service, const nlohmann::json& p
 {
     const std::string series = series_of(params);
     // The series is refused before anything in the changes.
-    if (auto done = PhpSettingsService::check_series(series); !done)
-        return std::move(done).refusal();
-    auto changes = read_php_series_changes(params);
-    if (!changes)
-        return std::move(changes).refusal();
-    auto view = set_php_series(service, series, *changes);
-    if (!view)
-        return std::move(view).refusal();
-    result = php_series_json(*view);
+    ZEPH_TRY_VOID(PhpSettingsService::check_series(series));
+    ZEPH_TRY(auto changes, read_php_series_changes(params));
+    ZEPH_TRY(auto view, set_php_series(service, series, changes));
+    result = php_series_json(view);
     return std::nullopt;
 }
 

@@ -49,10 +49,8 @@ std::optional<Refusal> phpmyadmin_login_request(Service& service, const json& pa
     const PhpMyAdminLoginRequest request{protocol::string_param(params, keys::Series),
                                          protocol::string_param(params, keys::Project),
                                          protocol::string_param(params, keys::Lang)};
-    const auto url = phpmyadmin_login(*service.databases, *service.phpmyadmin, address, request);
-    if (!url)
-        return url.refusal();
-    result = {{keys::Url, *url}};
+    ZEPH_TRY(const auto url, phpmyadmin_login(*service.databases, *service.phpmyadmin, address, request));
+    result = {{keys::Url, url}};
     return std::nullopt;
 }
 

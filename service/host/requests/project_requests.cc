@@ -63,10 +63,8 @@ std::optional<bool> flag_param(const nlohmann::json& params, std::string_view ke
 
 std::optional<Refusal> projects_list_request(Service& service, const nlohmann::json&, std::string& result_text)
 {
-    auto list = list_projects(service);
-    if (!list)
-        return std::move(list).refusal();
-    result_text = service.projects_answer.text(std::move(*list), project_list_json);
+    ZEPH_TRY(auto list, list_projects(service));
+    result_text = service.projects_answer.text(std::move(list), project_list_json);
     return std::nullopt;
 }
 
@@ -121,10 +119,8 @@ std::optional<Refusal> projects_use_request(Service& service, const nlohmann::js
 
 std::optional<Refusal> projects_php_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
-    const auto changes = read_project_php_changes(params);
-    if (!changes)
-        return changes.refusal();
-    auto entry = set_project_php(service, protocol::string_param(params, keys::Name), *changes);
+    ZEPH_TRY(const auto changes, read_project_php_changes(params));
+    auto entry = set_project_php(service, protocol::string_param(params, keys::Name), changes);
     return answer(entry, project_status_json, result);
 }
 
@@ -132,8 +128,7 @@ std::optional<Refusal> projects_log_request(Service& service, const nlohmann::js
 {
     const std::string name = protocol::string_param(params, keys::Name);
     if (name != SharedSiteName) {
-        if (auto known = service.projects->project_folder(name); !known)
-            return std::move(known).refusal();
+        ZEPH_TRY_VOID(service.projects->project_folder(name));
     }
     unsigned count = kDefaultLogLines;
     if (const auto lines = uint64_member(params, keys::Lines))

@@ -91,10 +91,9 @@ std::optional<Refusal> runtimes_list_request(Service& service, const json& param
 
 std::optional<Refusal> runtimes_install_request(Service& service, const json& params, json& result)
 {
-    auto job = service.runtimes->start_job(string_param(params, keys::Name), string_param(params, keys::Version));
-    if (!job)
-        return std::move(job).refusal();
-    result[keys::Job] = *job;
+    ZEPH_TRY(auto job,
+             service.runtimes->start_job(string_param(params, keys::Name), string_param(params, keys::Version)));
+    result[keys::Job] = job;
     return std::nullopt;
 }
 
@@ -103,13 +102,11 @@ std::optional<Refusal> runtimes_remove_request(Service& service, const json& par
     const std::string name = string_param(params, keys::Name);
     const std::string version = string_param(params, keys::Version);
     if (service.runtime_defaults && service.data_folder) {
-        const auto users = installed_runtime_users(service);
-        if (!users)
-            return users.refusal();
+        ZEPH_TRY(const auto users, installed_runtime_users(service));
         // The users are those of the folder that would go; what isn't installed has none and is
         // refused by the removal itself.
         if (const auto folder = service.runtimes->install_to_remove(name, version)) {
-            const std::vector<std::string> used = users_of(*users, name, path_to_utf8(folder->filename()));
+            const std::vector<std::string> used = users_of(users, name, path_to_utf8(folder->filename()));
             if (!used.empty())
                 return refused(codes::InUse,
                                name + " " + version + " is used by " + user_list(used) +
@@ -120,8 +117,7 @@ std::optional<Refusal> runtimes_remove_request(Service& service, const json& par
     std::optional<VersionHold> version_hold;
     if (name == "mariadb" && service.databases)
         version_hold.emplace(service.databases->hold_version(version));
-    if (auto removed = service.runtimes->remove(name, version); !removed)
-        return std::move(removed).refusal();
+    ZEPH_TRY_VOID(service.runtimes->remove(name, version));
     return std::nullopt;
 }
 
@@ -135,10 +131,8 @@ std::optional<Refusal> runtimes_default_request(Service& service, const json& pa
         series = *text;
     else if (given != nullptr && !given->is_null())
         return refused(codes::BadParams, R"("series" is a version such as "8.5", or null)");
-    auto defaults = service.runtime_defaults->set(string_param(params, keys::Name), series);
-    if (!defaults)
-        return std::move(defaults).refusal();
-    result[keys::Defaults] = defaults_json(*defaults);
+    ZEPH_TRY(auto defaults, service.runtime_defaults->set(string_param(params, keys::Name), series));
+    result[keys::Defaults] = defaults_json(defaults);
     return std::nullopt;
 }
 

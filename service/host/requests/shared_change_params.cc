@@ -88,8 +88,7 @@ Result<SharedSitesChanges> read_shared_changes(const json& params)
     for (const auto& [name, value] : params.items()) {
         if (name == keys::Folders)
             continue;
-        if (auto done = read_member(name, value, changes); !done)
-            return std::move(done).refusal();
+        ZEPH_TRY_VOID(read_member(name, value, changes));
     }
     return changes;
 }

@@ -66,22 +66,16 @@ nlohmann::json shared_sites_json(const SharedSitesView& view)
 
 std::optional<Refusal> shared_get_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
-    auto state = shared_sites(service, folder_listing(params));
-    if (!state)
-        return std::move(state).refusal();
-    result = state_json(*state);
+    ZEPH_TRY(auto state, shared_sites(service, folder_listing(params)));
+    result = state_json(state);
     return std::nullopt;
 }
 
 std::optional<Refusal> shared_set_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
-    auto changes = read_shared_changes(params);
-    if (!changes)
-        return std::move(changes).refusal();
-    auto state = set_shared_sites(service, *changes, folder_listing(params));
-    if (!state)
-        return std::move(state).refusal();
-    result = state_json(*state);
+    ZEPH_TRY(auto changes, read_shared_changes(params));
+    ZEPH_TRY(auto state, set_shared_sites(service, changes, folder_listing(params)));
+    result = state_json(state);
     return std::nullopt;
 }
 

@@ -76,10 +76,8 @@ std::optional<Refusal> projects_create_request(Service& service, const json& par
     request.parent = utf8_to_path(parent);
     if (auto refusal = read_versions(params, request))
         return refusal;
-    auto job = service.templates->create(request);
-    if (!job)
-        return std::move(job).refusal();
-    result = {{keys::Job, *job}};
+    ZEPH_TRY(auto job, service.templates->create(request));
+    result = {{keys::Job, job}};
     return std::nullopt;
 }
 

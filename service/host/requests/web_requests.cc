@@ -23,22 +23,16 @@ std::optional<Refusal> web_reload_request(Service& service, const nlohmann::json
 
 std::optional<Refusal> web_settings_get_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
-    const Result<WebSettingsView> answer = service.web_settings->read_web_settings();
-    if (!answer)
-        return answer.refusal();
-    result = web_settings_json(*answer);
+    ZEPH_TRY(const WebSettingsView answer, service.web_settings->read_web_settings());
+    result = web_settings_json(answer);
     return std::nullopt;
 }
 
 std::optional<Refusal> web_settings_set_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
-    const Result<WebSettingsChanges> changes = read_web_changes(params);
-    if (!changes)
-        return changes.refusal();
-    const Result<WebSettingsView> answer = service.web_settings->set(*changes);
-    if (!answer)
-        return answer.refusal();
-    result = web_settings_json(*answer);
+    ZEPH_TRY(const WebSettingsChanges changes, read_web_changes(params));
+    ZEPH_TRY(const WebSettingsView answer, service.web_settings->set(changes));
+    result = web_settings_json(answer);
     return std::nullopt;
 }
 

@@ -18,10 +18,8 @@ constexpr auto kInstallPoll = std::chrono::milliseconds(500);
 
 Result<ProjectTemplate> lookup_template(Service& service, const std::string& id)
 {
-    auto templates = service.runtimes->templates(false);
-    if (!templates)
-        return std::move(templates).refusal();
-    for (ProjectTemplate& project_template : *templates)
+    ZEPH_TRY(auto templates, service.runtimes->templates(false));
+    for (ProjectTemplate& project_template : templates)
         if (project_template.id == id)
             return std::move(project_template);
     return failed("the runtime list has no template called " + id);

@@ -22,12 +22,10 @@ Result<std::optional<CaDescription>> ca_status(CertificateService* certificates)
 {
     if (certificates == nullptr)
         return std::optional<CaDescription>();
-    const Result<std::optional<CaRecord>> ca = certificates->load_ca();
+    ZEPH_TRY(const std::optional<CaRecord> ca, certificates->load_ca());
     if (!ca)
-        return ca.refusal();
-    if (!*ca)
         return std::optional<CaDescription>();
-    CaDescription description = ca_description(**ca, *certificates);
+    CaDescription description = ca_description(*ca, *certificates);
     if (const Result<std::filesystem::path> viewer = certificates->write_ca_crt())
         description.viewer = *viewer;
     return std::optional<CaDescription>(std::move(description));

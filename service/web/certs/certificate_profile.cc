@@ -10,8 +10,7 @@ using namespace core;
 Result<std::vector<std::uint8_t>> random_serial()
 {
     std::vector<std::uint8_t> serial(16);
-    if (auto filled = random_bytes(serial); !filled)
-        return std::move(filled).refusal();
+    ZEPH_TRY_VOID(random_bytes(serial));
     serial[0] = static_cast<std::uint8_t>((serial[0] & 0x7E) | 0x01);
     return serial;
 }

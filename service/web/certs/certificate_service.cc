@@ -106,32 +106,25 @@ Result<CaRecord> CertificateService::ensure_ca_locked()
 
 Result<CaRecord> CertificateService::create_ca()
 {
-    auto key = make_p256_key();
-    if (!key)
-        return std::move(key).refusal();
-    auto serial = certificate_profile::random_serial();
-    if (!serial)
-        return std::move(serial).refusal();
+    ZEPH_TRY(auto key, make_p256_key());
+    ZEPH_TRY(auto serial, certificate_profile::random_serial());
     std::vector<std::uint8_t> name_bytes(4);
-    if (auto filled = random_bytes(name_bytes); !filled)
-        return std::move(filled).refusal();
+    ZEPH_TRY_VOID(random_bytes(name_bytes));
     std::string common_name = "Zephrakon local CA " + hex_encode(name_bytes);
     std::int64_t time = now();
 
     CertificateRequest request;
     request.is_host = false;
-    request.serial = std::move(*serial);
+    request.serial = std::move(serial);
     request.issuer = build_name(common_name, Organization);
     request.subject = request.issuer;
     request.not_before = time - certificate_profile::BackdateSeconds;
     request.not_after = request.not_before + CaLifetime;
-    request.subject_key = key->public_point();
+    request.subject_key = key.public_point();
     request.issuer_key = request.subject_key;
-    auto der = sign_certificate(request, *key);
-    if (!der)
-        return std::move(der).refusal();
+    ZEPH_TRY(auto der, sign_certificate(request, key));
 
-    std::vector<std::uint8_t> plain = key_to_bytes(*key);
+    std::vector<std::uint8_t> plain = key_to_bytes(key);
     auto blob = protect_ca_key(plain);
     secure_wipe_bytes(plain);
     if (!blob)
@@ -139,7 +132,7 @@ Result<CaRecord> CertificateService::create_ca()
 
     CaRecord record;
     record.path = ca_pem_file();
-    record.der = std::move(*der);
+    record.der = std::move(der);
     record.fingerprint = hex_encode(sha256(record.der));
     record.common_name = common_name;
     record.not_after = request.not_after;
@@ -156,8 +149,7 @@ Result<CaRecord> CertificateService::create_ca()
     // for a whole one.
     std::error_code ignored;
     std::filesystem::remove(ca_json_file(), ignored);
-    if (auto made = certificate_profile::make_private_folder(certs_folder_); !made)
-        return std::move(made).refusal();
+    ZEPH_TRY_VOID(certificate_profile::make_private_folder(certs_folder_));
     auto written = write_sensitive_file(ca_key_file(), as_text(*blob));
     if (written)
         written = write_text_file(record.path, pem_encode(CertificateLabel, record.der));
@@ -186,17 +178,14 @@ Result<P256Key> CertificateService::load_ca_key() const
 
 Result<std::filesystem::path> CertificateService::write_ca_crt() const
 {
-    auto record = load_ca();
+    ZEPH_TRY(auto record, load_ca());
     if (!record)
-        return std::move(record).refusal();
-    if (!*record)
         return failed("there's no Zephrakon certificate authority yet");
-    std::string text = pem_encode(CertificateLabel, (*record)->der);
+    std::string text = pem_encode(CertificateLabel, record->der);
     std::filesystem::path crt = certs_folder_ / "ca.crt";
     auto existing = read_file_limited(crt, text.size() + 1);
     if (!existing || *existing != text) {
-        if (auto written = write_text_file(crt, text); !written)
-            return std::move(written).refusal();
+        ZEPH_TRY_VOID(write_text_file(crt, text));
     }
     return crt;
 }

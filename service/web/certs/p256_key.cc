@@ -26,8 +26,7 @@ Result<P256Key> make_p256_key()
 {
     P256Key key;
     std::array<std::uint8_t, 64> point{};
-    if (auto made = platform::generate_p256_key(key.d, point); !made)
-        return std::move(made).refusal();
+    ZEPH_TRY_VOID(platform::generate_p256_key(key.d, point));
     std::copy(point.begin(), point.begin() + 32, key.x.begin());
     std::copy(point.begin() + 32, point.end(), key.y.begin());
     return key;

@@ -70,10 +70,8 @@ std::optional<std::int64_t> reusable_until(const SitePaths& paths, const HostRec
 Result<SiteCertificate> CertificateService::ensure_site_certificate(std::string_view stem, std::string_view host)
 {
     std::lock_guard guard(lock_);
-    auto ca = ensure_ca_locked();
-    if (!ca)
-        return std::move(ca).refusal();
-    return site_certificate_locked(*ca, stem, host);
+    ZEPH_TRY(auto ca, ensure_ca_locked());
+    return site_certificate_locked(ca, stem, host);
 }
 
 std::vector<Result<SiteCertificate>> CertificateService::project_certificates(const std::vector<std::string>& names)
@@ -137,37 +135,29 @@ Result<SiteCertificate> CertificateService::site_certificate_locked(const CaReco
             return SiteCertificate{paths.pem, paths.key, *until, false};
     }
 
-    auto ca_key = load_ca_key();
-    if (!ca_key)
-        return std::move(ca_key).refusal();
+    ZEPH_TRY(auto ca_key, load_ca_key());
     auto ca_json = read_schema_json(ca_json_file());
     if (!ca_json ||
-        core::text_or_empty(*ca_json, protocol::keys::KeyId) != hex_encode(key_identifier(ca_key->public_point())))
+        core::text_or_empty(*ca_json, protocol::keys::KeyId) != hex_encode(key_identifier(ca_key.public_point())))
         return failed(
             "the Zephrakon certificate authority's key doesn't match its certificate; remove it with: zeph untrust");
 
-    auto host_key = make_p256_key();
-    if (!host_key)
-        return std::move(host_key).refusal();
-    auto serial = certificate_profile::random_serial();
-    if (!serial)
-        return std::move(serial).refusal();
+    ZEPH_TRY(auto host_key, make_p256_key());
+    ZEPH_TRY(auto serial, certificate_profile::random_serial());
     std::int64_t time = now();
 
     CertificateRequest request;
-    request.serial = std::move(*serial);
+    request.serial = std::move(serial);
     request.issuer = build_name(ca.common_name, Organization);
     request.subject = build_name(host, Organization);
     request.not_before = time - certificate_profile::BackdateSeconds;
     request.not_after = std::min(time + HostLifetime, ca.not_after);
-    request.subject_key = host_key->public_point();
-    request.issuer_key = ca_key->public_point();
+    request.subject_key = host_key.public_point();
+    request.issuer_key = ca_key.public_point();
     request.dns_names = {std::string(host)};
-    auto der = sign_certificate(request, *ca_key);
-    if (!der)
-        return std::move(der).refusal();
+    ZEPH_TRY(auto der, sign_certificate(request, ca_key));
 
-    DerBytes key_der = encode_private_key(*host_key);
+    DerBytes key_der = encode_private_key(host_key);
     std::string key_pem = pem_encode(PrivateKeyLabel, key_der);
     secure_wipe_bytes(key_der);
 
@@ -183,7 +173,7 @@ Result<SiteCertificate> CertificateService::site_certificate_locked(const CaReco
     if (written)
         written = write_sensitive_file(paths.key, key_pem);
     if (written)
-        written = write_text_file(paths.pem, pem_encode(CertificateLabel, *der) + pem_encode(CertificateLabel, ca.der));
+        written = write_text_file(paths.pem, pem_encode(CertificateLabel, der) + pem_encode(CertificateLabel, ca.der));
     if (written)
         written = write_text_file(paths.json, json.dump(2) + "\n");
     secure_wipe_bytes(key_pem);

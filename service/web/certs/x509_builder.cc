@@ -159,11 +159,9 @@ DerBytes build_tbs_certificate(const CertificateRequest& request)
 Result<DerBytes> sign_certificate(const CertificateRequest& request, const P256Key& key)
 {
     DerBytes tbs = build_tbs_certificate(request);
-    auto signature = sign_p256(key, tbs);
-    if (!signature)
-        return std::move(signature).refusal();
-    std::span<const std::uint8_t> r(signature->data(), 32);
-    std::span<const std::uint8_t> s(signature->data() + 32, 32);
+    ZEPH_TRY(auto signature, sign_p256(key, tbs));
+    std::span<const std::uint8_t> r(signature.data(), 32);
+    std::span<const std::uint8_t> s(signature.data() + 32, 32);
     DerBytes signature_value = der_sequence({der_integer(r), der_integer(s)});
     return der_sequence({std::move(tbs), signature_algorithm(), der_bit_string(signature_value, 0)});
 }

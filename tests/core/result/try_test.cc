@@ -43,9 +43,9 @@ Refusal disk_full()
 // Two value steps and a void one between them: the sum of the values, or the first refusal.
 Result<int> chain(Steps& steps, int failing)
 {
-    const int first = TRY(steps.number("first", failing == 1 ? std::optional(disk_full()) : std::nullopt));
-    TRY(steps.nothing("second", failing == 2 ? std::optional(disk_full()) : std::nullopt));
-    const int third = TRY(steps.number("third", failing == 3 ? std::optional(disk_full()) : std::nullopt));
+    ZEPH_TRY(const int first, steps.number("first", failing == 1 ? std::optional(disk_full()) : std::nullopt));
+    ZEPH_TRY_VOID(steps.nothing("second", failing == 2 ? std::optional(disk_full()) : std::nullopt));
+    ZEPH_TRY(const int third, steps.number("third", failing == 3 ? std::optional(disk_full()) : std::nullopt));
     return first * 10 + third;
 }
 
@@ -88,7 +88,7 @@ Result<std::unique_ptr<std::string>> owned(bool fails)
 
 Result<std::size_t> owned_length(bool fails)
 {
-    std::unique_ptr<std::string> text = TRY(owned(fails));
+    ZEPH_TRY(std::unique_ptr<std::string> text, owned(fails));
     return text->size();
 }
 
@@ -107,7 +107,7 @@ TEST(TryTest, MovesAMoveOnlyValueOut)
 // A handler's shape: nothing on success, the refusal otherwise.
 std::optional<Refusal> handle(Steps& steps, bool fails)
 {
-    TRY(steps.nothing("handled", fails ? std::optional(disk_full()) : std::nullopt));
+    ZEPH_TRY_VOID(steps.nothing("handled", fails ? std::optional(disk_full()) : std::nullopt));
     return std::nullopt;
 }
 
@@ -121,25 +121,37 @@ TEST(TryTest, ReturnsIntoAnOptionalRefusal)
     EXPECT_EQ(refusal->cause, std::errc::no_space_on_device);
 }
 
-Result<int> counted(int& calls)
+Result<int> counted(int& calls, bool fails)
 {
     ++calls;
-    return calls;
+    if (fails)
+        return failed("can't count");
+    return calls * 10;
 }
 
-Result<int> summed(int& calls)
+// Into a variable that already holds a value, as a member is filled from its maker; a void step
+// that drops a value; and a branch without braces, where ZEPH_TRY_VOID stands as one statement.
+Result<void> fill(int& into, int& calls, bool fails)
 {
-    const int sum = TRY(counted(calls)) + TRY(counted(calls));
-    return sum;
+    if (calls == 0)
+        ZEPH_TRY_VOID(counted(calls, false));
+    ZEPH_TRY(into, counted(calls, fails));
+    return succeeded();
 }
 
-TEST(TryTest, EvaluatesEachCallOnceInOneExpression)
+TEST(TryTest, AssignsAnExistingVariableOnlyOnSuccessAndEvaluatesEachCallOnce)
 {
+    int into = -1;
     int calls = 0;
-    const Result<int> sum = summed(calls);
+    ASSERT_TRUE(fill(into, calls, false).ok());
     EXPECT_EQ(calls, 2);
-    ASSERT_TRUE(sum.ok());
-    EXPECT_EQ(*sum, 3);
+    EXPECT_EQ(into, 20);
+
+    const Result<void> refused_fill = fill(into, calls, true);
+    ASSERT_FALSE(refused_fill.ok());
+    EXPECT_EQ(refused_fill.error(), "can't count");
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(into, 20);
 }
 
 }  // namespace

@@ -187,14 +187,8 @@ TEST_F(AppRunnerTest, AStopDuringASetUpStepEndsItAtOnceAndLeavesNoProcess)
     std::shared_ptr<AppRunner> runner = runner_for(app);
     ASSERT_TRUE(runner);
 
-    std::string reason;
-    bool started = true;
-    std::thread start([&] {
-        const core::Result<void> result = runner->ensure_started();
-        started = result.ok();
-        if (!result)
-            reason = result.error();
-    });
+    core::Result<void> started = core::succeeded();
+    std::thread start([&] { started = runner->ensure_started(); });
     int pid = 0;
     ASSERT_TRUE(wait_until(
         [&] {
@@ -207,8 +201,8 @@ TEST_F(AppRunnerTest, AStopDuringASetUpStepEndsItAtOnceAndLeavesNoProcess)
     runner->stop();
     start.join();
     EXPECT_LT(std::chrono::steady_clock::now() - stopped_at, 1s);
-    EXPECT_FALSE(started);
-    EXPECT_EQ(reason, "the project was turned off");
+    ASSERT_FALSE(started);
+    EXPECT_EQ(started.error(), "the project was turned off");
     EXPECT_FALSE(process_exists(pid));
     EXPECT_EQ(runner->state(), AppState::sleeping);
     EXPECT_NE(log().find("--- Zephrakon: npm install\n"), std::string::npos);
@@ -250,21 +244,15 @@ TEST_F(AppRunnerTest, ASettingsChangeDuringAStartEndsItAndTheNextConnectionStart
                   "exec /usr/bin/python3 -m http.server \"$PORT\" --bind 127.0.0.1\n");
     std::shared_ptr<AppRunner> runner = runner_for(spec("exec /bin/sh hold.sh"));
     ASSERT_TRUE(runner);
-    std::string reason;
-    bool started = true;
-    std::thread start([&] {
-        const core::Result<void> result = runner->ensure_started();
-        started = result.ok();
-        if (!result)
-            reason = result.error();
-    });
+    core::Result<void> started = core::succeeded();
+    std::thread start([&] { started = runner->ensure_started(); });
     ASSERT_TRUE(wait_until([&] { return log().find("waiting\n") != std::string::npos; }, 20s)) << log();
     EXPECT_EQ(runner->state(), AppState::starting);
     runner->update(spec(kHttpServer));
     project.write("go", "");
     start.join();
-    EXPECT_FALSE(started);
-    EXPECT_EQ(reason, "the project's settings changed while it was starting; reload the page");
+    ASSERT_FALSE(started);
+    EXPECT_EQ(started.error(), "the project's settings changed while it was starting; reload the page");
     EXPECT_EQ(runner->state(), AppState::sleeping);
 
     const core::Result<void> again = runner->ensure_started();

@@ -55,8 +55,7 @@ struct FakeRegistry {
         core::Result<AppConfig> edit_config(const ConfigChange& change) override
         {
             AppConfig copy = registry_.config;
-            if (core::Result<void> changed = change(copy); !changed)
-                return std::move(changed).refusal();
+            ZEPH_TRY_VOID(change(copy));
             registry_.config = copy;
             ++registry_.saves;
             return registry_.config;
@@ -80,10 +79,8 @@ WebSiteStatus served_by(const std::string& app)
 // The request's changes read as apache.set reads them, then set.
 core::Result<ApacheSettingsView> set_changes(ApacheSettingsService& service, const nlohmann::json& changes)
 {
-    const core::Result<ApacheSettingsChanges> read = read_apache_changes(changes);
-    if (!read)
-        return read.refusal();
-    return service.set(*read);
+    ZEPH_TRY(const ApacheSettingsChanges read, read_apache_changes(changes));
+    return service.set(read);
 }
 
 // The answer as the requests write it.

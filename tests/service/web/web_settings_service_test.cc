@@ -46,8 +46,7 @@ struct FakeRegistry {
         core::Result<AppConfig> edit_config(const ConfigChange& change) override
         {
             AppConfig copy = registry_.config;
-            if (core::Result<void> changed = change(copy); !changed)
-                return std::move(changed).refusal();
+            ZEPH_TRY_VOID(change(copy));
             registry_.config = copy;
             ++registry_.saves;
             return registry_.config;
@@ -63,10 +62,8 @@ struct FakeRegistry {
 // The request's changes read as web.settings.set reads them, then set.
 core::Result<WebSettingsView> set_changes(WebSettingsService& service, const nlohmann::json& changes)
 {
-    const core::Result<WebSettingsChanges> read = read_web_changes(changes);
-    if (!read)
-        return read.refusal();
-    return service.set(*read);
+    ZEPH_TRY(const WebSettingsChanges read, read_web_changes(changes));
+    return service.set(read);
 }
 
 // The answer as the requests write it.

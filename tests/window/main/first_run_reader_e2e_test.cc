@@ -15,7 +15,6 @@
 #include "tests/support/refusal_kept.h"
 #include "tests/support/runtime_feed.h"
 #include "tests/support/service_process.h"
-#include "tests/support/shell_command.h"
 #include "tests/support/unique_instance.h"
 #include "tests/window/main/window_service_test.h"
 #include "window/main/main_window.h"
@@ -154,14 +153,7 @@ TEST_F(FirstRunReaderTest, TheUpdateBarIsReadWhileItDownloadsAndWhenReady)
 {
     // A package big enough for the bar to show its progress for a few seconds at the feed's rate.
     const fs::path package = temp_.path() / "Zephrakon-0.2.0-x64.zpk";
-    auto packed = test::run_shell_command(
-        "python3 -c 'import json, os, sys, zipfile\n"
-        "with zipfile.ZipFile(sys.argv[1], \"w\") as z:\n"
-        "    z.writestr(\"manifest.json\", json.dumps({\"product\": \"Zephrakon\", \"version\": \"0.2.0\", "
-        "\"platform\": \"linux-x86_64\", \"files\": []}))\n"
-        "    z.writestr(\"padding\", os.urandom(900000))' " +
-        test::shell_quote(package.string()));
-    ASSERT_EQ(packed.exit_code, 0) << packed.output;
+    ASSERT_TRUE(test::write_update_package(package, "0.2.0"));
     test::RuntimeFeed::Options options;
     options.runtimes = "nginx";
     options.app_version = "0.2.0";
@@ -173,7 +165,7 @@ TEST_F(FirstRunReaderTest, TheUpdateBarIsReadWhileItDownloadsAndWhenReady)
     settings.first_run_done = true;
     std::string error;
     std::string kept;
-    ASSERT_TRUE(write_window_prefs(data(), settings, error, kept)) << error;
+    ASSERT_TRUE(test::kept(write_window_prefs(data(), settings, kept), error)) << error;
     open_window();
     ASSERT_TRUE(loop_->run_until(
         [this] {

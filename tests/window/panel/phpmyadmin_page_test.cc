@@ -45,10 +45,8 @@ TEST(PhpmyadminPage, OnlyAPhpmyadminAddressWithAPortInRangeIsTaken)
 TEST(PhpmyadminPage, ThePageIsTheUsersOwnAndForwardsToTheAddress)
 {
     test::TempFolder temp;
-    std::string error;
-    auto page =
-        write_signon_page(temp.path() / "run", "https://phpmyadmin.localhost:8443/s.php?token=t1&lang=en", error);
-    ASSERT_TRUE(page) << error;
+    auto page = write_signon_page(temp.path() / "run", "https://phpmyadmin.localhost:8443/s.php?token=t1&lang=en");
+    ASSERT_TRUE(page) << page.error();
     struct stat status { };
     ASSERT_EQ(::stat(page->c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600U);
@@ -58,7 +56,7 @@ TEST(PhpmyadminPage, ThePageIsTheUsersOwnAndForwardsToTheAddress)
               std::string::npos)
         << text;
     // The next sign-on replaces it: no older token stays behind.
-    auto again = write_signon_page(temp.path() / "run", "https://phpmyadmin.localhost:8443/s.php?token=t2", error);
+    auto again = write_signon_page(temp.path() / "run", "https://phpmyadmin.localhost:8443/s.php?token=t2");
     ASSERT_TRUE(again);
     EXPECT_EQ(*again, *page);
     EXPECT_EQ(test::read_text(*page).find("t1"), std::string::npos);
@@ -70,13 +68,13 @@ TEST(PhpmyadminPage, TheBrowserIsHandedThePageNeverTheToken)
 {
     test::TempFolder temp;
     std::vector<std::string> opened;
-    auto open = [&](std::string_view address, std::string&) {
+    auto open = [&](std::string_view address) -> core::Result<void> {
         opened.emplace_back(address);
-        return true;
+        return core::succeeded();
     };
-    std::string error;
     const std::string address = "https://phpmyadmin.localhost:8443/zephrakon-signon.php?token=SECRET123&lang=en";
-    ASSERT_TRUE(hand_over_signon(address, temp.path() / "run", open, error)) << error;
+    const core::Result<void> handed = hand_over_signon(address, temp.path() / "run", open);
+    ASSERT_TRUE(handed) << handed.error();
     ASSERT_EQ(opened.size(), 1U);
     EXPECT_EQ(opened[0], "file://" + (temp.path() / "run" / "phpmyadmin-signon.html").string());
     EXPECT_EQ(opened[0].find("SECRET123"), std::string::npos);
@@ -84,17 +82,16 @@ TEST(PhpmyadminPage, TheBrowserIsHandedThePageNeverTheToken)
               std::string::npos);
     // An address with a port out of range is neither written nor opened.
     opened.clear();
-    EXPECT_FALSE(hand_over_signon("https://phpmyadmin.localhost:99999/zephrakon-signon.php?token=SECRET123",
-                                  temp.path() / "other", open, error));
-    EXPECT_EQ(error, "the service gave no phpMyAdmin address");
+    const core::Result<void> out_of_range = hand_over_signon(
+        "https://phpmyadmin.localhost:99999/zephrakon-signon.php?token=SECRET123", temp.path() / "other", open);
+    ASSERT_FALSE(out_of_range);
+    EXPECT_EQ(out_of_range.error(), "the service gave no phpMyAdmin address");
     EXPECT_TRUE(opened.empty());
     EXPECT_FALSE(std::filesystem::exists(temp.path() / "other"));
-    auto refuse = [](std::string_view, std::string& why) {
-        why = "xdg-open wasn't found";
-        return false;
-    };
-    EXPECT_FALSE(hand_over_signon(address, temp.path() / "run", refuse, error));
-    EXPECT_EQ(error, "xdg-open wasn't found");
+    auto refuse = [](std::string_view) -> core::Result<void> { return core::failed("xdg-open wasn't found"); };
+    const core::Result<void> refused = hand_over_signon(address, temp.path() / "run", refuse);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), "xdg-open wasn't found");
 }
 
 }  // namespace

@@ -139,9 +139,9 @@ TEST(GeneralPage, AnEntryTheDesktopSwitchedOffShowsOffAndTurningItOnWritesItAnew
         ASSERT_TRUE(element.toggled.has_value());
         EXPECT_FALSE(*element.toggled);
         page.command(item(item_kind::general_start));
-        std::string error;
-        auto written = run_entry_read(error);
-        ASSERT_TRUE(written.has_value()) << error;
+        auto written = run_entry_read();
+        ASSERT_TRUE(written) << written.error();
+        ASSERT_TRUE(written->has_value());
         EXPECT_TRUE(page.held_entry().has_value());
         page.command(item(item_kind::general_start));
         EXPECT_FALSE(fs::exists(temp.path() / "autostart" / "zephrakon.desktop"));

@@ -87,16 +87,23 @@ class AutostartFile : public ::testing::Test {
 protected:
     fs::path entry() const { return folder_ / "autostart/zephrakon.desktop"; }
 
+    // The entry as read, or a failure that names the refusal.
+    std::optional<RunEntry> read_entry() const
+    {
+        core::Result<std::optional<RunEntry>> read = read_autostart_entry(entry());
+        EXPECT_TRUE(read) << read.error();
+        return read ? *read : std::nullopt;
+    }
+
     test::TempFolder folder_;
 };
 
 TEST_F(AutostartFile, WrittenReadAndRemoved)
 {
-    std::string error;
-    EXPECT_EQ(read_autostart_entry(entry(), error), std::nullopt);
-    EXPECT_EQ(error, "");
+    EXPECT_EQ(read_entry(), std::nullopt);
 
-    ASSERT_TRUE(write_autostart_entry(entry(), "/opt/z/Zephrakon", true, "zephrakond-dev", error)) << error;
+    const core::Result<void> written = write_autostart_entry(entry(), "/opt/z/Zephrakon", true, "zephrakond-dev");
+    ASSERT_TRUE(written) << written.error();
     EXPECT_EQ(test::read_text(entry()),
               "[Desktop Entry]\n"
               "Type=Application\n"
@@ -105,23 +112,25 @@ TEST_F(AutostartFile, WrittenReadAndRemoved)
               "Exec=\"/opt/z/Zephrakon\" --tray --instance dev\n"
               "Terminal=false\n"
               "X-GNOME-Autostart-enabled=true\n");
-    EXPECT_EQ(read_autostart_entry(entry(), error), (RunEntry{"/opt/z/Zephrakon", true, "dev"}));
+    EXPECT_EQ(read_entry(), (RunEntry{"/opt/z/Zephrakon", true, "dev"}));
 
-    ASSERT_TRUE(write_autostart_entry(entry(), "/opt/z/Zephrakon", false, "zephrakond", error)) << error;
-    EXPECT_EQ(read_autostart_entry(entry(), error), (RunEntry{"/opt/z/Zephrakon", false, ""}));
+    const core::Result<void> again = write_autostart_entry(entry(), "/opt/z/Zephrakon", false, "zephrakond");
+    ASSERT_TRUE(again) << again.error();
+    EXPECT_EQ(read_entry(), (RunEntry{"/opt/z/Zephrakon", false, ""}));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "autostart"), fs::directory_iterator()), 1);
 
-    ASSERT_TRUE(remove_autostart_entry(entry(), error)) << error;
+    const core::Result<void> removed = remove_autostart_entry(entry());
+    ASSERT_TRUE(removed) << removed.error();
     EXPECT_FALSE(fs::exists(entry()));
-    EXPECT_TRUE(remove_autostart_entry(entry(), error)) << "removing an entry that isn't there";
+    EXPECT_TRUE(remove_autostart_entry(entry())) << "removing an entry that isn't there";
 }
 
 TEST_F(AutostartFile, UnwritablePathChangesNothing)
 {
     folder_.write("autostart/zephrakon.desktop", "[Desktop Entry]\nExec=/old\n");
-    std::string error;
-    EXPECT_FALSE(write_autostart_entry(entry(), "relative/Zephrakon", true, "zephrakond", error));
-    EXPECT_EQ(error, "Zephrakon's path can't be written in the autostart entry");
+    const core::Result<void> written = write_autostart_entry(entry(), "relative/Zephrakon", true, "zephrakond");
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.error(), "Zephrakon's path can't be written in the autostart entry");
     EXPECT_EQ(test::read_text(entry()), "[Desktop Entry]\nExec=/old\n");
 }
 
@@ -147,18 +156,16 @@ TEST_F(AutostartFile, EntriesAsTheDesktopLeavesThem)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         folder_.write("autostart/zephrakon.desktop", row.text);
-        std::string error;
-        EXPECT_EQ(read_autostart_entry(entry(), error), row.expected);
-        EXPECT_EQ(error, "");
+        EXPECT_EQ(read_entry(), row.expected);
     }
 }
 
 TEST_F(AutostartFile, UnreadableEntryGivesAnError)
 {
     fs::create_directories(entry());
-    std::string error;
-    EXPECT_EQ(read_autostart_entry(entry(), error), std::nullopt);
-    EXPECT_EQ(error, "can't read " + entry().string());
+    const core::Result<std::optional<RunEntry>> read = read_autostart_entry(entry());
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error(), "can't read " + entry().string());
 }
 
 TEST_F(AutostartFile, TheRunningProgramsEntry)
@@ -169,24 +176,28 @@ TEST_F(AutostartFile, TheRunningProgramsEntry)
     EXPECT_EQ(autostart_entry_path("zephrakond-dev"), folder_ / "autostart/zephrakon-dev.desktop");
     EXPECT_EQ(autostart_entry_path("zephrakond"), folder_ / "autostart/zephrakon.desktop");
 
-    std::string error;
-    ASSERT_TRUE(run_entry_set(true, true, error)) << error;
-    const std::optional<RunEntry> read = run_entry_read(error);
-    ASSERT_TRUE(read.has_value()) << error;
-    EXPECT_EQ(read->program_path, platform::own_program_path()->string());
-    EXPECT_TRUE(read->tray);
-    EXPECT_EQ(read->instance, "dev");
-    ASSERT_TRUE(run_entry_set(false, true, error)) << error;
+    const core::Result<void> set = run_entry_set(true, true);
+    ASSERT_TRUE(set) << set.error();
+    const core::Result<std::optional<RunEntry>> read = run_entry_read();
+    ASSERT_TRUE(read) << read.error();
+    ASSERT_TRUE(read->has_value());
+    EXPECT_EQ((*read)->program_path, platform::own_program_path()->string());
+    EXPECT_TRUE((*read)->tray);
+    EXPECT_EQ((*read)->instance, "dev");
+    ASSERT_TRUE(run_entry_set(false, true));
     EXPECT_FALSE(fs::exists(folder_ / "autostart/zephrakon-dev.desktop"));
-    EXPECT_EQ(run_entry_read(error), std::nullopt);
+    const core::Result<std::optional<RunEntry>> gone = run_entry_read();
+    ASSERT_TRUE(gone) << gone.error();
+    EXPECT_EQ(*gone, std::nullopt);
 
     environment.set("XDG_CONFIG_HOME", "relative");
     environment.set("HOME", (folder_ / "home").string());
     EXPECT_EQ(autostart_entry_path("zephrakond"), folder_ / "home/.config/autostart/zephrakon.desktop");
     environment.unset("HOME");
     EXPECT_EQ(autostart_entry_path("zephrakond"), std::nullopt);
-    EXPECT_FALSE(run_entry_set(true, false, error));
-    EXPECT_EQ(error, "there's no folder for the autostart entry (XDG_CONFIG_HOME or HOME)");
+    const core::Result<void> nowhere = run_entry_set(true, false);
+    ASSERT_FALSE(nowhere);
+    EXPECT_EQ(nowhere.error(), "there's no folder for the autostart entry (XDG_CONFIG_HOME or HOME)");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::window {
@@ -39,7 +40,7 @@ TEST_F(WindowSettingsFile, NoFileGivesTheDefaultsAndTheFirstSaveWritesThem)
 
     fs::path kept;
     std::string error;
-    ASSERT_TRUE(save_window_settings(nested, WindowSettings{}, kept, error)) << error;
+    ASSERT_TRUE(test::kept(save_window_settings(nested, WindowSettings{}, kept), error)) << error;
     EXPECT_TRUE(kept.empty());
     EXPECT_EQ(test::read_text(nested), kDefaultsFile);
 }
@@ -148,7 +149,7 @@ TEST_F(WindowSettingsFile, UnknownKeysSurviveAndFirstRunIsRemovedWhenNotDone)
     settings.theme = ThemeChoice::dark;
     fs::path kept;
     std::string error;
-    ASSERT_TRUE(save_window_settings(path(), settings, kept, error)) << error;
+    ASSERT_TRUE(test::kept(save_window_settings(path(), settings, kept), error)) << error;
     EXPECT_EQ(test::read_text(path()), R"({
   "alpha": {
     "b": 1
@@ -172,11 +173,11 @@ TEST_F(WindowSettingsFile, CodeEditorValueIsKeptWhileItMeansTheSameChoice)
     WindowSettings settings = read_window_settings(path()).settings;
     fs::path kept;
     std::string error;
-    ASSERT_TRUE(save_window_settings(path(), settings, kept, error)) << error;
+    ASSERT_TRUE(test::kept(save_window_settings(path(), settings, kept), error)) << error;
     EXPECT_NE(test::read_text(path()).find("\"note\": \"mine\""), std::string::npos);
 
     settings.code_editor = {CodeEditorKind::known, 4, ""};
-    ASSERT_TRUE(save_window_settings(path(), settings, kept, error)) << error;
+    ASSERT_TRUE(test::kept(save_window_settings(path(), settings, kept), error)) << error;
     EXPECT_NE(test::read_text(path()).find("\"code_editor\": \"phpstorm\""), std::string::npos);
 }
 
@@ -192,7 +193,7 @@ TEST_F(WindowSettingsFile, DamagedFileIsKeptUnderAFreeBadName)
     settings.language = LanguageChoice::english;
     fs::path kept;
     std::string error;
-    ASSERT_TRUE(save_window_settings(path(), settings, kept, error)) << error;
+    ASSERT_TRUE(test::kept(save_window_settings(path(), settings, kept), error)) << error;
     EXPECT_EQ(kept, folder_ / "window.json.bad.3");
     EXPECT_EQ(test::read_text(kept), damaged);
     EXPECT_EQ(test::read_text(folder_ / "window.json.bad"), "first");
@@ -216,7 +217,7 @@ TEST_F(WindowSettingsFile, AllBadNamesTakenFailsAndLeavesTheFile)
 
     fs::path kept;
     std::string error;
-    EXPECT_FALSE(save_window_settings(path(), WindowSettings{}, kept, error));
+    EXPECT_FALSE(test::kept(save_window_settings(path(), WindowSettings{}, kept), error));
     EXPECT_EQ(error, "can't keep the damaged " + path().string() + ": too many copies kept already");
     EXPECT_TRUE(kept.empty());
     EXPECT_EQ(test::read_text(path()), "[]");
@@ -228,12 +229,12 @@ TEST_F(WindowSettingsFile, MoveFileNeverReplaces)
     folder_.write("a", "a");
     folder_.write("b", "b");
     std::string error;
-    EXPECT_FALSE(move_file(folder_ / "a", folder_ / "b", error));
+    EXPECT_FALSE(test::kept(move_file(folder_ / "a", folder_ / "b"), error));
     EXPECT_EQ(error,
               "can't move " + (folder_ / "a").string() + " to " + (folder_ / "b").string() +
                   ": renameat2: File exists");
     EXPECT_EQ(test::read_text(folder_ / "b"), "b");
-    EXPECT_TRUE(move_file(folder_ / "a", folder_ / "c", error));
+    EXPECT_TRUE(test::kept(move_file(folder_ / "a", folder_ / "c"), error));
     EXPECT_EQ(test::read_text(folder_ / "c"), "a");
 }
 
@@ -248,13 +249,13 @@ TEST_F(WindowSettingsFile, PrefsInTheDataFolder)
     settings.close_quits = true;
     std::string error;
     std::string kept_name;
-    ASSERT_TRUE(write_window_prefs(data, settings, error, kept_name)) << error;
+    ASSERT_TRUE(test::kept(write_window_prefs(data, settings, kept_name), error)) << error;
     EXPECT_EQ(kept_name, (folder_ / "data/window.json.bad").string());
     EXPECT_TRUE(read_window_prefs(data).close_quits);
 
     EXPECT_EQ(window_prefs_path(std::nullopt), std::nullopt);
     EXPECT_EQ(read_window_prefs(std::nullopt), WindowSettings{});
-    EXPECT_FALSE(write_window_prefs(std::nullopt, settings, error, kept_name));
+    EXPECT_FALSE(test::kept(write_window_prefs(std::nullopt, settings, kept_name), error));
     EXPECT_EQ(error, "there's no folder for Zephrakon's files (XDG_DATA_HOME or HOME)");
     EXPECT_TRUE(kept_name.empty());
 }

@@ -150,7 +150,9 @@ TEST_F(UninstallHome, TheAutostartEntryAndThePathBlocksGo)
     const auto entry = autostart_entry_path(core::ipc::instance_name());
     ASSERT_TRUE(entry);
     std::string error;
-    ASSERT_TRUE(write_autostart_entry(*entry, "/opt/z/Zephrakon", true, core::ipc::instance_name(), error)) << error;
+    const core::Result<void> written =
+        write_autostart_entry(*entry, "/opt/z/Zephrakon", true, core::ipc::instance_name());
+    ASSERT_TRUE(written) << written.error();
     (void)home.write(".profile", "umask 022\n");
     (void)home.write(".bash_profile", ". ~/.profile\n");
     const auto shims = home / ".local/share/zephrakon/shims";
@@ -183,8 +185,7 @@ TEST_F(UninstallHome, TheCleanDeletesTheChosenDataAndKeepsEveryProject)
                          .dump());
     (void)home.write("Sites/blog/index.php", "<?php");
     const auto entry = autostart_entry_path(core::ipc::instance_name());
-    std::string error;
-    ASSERT_TRUE(write_autostart_entry(*entry, "/opt/z/Zephrakon", false, core::ipc::instance_name(), error));
+    ASSERT_TRUE(write_autostart_entry(*entry, "/opt/z/Zephrakon", false, core::ipc::instance_name()));
 
     const UninstallAnswer answer = clean_step(UninstallTicks::from_bits(1 | 2 | 4), data);
     EXPECT_EQ(answer.message, "");

@@ -70,14 +70,15 @@ public:
         world_.take_updating_lock = [] { return true; };
         world_.window_running = [this] { return window_looks_++ < window_closes_after_; };
         world_.pause = [] {};
-        world_.stop_service = [this](std::string& error) {
+        world_.stop_service = [this]() -> core::Result<void> {
             ++stops_;
-            error = stop_error_;
-            return stop_error_.empty();
+            if (!stop_error_.empty())
+                return core::failed(stop_error_);
+            return core::succeeded();
         };
-        world_.start_program = [this](std::string&) {
+        world_.start_program = [this]() -> core::Result<void> {
             ++starts_;
-            return true;
+            return core::succeeded();
         };
     }
 
