@@ -46,7 +46,10 @@ void SettingsWindow::build_tree(access::ElementTree& tree)
     element_rects_.clear();
     if (!exists())
         return;
-    auto nav_index = tree.add(-1, access::make_nav_group_element(language_));
+    auto nav = access::make_nav_group_element(language_);
+    // The list is the whole navigation column, up to where the page's area starts.
+    nav.rect = {0, 0, nav_width() - scale(4), height_};
+    auto nav_index = tree.add(-1, std::move(nav));
     for (std::size_t k = 0; k < pages_.size() && k < nav_rects_.size(); ++k) {
         auto number = pages_[k]->number();
         auto tab = access::make_nav_element(number, ui_text(language_, pages_[k]->title()), number == current_,

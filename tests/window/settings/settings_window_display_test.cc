@@ -112,6 +112,23 @@ TEST_F(SettingsWindowDisplay, OpensOnGeneralWithItsNavigationAndNamedChoices)
 {
     open();
     EXPECT_EQ(settings_->current_page(), 0);
+    // The section list covers the navigation column beside the page, each tab inside it.
+    const auto* list = element("nav");
+    const auto* page = element("page");
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(list->rect.left, 0);
+    EXPECT_EQ(list->rect.top, 0);
+    EXPECT_EQ(list->rect.right, page->rect.left);
+    EXPECT_EQ(list->rect.bottom, page->rect.bottom);
+    for (int k = 0; k < 8; ++k) {
+        SCOPED_TRACE(k);
+        const auto* tab = element("nav/" + std::to_string(k));
+        ASSERT_NE(tab, nullptr);
+        EXPECT_FALSE(tab->rect.empty());
+        EXPECT_TRUE(list->rect.contains(tab->rect.left, tab->rect.top));
+        EXPECT_TRUE(list->rect.contains(tab->rect.right - 1, tab->rect.bottom - 1));
+    }
     const auto* nav = element("nav/0");
     ASSERT_NE(nav, nullptr);
     EXPECT_EQ(nav->name, "General");
