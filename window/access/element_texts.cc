@@ -6,7 +6,7 @@ namespace zephrakon::window::access {
 
 std::string join_texts(UiLanguage language, std::span<const std::string> texts)
 {
-    const std::string_view separator = is_rtl(language) ? "\u060C " : ", ";
+    const std::string_view separator = list_separator(language);
     std::string joined;
     for (const std::string& text : texts) {
         std::string stripped = core::strip_bidi_controls(text);

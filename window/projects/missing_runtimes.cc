@@ -162,7 +162,9 @@ SharedCardState shared_card_state(const SharedSitesInfo& shared, const RuntimeIn
                 auto space = text.find(' ');
                 auto named = runtime_display_name(text.substr(0, space)) +
                     (space == std::string::npos ? std::string() : text.substr(space));
-                joined += (joined.empty() ? "" : ", ") + named;
+                if (!joined.empty())
+                    joined += list_separator(language);
+                joined += named;
             }
             card.line = ui_text_format(language, UiTextId::needs, {joined});
         } else if (shared.state == "problem" || shared.run == "failed") {

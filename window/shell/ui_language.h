@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-// The language in force in the window program, and the two facts every page asks of it.
+// The language in force in the window program, and the facts every page asks of it.
 namespace zephrakon::window {
 
 // One byte: 0 English, 1 Arabic, 2 Central Kurdish (Sorani, Arabic script). Lookups read every
@@ -15,6 +15,12 @@ enum class UiLanguage : std::uint8_t { english = 0, arabic = 1, central_kurdish 
 [[nodiscard]] constexpr bool is_rtl(UiLanguage language)
 {
     return language != UiLanguage::english;
+}
+
+// What goes between two items of a list: "، " (Arabic comma) right to left, else ", ".
+[[nodiscard]] constexpr std::string_view list_separator(UiLanguage language)
+{
+    return is_rtl(language) ? "\u060C " : ", ";
 }
 
 // "ar", "ku" or "en" (for any other value): what the window program passes on as a language.

@@ -207,7 +207,13 @@ TEST(SharedCard, States)
     EXPECT_EQ(shared_card_state(needs, {}, English).line, "Needs PHP 8.3, nginx");
     needs.missing = {"apache", "mariadb 11.4"};
     EXPECT_EQ(shared_card_state(needs, {}, English).line, "Needs Apache, MariaDB 11.4");
+    // Each language joins the list with its own comma.
     needs.missing = {"php 8.3", "nginx"};
+    for (auto language : {UiLanguage::arabic, UiLanguage::central_kurdish}) {
+        SCOPED_TRACE(static_cast<int>(language));
+        EXPECT_EQ(shared_card_state(needs, {}, language).line,
+                  ui_text_format(language, UiTextId::needs, {"PHP 8.3\u060C nginx"}));
+    }
     EXPECT_EQ(shared_missing_runtimes(needs, {}), (std::vector<MissingRuntime>{{"php", "8.3"}, {"nginx", ""}}));
     needs.on = false;
     EXPECT_TRUE(shared_missing_runtimes(needs, {}).empty());
