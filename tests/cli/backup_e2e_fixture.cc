@@ -73,12 +73,16 @@ void BackupE2eTest::start_database()
 {
     const json started = call("database.server", {{"series", series}, {"action", "start"}});
     ASSERT_TRUE(started.contains("result")) << started;
+    // Running on the series' own port: right after a killed service, the old server may still
+    // hold it for a moment, and the series then runs on another until it takes its own back.
     ASSERT_TRUE(wait_until(
         [&] {
             const json listed = call("databases.list", json::object());
-            return listed.contains("result") && listed["result"]["servers"][0]["state"] == "running";
+            return listed.contains("result") && listed["result"]["servers"][0]["state"] == "running" &&
+                listed["result"]["servers"][0]["port"] == port;
         },
-        180s));
+        180s))
+        << call("databases.list", json::object());
 }
 
 json BackupE2eTest::call(const std::string& method, const json& params)
@@ -93,7 +97,10 @@ std::string BackupE2eTest::page(const std::string& name)
 
 std::string BackupE2eTest::query(const std::string& database, const std::string& sql)
 {
-    return mariadb_query(port, database, password, "USE " + database + "; " + sql).out;
+    // What the client printed, and its complaint when it failed, so a failed query never reads as
+    // an empty answer.
+    const ProgramRun run = mariadb_query(port, database, password, "USE " + database + "; " + sql);
+    return run.exit_code == 0 ? run.out : run.out + "(the client failed: " + run.err + ")";
 }
 
 std::vector<std::pair<std::string, std::string>> BackupE2eTest::zeph_environment() const
