@@ -51,8 +51,11 @@ MainWindow::MainWindow(window::UiLanguage language, window::WindowSettings setti
     , list_bar_(ListBarTimer, [this](std::int32_t offset) { set_list_scroll(offset); })
     , panel_bar_(PanelBarTimer, [this](std::int32_t offset) { set_panel_scroll(offset); })
     , php_(php_hooks())
-    , first_run_(std::make_unique<MainFirstRun>(*this))
-    , wizard_(std::make_unique<MainWizard>(*this))
+    , shared_(*this, marks_, shared_hooks())
+    , dialogs_(*this, instance_, data_folder_, dialog_hooks())
+    , update_bar_(*this, update_bar_hooks())
+    , first_run_(std::make_unique<MainFirstRun>(static_cast<MainView&>(*this), first_run_hooks()))
+    , wizard_(std::make_unique<MainWizard>(static_cast<MainView&>(*this), wizard_hooks()))
 {
 }
 
@@ -120,9 +123,7 @@ void MainWindow::on_create(NativeWindow& window)
         worker_->attach_window(post, language_);
     else
         worker_ = std::make_unique<window::ServiceWorker>(post, SnapshotMessage, language_);
-    make_project_changes();
-    changes_->set_language(language_);
-    changes_->set_trash_target([target] { (void)target.post(TrashMessage, 0, 0); });
+    dialogs_.on_window_made(language_, [target] { (void)target.post(TrashMessage, 0, 0); });
     first_run_->on_window_made();
 }
 
@@ -258,7 +259,7 @@ void MainWindow::on_settings_result(std::uint64_t what, std::int64_t value)
         return;
     case 6:
         // The update run waits for the windows to go; a failed start is told in the main window.
-        first_run_->update_now();
+        update_now();
         return;
     default:
         return;
@@ -418,7 +419,8 @@ void MainWindow::update_panel_tooltips()
 void MainWindow::build_rows()
 {
     metrics_.panel_left = panel_shown() ? panel_rect(panel_frame()).left : 0;
-    build_shared_card();
+    metrics_.shared_card = shared_.shown();
+    shared_.build();
     std::vector<RowBadge> badges;
     for (auto index : visible_)
         badges.push_back(project_badge(snapshot_, marks_, snapshot_.projects[index], language_));
@@ -455,7 +457,7 @@ void MainWindow::paint(NativeWindow& window)
         make_notice_room();
         // The wizard takes the place of the update bar, the list and the panel.
         bool wizard = wizard_->open();
-        metrics_.update_bar = !wizard && first_run_->lay_out_bar();
+        metrics_.update_bar = !wizard && update_bar_.lay_out();
         if (wizard) {
             rows_.clear();
             wizard_->lay_out();
@@ -478,11 +480,11 @@ void MainWindow::paint(NativeWindow& window)
             if (wizard) {
                 wizard_->paint(canvas, pass, window.has_focus(), hover_);
             } else {
-                first_run_->paint_bar(canvas, pass);
+                update_bar_.paint(canvas, pass);
                 paint_list(canvas, scene, pass);
                 if (pass == 0 && !rows_.empty())
                     list_bar_.paint(canvas, palette);
-                paint_shared(canvas, pass);
+                shared_.paint(canvas, pass, focus_.focus_marks);
                 paint_panel(canvas, pass, window.has_focus());
             }
             paint_status_strip(canvas, scene, pass, measure_);
@@ -528,13 +530,8 @@ void MainWindow::quit()
         return;
     // A backup question or job dialog shows: the job isn't left behind half done (stopping the
     // service would end it); the quit follows when the dialog closes, as the job ends or is cancelled.
-    if (job_dialog_open_) {
-        if (!std::exchange(quit_after_job_, true))
-            show_notice(window::ui_text(language_, UiTextId::zephrakon_quits_once_job_has), false);
-        return;
-    }
     // A question answered meanwhile, or a folder on its way to the Trash, is seen through first.
-    if (changes_ && !changes_->quit_may_go_now())
+    if (!dialogs_.quit_may_go_now())
         return;
     // A picker of the settings window stays open until it is answered; the quit follows then.
     if (!settings_host_.close(true))
@@ -633,12 +630,12 @@ void MainWindow::apply_snapshot()
     auto focused_name = focus_.focused_row >= 0 && focus_.focused_row < static_cast<int>(rows_.size())
         ? rows_[focus_.focused_row].name
         : "";
-    apply_project_changes(copy, focused_name);
-    apply_backup_replies(copy);
+    apply_dialog_replies(copy, focused_name);
     bool stopped = copy.stopped;
     auto stop_error = copy.stop_error;
     snapshot_ = std::move(copy);
-    first_run_->on_snapshot();
+    first_run_->on_snapshot(snapshot_);
+    update_bar_.on_snapshot();
     wizard_->on_snapshot();
     apply_search();
     apply_panel_snapshot();

@@ -33,6 +33,7 @@ MainElementInputs MainWindow::element_inputs()
     in.focused_row = focus_.focused_row;
     in.focused_part = focused_part();
     in.pages = [this](access::ElementTree& tree) { add_panel_elements(tree); };
+    in.update_bar = &update_bar_.bar();
     first_run_->element_inputs(in);
     if (wizard_->open()) {
         in.list.rows = nullptr;

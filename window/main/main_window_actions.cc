@@ -27,7 +27,7 @@ using window::UiTextId;
 void MainWindow::on_context_menu(std::int64_t point)
 {
     if (quitting_ || !window_ || !service_ready(snapshot_) || first_run_->page_open() || wizard_->open() ||
-        job_dialog_open_)
+        dialogs_.job_dialog_open())
         return;
     if (point == -1 && panel_shown() && (panel_focus_ >= 0 || !is_wide(panel_frame()))) {
         // From the keyboard in the panel: the selected project's menu below its address line.
@@ -35,10 +35,10 @@ void MainWindow::on_context_menu(std::int64_t point)
         project_menu(selected_, right_to_left_ ? metrics_.width - x : x, panel_layout_.address_line.bottom);
         return;
     }
-    if (point == -1 && shared_focused_ && shared_card_.card.width() > 0) {
+    if (point == -1 && shared_.focused() && shared_.present()) {
         // From the keyboard on the Shared sites card: its menu below the card's start.
-        auto x = shared_card_.card.left + metrics_.s(16);
-        shared_menu(right_to_left_ ? metrics_.width - x : x, shared_card_.card.bottom);
+        auto x = shared_.card().card.left + metrics_.s(16);
+        shared_menu(right_to_left_ ? metrics_.width - x : x, shared_.card().card.bottom);
         return;
     }
     if (point == -1) {
@@ -63,8 +63,7 @@ void MainWindow::on_context_menu(std::int64_t point)
     if (target.kind >= HitKind::shared_first && target.kind <= HitKind::shared_last) {
         clear_part_focus();
         focus_.focused_row = -1;
-        shared_focused_ = true;
-        shared_focus_ = 0;
+        shared_.focus_at(0);
         window_->invalidate();
         shared_menu(x, y);
         return;
@@ -163,16 +162,16 @@ void MainWindow::run_project_command(const std::string& name, MenuCommand comman
         toggle_keep_running(name);
         break;
     case MenuCommand::rename:
-        begin_project_dialog(dialogs_.rename, name);
+        dialogs_.begin(ProjectDialog::rename, name);
         break;
     case MenuCommand::back_up:
-        begin_project_dialog(dialogs_.back_up, name);
+        dialogs_.begin(ProjectDialog::back_up, name);
         break;
     case MenuCommand::restore:
-        begin_project_dialog(dialogs_.restore, name);
+        dialogs_.begin(ProjectDialog::restore, name);
         break;
     case MenuCommand::remove:
-        begin_project_dialog(dialogs_.remove, name);
+        dialogs_.begin(ProjectDialog::remove, name);
         break;
     default:
         break;

@@ -22,13 +22,13 @@ HitTarget MainWindow::hit(std::int32_t x, std::int32_t y) const
             return target;
         return wizard_->hit(mirrored, y);
     }
-    if (HitKind bar = first_run_->bar_hit(mirrored, y); bar != HitKind::nothing)
+    if (HitKind bar = update_bar_.hit(mirrored, y); bar != HitKind::nothing)
         return {bar, -1, {}};
     if (panel_shown() && panel_bar_.hit(mirrored, y))
         return {};
     if (auto target = panel_hit(mirrored, y); target.kind != HitKind::nothing)
         return target;
-    if (auto target = shared_hit(mirrored, y); target.kind != HitKind::nothing)
+    if (auto target = shared_.hit(mirrored, y); target.kind != HitKind::nothing)
         return target;
     HitScene scene{metrics_, &rows_, !banner().text.empty(), list_bar_.hit(mirrored, y)};
     return hit_test(scene, mirrored, y);
@@ -45,7 +45,7 @@ void MainWindow::on_mouse_move(std::int32_t x, std::int32_t y)
         (panel_shown() && panel_bar_.on_mouse_move(*window_, mirrored, y)))
         return;
     auto target = hit(x, y);
-    const bool busy = (changes_ && changes_->trash_busy()) || !pending_plan_.empty();
+    const bool busy = dialogs_.working();
     window_->set_cursor(pointer_cursor(target, banner().clickable, busy));
     if (target != hover_) {
         hover_ = target;
@@ -55,7 +55,7 @@ void MainWindow::on_mouse_move(std::int32_t x, std::int32_t y)
 
 void MainWindow::on_button_down(std::int32_t x, std::int32_t y)
 {
-    shared_focused_ = false;
+    shared_.drop_focus();
     top_focus_ = HitKind::nothing;
     if (focus_.focus_marks) {
         focus_.focus_marks = false;
@@ -111,7 +111,7 @@ void MainWindow::activate(const HitTarget& target)
         index = static_cast<int>(found - visible_.begin());
     }
     if (target.kind < HitKind::update_notes || target.kind > HitKind::update_now)
-        (void)first_run_->bar().focus_on(UpdateButton::none);
+        (void)update_bar_.bar().focus_on(UpdateButton::none);
     switch (target.kind) {
     case HitKind::row:
         focus_.focused_row = index;
@@ -147,7 +147,7 @@ void MainWindow::activate(const HitTarget& target)
     case HitKind::update_cancel:
     case HitKind::update_later:
     case HitKind::update_now:
-        first_run_->press_bar(target.kind);
+        update_bar_.press(target.kind);
         break;
     default:
         if (target.kind >= HitKind::panel_first && target.kind <= HitKind::panel_last) {
@@ -158,14 +158,7 @@ void MainWindow::activate(const HitTarget& target)
         if (target.kind >= HitKind::shared_first && target.kind <= HitKind::shared_last) {
             focus_.focus_marks = false;
             panel_focus_ = -1;
-            shared_focused_ = true;
-            {
-                auto order = shared_focus_order(shared_card_);
-                auto found = std::find(order.begin(), order.end(), static_cast<SharedHitKind>(target.kind));
-                if (found != order.end())
-                    shared_focus_ = static_cast<int>(found - order.begin());
-            }
-            shared_action(target.kind);
+            shared_.click(target.kind);
             break;
         }
         if (target.kind >= HitKind::wizard_first && target.kind <= HitKind::wizard_last)
@@ -229,7 +222,7 @@ void MainWindow::on_key_down(std::uint32_t key)
             open_settings();
         return;
     }
-    if (first_run_->bar_key(key, input.shift))
+    if (update_bar_.key(key, input.shift))
         return;
     if (key == VK_TAB && !input.control) {
         tab_focus(focus_place(), input.shift);
@@ -244,15 +237,14 @@ void MainWindow::on_key_down(std::uint32_t key)
         }
         top_focus_ = HitKind::nothing;
     }
-    if (shared_focused_ && shared_card_.card.width() > 0) {
+    if (shared_.focused() && shared_.present()) {
         shared_key(key);
         return;
     }
     // Down on the last row goes on to the Shared sites card.
-    if (key == VK_DOWN && !input.shift && !input.control && shared_card_.card.width() > 0 && !rows_.empty() &&
+    if (key == VK_DOWN && !input.shift && !input.control && shared_.present() && !rows_.empty() &&
         focus_.focused_row == static_cast<int>(rows_.size()) - 1 && (panel_focus_ < 0 || is_wide(panel_frame()))) {
-        shared_focused_ = true;
-        shared_focus_ = 0;
+        shared_.focus_at(0);
         panel_focus_ = -1;
         focus_.focus_marks = true;
         window_->invalidate();

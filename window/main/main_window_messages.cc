@@ -215,11 +215,10 @@ std::int64_t MainWindow::on_own_message(NativeWindow& window, std::uint32_t mess
         on_settings_closed(wparam == 1);
         return 0;
     case TrashMessage:
-        if (changes_)
-            changes_->on_trash_message();
+        dialogs_.on_trash_message();
         return 0;
     case OpenBackupMessage:
-        open_backup_file();
+        dialogs_.on_open_backup_message();
         return 0;
     case MakeSearchMessage:
         make_search_box();

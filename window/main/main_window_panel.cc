@@ -337,7 +337,7 @@ void MainWindow::paint_panel(Canvas& canvas, int pass, bool has_focus)
     scene.connected = snapshot_.state == window::ConnectionState::connected;
     scene.folder_exists = window::folder_exists(project->path);
     scene.keep_running = marks_.shown_keep_running(*project);
-    scene.removing = changes_ && changes_->removing(project->name);
+    scene.removing = dialogs_.removing(project->name);
     scene.phpmyadmin_opening = phpmyadmin_opening_;
     scene.phpmyadmin_installed = snapshot_.installed_runtimes.contains("phpmyadmin");
     for (std::size_t at = 0; at < panel_rows_.size(); ++at) {
@@ -366,11 +366,7 @@ void MainWindow::paint_panel(Canvas& canvas, int pass, bool has_focus)
 
 void MainWindow::add_panel_elements(window::access::ElementTree& tree)
 {
-    if (!shared_card_.card.empty()) {
-        auto state = window::shared_card_state(snapshot_.shared, snapshot_.installed_runtimes, language_);
-        shared_elements(tree, shared_card_, state, shared_switch_on(),
-                        snapshot_.state == window::ConnectionState::connected, language_);
-    }
+    shared_.add_elements(tree);
     const auto* project = selected_project();
     if (!panel_shown() || project == nullptr)
         return;
@@ -394,7 +390,7 @@ void MainWindow::add_panel_elements(window::access::ElementTree& tree)
     for (const auto& row : panel_rows_)
         source.shown_choices.push_back(shown_use_value(row));
     source.keep_running = marks_.shown_keep_running(*project);
-    source.removing = changes_ && changes_->removing(project->name);
+    source.removing = dialogs_.removing(project->name);
     source.busy = project_busy(project->name);
     source.idle_minutes = static_cast<std::int32_t>(snapshot_.servers.idle_minutes);
     if (project->wants && project->wants->php_off && project->php_files)

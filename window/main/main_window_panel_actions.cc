@@ -65,21 +65,12 @@ void MainWindow::panel_button(const HitTarget& target)
         toggle_keep_running(name);
         break;
     case PanelHitKind::remove:
-        begin_project_dialog(dialogs_.remove, name);
+        dialogs_.begin(ProjectDialog::remove, name);
         break;
     default:
         php_command(target);
         break;
     }
-}
-
-void MainWindow::begin_project_dialog(const std::function<void(const std::string&)>& hook, const std::string& name)
-{
-    if (!hook || snapshot_.state != window::ConnectionState::connected || find_project(name) == nullptr)
-        return;
-    hover_ = {};
-    pressed_ = {};
-    hook(name);
 }
 
 void MainWindow::open_project(OpenKind kind)
@@ -302,7 +293,7 @@ void MainWindow::apply_panel_snapshot()
         else if (!told)
             show_couldnt_open("clipboard");
     }
-    count_shared_requests();
+    shared_.on_snapshot();
     for (RequestId id : snapshot_.done_requests) {
         auto found = pending_use_requests_.find(id);
         if (found == pending_use_requests_.end())
