@@ -22,6 +22,7 @@
 #include "window/main/main_first_run.h"
 #include "window/main/main_input.h"
 #include "window/main/main_layout.h"
+#include "window/main/main_list.h"
 #include "window/main/main_messages.h"
 #include "window/main/main_notice.h"
 #include "window/main/main_settings_host.h"
@@ -94,11 +95,11 @@ public:
     [[nodiscard]] const window::Snapshot& snapshot() const override { return snapshot_; }
     // Null before the window is made and after it quit.
     [[nodiscard]] window::ServiceWorker* worker() const override { return worker_.get(); }
-    [[nodiscard]] const std::vector<RowLayout>& rows() const { return rows_; }
+    [[nodiscard]] const std::vector<RowLayout>& rows() const { return list_.rows(); }
     [[nodiscard]] const MainMetrics& metrics() const override { return metrics_; }
     [[nodiscard]] Banner banner() const { return connection_banner(snapshot_, language_); }
-    [[nodiscard]] const ListMarks& marks() const { return marks_; }
-    [[nodiscard]] EditBox& search_box() { return search_; }
+    [[nodiscard]] const ListMarks& marks() const { return list_.marks(); }
+    [[nodiscard]] EditBox& search_box() { return list_.search_line(); }
     [[nodiscard]] const NoticeState& notice() const { return notice_.state(); }
     [[nodiscard]] const Toast& toast() const { return notice_.toast(); }
     // Where the last paint put the toast, in the window's pixels; empty while none shows.
@@ -184,6 +185,7 @@ private:
     [[nodiscard]] const UiFonts& fonts() const override { return fonts_; }
     [[nodiscard]] platform::TextMeasure& measure() override { return measure_; }
     // What each part asks of the window around it (main_window_parts.cc).
+    [[nodiscard]] ListHooks list_hooks();
     [[nodiscard]] SharedSitesHooks shared_hooks();
     [[nodiscard]] DialogHooks dialog_hooks();
     [[nodiscard]] UpdateBarHooks update_bar_hooks();
@@ -286,23 +288,17 @@ private:
     void build_rows();
     void paint(platform::NativeWindow& window);
     void apply_snapshot();
-    void apply_search();
-    // The search line's text changed: the list shows what matches it, from the top.
-    void on_search_changed();
     // Where no tray shows the icon: the notice that closing the window quits, once.
     void tell_closing_quits();
     void take_handovers();
     void update_tray_tip();
     void dismiss_error_notice() { notice_.dismiss_error(); }
-    void set_list_scroll(std::int32_t offset);
     void on_mouse_move(std::int32_t x, std::int32_t y);
     void on_button_down(std::int32_t x, std::int32_t y);
     void on_button_up(std::int32_t x, std::int32_t y);
     void on_key_down(std::uint32_t key);
     void wizard_key(const KeyInput& input);
     void activate(const HitTarget& target);
-    void toggle_project(const std::string& name);
-    void install_missing_runtimes(const std::string& name);
     [[nodiscard]] const window::ProjectInfo* find_project(const std::string& name) const;
     // The project when its changes may be sent now: it is listed, the service connected.
     [[nodiscard]] const window::ProjectInfo* changeable_project(const std::string& name) const;
@@ -327,9 +323,6 @@ private:
     void focus_list_from_search();
     // Drops the keyboard focus of the top bar's buttons, the update bar, the panel and the card.
     void clear_part_focus();
-    // Makes the visible row of that project the focused one and scrolls it into view; false when
-    // no visible row shows it.
-    bool focus_row_of(const std::string& name);
 
     window::UiLanguage language_;
     bool right_to_left_;
@@ -344,22 +337,13 @@ private:
     std::unique_ptr<window::ServiceWorker> worker_;
     bool folder_dialog_open_ = false;  // the add-existing-folder picker shows
     window::Snapshot snapshot_;
-    ListMarks marks_;
     MainMetrics metrics_;
     UiFonts fonts_;
     platform::PangoTextMeasure measure_;
     bool dark_ = false;
-    EditBox search_;
-    std::string search_text_;
-    bool search_asked_ = false;  // the search line's entry is on its way after the first paint
-    std::vector<std::size_t> visible_;
-    std::vector<RowLayout> rows_;
-    std::int32_t list_scroll_ = 0;
-    ScrollBar list_bar_;
     ScrollBar panel_bar_;  // over the panel's viewport
     HitTarget hover_;
     HitTarget pressed_;
-    ListFocus focus_;
     std::string selected_;
     std::string pending_selection_;
     PanelTab current_tab_ = PanelTab::general;
@@ -396,9 +380,9 @@ private:
     std::function<void()> destroy_hook_;
     MainAccess access_{*this};
     MainNotice notice_{window_, access_};
-    bool search_hidden_ = false;  // the first-run page has the window
     // The parts read the window through MainView and hold hooks into it: made in the
     // constructor, gone first.
+    MainList list_;
     MainSharedSites shared_;
     MainDialogs dialogs_;
     MainUpdateBar update_bar_;

@@ -12,7 +12,7 @@ FocusStops MainWindow::focus_stops()
     stops.update_bar = !update_bar_.bar().buttons().empty();
     const bool panel = panel_shown();
     // In the narrow layout the panel covers the list.
-    stops.list = !rows_.empty() && !(panel && !is_wide(panel_frame()));
+    stops.list = !list_.rows().empty() && !(panel && !is_wide(panel_frame()));
     if (panel) {
         if (panel_layout_.name != selected_ && window_)
             build_panel_layout();
@@ -93,7 +93,7 @@ void MainWindow::move_focus_to(const FocusPlace& place, bool backwards)
         return;
     switch (place.stop) {
     case FocusStop::search:
-        if (auto* control = search_.control())
+        if (auto* control = list_.search_line().control())
             control->focus();
         window_->invalidate();
         return;
@@ -101,9 +101,9 @@ void MainWindow::move_focus_to(const FocusPlace& place, bool backwards)
         (void)update_bar_.bar().focus(backwards);
         break;
     case FocusStop::list:
-        if (focus_.focused_row < 0 || focus_.focused_row >= static_cast<int>(rows_.size())) {
-            if (selected_.empty() || !focus_row_of(selected_))
-                (void)focus_row_of(rows_.empty() ? std::string() : rows_.front().name);
+        if (list_.focus().focused_row < 0 || list_.focus().focused_row >= static_cast<int>(list_.rows().size())) {
+            if (selected_.empty() || !list_.focus_row_of(selected_))
+                (void)list_.focus_row_of(list_.rows().empty() ? std::string() : list_.rows().front().name);
         }
         break;
     case FocusStop::panel: {
@@ -124,7 +124,7 @@ void MainWindow::move_focus_to(const FocusPlace& place, bool backwards)
         top_focus_ = HitKind::settings;
         break;
     }
-    focus_.focus_marks = true;
+    list_.focus().focus_marks = true;
     window_->focus();
     window_->invalidate();
 }
@@ -135,12 +135,12 @@ void MainWindow::focus_list_from_search()
         return;
     window_->focus();
     clear_part_focus();
-    if (focus_.focused_row < 0 && !rows_.empty()) {
-        focus_.focused_row = 0;
-    } else if (rows_.empty() && shared_.present()) {
+    if (list_.focus().focused_row < 0 && !list_.rows().empty()) {
+        list_.focus().focused_row = 0;
+    } else if (list_.rows().empty() && shared_.present()) {
         shared_.focus_at(0);
     }
-    focus_.focus_marks = true;
+    list_.focus().focus_marks = true;
     window_->invalidate();
 }
 
@@ -150,7 +150,7 @@ void MainWindow::focus_target(const HitTarget& target)
     if (kind >= HitKind::update_notes && kind <= HitKind::update_now) {
         clear_part_focus();
         if (update_bar_.bar().focus_on(static_cast<UpdateButton>(kind)))
-            focus_.focused_row = -1;
+            list_.focus().focused_row = -1;
     } else if (kind >= HitKind::panel_first && kind <= HitKind::panel_last) {
         auto order = panel_focus();
         auto found = std::find(order.begin(), order.end(), PanelHit{static_cast<PanelHitKind>(kind), target.index});
@@ -165,15 +165,15 @@ void MainWindow::focus_target(const HitTarget& target)
         if (found != order.end()) {
             clear_part_focus();
             shared_.focus_at(static_cast<int>(found - order.begin()));
-            focus_.focused_row = -1;
+            list_.focus().focused_row = -1;
         }
     } else if (kind == HitKind::new_project || kind == HitKind::settings) {
         clear_part_focus();
         top_focus_ = kind;
-    } else if (kind == HitKind::row && focus_row_of(target.name)) {
+    } else if (kind == HitKind::row && list_.focus_row_of(target.name)) {
         clear_part_focus();
     }
-    focus_.focus_marks = true;
+    list_.focus().focus_marks = true;
     window_->focus();
     window_->invalidate();
 }

@@ -12,6 +12,14 @@
 
 namespace zephrakon::window {
 
+ListHooks MainWindow::list_hooks()
+{
+    ListHooks hooks;
+    hooks.busy = [this](const std::string& name) { return dialogs_.busy(name); };
+    hooks.dismiss_error = [this] { dismiss_error_notice(); };
+    return hooks;
+}
+
 SharedSitesHooks MainWindow::shared_hooks()
 {
     SharedSitesHooks hooks;
@@ -55,13 +63,13 @@ UpdateBarHooks MainWindow::update_bar_hooks()
             tab_focus({FocusStop::update_bar, 0}, false);
             return;
         }
-        focus_.focus_marks = true;
-        if (focus_.focused_row < 0 && !rows_.empty())
-            focus_.focused_row = 0;
+        list_.focus().focus_marks = true;
+        if (list_.focus().focused_row < 0 && !list_.rows().empty())
+            list_.focus().focused_row = 0;
         invalidate();
     };
     hooks.focus_before = [this] {
-        if (auto* control = search_.control())
+        if (auto* control = list_.search_line().control())
             control->focus();
         invalidate();
     };
@@ -90,7 +98,7 @@ MainWizardHooks MainWindow::wizard_hooks()
     hooks.open_in_studio = [this](const std::string& folder) { open_project_with(folder, true); };
     hooks.forget_hover = [this] { hover_ = {}; };
     hooks.select_made = [this](const std::string& name) {
-        (void)focus_row_of(name);
+        (void)list_.focus_row_of(name);
         (void)select_project(name);
     };
     hooks.add_existing_folder = [this] { add_existing_folder(); };
@@ -160,7 +168,7 @@ void MainWindow::apply_dialog_replies(Snapshot& copy, std::string& focused_name)
         if (focused_name == old_name)
             focused_name = new_name;
         php_.rename_project(old_name, new_name);
-        marks_.rename(old_name, new_name);
+        list_.marks().rename(old_name, new_name);
         rename_pending_uses(old_name, new_name);
         if (selected_ == old_name) {
             selected_ = new_name;
@@ -176,15 +184,15 @@ void MainWindow::shared_key(std::uint32_t key)
 {
     switch (shared_.key(key)) {
     case SharedKeyAction::moved:
-        focus_.focus_marks = true;
+        list_.focus().focus_marks = true;
         break;
     case SharedKeyAction::to_search:
-        if (auto* control = search_.control())
+        if (auto* control = list_.search_line().control())
             control->focus();
         break;
     case SharedKeyAction::to_list:
-        focus_.focused_row = static_cast<int>(rows_.size()) - 1;
-        focus_.focus_marks = true;
+        list_.focus().focused_row = static_cast<int>(list_.rows().size()) - 1;
+        list_.focus().focus_marks = true;
         break;
     case SharedKeyAction::activate:
         break;
