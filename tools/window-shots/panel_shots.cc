@@ -56,6 +56,7 @@ PanelSource panel_source(const PanelPicture& shown, const Look& look, std::size_
     source.phpmyadmin_texts = {
         std::string(window::ui_text(look.language, window::UiTextId::database_open_in_phpmyadmin))};
     source.phpmyadmin_installed = false;
+    source.phpmyadmin_note = window::ui_text(look.language, window::UiTextId::download_phpmyadmin_settings_runtimes);
     return source;
 }
 
@@ -120,6 +121,10 @@ void paint_panel_picture(platform::ImageSurface& picture, const PanelPicture& sh
     scene.current = shown.tab;
     scene.focused = shown.focused;
     scene.connected = true;
+    // The viewport's bar, as the window lays it out: it shows when the tab is taller than the panel.
+    ScrollBar bar(0, [](std::int32_t) {});
+    bar.layout(layout.viewport, shown.php != nullptr ? php_layout.content_height : layout.content_height, 0, 96);
+    scene.scroll_bar = &bar;
     for (const auto& row : rows) {
         scene.version_labels.push_back(row.label);
         scene.version_texts.push_back(row.chosen < row.choices.size() ? row.choices[row.chosen].label : "");
