@@ -9,17 +9,17 @@ namespace zephrakon::window {
 FocusStops MainWindow::focus_stops()
 {
     FocusStops stops;
-    stops.update_bar = !first_run_->bar().buttons().empty();
+    stops.update_bar = !update_bar_.bar().buttons().empty();
     const bool panel = panel_shown();
     // In the narrow layout the panel covers the list.
-    stops.list = !rows_.empty() && !(panel && !is_wide(panel_frame()));
+    stops.list = !list_.rows().empty() && !(panel && !is_wide(panel_frame()));
     if (panel) {
         if (panel_layout_.name != selected_ && window_)
             build_panel_layout();
         stops.panel = static_cast<int>(panel_focus().size());
     }
-    if (shared_card_.card.width() > 0)
-        stops.shared = static_cast<int>(shared_focus_order(shared_card_).size());
+    if (shared_.present())
+        stops.shared = static_cast<int>(shared_.focus_order().size());
     stops.new_project = snapshot_.state == window::ConnectionState::connected;
     return stops;
 }
@@ -30,12 +30,12 @@ FocusPlace MainWindow::focus_place()
         return {FocusStop::new_project, 0};
     if (top_focus_ == HitKind::settings)
         return {FocusStop::settings, 0};
-    if (first_run_->bar().focused() != UpdateButton::none)
+    if (update_bar_.bar().focused() != UpdateButton::none)
         return {FocusStop::update_bar, 0};
     if (panel_shown() && panel_focus_ >= 0)
         return {FocusStop::panel, panel_focus_};
-    if (shared_focused_ && shared_card_.card.width() > 0)
-        return {FocusStop::shared, shared_focus_};
+    if (shared_.focused() && shared_.present())
+        return {FocusStop::shared, shared_.focus_index()};
     return {FocusStop::list, 0};
 }
 
@@ -48,7 +48,7 @@ HitTarget MainWindow::focused_part()
     case FocusStop::settings:
         return {HitKind::settings, -1, {}};
     case FocusStop::update_bar:
-        return {static_cast<HitKind>(first_run_->bar().focused()), -1, {}};
+        return {static_cast<HitKind>(update_bar_.bar().focused()), -1, {}};
     case FocusStop::panel: {
         auto order = panel_focus();
         if (place.index >= static_cast<int>(order.size()))
@@ -57,7 +57,7 @@ HitTarget MainWindow::focused_part()
         return {static_cast<HitKind>(hit.kind), hit.index, selected_};
     }
     case FocusStop::shared: {
-        auto order = shared_focus_order(shared_card_);
+        auto order = shared_.focus_order();
         if (order.empty())
             return {};
         auto at = std::clamp(place.index, 0, static_cast<int>(order.size()) - 1);
@@ -81,9 +81,9 @@ void MainWindow::tab_focus(const FocusPlace& from, bool backwards)
 void MainWindow::clear_part_focus()
 {
     top_focus_ = HitKind::nothing;
-    shared_focused_ = false;
+    shared_.drop_focus();
     panel_focus_ = -1;
-    (void)first_run_->bar().focus_on(UpdateButton::none);
+    (void)update_bar_.bar().focus_on(UpdateButton::none);
 }
 
 void MainWindow::move_focus_to(const FocusPlace& place, bool backwards)
@@ -93,17 +93,17 @@ void MainWindow::move_focus_to(const FocusPlace& place, bool backwards)
         return;
     switch (place.stop) {
     case FocusStop::search:
-        if (auto* control = search_.control())
+        if (auto* control = list_.search_line().control())
             control->focus();
         window_->invalidate();
         return;
     case FocusStop::update_bar:
-        (void)first_run_->bar().focus(backwards);
+        (void)update_bar_.bar().focus(backwards);
         break;
     case FocusStop::list:
-        if (focus_.focused_row < 0 || focus_.focused_row >= static_cast<int>(rows_.size())) {
-            if (selected_.empty() || !focus_row_of(selected_))
-                (void)focus_row_of(rows_.empty() ? std::string() : rows_.front().name);
+        if (list_.focus().focused_row < 0 || list_.focus().focused_row >= static_cast<int>(list_.rows().size())) {
+            if (selected_.empty() || !list_.focus_row_of(selected_))
+                (void)list_.focus_row_of(list_.rows().empty() ? std::string() : list_.rows().front().name);
         }
         break;
     case FocusStop::panel: {
@@ -115,8 +115,7 @@ void MainWindow::move_focus_to(const FocusPlace& place, bool backwards)
         break;
     }
     case FocusStop::shared:
-        shared_focused_ = true;
-        shared_focus_ = place.index;
+        shared_.focus_at(place.index);
         break;
     case FocusStop::new_project:
         top_focus_ = HitKind::new_project;
@@ -125,7 +124,7 @@ void MainWindow::move_focus_to(const FocusPlace& place, bool backwards)
         top_focus_ = HitKind::settings;
         break;
     }
-    focus_.focus_marks = true;
+    list_.focus().focus_marks = true;
     window_->focus();
     window_->invalidate();
 }
@@ -136,13 +135,12 @@ void MainWindow::focus_list_from_search()
         return;
     window_->focus();
     clear_part_focus();
-    if (focus_.focused_row < 0 && !rows_.empty()) {
-        focus_.focused_row = 0;
-    } else if (rows_.empty() && shared_card_.card.width() > 0) {
-        shared_focused_ = true;
-        shared_focus_ = 0;
+    if (list_.focus().focused_row < 0 && !list_.rows().empty()) {
+        list_.focus().focused_row = 0;
+    } else if (list_.rows().empty() && shared_.present()) {
+        shared_.focus_at(0);
     }
-    focus_.focus_marks = true;
+    list_.focus().focus_marks = true;
     window_->invalidate();
 }
 
@@ -151,8 +149,8 @@ void MainWindow::focus_target(const HitTarget& target)
     const auto kind = target.kind;
     if (kind >= HitKind::update_notes && kind <= HitKind::update_now) {
         clear_part_focus();
-        if (first_run_->bar().focus_on(static_cast<UpdateButton>(kind)))
-            focus_.focused_row = -1;
+        if (update_bar_.bar().focus_on(static_cast<UpdateButton>(kind)))
+            list_.focus().focused_row = -1;
     } else if (kind >= HitKind::panel_first && kind <= HitKind::panel_last) {
         auto order = panel_focus();
         auto found = std::find(order.begin(), order.end(), PanelHit{static_cast<PanelHitKind>(kind), target.index});
@@ -162,21 +160,20 @@ void MainWindow::focus_target(const HitTarget& target)
             scroll_panel_into_view(*found);
         }
     } else if (kind >= HitKind::shared_first && kind <= HitKind::shared_last) {
-        auto order = shared_focus_order(shared_card_);
+        auto order = shared_.focus_order();
         auto found = std::find(order.begin(), order.end(), static_cast<SharedHitKind>(kind));
         if (found != order.end()) {
             clear_part_focus();
-            shared_focused_ = true;
-            shared_focus_ = static_cast<int>(found - order.begin());
-            focus_.focused_row = -1;
+            shared_.focus_at(static_cast<int>(found - order.begin()));
+            list_.focus().focused_row = -1;
         }
     } else if (kind == HitKind::new_project || kind == HitKind::settings) {
         clear_part_focus();
         top_focus_ = kind;
-    } else if (kind == HitKind::row && focus_row_of(target.name)) {
+    } else if (kind == HitKind::row && list_.focus_row_of(target.name)) {
         clear_part_focus();
     }
-    focus_.focus_marks = true;
+    list_.focus().focus_marks = true;
     window_->focus();
     window_->invalidate();
 }

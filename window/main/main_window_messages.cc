@@ -71,7 +71,7 @@ std::int64_t MainWindow::on_frame_message(NativeWindow& window, std::uint32_t me
         metrics_.width = low_word(static_cast<std::uint64_t>(lparam));
         metrics_.height = high_word(static_cast<std::uint64_t>(lparam));
         layout();
-        set_list_scroll(list_scroll_);
+        list_.set_scroll(list_.scroll());
         window.invalidate();
         return 0;
     case WM_DPICHANGED:
@@ -122,8 +122,8 @@ std::int64_t MainWindow::on_input_message(NativeWindow& window, std::uint32_t me
 {
     switch (message) {
     case WM_COMMAND:
-        if (low_word(wparam) == SearchBoxId && high_word(wparam) == EN_CHANGE && !search_.setting_text())
-            on_search_changed();
+        if (low_word(wparam) == SearchBoxId && high_word(wparam) == EN_CHANGE && !list_.search_line().setting_text())
+            list_.on_search_changed();
         else if (low_word(wparam) == wizard_->name_field_id() && high_word(wparam) == EN_CHANGE)
             wizard_->on_name_change();
         else if (low_word(wparam) >= FirstPhpEditId)
@@ -139,7 +139,7 @@ std::int64_t MainWindow::on_input_message(NativeWindow& window, std::uint32_t me
         on_button_up(point_x(lparam), point_y(lparam));
         return 0;
     case WM_MOUSELEAVE:
-        if (list_bar_.take_hover() | panel_bar_.take_hover() | first_run_->leave_scroll_bar() ||
+        if (list_.scroll_bar().take_hover() | panel_bar_.take_hover() | first_run_->leave_scroll_bar() ||
             hover_.kind != HitKind::nothing) {
             hover_ = {};
             window.invalidate();
@@ -161,12 +161,12 @@ std::int64_t MainWindow::on_input_message(NativeWindow& window, std::uint32_t me
         if (panel_shown() && (over_panel || !is_wide(panel_frame())))
             set_panel_scroll(panel_scroll_ - delta * metrics_.s(48) / 120);
         else
-            set_list_scroll(list_scroll_ - delta * metrics_.s(60) / 120);
+            list_.set_scroll(list_.scroll() - delta * metrics_.s(60) / 120);
         return 0;
     }
     case WM_CANCELMODE:
     case WM_CAPTURECHANGED:
-        list_bar_.cancel(window);
+        list_.scroll_bar().cancel(window);
         panel_bar_.cancel(window);
         first_run_->cancel_scroll_bar();
         return 0;
@@ -188,7 +188,7 @@ std::int64_t MainWindow::on_own_message(NativeWindow& window, std::uint32_t mess
 {
     switch (message) {
     case WM_TIMER:
-        if (list_bar_.on_timer(window, static_cast<std::uintptr_t>(wparam)) ||
+        if (list_.scroll_bar().on_timer(window, static_cast<std::uintptr_t>(wparam)) ||
             panel_bar_.on_timer(window, static_cast<std::uintptr_t>(wparam)) ||
             first_run_->scroll_bar_timer(static_cast<std::uintptr_t>(wparam)))
             return 0;
@@ -215,11 +215,10 @@ std::int64_t MainWindow::on_own_message(NativeWindow& window, std::uint32_t mess
         on_settings_closed(wparam == 1);
         return 0;
     case TrashMessage:
-        if (changes_)
-            changes_->on_trash_message();
+        dialogs_.on_trash_message();
         return 0;
     case OpenBackupMessage:
-        open_backup_file();
+        dialogs_.on_open_backup_message();
         return 0;
     case MakeSearchMessage:
         make_search_box();
@@ -234,7 +233,7 @@ std::int64_t MainWindow::on_own_message(NativeWindow& window, std::uint32_t mess
     case PhpTabSwitchMessage:
         window.focus();
         panel_focus_ = 0;
-        focus_.focus_marks = true;
+        list_.focus().focus_marks = true;
         if (message == PhpTabSwitchMessage)
             switch_panel_tab(wparam == 1 ? 1 : -1);
         window.invalidate();

@@ -84,9 +84,9 @@ void MainWindow::close_project_panel()
 {
     if (selected_.empty() || !leave_php_tab(true, {LeaveKind::close_panel, PanelTab::general, {}}))
         return;
-    for (std::size_t at = 0; at < visible_.size(); ++at) {
-        if (snapshot_.projects[visible_[at]].name == selected_)
-            focus_.focused_row = static_cast<int>(at);
+    for (std::size_t at = 0; at < list_.visible().size(); ++at) {
+        if (snapshot_.projects[list_.visible()[at]].name == selected_)
+            list_.focus().focused_row = static_cast<int>(at);
     }
     php_.forget_card();
     selected_.clear();
@@ -98,7 +98,7 @@ void MainWindow::close_project_panel()
     panel_layout_ = {};
     if (worker_)
         worker_->select_project("");
-    set_list_scroll(list_scroll_);
+    list_.set_scroll(list_.scroll());
     layout();
     if (window_)
         window_->invalidate();
@@ -240,7 +240,7 @@ void MainWindow::build_panel_layout()
         source.tab_titles.emplace_back(window::ui_text(language_, panel_tab_text(tab)));
     // Only where the row shows its download button: not while the download runs or the state
     // says otherwise.
-    if (project_badge(snapshot_, marks_, *project, language_).kind == BadgeKind::download)
+    if (project_badge(snapshot_, list_.marks(), *project, language_).kind == BadgeKind::download)
         source.download_text = open_button_text(OpenKind::download);
     source.studio = snapshot_.log.project == project->name && snapshot_.project_is_cms && snapshot_.cms_studio_found;
     source.version_rows = panel_rows_.size();
@@ -327,7 +327,7 @@ void MainWindow::paint_panel(Canvas& canvas, int pass, bool has_focus)
     if (hover_.name == selected_ && is_panel_kind(hover_.kind))
         scene.hover = to_panel_hit(hover_);
     auto order = panel_focus();
-    if (has_focus && focus_.focus_marks && panel_focus_ >= 0 && panel_focus_ < static_cast<int>(order.size()))
+    if (has_focus && list_.focus().focus_marks && panel_focus_ >= 0 && panel_focus_ < static_cast<int>(order.size()))
         scene.focused = order[static_cast<std::size_t>(panel_focus_)];
     for (std::size_t line = 0; line < php_.line_names().size(); ++line) {
         auto* box = php_.box_at(line);
@@ -336,8 +336,8 @@ void MainWindow::paint_panel(Canvas& canvas, int pass, bool has_focus)
     }
     scene.connected = snapshot_.state == window::ConnectionState::connected;
     scene.folder_exists = window::folder_exists(project->path);
-    scene.keep_running = marks_.shown_keep_running(*project);
-    scene.removing = changes_ && changes_->removing(project->name);
+    scene.keep_running = list_.marks().shown_keep_running(*project);
+    scene.removing = dialogs_.removing(project->name);
     scene.phpmyadmin_opening = phpmyadmin_opening_;
     scene.phpmyadmin_installed = snapshot_.installed_runtimes.contains("phpmyadmin");
     for (std::size_t at = 0; at < panel_rows_.size(); ++at) {
@@ -366,11 +366,7 @@ void MainWindow::paint_panel(Canvas& canvas, int pass, bool has_focus)
 
 void MainWindow::add_panel_elements(window::access::ElementTree& tree)
 {
-    if (!shared_card_.card.empty()) {
-        auto state = window::shared_card_state(snapshot_.shared, snapshot_.installed_runtimes, language_);
-        shared_elements(tree, shared_card_, state, shared_switch_on(),
-                        snapshot_.state == window::ConnectionState::connected, language_);
-    }
+    shared_.add_elements(tree);
     const auto* project = selected_project();
     if (!panel_shown() || project == nullptr)
         return;
@@ -393,8 +389,8 @@ void MainWindow::add_panel_elements(window::access::ElementTree& tree)
     source.rows = &panel_rows_;
     for (const auto& row : panel_rows_)
         source.shown_choices.push_back(shown_use_value(row));
-    source.keep_running = marks_.shown_keep_running(*project);
-    source.removing = changes_ && changes_->removing(project->name);
+    source.keep_running = list_.marks().shown_keep_running(*project);
+    source.removing = dialogs_.removing(project->name);
     source.busy = project_busy(project->name);
     source.idle_minutes = static_cast<std::int32_t>(snapshot_.servers.idle_minutes);
     if (project->wants && project->wants->php_off && project->php_files)

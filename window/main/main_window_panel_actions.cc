@@ -65,21 +65,12 @@ void MainWindow::panel_button(const HitTarget& target)
         toggle_keep_running(name);
         break;
     case PanelHitKind::remove:
-        begin_project_dialog(dialogs_.remove, name);
+        dialogs_.begin(ProjectDialog::remove, name);
         break;
     default:
         php_command(target);
         break;
     }
-}
-
-void MainWindow::begin_project_dialog(const std::function<void(const std::string&)>& hook, const std::string& name)
-{
-    if (!hook || snapshot_.state != window::ConnectionState::connected || find_project(name) == nullptr)
-        return;
-    hover_ = {};
-    pressed_ = {};
-    hook(name);
 }
 
 void MainWindow::open_project(OpenKind kind)
@@ -104,7 +95,7 @@ void MainWindow::open_project(OpenKind kind)
         open_in_editor(folder);
         break;
     case OpenKind::download:
-        install_missing_runtimes(project->name);
+        list_.install_missing(project->name);
         break;
     default:
         open_project_with(folder, false);
@@ -145,7 +136,7 @@ void MainWindow::switch_panel_tab(int delta)
         found == tabs.end() ? ((delta % n) + n) % n : ((static_cast<int>(found - tabs.begin()) + delta) % n + n) % n;
     choose_panel_tab(tabs[static_cast<std::size_t>(position)]);
     panel_focus_ = 0;
-    focus_.focus_marks = true;
+    list_.focus().focus_marks = true;
     if (window_)
         window_->invalidate();
 }
@@ -177,14 +168,14 @@ bool MainWindow::panel_key(std::uint32_t key)
                 box->control()->select_all();
             }
         }
-        focus_.focus_marks = true;
+        list_.focus().focus_marks = true;
         break;
     }
     case PanelKeyAction::to_list:
-        focus_.focus_marks = true;
+        list_.focus().focus_marks = true;
         break;
     case PanelKeyAction::to_search:
-        if (auto* control = search_.control())
+        if (auto* control = list_.search_line().control())
             control->focus();
         break;
     case PanelKeyAction::activate: {
@@ -204,7 +195,7 @@ bool MainWindow::panel_key(std::uint32_t key)
         if (!tabs.empty())
             choose_panel_tab(action == PanelKeyAction::first_tab ? tabs.front() : tabs.back());
         panel_focus_ = 0;
-        focus_.focus_marks = true;
+        list_.focus().focus_marks = true;
         break;
     case PanelKeyAction::scroll_top:
         set_panel_scroll(0);
@@ -302,7 +293,7 @@ void MainWindow::apply_panel_snapshot()
         else if (!told)
             show_couldnt_open("clipboard");
     }
-    count_shared_requests();
+    shared_.on_snapshot();
     for (RequestId id : snapshot_.done_requests) {
         auto found = pending_use_requests_.find(id);
         if (found == pending_use_requests_.end())
