@@ -252,6 +252,7 @@ void MainWindow::build_panel_layout()
     source.phpmyadmin_texts = {std::string(window::ui_text(language_, UiTextId::database_open_in_phpmyadmin)),
                                std::string(window::ui_text(language_, UiTextId::opening_phpmyadmin))};
     source.phpmyadmin_installed = snapshot_.installed_runtimes.contains("phpmyadmin");
+    source.phpmyadmin_note = window::ui_text(language_, UiTextId::download_phpmyadmin_settings_runtimes);
     for (int pass = 0; pass < 2; ++pass) {
         source.scroll = panel_scroll_;
         panel_layout_ = compute_panel_layout(panel_frame(), source, measure_, fonts_, right_to_left_);
