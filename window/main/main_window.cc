@@ -47,10 +47,9 @@ MainWindow::MainWindow(window::UiLanguage language, window::WindowSettings setti
     , settings_(std::move(settings))
     , instance_(std::move(instance))
     , data_folder_(std::move(data_folder))
-    , panel_bar_(PanelBarTimer, [this](std::int32_t offset) { set_panel_scroll(offset); })
-    , php_(php_hooks())
     , list_(*this, list_hooks())
     , shared_(*this, list_.marks(), shared_hooks())
+    , panel_(*this, list_.marks(), instance_, data_folder_, panel_hooks())
     , dialogs_(*this, instance_, data_folder_, dialog_hooks())
     , update_bar_(*this, update_bar_hooks())
     , first_run_(std::make_unique<MainFirstRun>(static_cast<MainView&>(*this), first_run_hooks()))
@@ -160,7 +159,7 @@ void MainWindow::make_search_box()
         return;
     colour_line(list_.search_line(), dark_);
     // A window made again gives the PHP tab its lines.
-    php_.remake_lines(language_);
+    panel_.php().remake_lines(language_);
     layout();
 }
 
@@ -170,7 +169,7 @@ void MainWindow::on_destroy()
     list_.drop_search_line();
     notice_.detach(*window_);
     wizard_->on_window_gone();
-    php_.drop_lines();
+    panel_.php().drop_lines();
     tray_.detach();
     hover_ = {};
     pressed_ = {};
@@ -302,8 +301,8 @@ void MainWindow::apply_theme()
         return;
     window_->set_dark_frame(dark_);
     colour_line(list_.search_line(), dark_);
-    for (std::size_t line = 0; line < php_.line_names().size(); ++line) {
-        if (auto* box = php_.box_at(line))
+    for (std::size_t line = 0; line < panel_.php().line_names().size(); ++line) {
+        if (auto* box = panel_.php().box_at(line))
             colour_line(*box, dark_);
     }
     window_->invalidate();
@@ -356,7 +355,7 @@ void MainWindow::update_fonts()
 void MainWindow::layout()
 {
     list_.place_search_line();
-    place_php_edits();
+    panel_.place_php_lines();
     wizard_->lay_out();
     place_tooltips();
 }
@@ -372,38 +371,13 @@ void MainWindow::place_tooltips()
     window_->set_tooltip(1, pixels(new_button_rect(metrics_)), window::ui_text(language_, UiTextId::main_new_project));
     window_->set_tooltip(2, pixels(settings_button_rect(metrics_)),
                          window::ui_text(language_, UiTextId::main_settings));
-    open_tips_ = {};
-    update_panel_tooltips();
-}
-
-void MainWindow::update_panel_tooltips()
-{
-    if (!window_)
-        return;
-    // The open buttons' tools 10 to 14, one per kind: only on the General tab, and only for a
-    // button wholly inside the panel's viewport; each is sent only when it changed.
-    bool general = panel_shown() && current_tab_ == PanelTab::general && panel_layout_.name == selected_;
-    for (int kind = 0; kind < 5; ++kind) {
-        OpenTip wanted;
-        for (const auto& [button, open] : panel_layout_.open_buttons) {
-            bool inside = button.top >= panel_layout_.viewport.top && button.bottom <= panel_layout_.viewport.bottom;
-            if (general && inside && static_cast<int>(open) == kind) {
-                wanted.rect = window_pixels(metrics_, button, right_to_left_);
-                wanted.text = open_button_text(open);
-            }
-        }
-        auto& last = open_tips_[static_cast<std::size_t>(kind)];
-        if (wanted.rect == last.rect && wanted.text == last.text)
-            continue;
-        last = wanted;
-        window_->set_tooltip(10 + kind, {wanted.rect.left, wanted.rect.top, wanted.rect.width(), wanted.rect.height()},
-                             wanted.text);
-    }
+    panel_.forget_tooltips();
+    panel_.update_tooltips();
 }
 
 void MainWindow::build_rows()
 {
-    metrics_.panel_left = panel_shown() ? panel_rect(panel_frame()).left : 0;
+    metrics_.panel_left = panel_.shown() ? panel_rect(panel_.frame()).left : 0;
     metrics_.shared_card = shared_.shown();
     shared_.build();
     list_.build_rows();
@@ -436,9 +410,9 @@ void MainWindow::paint(NativeWindow& window)
             wizard_->lay_out();
         } else {
             build_rows();
-            build_panel_layout();
+            panel_.build_layout();
         }
-        update_panel_tooltips();
+        panel_.update_tooltips();
         const auto& palette = theme_palette(dark_);
         MainScene scene{metrics_, &snapshot_, &list_.rows(), &list_.marks(),
                         banner(), hover_,     list_.focus(), window.has_focus(),
@@ -459,7 +433,7 @@ void MainWindow::paint(NativeWindow& window)
                 if (pass == 0 && !list_.rows().empty())
                     list_.scroll_bar().paint(canvas, palette);
                 shared_.paint(canvas, pass, list_.focus().focus_marks);
-                paint_panel(canvas, pass, window.has_focus());
+                panel_.paint(canvas, pass, window.has_focus());
             }
             paint_status_strip(canvas, scene, pass, measure_);
             if (pass == 0)
@@ -498,7 +472,7 @@ void MainWindow::show_window()
 void MainWindow::quit()
 {
     // The PHP tab's question is on screen: the quit goes with its answer.
-    if (quitting_ || !worker_ || php_.hold_quit())
+    if (quitting_ || !worker_ || panel_.php().hold_quit())
         return;
     // A backup question or job dialog shows: the job isn't left behind half done (stopping the
     // service would end it); the quit follows when the dialog closes, as the job ends or is cancelled.
@@ -608,7 +582,8 @@ void MainWindow::apply_snapshot()
     update_bar_.on_snapshot();
     wizard_->on_snapshot();
     list_.apply_search();
-    apply_panel_snapshot();
+    shared_.on_snapshot();
+    panel_.on_snapshot(snapshot_);
     list_.refocus(focused_name);
     if (!pending_selection_.empty() && snapshot_.state == window::ConnectionState::connected &&
         find_project(pending_selection_) != nullptr) {

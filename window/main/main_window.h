@@ -25,6 +25,7 @@
 #include "window/main/main_list.h"
 #include "window/main/main_messages.h"
 #include "window/main/main_notice.h"
+#include "window/main/main_panel.h"
 #include "window/main/main_settings_host.h"
 #include "window/main/main_shared_sites.h"
 #include "window/main/main_tray.h"
@@ -148,16 +149,16 @@ public:
     // What a project menu entry does, for the project of that name as the snapshot has it now.
     void run_project_command(const std::string& name, MenuCommand command);
     // Shows the project's panel; false when the PHP tab's unsaved changes were kept.
-    bool select_project(const std::string& name);
-    void close_project_panel();
-    void choose_panel_tab(PanelTab tab);
+    bool select_project(const std::string& name) { return panel_.select(name); }
+    void close_project_panel() { panel_.close(); }
+    void choose_panel_tab(PanelTab tab) { panel_.choose_tab(tab); }
     // For tests: the panel as the last paint laid it out.
-    [[nodiscard]] const std::string& selected_name() const { return selected_; }
-    [[nodiscard]] PanelTab panel_tab() const { return selected_.empty() ? PanelTab::general : current_tab_; }
-    [[nodiscard]] const PanelLayout& panel_layout() const { return panel_layout_; }
-    [[nodiscard]] const PhpTabLayout& php_layout() const { return php_layout_; }
-    [[nodiscard]] const PhpTab& php_tab() const { return php_; }
-    [[nodiscard]] const ScrollBar& panel_scroll_bar() const { return panel_bar_; }
+    [[nodiscard]] const std::string& selected_name() const { return panel_.selected(); }
+    [[nodiscard]] PanelTab panel_tab() const { return panel_.selected().empty() ? PanelTab::general : panel_.tab(); }
+    [[nodiscard]] const PanelLayout& panel_layout() const { return panel_.layout(); }
+    [[nodiscard]] const PhpTabLayout& php_layout() const { return panel_.php_layout(); }
+    [[nodiscard]] const PhpTab& php_tab() const { return panel_.php(); }
+    [[nodiscard]] const ScrollBar& panel_scroll_bar() const { return panel_.scroll_bar(); }
     [[nodiscard]] const SharedCard& shared_card() const { return shared_.card(); }
     [[nodiscard]] bool shared_card_focused() const { return shared_.focused(); }
     // Renaming and removing a project, for the project panel and the context menus: each asks
@@ -186,6 +187,7 @@ private:
     [[nodiscard]] platform::TextMeasure& measure() override { return measure_; }
     // What each part asks of the window around it (main_window_parts.cc).
     [[nodiscard]] ListHooks list_hooks();
+    [[nodiscard]] PanelHooks panel_hooks();
     [[nodiscard]] SharedSitesHooks shared_hooks();
     [[nodiscard]] DialogHooks dialog_hooks();
     [[nodiscard]] UpdateBarHooks update_bar_hooks();
@@ -211,7 +213,6 @@ private:
     void on_dpi_changed(std::int32_t dpi, std::int64_t suggested_size);
     void apply_theme();
     void place_tooltips();
-    void update_panel_tooltips();
     void end_after_stop(const std::string& stop_error);
     void on_settings_closed(bool quit_now);
     // The project actions (main_window_actions.cc).
@@ -230,51 +231,12 @@ private:
     void open_in_editor(const std::string& folder);
     void copy_address(const std::string& address);
     void toggle_keep_running(const std::string& name);
-    // The project panel (main_window_panel.cc, main_window_php.cc).
-    [[nodiscard]] PanelFrame panel_frame() const;
-    [[nodiscard]] const window::ProjectInfo* selected_project() const;
-    [[nodiscard]] bool panel_shown() const;
-    [[nodiscard]] PanelTab effective_panel_tab() const;
-    void sync_panel_tab();
-    void resume_panel_action(const LeaveAction& action);
-    void show_panel_tab(PanelTab tab);
-    void rebuild_panel_rows();
-    // The entry a version row shows: the choice waiting for its reply, else the project's own.
-    [[nodiscard]] std::size_t shown_use_value(const VersionRow& row) const;
-    void build_panel_layout();
-    void set_panel_scroll(std::int32_t offset);
-    // The height of the current tab's content, scrolled or not.
-    [[nodiscard]] std::int32_t panel_content_height() const;
-    [[nodiscard]] std::vector<PanelHit> panel_focus() const;
-    [[nodiscard]] HitTarget panel_hit(std::int32_t x, std::int32_t y) const;
-    void panel_button(const HitTarget& target);
-    void open_project(OpenKind kind);
+    // What the panel's open row starts for the project (not the download).
+    void open_project(OpenKind kind, const ProjectInfo& project);
     // ZephCMS Studio on the folder; `quiet` says nothing when it isn't installed.
     void open_project_with(const std::string& folder, bool quiet);
-    [[nodiscard]] std::string open_button_text(OpenKind kind);
-    bool panel_key(std::uint32_t key);
-    void switch_panel_tab(int delta);
-    void scroll_panel_into_view(const PanelHit& hit);
-    void show_versions_menu(std::size_t row);
-    void open_phpmyadmin();
-    void apply_phpmyadmin_results();
-    void paint_panel(Canvas& canvas, int pass, bool has_focus);
-    void add_panel_elements(window::access::ElementTree& tree);
-    // The versions asked for a renamed project, and the requests that set them, take its new name.
-    void rename_pending_uses(const std::string& old_name, const std::string& new_name);
     // A key while the Shared sites card has the keyboard.
     void shared_key(std::uint32_t key);
-    void apply_panel_snapshot();
-    // The PHP tab (main_window_php.cc).
-    [[nodiscard]] PhpTabHooks php_hooks();
-    bool leave_php_tab(bool asking, const LeaveAction& action);
-    void open_php_tab();
-    void php_command(const HitTarget& target);
-    void show_extensions_menu();
-    void show_ini_choice_menu(std::size_t line);
-    void on_php_edit(std::int32_t control_id, std::uint32_t notification);
-    bool php_edit_key(std::int32_t control_id, std::uint64_t key);
-    void place_php_edits();
     // The dialogs' replies out of a snapshot; whatever the window keeps under a renamed
     // project's name takes the new one, `focused_name` (the list's focused row) too.
     void apply_dialog_replies(window::Snapshot& copy, std::string& focused_name);
@@ -341,30 +303,9 @@ private:
     UiFonts fonts_;
     platform::PangoTextMeasure measure_;
     bool dark_ = false;
-    ScrollBar panel_bar_;  // over the panel's viewport
     HitTarget hover_;
     HitTarget pressed_;
-    std::string selected_;
-    std::string pending_selection_;
-    PanelTab current_tab_ = PanelTab::general;
-    PanelTab wanted_tab_ = PanelTab::general;  // stays when another project is selected
-    bool tab_switch_waiting_ = false;          // the user kept the PHP tab's changes
-    std::int32_t panel_scroll_ = 0;
-    int panel_focus_ = -1;  // index into the panel's focus order; -1: the keyboard is elsewhere
-    PanelLayout panel_layout_;
-    PhpTabLayout php_layout_;
-    std::vector<VersionRow> panel_rows_;
-    // A project's runtime key to the version asked for, and the requests that wait to set one.
-    std::map<std::pair<std::string, std::string>, std::optional<std::string>> pending_use_;
-    std::map<window::RequestId, std::pair<std::string, std::string>> pending_use_requests_;
-    bool phpmyadmin_opening_ = false;
-    // What the open buttons' tooltips were last given.
-    struct OpenTip {
-        Rect rect;
-        std::string text;
-    };
-    std::array<OpenTip, 5> open_tips_{};
-    PhpTab php_;
+    std::string pending_selection_;                      // the project to select once the list shows it
     HitKind top_focus_ = HitKind::nothing;               // "+ New project" or the settings button has it
     bool editors_checked_ = false;                       // the code editors were looked for
     std::optional<window::EditorLaunch> chosen_editor_;  // what "Open in" starts, when one was found
@@ -384,6 +325,7 @@ private:
     // constructor, gone first.
     MainList list_;
     MainSharedSites shared_;
+    MainPanel panel_;
     MainDialogs dialogs_;
     MainUpdateBar update_bar_;
     std::unique_ptr<MainFirstRun> first_run_;

@@ -24,7 +24,7 @@ MainElementInputs MainWindow::element_inputs()
     in.list.language = language_;
     in.list.connected = snapshot_.state == window::ConnectionState::connected;
     in.list.service_ready = service_ready(snapshot_);
-    in.list.selected = selected_;
+    in.list.selected = panel_.selected();
     in.notice_text = notice_.state().text;
     in.notice_error = notice_.state().error == 1;
     in.notice_action = notice_.state().action_text;
@@ -32,7 +32,10 @@ MainElementInputs MainWindow::element_inputs()
     in.window_focused = window_has_focus();
     in.focused_row = list_.focus().focused_row;
     in.focused_part = focused_part();
-    in.pages = [this](access::ElementTree& tree) { add_panel_elements(tree); };
+    in.pages = [this](access::ElementTree& tree) {
+        shared_.add_elements(tree);
+        panel_.add_elements(tree);
+    };
     in.update_bar = &update_bar_.bar();
     first_run_->element_inputs(in);
     if (wizard_->open()) {

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <system_error>
 
+#include "client/cms_studio.h"
 #include "client/service_control.h"
+#include "core/desktop/desktop_entries.h"
 #include "core/encodings/text_direction.h"
 #include "core/encodings/text_paths.h"
 #include "core/settings/data_folder.h"
@@ -29,10 +31,10 @@ void MainWindow::on_context_menu(std::int64_t point)
     if (quitting_ || !window_ || !service_ready(snapshot_) || first_run_->page_open() || wizard_->open() ||
         dialogs_.job_dialog_open())
         return;
-    if (point == -1 && panel_shown() && (panel_focus_ >= 0 || !is_wide(panel_frame()))) {
+    if (point == -1 && panel_.shown() && (panel_.focus_index() >= 0 || !is_wide(panel_.frame()))) {
         // From the keyboard in the panel: the selected project's menu below its address line.
-        auto x = panel_layout_.address_line.left;
-        project_menu(selected_, right_to_left_ ? metrics_.width - x : x, panel_layout_.address_line.bottom);
+        auto x = panel_.layout().address_line.left;
+        project_menu(panel_.selected(), right_to_left_ ? metrics_.width - x : x, panel_.layout().address_line.bottom);
         return;
     }
     if (point == -1 && shared_.focused() && shared_.present()) {
@@ -76,9 +78,9 @@ void MainWindow::on_context_menu(std::int64_t point)
     list_.focus().focused_row = row;
     list_.focus().focus_marks = false;
     // Another project's menu selects it first, unless the PHP tab's changes are kept.
-    if (!selected_.empty() && selected_ != target.name && !select_project(target.name))
+    if (!panel_.selected().empty() && panel_.selected() != target.name && !select_project(target.name))
         return;
-    panel_focus_ = -1;
+    panel_.set_focus_index(-1);
     window_->invalidate();
     project_menu(target.name, x, y);
 }
@@ -176,6 +178,51 @@ void MainWindow::run_project_command(const std::string& name, MenuCommand comman
     }
 }
 
+void MainWindow::open_project(OpenKind kind, const ProjectInfo& project)
+{
+    const std::string folder = project.path;
+    switch (kind) {
+    case OpenKind::browser: {
+        if (snapshot_.state == window::ConnectionState::connected && window::is_local_address(project.address))
+            (void)open_address(project.address);
+        break;
+    }
+    case OpenKind::folder:
+        explore_folder(folder);
+        break;
+    case OpenKind::terminal:
+        open_terminal_in(folder);
+        break;
+    case OpenKind::editor:
+        open_in_editor(folder);
+        break;
+    default:
+        open_project_with(folder, false);
+        break;
+    }
+}
+
+void MainWindow::open_project_with(const std::string& folder, bool quiet)
+{
+    if (!window::folder_exists(folder)) {
+        show_couldnt_open(folder);
+        return;
+    }
+    auto studio = client::find_cms_studio(core::program_search_from_environment());
+    if (!studio && quiet)
+        return;
+    std::string reason;
+    if (!studio)
+        reason = window::ui_text(language_, UiTextId::isnt_there_any_more);
+    else if (auto opened = client::open_in_cms_studio(*studio, folder); !opened)
+        reason = opened.error().empty() ? std::string("it didn't start") : opened.error();
+    if (reason.empty())
+        return;
+    std::string name = right_to_left_ ? core::force_ltr("ZephCMS Studio") : "ZephCMS Studio";
+    auto why = right_to_left_ ? core::isolate_direction(reason) : reason;
+    show_notice(window::ui_text_format(language_, UiTextId::project_couldnt_open, {name, why}), true);
+}
+
 void MainWindow::show_couldnt_open(std::string_view what)
 {
     show_notice(window::ui_text_format(language_, UiTextId::main_couldnt_open, {std::string(what)}), true);
@@ -214,7 +261,7 @@ void MainWindow::on_editor_changed()
 {
     editors_checked_ = false;
     chosen_editor_.reset();
-    if (service_ready(snapshot_) && selected_project() != nullptr)
+    if (service_ready(snapshot_) && panel_.selected_project() != nullptr)
         detect_editors_once();
     if (window_)
         window_->invalidate();

@@ -24,9 +24,9 @@ HitTarget MainWindow::hit(std::int32_t x, std::int32_t y) const
     }
     if (HitKind bar = update_bar_.hit(mirrored, y); bar != HitKind::nothing)
         return {bar, -1, {}};
-    if (panel_shown() && panel_bar_.hit(mirrored, y))
+    if (panel_.shown() && panel_.scroll_bar().hit(mirrored, y))
         return {};
-    if (auto target = panel_hit(mirrored, y); target.kind != HitKind::nothing)
+    if (auto target = panel_.hit(mirrored, y); target.kind != HitKind::nothing)
         return target;
     if (auto target = shared_.hit(mirrored, y); target.kind != HitKind::nothing)
         return target;
@@ -42,7 +42,7 @@ void MainWindow::on_mouse_move(std::int32_t x, std::int32_t y)
         return;
     }
     if (list_.scroll_bar().on_mouse_move(*window_, mirrored, y) ||
-        (panel_shown() && panel_bar_.on_mouse_move(*window_, mirrored, y)))
+        (panel_.shown() && panel_.scroll_bar().on_mouse_move(*window_, mirrored, y)))
         return;
     auto target = hit(x, y);
     const bool busy = dialogs_.working();
@@ -68,7 +68,7 @@ void MainWindow::on_button_down(std::int32_t x, std::int32_t y)
         return;
     }
     if (list_.scroll_bar().on_mouse_down(*window_, mirrored, y) ||
-        (panel_shown() && panel_bar_.on_mouse_down(*window_, mirrored, y)))
+        (panel_.shown() && panel_.scroll_bar().on_mouse_down(*window_, mirrored, y)))
         return;
     window_->focus();
     pressed_ = hit(x, y);
@@ -81,7 +81,7 @@ void MainWindow::on_button_up(std::int32_t x, std::int32_t y)
         first_run_->release(right_to_left_ ? metrics_.width - 1 - x : x, y);
         return;
     }
-    if (list_.scroll_bar().on_mouse_up(*window_) || panel_bar_.on_mouse_up(*window_))
+    if (list_.scroll_bar().on_mouse_up(*window_) || panel_.scroll_bar().on_mouse_up(*window_))
         return;
     window_->release_capture();
     auto target = hit(x, y);
@@ -150,12 +150,12 @@ void MainWindow::activate(const HitTarget& target)
     default:
         if (target.kind >= HitKind::panel_first && target.kind <= HitKind::panel_last) {
             list_.focus().focus_marks = false;
-            panel_button(target);
+            panel_.press(target);
             break;
         }
         if (target.kind >= HitKind::shared_first && target.kind <= HitKind::shared_last) {
             list_.focus().focus_marks = false;
-            panel_focus_ = -1;
+            panel_.set_focus_index(-1);
             shared_.click(target.kind);
             break;
         }
@@ -216,14 +216,15 @@ void MainWindow::on_key_down(std::uint32_t key)
     // Down on the last row goes on to the Shared sites card.
     const auto& rows = list_.rows();
     if (key == VK_DOWN && !input.shift && !input.control && shared_.present() && !rows.empty() &&
-        focus.focused_row == static_cast<int>(rows.size()) - 1 && (panel_focus_ < 0 || is_wide(panel_frame()))) {
+        focus.focused_row == static_cast<int>(rows.size()) - 1 &&
+        (panel_.focus_index() < 0 || is_wide(panel_.frame()))) {
         shared_.focus_at(0);
-        panel_focus_ = -1;
+        panel_.set_focus_index(-1);
         list_.focus().focus_marks = true;
         window_->invalidate();
         return;
     }
-    if (panel_shown() && (panel_focus_ >= 0 || !is_wide(panel_frame())) && panel_key(key))
+    if (panel_.shown() && (panel_.focus_index() >= 0 || !is_wide(panel_.frame())) && panel_.key(key))
         return;
     auto view = list_view_rect(metrics_);
     int page = std::max(1, view.height() / row_height(metrics_));
@@ -248,8 +249,9 @@ void MainWindow::on_key_down(std::uint32_t key)
         break;
     case KeyAction::focus_search:
         // From the list, Tab goes into the panel of the selected project first.
-        if (action == KeyAction::focus_search && panel_shown() && panel_focus_ < 0 && !panel_focus().empty()) {
-            panel_focus_ = 0;
+        if (action == KeyAction::focus_search && panel_.shown() && panel_.focus_index() < 0 &&
+            !panel_.focus_order().empty()) {
+            panel_.set_focus_index(0);
             list_.focus().focus_marks = true;
             window_->invalidate();
             break;

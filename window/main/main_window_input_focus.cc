@@ -10,13 +10,13 @@ FocusStops MainWindow::focus_stops()
 {
     FocusStops stops;
     stops.update_bar = !update_bar_.bar().buttons().empty();
-    const bool panel = panel_shown();
+    const bool panel = panel_.shown();
     // In the narrow layout the panel covers the list.
-    stops.list = !list_.rows().empty() && !(panel && !is_wide(panel_frame()));
+    stops.list = !list_.rows().empty() && !(panel && !is_wide(panel_.frame()));
     if (panel) {
-        if (panel_layout_.name != selected_ && window_)
-            build_panel_layout();
-        stops.panel = static_cast<int>(panel_focus().size());
+        if (panel_.layout().name != panel_.selected() && window_)
+            panel_.build_layout();
+        stops.panel = static_cast<int>(panel_.focus_order().size());
     }
     if (shared_.present())
         stops.shared = static_cast<int>(shared_.focus_order().size());
@@ -32,8 +32,8 @@ FocusPlace MainWindow::focus_place()
         return {FocusStop::settings, 0};
     if (update_bar_.bar().focused() != UpdateButton::none)
         return {FocusStop::update_bar, 0};
-    if (panel_shown() && panel_focus_ >= 0)
-        return {FocusStop::panel, panel_focus_};
+    if (panel_.shown() && panel_.focus_index() >= 0)
+        return {FocusStop::panel, panel_.focus_index()};
     if (shared_.focused() && shared_.present())
         return {FocusStop::shared, shared_.focus_index()};
     return {FocusStop::list, 0};
@@ -50,11 +50,11 @@ HitTarget MainWindow::focused_part()
     case FocusStop::update_bar:
         return {static_cast<HitKind>(update_bar_.bar().focused()), -1, {}};
     case FocusStop::panel: {
-        auto order = panel_focus();
+        auto order = panel_.focus_order();
         if (place.index >= static_cast<int>(order.size()))
             return {};
         const auto& hit = order[static_cast<std::size_t>(place.index)];
-        return {static_cast<HitKind>(hit.kind), hit.index, selected_};
+        return {static_cast<HitKind>(hit.kind), hit.index, panel_.selected()};
     }
     case FocusStop::shared: {
         auto order = shared_.focus_order();
@@ -72,8 +72,8 @@ void MainWindow::tab_focus(const FocusPlace& from, bool backwards)
 {
     auto to = next_focus_place(focus_stops(), from, backwards);
     // Within the panel its own keys move the focus: they also put the keyboard into a PHP line.
-    if (from.stop == FocusStop::panel && to.stop == FocusStop::panel && panel_focus_ == from.index &&
-        panel_key(platform::VK_TAB))
+    if (from.stop == FocusStop::panel && to.stop == FocusStop::panel && panel_.focus_index() == from.index &&
+        panel_.key(platform::VK_TAB))
         return;
     move_focus_to(to, backwards);
 }
@@ -82,7 +82,7 @@ void MainWindow::clear_part_focus()
 {
     top_focus_ = HitKind::nothing;
     shared_.drop_focus();
-    panel_focus_ = -1;
+    panel_.set_focus_index(-1);
     (void)update_bar_.bar().focus_on(UpdateButton::none);
 }
 
@@ -102,15 +102,15 @@ void MainWindow::move_focus_to(const FocusPlace& place, bool backwards)
         break;
     case FocusStop::list:
         if (list_.focus().focused_row < 0 || list_.focus().focused_row >= static_cast<int>(list_.rows().size())) {
-            if (selected_.empty() || !list_.focus_row_of(selected_))
+            if (panel_.selected().empty() || !list_.focus_row_of(panel_.selected()))
                 (void)list_.focus_row_of(list_.rows().empty() ? std::string() : list_.rows().front().name);
         }
         break;
     case FocusStop::panel: {
-        auto order = panel_focus();
+        auto order = panel_.focus_order();
         if (place.index >= 0 && place.index < static_cast<int>(order.size())) {
-            panel_focus_ = place.index;
-            scroll_panel_into_view(order[static_cast<std::size_t>(place.index)]);
+            panel_.set_focus_index(place.index);
+            panel_.bring_into_view(order[static_cast<std::size_t>(place.index)]);
         }
         break;
     }
@@ -152,12 +152,12 @@ void MainWindow::focus_target(const HitTarget& target)
         if (update_bar_.bar().focus_on(static_cast<UpdateButton>(kind)))
             list_.focus().focused_row = -1;
     } else if (kind >= HitKind::panel_first && kind <= HitKind::panel_last) {
-        auto order = panel_focus();
+        auto order = panel_.focus_order();
         auto found = std::find(order.begin(), order.end(), PanelHit{static_cast<PanelHitKind>(kind), target.index});
-        if (panel_shown() && target.name == selected_ && found != order.end()) {
+        if (panel_.shown() && target.name == panel_.selected() && found != order.end()) {
             clear_part_focus();
-            panel_focus_ = static_cast<int>(found - order.begin());
-            scroll_panel_into_view(*found);
+            panel_.set_focus_index(static_cast<int>(found - order.begin()));
+            panel_.bring_into_view(*found);
         }
     } else if (kind >= HitKind::shared_first && kind <= HitKind::shared_last) {
         auto order = shared_.focus_order();

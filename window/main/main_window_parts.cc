@@ -6,6 +6,7 @@
 
 #include "platform/ui/window_messages.h"
 #include "window/main/main_window.h"
+#include "window/servers/php_page.h"
 #include "window/shell/autostart_entry.h"
 #include "window/shell/ui_text.h"
 #include "window/update/update_start.h"
@@ -17,6 +18,50 @@ ListHooks MainWindow::list_hooks()
     ListHooks hooks;
     hooks.busy = [this](const std::string& name) { return dialogs_.busy(name); };
     hooks.dismiss_error = [this] { dismiss_error_notice(); };
+    return hooks;
+}
+
+PanelHooks MainWindow::panel_hooks()
+{
+    PanelHooks hooks;
+    hooks.covered = [this] { return wizard_ && wizard_->open(); };
+    hooks.relayout = [this] { layout(); };
+    hooks.forget_hover = [this] { hover_ = {}; };
+    hooks.notice = [this](std::string_view text, bool error) { show_notice(text, error); };
+    hooks.dismiss_error = [this] { dismiss_error_notice(); };
+    hooks.couldnt_open = [this](std::string_view what) { show_couldnt_open(what); };
+    hooks.quit = [this] { quit(); };
+    hooks.closed = [this](const std::string& name) {
+        if (int row = list_.row_of(name); row >= 0)
+            list_.focus().focused_row = row;
+        list_.set_scroll(list_.scroll());
+    };
+    hooks.focus_marks = [this] { return list_.focus().focus_marks; };
+    hooks.show_focus_marks = [this] { list_.focus().focus_marks = true; };
+    hooks.focus_search = [this] {
+        if (auto* control = list_.search_line().control())
+            control->focus();
+    };
+    hooks.busy = [this](const std::string& name) { return dialogs_.busy(name); };
+    hooks.removing = [this](const std::string& name) { return dialogs_.removing(name); };
+    hooks.remove = [this](const std::string& name) { dialogs_.begin(ProjectDialog::remove, name); };
+    hooks.toggle_keep_running = [this](const std::string& name) { toggle_keep_running(name); };
+    hooks.install_missing = [this](const std::string& name) { list_.install_missing(name); };
+    hooks.open = [this](OpenKind kind, const ProjectInfo& project) { open_project(kind, project); };
+    hooks.editor_name = [this]() -> std::optional<std::string> {
+        detect_editors_once();
+        if (!chosen_editor_)
+            return std::nullopt;
+        return chosen_editor_->name;
+    };
+    hooks.open_php_defaults = [this](const std::string& series) {
+        open_settings();
+        if (auto* settings = settings_window())
+            window::show_php_defaults(*settings, series);
+    };
+    hooks.env_copied = [this](bool copied) {
+        return settings_window() != nullptr && settings_window()->env_copied(copied);
+    };
     return hooks;
 }
 
@@ -157,7 +202,7 @@ void MainWindow::first_run_opening()
     // behind it.
     if (wizard_->open())
         wizard_->flow().close();
-    (void)leave_php_tab(false, {LeaveKind::close_panel, PanelTab::general, {}});
+    (void)panel_.leave_php_tab(false, {LeaveKind::close_panel, PanelTab::general, {}});
     close_project_panel();
 }
 
@@ -167,14 +212,8 @@ void MainWindow::apply_dialog_replies(Snapshot& copy, std::string& focused_name)
     for (const auto& [old_name, new_name] : dialogs_.apply_replies(copy)) {
         if (focused_name == old_name)
             focused_name = new_name;
-        php_.rename_project(old_name, new_name);
         list_.marks().rename(old_name, new_name);
-        rename_pending_uses(old_name, new_name);
-        if (selected_ == old_name) {
-            selected_ = new_name;
-            if (worker_)
-                worker_->select_project(new_name);
-        }
+        panel_.rename(old_name, new_name);
         if (pending_selection_ == old_name)
             pending_selection_ = new_name;
     }
