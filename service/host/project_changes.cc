@@ -91,10 +91,13 @@ Result<ProjectStatus> add_project_to_service(Service& service, const std::filesy
                                              const std::string& name)
 {
     Result<ProjectStatus> entry = service.projects->add(folder, name);
-    // A project is added switched off: the web front serves nothing of it and the database side
-    // starts nothing for it until it is switched on, so neither has to plan every project again.
-    if (entry && !entry->on)
+    // A project is added switched off: the web front serves nothing of it until it is switched
+    // on, so it needn't plan and render every site again. The database side does take it in at
+    // once: its series is one the Database page lists and starts.
+    if (entry && !entry->on) {
+        reconcile_databases(service);
         return entry;
+    }
     return after_change(service, std::move(entry));
 }
 
