@@ -197,7 +197,7 @@ TEST_F(MainWindowReaderTest, AScreenReaderReadsTheRowsFollowsTheFocusAndTogglesA
                   "  link " +
                   address +
                   " [enabled showing]\n"
-                  "list item shop, on, Download PHP, nginx, Needs php [enabled showing]\n"
+                  "list item shop, on, Download PHP, nginx, Needs PHP [enabled showing]\n"
                   "  toggle button shop [checked enabled showing]\n"
                   "  push button Download PHP [enabled showing]\n"
                   "list item gone, on, Problem, the folder <temp>/sites/gone is missing [enabled showing]\n"
@@ -205,8 +205,8 @@ TEST_F(MainWindowReaderTest, AScreenReaderReadsTheRowsFollowsTheFocusAndTogglesA
                   "focus event: landing, on, Static, nginx, " +
                   address +
                   "\n"
-                  "focus event: shop, on, Download PHP, nginx, Needs php\n"
-                  "focused now: shop, on, Download PHP, nginx, Needs php\n"
+                  "focus event: shop, on, Download PHP, nginx, Needs PHP\n"
+                  "focused now: shop, on, Download PHP, nginx, Needs PHP\n"
                   "switch landing turned off\n"
                   "announced notification Saved. MariaDB 11.4 is restarting.\n"
                   "search line found by its label\n"
