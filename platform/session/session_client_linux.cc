@@ -109,8 +109,7 @@ SessionClient::SessionClient(std::shared_ptr<Link> link)
 {
 }
 
-std::unique_ptr<SessionClient> SessionClient::join(const std::string& app_id,
-                                                   std::function<void(SessionNews)> on_news)
+std::unique_ptr<SessionClient> SessionClient::join(const std::string& app_id, std::function<void(SessionNews)> on_news)
 {
     auto link = std::make_shared<Link>();
     link->on_news = std::move(on_news);
@@ -123,9 +122,9 @@ std::unique_ptr<SessionClient> SessionClient::join(const std::string& app_id,
     if (link->bus == nullptr)
         return client;
     // Subscribed before registering, so that no signal to the new client can come first.
-    link->subscription = g_dbus_connection_signal_subscribe(link->bus, ManagerName, ClientInterface, nullptr, nullptr,
-                                                            nullptr, G_DBUS_SIGNAL_FLAGS_NONE, on_signal,
-                                                            share(link), release);
+    link->subscription =
+        g_dbus_connection_signal_subscribe(link->bus, ManagerName, ClientInterface, nullptr, nullptr, nullptr,
+                                           G_DBUS_SIGNAL_FLAGS_NONE, on_signal, share(link), release);
     g_dbus_connection_call(link->bus, ManagerName, ManagerPath, ManagerName, "RegisterClient",
                            g_variant_new("(ss)", app_id.c_str(), startup_id.c_str()), G_VARIANT_TYPE("(o)"),
                            G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, nullptr, on_registered, share(link));
