@@ -268,6 +268,7 @@ void MainPanel::build_layout()
     source.phpmyadmin_texts = {std::string(window::ui_text(view_.language(), UiTextId::database_open_in_phpmyadmin)),
                                std::string(window::ui_text(view_.language(), UiTextId::opening_phpmyadmin))};
     source.phpmyadmin_installed = view_.snapshot().installed_runtimes.contains("phpmyadmin");
+    source.phpmyadmin_note = window::ui_text(view_.language(), UiTextId::download_phpmyadmin_settings_runtimes);
     for (int pass = 0; pass < 2; ++pass) {
         source.scroll = scroll_;
         layout_ = compute_panel_layout(frame(), source, view_.measure(), view_.fonts(), view_.right_to_left());
