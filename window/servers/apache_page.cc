@@ -407,11 +407,4 @@ access::UiElement ApachePage::item_element(const SettingsItem& item) const
     }
 }
 
-std::vector<PageCard> ApachePage::cards() const
-{
-    if (!card_ || card_->versions.empty())
-        return {};
-    return {{"modules", layout_.modules_card}, {"conf", layout_.conf_card}};
-}
-
 }  // namespace zephrakon::window

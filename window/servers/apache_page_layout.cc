@@ -67,7 +67,7 @@ std::string ApachePage::footnote_text(std::size_t shown, std::size_t hidden) con
     return text;
 }
 
-std::int32_t ApachePage::layout(const PageArea& area)
+std::int32_t ApachePage::arrange(const PageArea& area)
 {
     layout_ = {};
     auto& h = host_;
@@ -249,50 +249,23 @@ std::int32_t ApachePage::layout_footer(std::int32_t left, std::int32_t right, st
     return bar.bottom - h.scale(8);
 }
 
-void ApachePage::items(std::vector<SettingsItem>& out) const
+void ApachePage::place_items()
 {
-    auto add = [&](std::uint8_t kind, std::int32_t sub_index) {
-        SettingsItem item{kind, -1, sub_index};
-        if (!item_rect(item).empty())
-            out.push_back(item);
-    };
-    add(item_kind::apache_version, -1);
-    add(item_kind::apache_runtimes, -1);
+    place_shown(item_kind::apache_version, layout_.version);
+    place_shown(item_kind::apache_runtimes, layout_.runtimes);
     if (!card_)
         return;
-    add(item_kind::apache_find, -1);
+    place_shown(item_kind::apache_find, layout_.search);
     for (std::size_t cell = 0; cell < layout_.cells.size(); ++cell)
-        add(item_kind::apache_module, static_cast<std::int32_t>(cell));
-    for (auto kind : {item_kind::apache_more, item_kind::apache_final_conf, item_kind::apache_edit_conf,
-                      item_kind::apache_discard, item_kind::apache_save})
-        add(kind, -1);
-}
-
-window::Rect ApachePage::item_rect(const SettingsItem& item) const
-{
-    switch (item.kind) {
-    case item_kind::apache_version:
-        return layout_.version;
-    case item_kind::apache_runtimes:
-        return layout_.runtimes;
-    case item_kind::apache_find:
-        return layout_.search;
-    case item_kind::apache_module:
-        return item.sub_index >= 0 && static_cast<std::size_t>(item.sub_index) < layout_.cells.size()
-            ? layout_.cells[static_cast<std::size_t>(item.sub_index)]
-            : window::Rect{};
-    case item_kind::apache_more:
-        return layout_.link;
-    case item_kind::apache_final_conf:
-        return layout_.show_final;
-    case item_kind::apache_edit_conf:
-        return layout_.add_own;
-    case item_kind::apache_discard:
-        return layout_.discard;
-    case item_kind::apache_save:
-        return layout_.save;
-    default:
-        return {};
+        place_shown(item_kind::apache_module, layout_.cells[cell], static_cast<std::int32_t>(cell));
+    place_shown(item_kind::apache_more, layout_.link);
+    place_shown(item_kind::apache_final_conf, layout_.show_final);
+    place_shown(item_kind::apache_edit_conf, layout_.add_own);
+    place_shown(item_kind::apache_discard, layout_.discard);
+    place_shown(item_kind::apache_save, layout_.save);
+    if (!card_->versions.empty()) {
+        place_card("modules", layout_.modules_card);
+        place_card("conf", layout_.conf_card);
     }
 }
 

@@ -320,11 +320,4 @@ bool DatabasePage::button_enabled(std::uint8_t kind) const
     }
 }
 
-std::vector<PageCard> DatabasePage::cards() const
-{
-    if (!card_)
-        return {};
-    return {{"server", layout_.server_card}, {"ini", layout_.ini_card}, {"root", layout_.root_card}};
-}
-
 }  // namespace zephrakon::window

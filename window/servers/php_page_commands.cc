@@ -323,13 +323,6 @@ access::UiElement PhpPage::item_element(const SettingsItem& item) const
     return access::make_button_element(id, "", true);
 }
 
-std::vector<PageCard> PhpPage::cards() const
-{
-    if (!card_)
-        return {};
-    return {{"extensions", layout_.extensions_card}, {"ini", layout_.ini_card}};
-}
-
 void show_php_defaults(SettingsWindow& window, const std::string& series)
 {
     if (!window.exists())

@@ -57,7 +57,7 @@ std::string PhpPage::hint_of(std::size_t line) const
     return ui_text_format(language, UiTextId::php_no_setting_did_you_mean, {series_, lines[line].name, *suggestion});
 }
 
-std::int32_t PhpPage::layout(const PageArea& area)
+std::int32_t PhpPage::arrange(const PageArea& area)
 {
     layout_ = {};
     auto& h = host_;
@@ -282,62 +282,28 @@ void PhpPage::place_lines()
     }
 }
 
-void PhpPage::items(std::vector<SettingsItem>& out) const
+void PhpPage::place_items()
 {
-    auto add = [&](std::uint8_t kind, std::int32_t sub_index) {
-        SettingsItem item{kind, -1, sub_index};
-        if (!item_rect(item).empty())
-            out.push_back(item);
-    };
-    add(item_kind::php_version, -1);
-    add(item_kind::php_runtimes, -1);
+    place_shown(item_kind::php_version, layout_.version);
+    place_shown(item_kind::php_runtimes, layout_.runtimes);
     if (!card_)
         return;
-    add(item_kind::php_find, -1);
+    place_shown(item_kind::php_find, layout_.search);
     if (!card_->extensions_fixed) {
         for (std::size_t row = 0; row < layout_.rows.size(); ++row)
-            add(item_kind::php_extension, static_cast<std::int32_t>(row));
+            place_shown(item_kind::php_extension, layout_.rows[row], static_cast<std::int32_t>(row));
     }
-    add(item_kind::php_more, -1);
-    add(item_kind::php_final_ini, -1);
-    add(item_kind::php_edit_ini, -1);
+    place_shown(item_kind::php_more, layout_.more);
+    place_shown(item_kind::php_final_ini, layout_.final_ini);
+    place_shown(item_kind::php_edit_ini, layout_.edit_ini);
     for (std::size_t line = 0; line < layout_.lines.size(); ++line) {
-        add(item_kind::php_field, static_cast<std::int32_t>(line));
-        add(item_kind::php_reset, static_cast<std::int32_t>(line));
+        place_shown(item_kind::php_field, layout_.lines[line].field, static_cast<std::int32_t>(line));
+        place_shown(item_kind::php_reset, layout_.lines[line].reset, static_cast<std::int32_t>(line));
     }
-    add(item_kind::php_discard, -1);
-    add(item_kind::php_save, -1);
-}
-
-Rect PhpPage::item_rect(const SettingsItem& item) const
-{
-    auto at = static_cast<std::size_t>(std::max(item.sub_index, 0));
-    switch (item.kind) {
-    case item_kind::php_version:
-        return layout_.version;
-    case item_kind::php_runtimes:
-        return layout_.runtimes;
-    case item_kind::php_find:
-        return layout_.search;
-    case item_kind::php_extension:
-        return at < layout_.rows.size() ? layout_.rows[at] : Rect{};
-    case item_kind::php_more:
-        return layout_.more;
-    case item_kind::php_edit_ini:
-        return card_ ? layout_.edit_ini : Rect{};
-    case item_kind::php_final_ini:
-        return card_ ? layout_.final_ini : Rect{};
-    case item_kind::php_field:
-        return at < layout_.lines.size() ? layout_.lines[at].field : Rect{};
-    case item_kind::php_reset:
-        return at < layout_.lines.size() ? layout_.lines[at].reset : Rect{};
-    case item_kind::php_discard:
-        return layout_.discard;
-    case item_kind::php_save:
-        return layout_.save;
-    default:
-        return {};
-    }
+    place_shown(item_kind::php_discard, layout_.discard);
+    place_shown(item_kind::php_save, layout_.save);
+    place_card("extensions", layout_.extensions_card);
+    place_card("ini", layout_.ini_card);
 }
 
 }  // namespace zephrakon::window

@@ -454,11 +454,4 @@ access::UiElement PortsPage::item_element(const SettingsItem& item) const
     }
 }
 
-std::vector<PageCard> PortsPage::cards() const
-{
-    if (!settings_)
-        return {};
-    return {{"web", layout_.web_card}, {"https", layout_.https_card}, {"ca", layout_.ca_card}};
-}
-
 }  // namespace zephrakon::window

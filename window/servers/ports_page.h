@@ -51,9 +51,6 @@ public:
     PortsPage(SettingsHost& host, PortsSystem system);
     ~PortsPage() override;
 
-    std::int32_t layout(const PageArea& area) override;
-    void items(std::vector<SettingsItem>& out) const override;
-    [[nodiscard]] window::Rect item_rect(const SettingsItem& item) const override;
     void paint_texts(window::Canvas& canvas) override;
     void command(const SettingsItem& item) override;
     void on_entry() override;
@@ -108,7 +105,8 @@ private:
         window::Rect closing;
     };
 
-    [[nodiscard]] std::vector<PageCard> cards() const override;
+    std::int32_t arrange(const PageArea& area) override;
+    void place_items() override;
     void paint_controls(window::Canvas& canvas) override;
 
     void load();
