@@ -94,33 +94,13 @@ std::int32_t DatabasePage::arrange(const PageArea& area)
 
 std::int32_t DatabasePage::layout_header(const PageArea& area)
 {
-    auto& h = host_;
-    const auto& fonts = h.fonts();
-    auto language = h.language();
-    std::int32_t button = 0;
-    std::int32_t reserve = 0;
-    auto label_width = measure_width(h, ui_text(language, UiTextId::php_version), fonts.regular12);
-    auto versions = installed_versions();
-    if (!versions.empty()) {
-        button = h.scale(170);
-        for (const auto& [series, version] : versions)
-            button = std::max(button, measure_width(h, "MariaDB " + version, fonts.regular13) + h.scale(34));
-        reserve = label_width + h.scale(20) + button;
-    }
-    auto text_width = std::max(h.scale(100), area.right - area.left - reserve);
-    layout_.title = {area.left, area.top, area.left + text_width, area.top + h.scale(28)};
-    auto description = ui_text(language, UiTextId::mariadb_server_every_project_shared);
-    auto height = measure_wrapped_height(h, description, fonts.regular12, text_width);
-    layout_.description = {area.left, layout_.title.bottom, area.left + text_width, layout_.title.bottom + height};
-    auto bottom = layout_.description.bottom;
-    if (button > 0) {
-        auto y = std::max(area.top, layout_.description.bottom - h.scale(30));
-        layout_.version = {area.right - button, y, area.right, y + h.scale(30)};
-        layout_.version_label = {area.right - button - label_width - h.scale(8), y, area.right - button - h.scale(8),
-                                 y + h.scale(30)};
-        bottom = std::max(bottom, layout_.version.bottom);
-    }
-    return bottom + h.scale(12);
+    std::vector<std::string> choices;
+    for (const auto& row : installed_versions())
+        choices.push_back("MariaDB " + row.second);
+    layout_.head =
+        layout_page_head(host_, area, ui_text(host_.language(), UiTextId::mariadb_server_every_project_shared),
+                         UiTextId::php_version, choices, 170);
+    return layout_.head.bottom;
 }
 
 std::int32_t DatabasePage::layout_server(std::int32_t left, std::int32_t right, std::int32_t top)
@@ -206,7 +186,7 @@ std::int32_t DatabasePage::layout_ini(std::int32_t left, std::int32_t right, std
         bool refused_here = layout_.refused >= row_start && layout_.refused < row_start + columns;
         for (std::int32_t index = row_start; index < std::min(count, row_start + columns); ++index) {
             auto x = inner_left + (index - row_start) * (column_width + h.scale(12));
-            SettingRects rects;
+            SettingLineRects rects;
             auto label_end = x + column_width;
             if (edited_db_flag(*card_, edits_, std::string(settings[static_cast<std::size_t>(index)].key))) {
                 rects.reset = {x + column_width - reset_width, y, x + column_width, y + h.scale(18)};
@@ -299,9 +279,7 @@ std::int32_t DatabasePage::layout_footer(const PageArea& area, std::int32_t top)
 {
     auto note = mariadb_apply_note(*card_, server_, host_.language());
     auto bar = layout_save_bar(host_, area.left, area.right, note, [&](std::int32_t) { return top; });
-    layout_.save = bar.save;
-    layout_.discard = bar.discard;
-    layout_.apply_note = bar.apply_note;
+    layout_.footer = bar;
     return bar.bottom;
 }
 
@@ -321,7 +299,7 @@ void DatabasePage::place_fields()
 
 void DatabasePage::place_items()
 {
-    place_shown(item_kind::db_version, layout_.version);
+    place_shown(item_kind::db_version, layout_.head.version);
     place_shown(item_kind::db_runtimes, layout_.runtimes);
     if (!card_)
         return;
@@ -341,8 +319,8 @@ void DatabasePage::place_items()
     place_shown(item_kind::db_root_copy, layout_.copy);
     place_shown(item_kind::db_new_password, layout_.new_field);
     place_shown(item_kind::db_set_password, layout_.set_password);
-    place_shown(item_kind::db_discard, layout_.discard);
-    place_shown(item_kind::db_save, layout_.save);
+    place_shown(item_kind::db_discard, layout_.footer.discard);
+    place_shown(item_kind::db_save, layout_.footer.save);
     place_card("server", layout_.server_card);
     place_card("ini", layout_.ini_card);
     place_card("root", layout_.root_card);

@@ -99,33 +99,13 @@ std::int32_t PhpPage::arrange(const PageArea& area)
 
 std::int32_t PhpPage::layout_header(const PageArea& area)
 {
-    auto& h = host_;
-    const auto& fonts = h.fonts();
-    auto language = h.language();
-    std::int32_t button = 0;
-    std::int32_t label = 0;
-    auto installed = versions();
-    if (!installed.empty()) {
-        for (const auto& known : installed)
-            button = std::max(button, measure_width(h, "PHP " + known.version, fonts.regular13));
-        button = std::max(button + h.scale(34), h.scale(150));
-        label = measure_width(h, ui_text(language, UiTextId::php_version), fonts.regular12);
-    }
-    auto versions_width = button > 0 ? button + label + h.scale(20) : 0;
-    auto text_width = std::max(h.scale(100), area.right - area.left - versions_width);
-    layout_.title = {area.left, area.top, area.left + text_width, area.top + h.scale(28)};
-    auto subtitle = ui_text(language, UiTextId::defaults_every_project_shared_sites);
-    auto height = measure_wrapped_height(h, subtitle, fonts.regular12, text_width);
-    layout_.subtitle = {area.left, layout_.title.bottom, area.left + text_width, layout_.title.bottom + height};
-    auto bottom = layout_.subtitle.bottom;
-    if (button > 0) {
-        auto top = std::max(area.top, layout_.subtitle.bottom - h.scale(30));
-        layout_.version = {area.right - button, top, area.right, top + h.scale(30)};
-        layout_.version_label = {area.right - button - h.scale(8) - label, top, area.right - button - h.scale(8),
-                                 top + h.scale(30)};
-        bottom = std::max(bottom, layout_.version.bottom);
-    }
-    return bottom + h.scale(12);
+    std::vector<std::string> choices;
+    for (const auto& known : versions())
+        choices.push_back("PHP " + known.version);
+    layout_.head =
+        layout_page_head(host_, area, ui_text(host_.language(), UiTextId::defaults_every_project_shared_sites),
+                         UiTextId::php_version, choices, 150);
+    return layout_.head.bottom;
 }
 
 std::int32_t PhpPage::layout_extensions(std::int32_t left, std::int32_t right, std::int32_t top)
@@ -260,9 +240,7 @@ std::int32_t PhpPage::layout_footer(std::int32_t left, std::int32_t right, std::
     auto bar = layout_save_bar(h, left, right, php_apply_note(*card_, h.language()), [&](std::int32_t height) {
         return std::max(top, client_height - height - h.scale(16));
     });
-    layout_.save = bar.save;
-    layout_.discard = bar.discard;
-    layout_.apply_note = bar.apply_note;
+    layout_.footer = bar;
     return bar.bottom;
 }
 
@@ -284,7 +262,7 @@ void PhpPage::place_lines()
 
 void PhpPage::place_items()
 {
-    place_shown(item_kind::php_version, layout_.version);
+    place_shown(item_kind::php_version, layout_.head.version);
     place_shown(item_kind::php_runtimes, layout_.runtimes);
     if (!card_)
         return;
@@ -300,8 +278,8 @@ void PhpPage::place_items()
         place_shown(item_kind::php_field, layout_.lines[line].field, static_cast<std::int32_t>(line));
         place_shown(item_kind::php_reset, layout_.lines[line].reset, static_cast<std::int32_t>(line));
     }
-    place_shown(item_kind::php_discard, layout_.discard);
-    place_shown(item_kind::php_save, layout_.save);
+    place_shown(item_kind::php_discard, layout_.footer.discard);
+    place_shown(item_kind::php_save, layout_.footer.save);
     place_card("extensions", layout_.extensions_card);
     place_card("ini", layout_.ini_card);
 }
