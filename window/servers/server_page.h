@@ -23,8 +23,7 @@ public:
     // The leave question (none on a page whose changes go out at once): save, don't save or stay.
     using LeaveQuestion = std::function<LeaveAnswer(const std::string& question)>;
 
-    ServerPage(SettingsHost& host, std::uint8_t number, UiTextId title, std::string_view card_prefix,
-               LeaveQuestion ask)
+    ServerPage(SettingsHost& host, std::uint8_t number, UiTextId title, std::string_view card_prefix, LeaveQuestion ask)
         : SettingsPage(host, number, title, card_prefix)
         , ask_(std::move(ask))
     {

@@ -2,16 +2,17 @@
 // service read again only when nothing waits; the leave question saves, drops or stays and a
 // Save goes on only once the service took the changes; a line's text the page set itself is
 // not taken for typing.
-#include <gtest/gtest.h>
+#include "window/servers/server_page.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "tests/window/servers/fake_edit_line.h"
 #include "tests/window/settings/fake_settings_host.h"
-#include "window/servers/server_page.h"
 
 namespace zephrakon::window {
 namespace {

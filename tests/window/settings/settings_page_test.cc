@@ -1,13 +1,14 @@
 // What a page's layout leaves with the base: its items in the order placed, with their
 // rectangles, only the shown ones where the page asks so, and its cards listed as groups; a new
 // layout starts from nothing.
-#include <gtest/gtest.h>
+#include "window/settings/settings_page.h"
 
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "tests/window/settings/fake_settings_host.h"
-#include "window/settings/settings_page.h"
 
 namespace zephrakon::window {
 namespace {
