@@ -439,6 +439,12 @@ TEST_F(SettingsWindowService, UpAndDownOntoAPortLinePutTheKeyboardInTheLine)
     ASSERT_TRUE(until([&] { return focused(item_kind::ports_http) && http->has_focus(); }));
     platform::type_text(*settings()->window(), "8091");
     EXPECT_EQ(http->text(), "8091");
+    // Inside a line Up and Down are the line's, as in any one-line field: the keyboard stays.
+    for (auto key : {platform::VK_UP, platform::VK_DOWN}) {
+        platform::press_key(*settings()->window(), key);
+        settle();
+        EXPECT_TRUE(focused(item_kind::ports_http) && http->has_focus()) << key;
+    }
     // Leave the lines for the button after them, then come back up into the second line.
     platform::press_key(*settings()->window(), platform::VK_TAB);
     ASSERT_TRUE(until([&] { return focused(item_kind::ports_https) && https->has_focus(); }));
