@@ -278,6 +278,11 @@ private:
             key == VK_OEM_COMMA && (event->state & GDK_CONTROL_MASK) != 0 && (event->state & GDK_MOD1_MASK) == 0;
         const bool navigation = line->navigation_keys_ &&
             (key == VK_UP || key == VK_DOWN || ((event->state & GDK_CONTROL_MASK) != 0 && key >= 'A' && key <= 'Z'));
+        // Up and Down do nothing in a one-line field: left to GTK they would move the keyboard out
+        // of the line to a neighbouring widget behind the owner's back.
+        if ((key == VK_UP || key == VK_DOWN) && !navigation) {
+            return TRUE;
+        }
         if (key != VK_TAB && key != VK_RETURN && key != VK_ESCAPE && !window_shortcut && !navigation) {
             return FALSE;
         }

@@ -91,7 +91,8 @@ std::string main_tree_text(const MainMetrics& metrics, const window::Snapshot& s
 }  // namespace
 
 std::string paint_main(platform::ImageSurface& picture, const window::Snapshot& snapshot, bool dark,
-                       window::UiLanguage language, const HitTarget& hover, std::int32_t panel_left)
+                       window::UiLanguage language, const HitTarget& hover, std::int32_t panel_left,
+                       const ListFocus& focus)
 {
     platform::PangoTextMeasure measure;
     bool rtl = window::is_rtl(language);
@@ -108,9 +109,8 @@ std::string paint_main(platform::ImageSurface& picture, const window::Snapshot& 
         badges.push_back(project_badge(snapshot, marks, snapshot.projects[index], language));
     auto rows = layout_rows(metrics, snapshot.projects, visible, badges, 0, measure, fonts, rtl);
     const auto& palette = theme_palette(dark);
-    MainScene scene{
-        metrics,  &snapshot, &rows,    &marks, connection_banner(snapshot, language), hover, ListFocus{1, true}, true,
-        &palette, &fonts,    language, ""};
+    MainScene scene{metrics,  &snapshot, &rows,    &marks, connection_banner(snapshot, language), hover, focus, true,
+                    &palette, &fonts,    language, ""};
     Canvas canvas(picture.drawing(), metrics.width, rtl);
     canvas.fill_rect({0, 0, metrics.width, metrics.height}, palette[0]);
     for (int pass = 0; pass < 2; ++pass) {
@@ -139,14 +139,16 @@ void main_window_shots(const std::function<void(const platform::ImageSurface&, c
     for (const auto& look : looks) {
         auto picture = platform::ImageSurface::create(1120, 640);
         auto snapshot = fixture_snapshot(look.language);
-        const std::string tree = paint_main(*picture, snapshot, look.dark, look.language, {HitKind::row, 0, "shop"}, 0);
+        const std::string tree =
+            paint_main(*picture, snapshot, look.dark, look.language, {HitKind::row, 0, "shop"}, 0, ListFocus{1, true});
         save(*picture, std::string("main-window-") + look.name);
         save_tree(tree, std::string("main-window-") + look.name);
     }
     auto picture = platform::ImageSurface::create(1120, 640);
     window::Snapshot stopped;
     stopped.state = window::ConnectionState::not_running;
-    const std::string tree = paint_main(*picture, stopped, false, window::UiLanguage::english, {}, 0);
+    const std::string tree =
+        paint_main(*picture, stopped, false, window::UiLanguage::english, {}, 0, ListFocus{1, true});
     save(*picture, "main-window-not-running-light-en");
     save_tree(tree, "main-window-not-running-light-en");
 }

@@ -19,9 +19,11 @@ void main_window_shots(const std::function<void(const platform::ImageSurface&, c
 [[nodiscard]] window::Snapshot fixture_snapshot(window::UiLanguage language);
 
 // The main window's top bar, list and status strip, and its element tree as text; the list ends
-// before a panel at `panel_left` (0: none).
+// before a panel at `panel_left` (0: none). `focus` rings a row only while the list has the
+// keyboard: a picture with the keyboard elsewhere passes none.
 std::string paint_main(platform::ImageSurface& picture, const window::Snapshot& snapshot, bool dark,
-                       window::UiLanguage language, const HitTarget& hover, std::int32_t panel_left);
+                       window::UiLanguage language, const HitTarget& hover, std::int32_t panel_left,
+                       const ListFocus& focus);
 
 // The project panel on each tab, its PHP tab with changes, and the project menus, over the main
 // window, and beside each light picture of the panel its element tree as text.

@@ -160,7 +160,9 @@ std::string paint_panel_picture(platform::ImageSurface& picture, const PanelPict
                          look.language};
         php_layout = layout_php_tab(php, measure, fonts, rtl);
     }
-    (void)paint_main(picture, shown.snapshot, look.dark, look.language, {HitKind::row, 0, "shop"}, layout.panel.left);
+    // The keyboard is in the panel: its one ring is the panel's, none on a row or the card.
+    (void)paint_main(picture, shown.snapshot, look.dark, look.language, {HitKind::row, 0, "shop"}, layout.panel.left,
+                     ListFocus{});
     PanelScene scene;
     scene.layout = &layout;
     scene.php_layout = &php_layout;
@@ -198,7 +200,7 @@ std::string paint_panel_picture(platform::ImageSurface& picture, const PanelPict
                                &card_source.state,
                                shown.snapshot.shared.on,
                                SharedHitKind::nothing,
-                               SharedHitKind::open_folder,
+                               SharedHitKind::nothing,
                                &palette,
                                &fonts,
                                look.language,

@@ -1,9 +1,11 @@
 #include "window/access/control_elements.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/encodings/text_direction.h"
 #include "window/access/element_makers.h"
+#include "window/access/element_texts.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window::access {
@@ -35,6 +37,13 @@ UiElement make_combo_element(std::string id, std::string_view name, std::string_
     element.value = core::strip_bidi_controls(value);
     element.expandable = true;
     return element;
+}
+
+UiElement make_version_combo_element(std::string id, std::string_view runtime, std::string_view version_word,
+                                     std::string_view value, bool enabled, UiLanguage language)
+{
+    const std::vector<std::string> name{std::string(runtime), std::string(version_word)};
+    return make_combo_element(std::move(id), join_texts(language, name), value, enabled);
 }
 
 UiElement make_link_element_enabled(std::string id, std::string_view name, bool enabled)

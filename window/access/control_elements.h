@@ -16,6 +16,11 @@ namespace zephrakon::window::access {
 [[nodiscard]] UiElement make_toggle_element(std::string id, std::string_view name, bool toggled, bool enabled);
 // A combo box showing `value`: focusable and expandable.
 [[nodiscard]] UiElement make_combo_element(std::string id, std::string_view name, std::string_view value, bool enabled);
+// A runtime's version choice box, named by the runtime and the word for its version as one name
+// ("PHP, Version"), its value the version it shows.
+[[nodiscard]] UiElement make_version_combo_element(std::string id, std::string_view runtime,
+                                                   std::string_view version_word, std::string_view value, bool enabled,
+                                                   UiLanguage language);
 // A hyperlink that may be greyed: invokable and focusable.
 [[nodiscard]] UiElement make_link_element_enabled(std::string id, std::string_view name, bool enabled);
 // A progress bar at `fraction`, held to 0..1.

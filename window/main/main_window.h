@@ -220,7 +220,8 @@ private:
     void on_settings_closed(bool quit_now);
     // The project actions (main_window_actions.cc).
     void on_context_menu(std::int64_t point);
-    void project_menu(const std::string& name, std::int32_t x, std::int32_t y);
+    // `name` is a copy: the menu waits in a loop of its own, where a paint lays the rows out anew.
+    void project_menu(std::string name, std::int32_t x, std::int32_t y);
     void shared_menu(std::int32_t x, std::int32_t y);
     // Shows the menu at the client point; the enabled entry chosen, none when it was dismissed.
     [[nodiscard]] std::optional<MenuCommand> pick_from_menu(const std::vector<MenuItem>& items,

@@ -85,7 +85,7 @@ void MainWindow::on_context_menu(std::int64_t point)
     project_menu(target.name, x, y);
 }
 
-void MainWindow::project_menu(const std::string& name, std::int32_t x, std::int32_t y)
+void MainWindow::project_menu(std::string name, std::int32_t x, std::int32_t y)
 {
     const auto* project = find_project(name);
     if (project == nullptr)

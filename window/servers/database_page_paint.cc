@@ -267,6 +267,9 @@ access::UiElement DatabasePage::item_element(const SettingsItem& item) const
         element.invokable = true;
         return element;
     }
+    case item_kind::db_version:
+        return access::make_version_combo_element(id, "MariaDB", ui_text(language, UiTextId::php_version),
+                                                  series_label(), !saving_, language);
     case item_kind::db_new_password:
         // Named only: the typed password never reaches a screen reader's client.
         return access::make_masked_edit_element(id, ui_text(language, UiTextId::new_password));

@@ -5,6 +5,7 @@
 #include "platform/ui/native_window.h"
 #include "platform/ui/window_messages.h"
 #include "window/panel/php_edits.h"
+#include "window/servers/edit_line_focus.h"
 #include "window/servers/server_page_system.h"
 #include "window/servers/setting_edits.h"
 #include "window/settings/settings_window.h"
@@ -224,13 +225,10 @@ bool PhpPage::line_key(std::int32_t id, std::uint64_t key)
     }
     if (key != platform::VK_TAB && key != platform::VK_ESCAPE)
         return key == platform::VK_RETURN;
-    // Tab, Ctrl+Tab and Escape are the window's: the focus list, the next page, closing. They
-    // come as a message of their own, so the line isn't destroyed under its own key handler.
-    auto* native = host_.native();
-    if (native == nullptr)
+    // Tab, Ctrl+Tab and Escape are the window's: the focus list, the next page, closing.
+    if (host_.native() == nullptr)
         return false;
-    native->focus();
-    (void)native->post_target().post(platform::WM_KEYDOWN, key, 0);
+    pass_key_to_window(host_, key);
     return true;
 }
 

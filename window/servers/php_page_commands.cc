@@ -254,10 +254,9 @@ access::UiElement PhpPage::item_element(const SettingsItem& item) const
     const auto& lines = ini_lines_;
     auto at = static_cast<std::size_t>(std::max(item.sub_index, 0));
     switch (item.kind) {
-    case item_kind::php_version: {
-        const std::vector<std::string> name{"PHP", std::string(ui_text(language, UiTextId::php_version))};
-        return access::make_combo_element(id, access::join_texts(language, name), "PHP " + shown_version(), !saving_);
-    }
+    case item_kind::php_version:
+        return access::make_version_combo_element(id, "PHP", ui_text(language, UiTextId::php_version),
+                                                  "PHP " + shown_version(), !saving_, language);
     case item_kind::php_extension: {
         bool fixed = !card_ || card_->extensions_fixed;
         auto name = at < layout_.row_names.size() ? layout_.row_names[at] : std::string();

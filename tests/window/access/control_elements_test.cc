@@ -36,6 +36,26 @@ TEST(ControlElements, EachMakerGivesItsRoleStateAndFocus)
     EXPECT_FALSE(make_radio_element("r", "r", false, false).enabled);
 }
 
+// A version choice box reads as the runtime's version choice, joined with the language's comma.
+TEST(ControlElements, AVersionChoiceIsNamedByItsRuntime)
+{
+    const struct {
+        UiLanguage language;
+        const char* word;
+        const char* name;
+    } rows[] = {{UiLanguage::english, "Version", "MariaDB, Version"},
+                {UiLanguage::arabic, "الإصدار", "MariaDB، الإصدار"}};
+    for (const auto& row : rows) {
+        const UiElement box =
+            make_version_combo_element("db/version", "MariaDB", row.word, "MariaDB 11.4.5", false, row.language);
+        EXPECT_EQ(box.role, ElementRole::combo_box);
+        EXPECT_EQ(box.name, row.name);
+        EXPECT_EQ(box.value, "MariaDB 11.4.5");
+        EXPECT_FALSE(box.enabled);
+        EXPECT_TRUE(box.expandable);
+    }
+}
+
 TEST(ControlElements, AProgressBarIsHeldBetweenNothingAndDone)
 {
     const struct {

@@ -459,6 +459,44 @@ TEST_F(MainWindowService, TheSharedSitesCardsMenuOpensByKeyboardAndByMouse)
     close_window();
 }
 
+// A row's menu, opened by the menu key, acts on its project even when the list is laid out again
+// while the menu waits (every paint does that): its Rename… opens the rename dialog of that
+// project. The name is longer than a short string holds in place, so it lives in the row's own
+// memory, which the new layout frees.
+TEST_F(MainWindowService, ARowsKeyboardMenuActsOnItsProjectAfterTheListIsLaidOutAgain)
+{
+    start_service();
+    const std::string name = "a-project-whose-name-is-long";
+    add_project(name, false);
+    open_window();
+    ASSERT_TRUE(until([&] { return row_of(name) != nullptr; }));
+    constexpr std::uintptr_t kMenuTimer = 78;
+    std::optional<std::vector<std::string>> offered;
+    std::optional<std::string> typed_name;  // the rename dialog's name line, which starts as the name
+    main_->set_timer_hook([&](std::uintptr_t id) {
+        if (id != kMenuTimer)
+            return false;
+        if (!offered) {
+            repaint();
+            offered = platform::answer_popup_menu("Rename…");
+        } else if (auto* dialog = platform::shown_dialog(); dialog != nullptr && dialog->window() != nullptr) {
+            typed_name = dialog->item_text(113);
+            main_->native()->kill_timer(kMenuTimer);
+            platform::press_key(*dialog->window(), platform::VK_ESCAPE);
+        }
+        return true;
+    });
+    main_->native()->focus();
+    platform::press_key(*main_->native(), platform::VK_DOWN);
+    main_->native()->set_timer(kMenuTimer, 50);
+    platform::press_key(*main_->native(), platform::VK_APPS);
+    ASSERT_TRUE(until([&] { return typed_name && platform::shown_dialog() == nullptr; }))
+        << (offered ? "no rename dialog after the menu" : "no menu");
+    EXPECT_EQ(*typed_name, name);
+    main_->set_timer_hook({});
+    close_window();
+}
+
 // The wheel scrolls the list, but not while the wizard lies over it.
 TEST_F(MainWindowService, TheWheelLeavesTheListBehindTheWizardAlone)
 {

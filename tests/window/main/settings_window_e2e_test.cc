@@ -418,6 +418,44 @@ TEST_F(SettingsWindowService, TabLeavesAndEntersThePortLinesAndEscapeCloses)
     EXPECT_TRUE(until([&] { return settings() == nullptr || !settings()->exists(); }));
 }
 
+// Up and Down walk onto the port lines as Tab does: the keyboard goes into the line reached, its
+// text selected for typing over, and the window's focus is on the line's item. Choosing "Other
+// ports" has already put the keyboard into the http line; Shift+Tab goes back to the choice.
+TEST_F(SettingsWindowService, UpAndDownOntoAPortLinePutTheKeyboardInTheLine)
+{
+    PortsPage* ports = nullptr;
+    ASSERT_NO_FATAL_FAILURE(show_port_lines(ports));
+    auto* http = ports->port_field(0)->control();
+    auto* https = ports->port_field(1)->control();
+    auto focused = [this](std::uint8_t kind) {
+        auto item = settings()->focused_item();
+        return item && item->kind == kind;
+    };
+    ASSERT_TRUE(until([&] { return focused(item_kind::ports_http) && http->has_focus(); }));
+    platform::press_key(*settings()->window(), platform::VK_TAB, platform::KeyModifier::shift);
+    ASSERT_TRUE(until([&] { return focused(item_kind::ports_choice) && !http->has_focus(); }));
+    EXPECT_EQ(settings()->focused_item()->sub_index, 3);
+    platform::press_key(*settings()->window(), platform::VK_DOWN);
+    ASSERT_TRUE(until([&] { return focused(item_kind::ports_http) && http->has_focus(); }));
+    platform::type_text(*settings()->window(), "8091");
+    EXPECT_EQ(http->text(), "8091");
+    // Inside a line Up and Down are the line's, as in any one-line field: the keyboard stays.
+    for (auto key : {platform::VK_UP, platform::VK_DOWN}) {
+        platform::press_key(*settings()->window(), key);
+        settle();
+        EXPECT_TRUE(focused(item_kind::ports_http) && http->has_focus()) << key;
+    }
+    // Leave the lines for the button after them, then come back up into the second line.
+    platform::press_key(*settings()->window(), platform::VK_TAB);
+    ASSERT_TRUE(until([&] { return focused(item_kind::ports_https) && https->has_focus(); }));
+    platform::press_key(*settings()->window(), platform::VK_TAB);
+    ASSERT_TRUE(until([&] { return focused(item_kind::ports_use) && !https->has_focus(); }));
+    platform::press_key(*settings()->window(), platform::VK_UP);
+    ASSERT_TRUE(until([&] { return focused(item_kind::ports_https) && https->has_focus(); }));
+    platform::type_text(*settings()->window(), "8444");
+    EXPECT_EQ(https->text(), "8444");
+}
+
 // A theme chosen while the window is open reaches the typed text of its lines: light text on the
 // dark field, dark text on the light one.
 TEST_F(SettingsWindowService, ALinesTextFollowsAThemeChosenWhileTheWindowIsOpen)

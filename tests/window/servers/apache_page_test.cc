@@ -324,7 +324,7 @@ TEST(ApachePage, ModulesAreCheckBoxesForScreenReaders)
     }
     auto version = fixture.page->item_element({item_kind::apache_version, -1, -1});
     EXPECT_EQ(version.role, access::ElementRole::combo_box);
-    EXPECT_EQ(version.name, "Version");
+    EXPECT_EQ(version.name, "Apache, Version");
     EXPECT_EQ(version.value, "Newest installed (2.4.62)");
 }
 

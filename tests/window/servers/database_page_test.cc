@@ -364,6 +364,25 @@ TEST(DatabasePage, TheWindowsRuntimeListNamesTheSeriesBeforeTheState)
 
 // A screen reader hears a grey button as disabled: each button's element is enabled exactly when
 // the page would act on its click.
+// The version is a choice box named for what it chooses, showing the series' installed version,
+// greyed while a save runs.
+TEST(DatabasePage, TheVersionReadsAsAChoiceBoxWithTheShownVersion)
+{
+    Fixture fixture;
+    fixture.open();
+    auto version = fixture.page->item_element({item_kind::db_version, -1, -1});
+    EXPECT_EQ(version.id, "db/version");
+    EXPECT_EQ(version.role, access::ElementRole::combo_box);
+    EXPECT_TRUE(version.expandable);
+    EXPECT_EQ(version.name, "MariaDB, Version");
+    EXPECT_EQ(version.value, "MariaDB 11.4.5");
+    EXPECT_TRUE(version.enabled);
+    fixture.type(3, "200");
+    fixture.page->command({item_kind::db_save, -1, -1});
+    ASSERT_TRUE(fixture.page->saving());
+    EXPECT_FALSE(fixture.page->item_element({item_kind::db_version, -1, -1}).enabled);
+}
+
 TEST(DatabasePage, GreyButtonsReadAsDisabled)
 {
     Fixture fixture;

@@ -348,5 +348,88 @@ TEST_F(SettingsWindowDisplay, AQuitHeldByALeaveQuestionGoesOnOnceTheChangesAreSa
     }
 }
 
+// A connected service with PHP, MariaDB and Apache installed; with `replies`, also the four server
+// pages' data as the service's replies bring it.
+Snapshot server_pages_data(bool replies)
+{
+    Snapshot snapshot;
+    snapshot.state = ConnectionState::connected;
+    snapshot.installed_runtimes = {{"php", {"8.2.26"}}, {"mariadb", {"11.4.5"}}, {"apache", {"2.4.62"}}};
+    snapshot.installed_runtimes_loaded = true;
+    snapshot.runtime_list = nlohmann::json::parse(R"({"installed": [
+        {"name": "php", "version": "8.2.26", "folder": "8.2.26", "used_by": ["shop"]}]})");
+    if (!replies)
+        return snapshot;
+    RequestResult php;
+    php.label = "_settings";
+    php.series = "8.2";
+    php.result = nlohmann::json::parse(R"({"series": "8.2", "version": "8.2.26", "extensions_fixed": false,
+        "extensions": [{"name": "opcache", "on": true, "base": true}, {"name": "intl", "on": false}],
+        "ini": {"memory_limit": "128M"}, "changed": {}, "custom_ini": "/d/php/8.2/custom.ini",
+        "custom_ini_exists": false, "used_by": ["shop"],
+        "known_ini": ["display_errors", "max_execution_time", "memory_limit", "upload_max_filesize"]})");
+    snapshot.request_results.push_back(std::move(php));
+    snapshot.web_results.push_back(
+        {"get", nlohmann::json{{"ports", "auto"}, {"https", true}, {"shared_https", false}}, ""});
+    snapshot.method_results.push_back({std::string(core::protocol::methods::DatabaseGet), "11.4", "settings-db",
+                                       nlohmann::json::parse(R"({"series": "11.4", "port": 3306,
+        "ini": {"max_connections": "151"}, "used_by": ["shop"],
+        "server": {"series": "11.4", "state": "running", "port": 3306}})"),
+                                       ""});
+    snapshot.method_results.push_back(apache_reply(core::protocol::methods::ApacheGet, "").method_results.front());
+    return snapshot;
+}
+
+// A keyboard user in every edit line of the server pages: Tab leaves the line for the next item
+// of the focus order, Shift+Tab comes back into the line, and Escape in a line closes the window.
+// The keys are typed into the line itself, as a user's are.
+TEST_F(SettingsWindowDisplay, EveryServerPageLineHandsTabOnAndEscapeClosesTheWindow)
+{
+    const struct {
+        const char* name;
+        std::uint8_t page;
+        std::size_t lines;
+    } pages[] = {{"PHP", 2, 7}, {"Ports & HTTPS", 3, 2}, {"Database", 4, 10}, {"Apache", 5, 1}};
+    for (const auto& shown : pages) {
+        SCOPED_TRACE(shown.name);
+        open();
+        settings_->open_page(shown.page);
+        settings_->on_service_reply(server_pages_data(false));
+        settings_->on_service_reply(server_pages_data(true));
+        auto* page = settings_->page(shown.page);
+        if (shown.page == 3)
+            page->command({item_kind::ports_choice, -1, 3});  // "Other ports" shows the two lines
+        const auto order = settings_->focus_order();
+        std::vector<std::size_t> lined;
+        for (std::size_t at = 0; at < order.size(); ++at) {
+            if (page->item_line(order[at]) != nullptr)
+                lined.push_back(at);
+        }
+        ASSERT_EQ(lined.size(), shown.lines);
+        auto at_index = [&](std::size_t at) {
+            auto item = settings_->focused_item();
+            return item && *item == order[at];
+        };
+        for (auto at : lined) {
+            SCOPED_TRACE(settings_->element_id(order[at]));
+            auto* line = page->item_line(order[at])->control();
+            ASSERT_NE(line, nullptr);
+            auto rect = settings_->item_rect(order[at]);
+            settings_->scroll_to(settings_->scroll_position() + rect.top - settings_->window()->client_height() / 2);
+            line->focus();
+            ASSERT_TRUE(run_until([&] { return at_index(at) && line->has_focus(); }));
+            press_key(*settings_->window(), VK_TAB);
+            const auto next = (at + 1) % order.size();
+            ASSERT_TRUE(run_until([&] { return at_index(next) && !line->has_focus(); }));
+            press_key(*settings_->window(), VK_TAB, KeyModifier::shift);
+            ASSERT_TRUE(run_until([&] { return at_index(at) && line->has_focus(); }))
+                << (settings_->focused_item() ? settings_->element_id(*settings_->focused_item()) : "no item");
+        }
+        press_key(*settings_->window(), VK_ESCAPE);
+        ASSERT_TRUE(run_until([&] { return !settings_->exists(); }));
+        settings_.reset();
+    }
+}
+
 }  // namespace
 }  // namespace zephrakon::window
