@@ -28,9 +28,17 @@ std::string reserved_database_message(std::string_view database)
     return "\"" + std::string(database) + "\" is one of MariaDB's or shared sites' names; choose another name";
 }
 
-bool same_folder(const std::filesystem::path& first, const std::filesystem::path& second)
+// Whether a registered folder is the new one (`folder`, whose version is `identity`): the same
+// file, or the same path. The new folder is looked up once for all the registered ones.
+bool same_folder(const std::filesystem::path& folder, const std::optional<platform::FileVersion>& identity,
+                 const std::filesystem::path& registered)
 {
-    return platform::same_file(first, second) || lexically_normal_path(first) == lexically_normal_path(second);
+    if (identity) {
+        const std::optional<platform::FileVersion> other = platform::file_version(registered);
+        if (other && other->device == identity->device && other->inode == identity->inode)
+            return true;
+    }
+    return lexically_normal_path(folder) == lexically_normal_path(registered);
 }
 
 // Whether a name that add_project_to_config makes itself must be passed over.
@@ -104,8 +112,9 @@ base::Result<Project> add_project_to_config(AppConfig& config, const std::filesy
     ZEPH_TRY(auto canonical, check_project_folder(folder));
     if (config.projects.size() >= kMaxProjects)
         return base::failed("Zephrakon can keep at most " + std::to_string(kMaxProjects) + " projects");
+    const std::optional<platform::FileVersion> identity = platform::file_version(canonical);
     for (const Project& project : config.projects) {
-        if (same_folder(canonical, project.path))
+        if (same_folder(canonical, identity, project.path))
             return base::failed(path_to_utf8(canonical) + " is already the project " + project.name);
     }
     std::string chosen;

@@ -90,7 +90,12 @@ base::Result<ProjectList> list_projects(Service& service)
 base::Result<ProjectStatus> add_project_to_service(Service& service, const std::filesystem::path& folder,
                                                    const std::string& name)
 {
-    return after_change(service, service.projects->add(folder, name));
+    base::Result<ProjectStatus> entry = service.projects->add(folder, name);
+    // A project is added switched off: the web front serves nothing of it and the database side
+    // starts nothing for it until it is switched on, so neither has to plan every project again.
+    if (entry && !entry->on)
+        return entry;
+    return after_change(service, std::move(entry));
 }
 
 base::Result<ProjectStatus> set_project(Service& service, const std::string& name, std::optional<bool> on,

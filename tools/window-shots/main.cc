@@ -459,8 +459,8 @@ int main(int argc, char** argv)
     main_window_shots(
         [&shots](const platform::ImageSurface& picture, const std::string& name) { shots.save(picture, name); },
         [&shots](const std::string& text, const std::string& name) { shots.save_tree(text, name); });
-    panel_shots(
-        [&shots](const platform::ImageSurface& picture, const std::string& name) { shots.save(picture, name); });
+    panel_shots([&shots](const platform::ImageSurface& picture, const std::string& name) { shots.save(picture, name); },
+                [&shots](const std::string& text, const std::string& name) { shots.save_tree(text, name); });
     first_run_shots(
         [&shots](const platform::ImageSurface& picture, const std::string& name) { shots.save(picture, name); });
     wizard_shots(

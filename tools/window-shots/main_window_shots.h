@@ -24,7 +24,8 @@ std::string paint_main(platform::ImageSurface& picture, const window::Snapshot& 
                        window::UiLanguage language, const HitTarget& hover, std::int32_t panel_left);
 
 // The project panel on each tab, its PHP tab with changes, and the project menus, over the main
-// window.
-void panel_shots(const std::function<void(const platform::ImageSurface&, const std::string&)>& save);
+// window, and beside each light picture of the panel its element tree as text.
+void panel_shots(const std::function<void(const platform::ImageSurface&, const std::string&)>& save_picture,
+                 const std::function<void(const std::string&, const std::string&)>& save_tree);
 
 }  // namespace zephrakon::window

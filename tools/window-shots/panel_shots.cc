@@ -6,7 +6,10 @@
 #include "platform/ui/font_families.h"
 #include "platform/ui/pango_text_measure.h"
 #include "window/access/element_makers.h"
+#include "window/access/element_tree_text.h"
+#include "window/main/main_access.h"
 #include "window/main/main_painters.h"
+#include "window/panel/panel_elements.h"
 #include "window/panel/panel_painter.h"
 #include "window/panel/panel_shapes.h"
 #include "window/panel/panel_versions.h"
@@ -56,6 +59,7 @@ PanelSource panel_source(const PanelPicture& shown, const Look& look, std::size_
     source.phpmyadmin_texts = {
         std::string(window::ui_text(look.language, window::UiTextId::database_open_in_phpmyadmin))};
     source.phpmyadmin_installed = false;
+    source.phpmyadmin_note = window::ui_text(look.language, window::UiTextId::download_phpmyadmin_settings_runtimes);
     return source;
 }
 
@@ -83,7 +87,52 @@ void paint_php_line_texts(Canvas& canvas, const PhpTab& php, const PhpTabLayout&
     }
 }
 
-void paint_panel_picture(platform::ImageSurface& picture, const PanelPicture& shown, const Look& look)
+// The open buttons' names, with VS Code found as the code editor.
+std::string open_button_name(OpenKind kind, window::UiLanguage language)
+{
+    switch (kind) {
+    case OpenKind::browser:
+        return std::string(window::ui_text(language, window::UiTextId::open_browser));
+    case OpenKind::folder:
+        return std::string(window::ui_text(language, window::UiTextId::open_folder));
+    case OpenKind::terminal:
+        return std::string(window::ui_text(language, window::UiTextId::open_terminal));
+    case OpenKind::editor:
+        return window::ui_text_format(language, window::UiTextId::project_open, {"VS Code"});
+    default:
+        return std::string(window::ui_text(language, window::UiTextId::open_studio));
+    }
+}
+
+// The panel's elements as a screen reader gets them, mirrored as the picture is in Arabic and Kurdish.
+std::string panel_tree_text(const PanelPicture& shown, const Look& look, const PanelLayout& layout,
+                            const PhpTabLayout& php_layout, const std::vector<VersionRow>& rows, std::int32_t width)
+{
+    PanelElementSource source;
+    source.project = &shown.project;
+    source.layout = &layout;
+    source.php_layout = shown.php != nullptr ? &php_layout : nullptr;
+    source.php = shown.php;
+    source.current = shown.tab;
+    source.connected = true;
+    source.phpmyadmin_installed = false;
+    source.database_port = 3307;
+    for (const auto& button : layout.open_buttons)
+        source.open_texts.emplace_back(open_button_name(button.second, look.language));
+    source.rows = &rows;
+    for (const auto& row : rows)
+        source.shown_choices.push_back(row.chosen);
+    source.idle_minutes = 10;
+    source.log = &shown.snapshot.log;
+    source.language = look.language;
+    access::ElementTree tree;
+    panel_elements(tree, source);
+    tree.link_children();
+    MainMetrics metrics{width, 720, 96, 0, layout.panel.left, true};
+    return access::element_tree_text(window::is_rtl(look.language) ? mirrored_element_tree(tree, metrics) : tree);
+}
+
+std::string paint_panel_picture(platform::ImageSurface& picture, const PanelPicture& shown, const Look& look)
 {
     platform::PangoTextMeasure measure;
     bool rtl = window::is_rtl(look.language);
@@ -120,6 +169,10 @@ void paint_panel_picture(platform::ImageSurface& picture, const PanelPicture& sh
     scene.current = shown.tab;
     scene.focused = shown.focused;
     scene.connected = true;
+    // The viewport's bar, as the window lays it out: it shows when the tab is taller than the panel.
+    ScrollBar bar(0, [](std::int32_t) {});
+    bar.layout(layout.viewport, shown.php != nullptr ? php_layout.content_height : layout.content_height, 0, 96);
+    scene.scroll_bar = &bar;
     for (const auto& row : rows) {
         scene.version_labels.push_back(row.label);
         scene.version_texts.push_back(row.chosen < row.choices.size() ? row.choices[row.chosen].label : "");
@@ -158,6 +211,7 @@ void paint_panel_picture(platform::ImageSurface& picture, const PanelPicture& sh
     paint_shared_card(canvas, card_scene, 1);
     if (shown.php != nullptr)
         paint_php_line_texts(canvas, *shown.php, php_layout, fonts, palette, look.language);
+    return panel_tree_text(shown, look, layout, php_layout, rows, picture.width());
 }
 
 window::Snapshot panel_snapshot(window::UiLanguage language)
@@ -222,8 +276,15 @@ void paint_menu_picture(platform::ImageSurface& picture, const std::vector<MenuI
 
 }  // namespace
 
-void panel_shots(const std::function<void(const platform::ImageSurface&, const std::string&)>& save)
+void panel_shots(const std::function<void(const platform::ImageSurface&, const std::string&)>& save_picture,
+                 const std::function<void(const std::string&, const std::string&)>& save_tree)
 {
+    // Each light picture comes with the panel's tree.
+    auto save = [&](const platform::ImageSurface& picture, const std::string& name, const std::string& tree) {
+        save_picture(picture, name);
+        if (!tree.empty() && name.find("-light-") != std::string::npos)
+            save_tree(tree, name);
+    };
     auto card = fixture_card();
     for (const auto& look : kLooks) {
         PanelPicture shown{panel_snapshot(look.language), {}, PanelTab::general, nullptr, {}};
@@ -233,8 +294,8 @@ void panel_shots(const std::function<void(const platform::ImageSurface&, const s
             shown.tab = tab;
             shown.focused = tab == PanelTab::general ? PanelHit{PanelHitKind::open, 1} : PanelHit{PanelHitKind::tab, 2};
             auto picture = platform::ImageSurface::create(1120, 720);
-            paint_panel_picture(*picture, shown, look);
-            save(*picture, std::string("panel-") + name + "-" + look.name);
+            auto tree = paint_panel_picture(*picture, shown, look);
+            save(*picture, std::string("panel-") + name + "-" + look.name, tree);
         }
         // The PHP tab with the series read, a changed value, a typed line and a refused save.
         PhpTab php(PhpTabHooks{nullptr, [](const std::string&, json) {}, nullptr, nullptr, nullptr});
@@ -245,29 +306,27 @@ void panel_shots(const std::function<void(const platform::ImageSurface&, const s
         shown.php = &php;
         shown.focused = {PanelHitKind::php_save, -1};
         auto picture = platform::ImageSurface::create(1120, 720);
-        paint_panel_picture(*picture, shown, look);
-        save(*picture, std::string("panel-php-") + look.name);
+        save(*picture, std::string("panel-php-") + look.name, paint_panel_picture(*picture, shown, look));
         php.line_typed(1, "64M");
         php.line_typed(php.line_names().size() - 1, "memory_limt = 1G");
         (void)php.save(true, look.language);
         (void)php.apply_results(
             {{"shop", "", std::nullopt, "upload_max_filesize: 64M is larger than post_max_size", true}}, look.language,
             notices);
-        paint_panel_picture(*picture, shown, look);
-        save(*picture, std::string("panel-php-refused-") + look.name);
+        save(*picture, std::string("panel-php-refused-") + look.name, paint_panel_picture(*picture, shown, look));
         auto menu = platform::ImageSurface::create(320, 440);
         paint_menu_picture(*menu, project_menu_items(shown.project, {true, false, true, false, true}, "VS Code"), look);
-        save(*menu, std::string("menu-project-") + look.name);
+        save(*menu, std::string("menu-project-") + look.name, {});
         auto missing = shown.project;
         missing.path.clear();
         paint_menu_picture(*menu, project_menu_items(missing, {false, true, true, true, false}, ""), look);
-        save(*menu, std::string("menu-project-busy-") + look.name);
+        save(*menu, std::string("menu-project-busy-") + look.name, {});
         auto shared = platform::ImageSurface::create(320, 160);
         window::SharedSitesInfo sites;
         sites.address = "http://localhost:8080/";
         sites.dir = "/home/ana/www";
         paint_menu_picture(*shared, shared_menu_items(sites), look);
-        save(*shared, std::string("menu-shared-") + look.name);
+        save(*shared, std::string("menu-shared-") + look.name, {});
     }
 }
 

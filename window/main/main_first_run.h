@@ -1,35 +1,45 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/ui/window_messages.h"
 #include "window/firstrun/first_run_elements.h"
 #include "window/firstrun/first_run_page.h"
-#include "window/firstrun/update_bar.h"
 #include "window/main/main_elements.h"
 #include "window/main/main_input.h"
+#include "window/main/main_messages.h"
+#include "window/main/main_view.h"
 #include "window/shell/canvas.h"
 #include "window/shell/scroll_bar.h"
 
-// The first-run page and the update bar in the main window: the window's side of their hosts,
-// and the steps of the window's painting, pointer, keys and snapshots that hand over to them.
-// UI thread only.
+// The first-run page in the main window: the window's side of its host, and the steps of the
+// window's painting, pointer, keys and snapshots that hand over to it. UI thread only.
 namespace zephrakon::window {
 
-class MainWindow;
+// What the page asks of the window around it.
+struct FirstRunHooks {
+    std::function<bool()> quitting;
+    // The preferences say the first run was done.
+    std::function<bool()> done;
+    // The language setting's choice (0 the system's, then the languages).
+    std::function<int()> language_choice;
+    // Records the first run as done in the preferences; the save's failure, if any.
+    std::function<std::optional<std::string>()> save_done;
+    // The page is opening: the wizard and the project panel close.
+    std::function<void()> opening;
+    std::function<void(const std::string& text, bool error)> notice;
+    std::function<void()> open_wizard;
+    std::function<void()> add_existing_folder;
+};
 
-// The window's own message that runs the certificate authority step on the next loop turn.
-inline constexpr std::uint32_t FirstRunTrustMessage = platform::WM_APP + 8;
-
-class MainFirstRun final : public FirstRunHost, public UpdateBarHost {
+class MainFirstRun final : public FirstRunHost {
 public:
-    explicit MainFirstRun(MainWindow& window);
+    MainFirstRun(MainView& view, FirstRunHooks hooks);
 
     [[nodiscard]] FirstRunPage& page() { return page_; }
-    [[nodiscard]] UpdateBar& bar() { return bar_; }
     [[nodiscard]] bool page_open() const { return page_.open(); }
     // The page's scroll bar over its view, as placed by the last paint.
     [[nodiscard]] const ScrollBar& scroll_bar() const { return scroll_bar_; }
@@ -42,13 +52,10 @@ public:
 
     // After the window was made: a forced page opens before the service answers.
     void on_window_made();
-    // After each snapshot the window took over.
-    void on_snapshot();
+    // After each snapshot the window took over: the page takes its replies out of the window's copy.
+    void on_snapshot(Snapshot& snapshot);
     // Lays the page out for a paint and paints it in both passes.
     void paint_page(Canvas& canvas);
-    // The bar's layout for this paint; true when it shows.
-    bool lay_out_bar();
-    void paint_bar(Canvas& canvas, int pass);
     // Pointer and keys while the page is open (x already mirrored).
     // The connection banner's box over the open page; empty without a banner or a page.
     [[nodiscard]] Rect banner_rect() const;
@@ -57,14 +64,9 @@ public:
     void release(std::int32_t x, std::int32_t y);
     void key(std::uint32_t key, bool shift);
     void wheel(std::int32_t delta);
-    // The bar's button under (x already mirrored), as the window's hit kind; nothing when none.
-    [[nodiscard]] HitKind bar_hit(std::int32_t x, std::int32_t y) const;
-    void press_bar(HitKind kind);
-    // A key while a bar button has the focus; true when the bar took it.
-    bool bar_key(std::uint32_t key, bool shift);
     // Closing, quitting: the page ends and the first run is recorded as done.
     void finish();
-    // Points the element tree's inputs at the page (while open) and the bar.
+    // Points the element tree's inputs at the page while it is open.
     void element_inputs(MainElementInputs& in);
     // A screen reader's action on one of the page's items (hit kinds 37 to 47): a focus request
     // focuses the item and scrolls it into view, any other action activates it. False for other
@@ -94,26 +96,13 @@ public:
     void page_opening() override;
     void page_closing() override;
 
-    // UpdateBarHost.
-    [[nodiscard]] bool downloading_and_connected() const override;
-    void cancel_update() override;
-    void update_now() override;
-    void open_notes(const std::string& address) override;
-    void focus_after_bar(bool tab) override;
-    void focus_before_bar() override;
-
 private:
-    [[nodiscard]] std::string today() const;
-    // The bar gives way to the first-run page, the wizard, a closing window or a lost service.
-    [[nodiscard]] bool bar_hidden() const;
-    // The snapshot's update status, hidden or not; a newly ready version is announced.
-    void take_bar_status(bool hidden);
     void paint_banner(Canvas& canvas, int pass);
     [[nodiscard]] bool on_clickable_banner(std::int32_t x, std::int32_t y) const;
 
-    MainWindow& window_;
+    MainView& view_;
+    FirstRunHooks hooks_;
     FirstRunPage page_;
-    UpdateBar bar_;
     ScrollBar scroll_bar_;
     std::vector<DownloadRow> element_rows_;  // what the last element inputs point at
     FirstRunElementInputs element_page_;     // the same

@@ -27,7 +27,6 @@ using window::UiTextId;
 
 namespace {
 
-constexpr std::uintptr_t ListBarTimer = 3;
 constexpr std::uintptr_t PanelBarTimer = 4;
 
 // The line's typed text and placeholder in the theme's colours: GTK's own theme may be the other one.
@@ -48,11 +47,13 @@ MainWindow::MainWindow(window::UiLanguage language, window::WindowSettings setti
     , settings_(std::move(settings))
     , instance_(std::move(instance))
     , data_folder_(std::move(data_folder))
-    , list_bar_(ListBarTimer, [this](std::int32_t offset) { set_list_scroll(offset); })
-    , panel_bar_(PanelBarTimer, [this](std::int32_t offset) { set_panel_scroll(offset); })
-    , php_(php_hooks())
-    , first_run_(std::make_unique<MainFirstRun>(*this))
-    , wizard_(std::make_unique<MainWizard>(*this))
+    , list_(*this, list_hooks())
+    , shared_(*this, list_.marks(), shared_hooks())
+    , panel_(*this, list_.marks(), instance_, data_folder_, panel_hooks())
+    , dialogs_(*this, instance_, data_folder_, dialog_hooks())
+    , update_bar_(*this, update_bar_hooks())
+    , first_run_(std::make_unique<MainFirstRun>(static_cast<MainView&>(*this), first_run_hooks()))
+    , wizard_(std::make_unique<MainWizard>(static_cast<MainView&>(*this), wizard_hooks()))
 {
 }
 
@@ -120,24 +121,20 @@ void MainWindow::on_create(NativeWindow& window)
         worker_->attach_window(post, language_);
     else
         worker_ = std::make_unique<window::ServiceWorker>(post, SnapshotMessage, language_);
-    make_project_changes();
-    changes_->set_language(language_);
-    changes_->set_trash_target([target] { (void)target.post(TrashMessage, 0, 0); });
+    dialogs_.on_window_made(language_, [target] { (void)target.post(TrashMessage, 0, 0); });
     first_run_->on_window_made();
 }
 
 void MainWindow::make_search_box()
 {
-    if (!window_ || !window_->exists() || search_.control() != nullptr)
-        return;
-    search_.create(*window_, SearchBoxId, fonts_.regular13, right_to_left_, [this](std::uint64_t key) {
+    auto made = list_.make_search_line(SearchBoxId, fonts_.regular13, [this](std::uint64_t key) {
         if (key == VK_OEM_COMMA && modifier_held(VK_CONTROL) && !modifier_held(VK_MENU)) {
             open_settings();
             return true;
         }
-        if (key == VK_ESCAPE && !search_.text().empty()) {
-            search_.set_text("");
-            on_search_changed();
+        if (key == VK_ESCAPE && !list_.search_line().text().empty()) {
+            list_.search_line().set_text("");
+            list_.on_search_changed();
             return true;
         }
         if (key == 'N' && modifier_held(VK_CONTROL) && !modifier_held(VK_MENU)) {
@@ -158,30 +155,21 @@ void MainWindow::make_search_box()
         }
         return false;
     });
-    // Down and Ctrl+N are the search line's too: they lead to the list and to the wizard.
-    if (auto* control = search_.control())
-        control->set_takes_navigation_keys(true);
-    search_.set_placeholder(window::ui_text(language_, UiTextId::search_projects));
-    colour_line(search_, dark_);
-    // What screen readers call it: GTK shows them the drawn area and this line.
-    if (auto* control = search_.control())
-        control->set_access_name(core::strip_bidi_controls(window::ui_text(language_, UiTextId::search_projects)));
-    // A window made again gets the text typed before, and the PHP tab its lines.
-    if (!search_text_.empty())
-        search_.set_text(search_text_);
-    php_.remake_lines(language_);
+    if (!made)
+        return;
+    colour_line(list_.search_line(), dark_);
+    // A window made again gives the PHP tab its lines.
+    panel_.php().remake_lines(language_);
     layout();
 }
 
 void MainWindow::on_destroy()
 {
     access_.detach();
-    list_bar_.cancel(*window_);
+    list_.drop_search_line();
     notice_.detach(*window_);
-    search_.destroy();
     wizard_->on_window_gone();
-    php_.drop_lines();
-    search_asked_ = false;
+    panel_.php().drop_lines();
     tray_.detach();
     hover_ = {};
     pressed_ = {};
@@ -201,7 +189,7 @@ void MainWindow::recreate_window(window::UiLanguage language)
     auto show = window_->show_state();
     auto frame = window_->placement();
     PixelRect placement{frame.x, frame.y, window_->client_width(), window_->client_height()};
-    auto scroll = list_scroll_;
+    auto scroll = list_.scroll();
     bool settings_open = settings_host_.drop_for_recreation();
     recreating_ = true;
     window_->destroy();
@@ -220,8 +208,8 @@ void MainWindow::recreate_window(window::UiLanguage language)
     }
     notice_.drop_hold();
     notice_.arm_timer();
-    apply_search();
-    set_list_scroll(scroll);
+    list_.apply_search();
+    list_.set_scroll(scroll);
     layout();
     window_->invalidate();
     if (settings_open)
@@ -258,7 +246,7 @@ void MainWindow::on_settings_result(std::uint64_t what, std::int64_t value)
         return;
     case 6:
         // The update run waits for the windows to go; a failed start is told in the main window.
-        first_run_->update_now();
+        update_now();
         return;
     default:
         return;
@@ -312,9 +300,9 @@ void MainWindow::apply_theme()
     if (!window_)
         return;
     window_->set_dark_frame(dark_);
-    colour_line(search_, dark_);
-    for (std::size_t line = 0; line < php_.line_names().size(); ++line) {
-        if (auto* box = php_.box_at(line))
+    colour_line(list_.search_line(), dark_);
+    for (std::size_t line = 0; line < panel_.php().line_names().size(); ++line) {
+        if (auto* box = panel_.php().box_at(line))
             colour_line(*box, dark_);
     }
     window_->invalidate();
@@ -361,16 +349,13 @@ void MainWindow::update_fonts()
     metrics_.new_label_width = text_width(measure_, window::ui_text(language_, UiTextId::main_new_project),
                                           fonts_.semibold13, right_to_left_) +
         metrics_.s(24);
-    search_.set_font(fonts_.regular13);
+    list_.search_line().set_font(fonts_.regular13);
 }
 
 void MainWindow::layout()
 {
-    auto box = search_box_rect(metrics_);
-    Rect field{box.left + metrics_.s(32), box.top, box.right - metrics_.s(10), box.bottom};
-    search_.place(window_pixels(metrics_, field, right_to_left_), 0, metrics_.s(20),
-                  field.width() > 0 && !search_hidden_);
-    place_php_edits();
+    list_.place_search_line();
+    panel_.place_php_lines();
     wizard_->lay_out();
     place_tooltips();
 }
@@ -386,51 +371,16 @@ void MainWindow::place_tooltips()
     window_->set_tooltip(1, pixels(new_button_rect(metrics_)), window::ui_text(language_, UiTextId::main_new_project));
     window_->set_tooltip(2, pixels(settings_button_rect(metrics_)),
                          window::ui_text(language_, UiTextId::main_settings));
-    open_tips_ = {};
-    update_panel_tooltips();
-}
-
-void MainWindow::update_panel_tooltips()
-{
-    if (!window_)
-        return;
-    // The open buttons' tools 10 to 14, one per kind: only on the General tab, and only for a
-    // button wholly inside the panel's viewport; each is sent only when it changed.
-    bool general = panel_shown() && current_tab_ == PanelTab::general && panel_layout_.name == selected_;
-    for (int kind = 0; kind < 5; ++kind) {
-        OpenTip wanted;
-        for (const auto& [button, open] : panel_layout_.open_buttons) {
-            bool inside = button.top >= panel_layout_.viewport.top && button.bottom <= panel_layout_.viewport.bottom;
-            if (general && inside && static_cast<int>(open) == kind) {
-                wanted.rect = window_pixels(metrics_, button, right_to_left_);
-                wanted.text = open_button_text(open);
-            }
-        }
-        auto& last = open_tips_[static_cast<std::size_t>(kind)];
-        if (wanted.rect == last.rect && wanted.text == last.text)
-            continue;
-        last = wanted;
-        window_->set_tooltip(10 + kind, {wanted.rect.left, wanted.rect.top, wanted.rect.width(), wanted.rect.height()},
-                             wanted.text);
-    }
+    panel_.forget_tooltips();
+    panel_.update_tooltips();
 }
 
 void MainWindow::build_rows()
 {
-    metrics_.panel_left = panel_shown() ? panel_rect(panel_frame()).left : 0;
-    build_shared_card();
-    std::vector<RowBadge> badges;
-    for (auto index : visible_)
-        badges.push_back(project_badge(snapshot_, marks_, snapshot_.projects[index], language_));
-    bool listed = snapshot_.projects_ok &&
-        (snapshot_.state == window::ConnectionState::connected ||
-         snapshot_.state == window::ConnectionState::not_answering ||
-         snapshot_.state == window::ConnectionState::stopping);
-    rows_ = listed
-        ? layout_rows(metrics_, snapshot_.projects, visible_, badges, list_scroll_, measure_, fonts_, right_to_left_)
-        : std::vector<RowLayout>{};
-    list_bar_.layout(list_view_rect(metrics_), static_cast<std::int32_t>(rows_.size()) * row_height(metrics_),
-                     list_scroll_, metrics_.dpi);
+    metrics_.panel_left = panel_.shown() ? panel_rect(panel_.frame()).left : 0;
+    metrics_.shared_card = shared_.shown();
+    shared_.build();
+    list_.build_rows();
 }
 
 void MainWindow::paint(NativeWindow& window)
@@ -438,11 +388,10 @@ void MainWindow::paint(NativeWindow& window)
     metrics_.width = window.client_width();
     metrics_.height = window.client_height();
     auto* surface = window.paint_surface();
-    if (search_hidden_ != first_run_->page_open()) {
-        search_hidden_ = first_run_->page_open();
+    const bool page = first_run_->page_open();
+    if (list_.hide_search(page))
         layout();
-    }
-    if (surface != nullptr && metrics_.width > 0 && metrics_.height > 0 && search_hidden_) {
+    if (surface != nullptr && metrics_.width > 0 && metrics_.height > 0 && page) {
         Canvas canvas(*surface, metrics_.width, right_to_left_);
         canvas.fill_rect({0, 0, metrics_.width, metrics_.height}, theme_palette(dark_)[0]);
         first_run_->paint_page(canvas);
@@ -455,18 +404,19 @@ void MainWindow::paint(NativeWindow& window)
         make_notice_room();
         // The wizard takes the place of the update bar, the list and the panel.
         bool wizard = wizard_->open();
-        metrics_.update_bar = !wizard && first_run_->lay_out_bar();
+        metrics_.update_bar = !wizard && update_bar_.lay_out();
         if (wizard) {
-            rows_.clear();
+            list_.clear_rows();
             wizard_->lay_out();
         } else {
             build_rows();
-            build_panel_layout();
+            panel_.build_layout();
         }
-        update_panel_tooltips();
+        panel_.update_tooltips();
         const auto& palette = theme_palette(dark_);
-        MainScene scene{metrics_, &snapshot_,         &rows_,   &marks_, banner(),  hover_,
-                        focus_,   window.has_focus(), &palette, &fonts_, language_, search_text_};
+        MainScene scene{metrics_, &snapshot_, &list_.rows(), &list_.marks(),
+                        banner(), hover_,     list_.focus(), window.has_focus(),
+                        &palette, &fonts_,    language_,     list_.search_text()};
         // One focus ring: a row's gives way to the part of the window that has the keyboard.
         scene.top_focus = top_focus_;
         if (focused_part().kind != HitKind::nothing)
@@ -478,12 +428,12 @@ void MainWindow::paint(NativeWindow& window)
             if (wizard) {
                 wizard_->paint(canvas, pass, window.has_focus(), hover_);
             } else {
-                first_run_->paint_bar(canvas, pass);
+                update_bar_.paint(canvas, pass);
                 paint_list(canvas, scene, pass);
-                if (pass == 0 && !rows_.empty())
-                    list_bar_.paint(canvas, palette);
-                paint_shared(canvas, pass);
-                paint_panel(canvas, pass, window.has_focus());
+                if (pass == 0 && !list_.rows().empty())
+                    list_.scroll_bar().paint(canvas, palette);
+                shared_.paint(canvas, pass, list_.focus().focus_marks);
+                panel_.paint(canvas, pass, window.has_focus());
             }
             paint_status_strip(canvas, scene, pass, measure_);
             if (pass == 0)
@@ -491,10 +441,8 @@ void MainWindow::paint(NativeWindow& window)
         }
         notice_.place(measure_, fonts_.regular13, metrics_.width, toast_bottom(), metrics_.dpi, dark_, right_to_left_);
     }
-    if (!search_asked_ && search_.control() == nullptr) {
-        search_asked_ = true;
+    if (list_.ask_search_line())
         (void)window.post_target().post(MakeSearchMessage, 0, 0);
-    }
     tell_closing_quits();
     if (first_paint_) {
         auto hook = std::move(first_paint_);
@@ -524,17 +472,12 @@ void MainWindow::show_window()
 void MainWindow::quit()
 {
     // The PHP tab's question is on screen: the quit goes with its answer.
-    if (quitting_ || !worker_ || php_.hold_quit())
+    if (quitting_ || !worker_ || panel_.php().hold_quit())
         return;
     // A backup question or job dialog shows: the job isn't left behind half done (stopping the
     // service would end it); the quit follows when the dialog closes, as the job ends or is cancelled.
-    if (job_dialog_open_) {
-        if (!std::exchange(quit_after_job_, true))
-            show_notice(window::ui_text(language_, UiTextId::zephrakon_quits_once_job_has), false);
-        return;
-    }
     // A question answered meanwhile, or a folder on its way to the Trash, is seen through first.
-    if (changes_ && !changes_->quit_may_go_now())
+    if (!dialogs_.quit_may_go_now())
         return;
     // A picker of the settings window stays open until it is answered; the quit follows then.
     if (!settings_host_.close(true))
@@ -625,28 +568,23 @@ void MainWindow::apply_snapshot()
         return;
     }
     auto copy = worker_->take_snapshot();
-    marks_.apply_done(copy.done_requests);
+    list_.marks().apply_done(copy.done_requests);
     if (!copy.error.empty())
         show_notice(copy.error, true);
     if (!copy.project_to_select.empty())
         pending_selection_ = copy.project_to_select;
-    auto focused_name = focus_.focused_row >= 0 && focus_.focused_row < static_cast<int>(rows_.size())
-        ? rows_[focus_.focused_row].name
-        : "";
-    apply_project_changes(copy, focused_name);
-    apply_backup_replies(copy);
+    auto focused_name = list_.focused_name();
+    apply_dialog_replies(copy, focused_name);
     bool stopped = copy.stopped;
     auto stop_error = copy.stop_error;
     snapshot_ = std::move(copy);
-    first_run_->on_snapshot();
+    first_run_->on_snapshot(snapshot_);
+    update_bar_.on_snapshot();
     wizard_->on_snapshot();
-    apply_search();
-    apply_panel_snapshot();
-    if (!focused_name.empty()) {
-        auto found = std::find_if(visible_.begin(), visible_.end(),
-                                  [&](std::size_t index) { return snapshot_.projects[index].name == focused_name; });
-        focus_.focused_row = found == visible_.end() ? -1 : static_cast<int>(found - visible_.begin());
-    }
+    list_.apply_search();
+    shared_.on_snapshot();
+    panel_.on_snapshot(snapshot_);
+    list_.refocus(focused_name);
     if (!pending_selection_.empty() && snapshot_.state == window::ConnectionState::connected &&
         find_project(pending_selection_) != nullptr) {
         (void)select_project(pending_selection_);
@@ -703,35 +641,6 @@ void MainWindow::on_settings_closed(bool quit_now)
     on_editor_changed();
     if (quit_now)
         quit();
-}
-
-void MainWindow::on_search_changed()
-{
-    search_text_ = search_.text();
-    list_scroll_ = 0;
-    focus_.focused_row = -1;
-    apply_search();
-    if (window_)
-        window_->invalidate();
-}
-
-void MainWindow::apply_search()
-{
-    visible_.clear();
-    if (service_ready(snapshot_))
-        visible_ = window::visible_rows(snapshot_.projects, search_text_);
-    focus_.focused_row = std::min(focus_.focused_row, static_cast<int>(visible_.size()) - 1);
-    set_list_scroll(list_scroll_);
-}
-
-void MainWindow::set_list_scroll(std::int32_t offset)
-{
-    offset = std::clamp(offset, 0, largest_list_scroll(metrics_, visible_.size()));
-    if (offset == list_scroll_)
-        return;
-    list_scroll_ = offset;
-    if (window_)
-        window_->invalidate();
 }
 
 }  // namespace zephrakon::window

@@ -18,12 +18,19 @@
 #include "window/jobs/job_box.h"
 #include "window/main/list_state.h"
 #include "window/main/main_access.h"
+#include "window/main/main_dialogs.h"
 #include "window/main/main_first_run.h"
 #include "window/main/main_input.h"
 #include "window/main/main_layout.h"
+#include "window/main/main_list.h"
+#include "window/main/main_messages.h"
 #include "window/main/main_notice.h"
+#include "window/main/main_panel.h"
 #include "window/main/main_settings_host.h"
+#include "window/main/main_shared_sites.h"
 #include "window/main/main_tray.h"
+#include "window/main/main_update_bar.h"
+#include "window/main/main_view.h"
 #include "window/main/main_wizard.h"
 #include "window/panel/panel_input.h"
 #include "window/panel/panel_layout.h"
@@ -48,29 +55,6 @@
 // thread only.
 namespace zephrakon::window {
 
-// The main window's own messages (WM_APP + n).
-inline constexpr std::uint32_t ShowWindowMessage = platform::WM_APP + 1;
-inline constexpr std::uint32_t SnapshotMessage = platform::WM_APP + 2;
-inline constexpr std::uint32_t TrayMessage = platform::WM_APP + 3;
-// The settings window went; wParam 1 when the program quits now.
-inline constexpr std::uint32_t SettingsClosedMessage = platform::WM_APP + 4;
-// wParam what changed (0 language, 1 theme, 2 close quits, 3 start in tray), lParam its value.
-inline constexpr std::uint32_t SettingsResultMessage = platform::WM_APP + 7;
-// From the PHP tab's edit lines: Esc gives the keyboard back to the panel; Ctrl+Tab (wParam 1
-// forward, 0 backward) switches the tab.
-inline constexpr std::uint32_t PhpEscapeMessage = platform::WM_APP + 5;
-inline constexpr std::uint32_t PhpTabSwitchMessage = platform::WM_APP + 6;
-// The Trash mover finished a check or a move (main_window_changes.cc).
-inline constexpr std::uint32_t TrashMessage = platform::WM_APP + 9;
-// A backup plan or a backup file waits for its question (main_window_backups.cc).
-inline constexpr std::uint32_t OpenBackupMessage = platform::WM_APP + 13;
-inline constexpr std::uint32_t ToastMessage = platform::WM_APP + 10;
-inline constexpr std::uint32_t ElementActionsMessage = platform::WM_APP + 11;  // a screen reader's queued actions
-inline constexpr std::uint32_t HandoverArrived = platform::WM_APP + 20;
-inline constexpr std::uint32_t MakeSearchMessage = platform::WM_APP + 21;  // after the first paint
-// The search line's control id: its changes come as WM_COMMAND with it.
-inline constexpr std::int32_t SearchBoxId = 1;
-
 // What a second start hands over: show the window, open the uninstall screens, open a backup
 // (the record tag "ZPB1").
 inline constexpr std::uint32_t HandoverShow = 1;
@@ -80,16 +64,7 @@ inline constexpr std::uint32_t HandoverBackup = 0x5A504231;
 // no zero byte; any other is ignored.
 [[nodiscard]] bool handed_over_path_usable(std::string_view path);
 
-// What the project pages of their own (rename, backups, removal) do for a project; each is
-// called on the UI thread with the project's name.
-struct ProjectDialogHooks {
-    std::function<void(const std::string& name)> rename;
-    std::function<void(const std::string& name)> back_up;
-    std::function<void(const std::string& name)> restore;
-    std::function<void(const std::string& name)> remove;
-};
-
-class MainWindow final : public platform::WindowHandler, private MainAccessHost {
+class MainWindow final : public platform::WindowHandler, private MainAccessHost, private MainView {
 public:
     // `data_folder` holds window.json; without one the preferences aren't saved.
     MainWindow(window::UiLanguage language, window::WindowSettings settings, std::string instance,
@@ -112,29 +87,30 @@ public:
     [[nodiscard]] int exit_code() const { return exit_code_; }
     // The settings window's "Remove Zephrakon…" asked for the uninstall screens after the quit.
     [[nodiscard]] bool uninstall_after_quit() const { return uninstall_after_quit_; }
-    [[nodiscard]] platform::NativeWindow* native() const { return window_.get(); }
+    [[nodiscard]] platform::NativeWindow* native() const override { return window_.get(); }
 
     std::int64_t window_proc(platform::NativeWindow& window, std::uint32_t message, std::uint64_t wparam,
                              std::int64_t lparam) override;
 
     // For tests: the state the painters and the hit test read.
-    [[nodiscard]] const window::Snapshot& snapshot() const { return snapshot_; }
+    [[nodiscard]] const window::Snapshot& snapshot() const override { return snapshot_; }
     // Null before the window is made and after it quit.
-    [[nodiscard]] window::ServiceWorker* worker() const { return worker_.get(); }
-    [[nodiscard]] const std::vector<RowLayout>& rows() const { return rows_; }
-    [[nodiscard]] const MainMetrics& metrics() const { return metrics_; }
+    [[nodiscard]] window::ServiceWorker* worker() const override { return worker_.get(); }
+    [[nodiscard]] const std::vector<RowLayout>& rows() const { return list_.rows(); }
+    [[nodiscard]] const MainMetrics& metrics() const override { return metrics_; }
     [[nodiscard]] Banner banner() const { return connection_banner(snapshot_, language_); }
-    [[nodiscard]] const ListMarks& marks() const { return marks_; }
-    [[nodiscard]] EditBox& search_box() { return search_; }
+    [[nodiscard]] const ListMarks& marks() const { return list_.marks(); }
+    [[nodiscard]] EditBox& search_box() { return list_.search_line(); }
     [[nodiscard]] const NoticeState& notice() const { return notice_.state(); }
     [[nodiscard]] const Toast& toast() const { return notice_.toast(); }
     // Where the last paint put the toast, in the window's pixels; empty while none shows.
     [[nodiscard]] const ToastLayout& toast_layout() const { return notice_.toast_layout(); }
-    [[nodiscard]] window::UiLanguage language() const { return language_; }
+    [[nodiscard]] window::UiLanguage language() const override { return language_; }
     [[nodiscard]] const window::WindowSettings& settings() const { return settings_; }
-    [[nodiscard]] bool dark() const { return dark_; }
+    [[nodiscard]] bool dark() const override { return dark_; }
     [[nodiscard]] MainFirstRun& first_run() { return *first_run_; }
     [[nodiscard]] MainWizard& wizard() { return *wizard_; }
+    [[nodiscard]] UpdateBar& update_bar() { return update_bar_.bar(); }
     // The new-project wizard in place of the list ("+ New project", Ctrl+N).
     void open_wizard();
     // What screen readers read and act on.
@@ -168,46 +144,61 @@ public:
     void add_existing_folder();
     [[nodiscard]] bool folder_dialog_open() const { return folder_dialog_open_; }
     // What the pointer is over, as the window last saw it.
-    [[nodiscard]] const HitTarget& hover() const { return hover_; }
+    [[nodiscard]] const HitTarget& hover() const override { return hover_; }
     [[nodiscard]] window::SettingsWindow* settings_window() const { return settings_host_.window(); }
     // What a project menu entry does, for the project of that name as the snapshot has it now.
     void run_project_command(const std::string& name, MenuCommand command);
     // Shows the project's panel; false when the PHP tab's unsaved changes were kept.
-    bool select_project(const std::string& name);
-    void close_project_panel();
-    void choose_panel_tab(PanelTab tab);
+    bool select_project(const std::string& name) { return panel_.select(name); }
+    void close_project_panel() { panel_.close(); }
+    void choose_panel_tab(PanelTab tab) { panel_.choose_tab(tab); }
     // For tests: the panel as the last paint laid it out.
-    [[nodiscard]] const std::string& selected_name() const { return selected_; }
-    [[nodiscard]] PanelTab panel_tab() const { return selected_.empty() ? PanelTab::general : current_tab_; }
-    [[nodiscard]] const PanelLayout& panel_layout() const { return panel_layout_; }
-    [[nodiscard]] const PhpTabLayout& php_layout() const { return php_layout_; }
-    [[nodiscard]] const PhpTab& php_tab() const { return php_; }
-    [[nodiscard]] const ScrollBar& panel_scroll_bar() const { return panel_bar_; }
-    [[nodiscard]] const SharedCard& shared_card() const { return shared_card_; }
-    [[nodiscard]] bool shared_card_focused() const { return shared_focused_; }
+    [[nodiscard]] const std::string& selected_name() const { return panel_.selected(); }
+    [[nodiscard]] PanelTab panel_tab() const { return panel_.selected().empty() ? PanelTab::general : panel_.tab(); }
+    [[nodiscard]] const PanelLayout& panel_layout() const { return panel_.layout(); }
+    [[nodiscard]] const PhpTabLayout& php_layout() const { return panel_.php_layout(); }
+    [[nodiscard]] const PhpTab& php_tab() const { return panel_.php(); }
+    [[nodiscard]] const ScrollBar& panel_scroll_bar() const { return panel_.scroll_bar(); }
+    [[nodiscard]] const SharedCard& shared_card() const { return shared_.card(); }
+    [[nodiscard]] bool shared_card_focused() const { return shared_.focused(); }
     // Renaming and removing a project, for the project panel and the context menus: each asks
     // its question and does nothing while the project is busy or another question is open.
-    void begin_remove(const std::string& name);
-    void ask_rename(const std::string& name);
+    void begin_remove(const std::string& name) { dialogs_.begin_remove(name); }
+    void ask_rename(const std::string& name) { dialogs_.ask_rename(name); }
     // A rename, removal or backup of the project is on its way: its other changes wait.
-    [[nodiscard]] bool project_busy(const std::string& name) const;
+    [[nodiscard]] bool project_busy(const std::string& name) const { return dialogs_.busy(name); }
     // Backups, for the project panel and the context menus: asks the service what a backup would
     // hold, then where to save it; asks which backup to restore; asks for a new project's name
     // from a backup (`file` may be empty: the question asks for one). Each job shows its progress.
-    void back_up_project(const std::string& name);
-    void restore_project(const std::string& name);
-    void start_from_backup(const std::string& file);
+    void back_up_project(const std::string& name) { dialogs_.back_up(name); }
+    void restore_project(const std::string& name) { dialogs_.restore(name); }
+    void start_from_backup(const std::string& file) { dialogs_.start_from_backup(file); }
     // A backup .zip handed to the program: its new-project question opens once connected.
-    void open_backup(const std::string& file);
+    void open_backup(const std::string& file) { dialogs_.open_backup(file); }
     // "Zephrakon", a line break and the summary or the banner, at most 127 characters.
     [[nodiscard]] std::string tray_tip() const;
     // A tray on the desktop shows the icon.
     [[nodiscard]] bool tray_hosted() const { return tray_.hosted(); }
 
 private:
-    friend class MainFirstRun;
-    friend class MainWizard;
-
+    // MainView: what the parts read of the window.
+    [[nodiscard]] bool right_to_left() const override { return right_to_left_; }
+    [[nodiscard]] const UiFonts& fonts() const override { return fonts_; }
+    [[nodiscard]] platform::TextMeasure& measure() override { return measure_; }
+    // What each part asks of the window around it (main_window_parts.cc).
+    [[nodiscard]] ListHooks list_hooks();
+    [[nodiscard]] PanelHooks panel_hooks();
+    [[nodiscard]] SharedSitesHooks shared_hooks();
+    [[nodiscard]] DialogHooks dialog_hooks();
+    [[nodiscard]] UpdateBarHooks update_bar_hooks();
+    [[nodiscard]] FirstRunHooks first_run_hooks();
+    [[nodiscard]] MainWizardHooks wizard_hooks();
+    // The update run starts, once nothing holds the window; it waits for the window to go.
+    void update_now();
+    // The first run is recorded as done in window.json; the save's failure, if any.
+    [[nodiscard]] std::optional<std::string> save_first_run_done();
+    // The first-run page opens over the wizard and the panel: both close.
+    void first_run_opening();
     // The window's messages in three groups: its frame (creation, size, theme, focus, paint,
     // close), the pointer and keyboard, and the timers and the program's own messages.
     std::int64_t on_frame_message(platform::NativeWindow& window, std::uint32_t message, std::uint64_t wparam,
@@ -222,7 +213,6 @@ private:
     void on_dpi_changed(std::int32_t dpi, std::int64_t suggested_size);
     void apply_theme();
     void place_tooltips();
-    void update_panel_tooltips();
     void end_after_stop(const std::string& stop_error);
     void on_settings_closed(bool quit_now);
     // The project actions (main_window_actions.cc).
@@ -232,7 +222,6 @@ private:
     // Shows the menu at the client point; the enabled entry chosen, none when it was dismissed.
     [[nodiscard]] std::optional<MenuCommand> pick_from_menu(const std::vector<MenuItem>& items,
                                                             const std::string& editor, std::int32_t x, std::int32_t y);
-    void open_shared_address();
     void show_couldnt_open(std::string_view what);
     // The notice's "Show in folder" was chosen: the notice goes and its file shows in its folder.
     void show_notice_file();
@@ -242,69 +231,15 @@ private:
     void open_in_editor(const std::string& folder);
     void copy_address(const std::string& address);
     void toggle_keep_running(const std::string& name);
-    // The project panel (main_window_panel.cc, main_window_php.cc).
-    [[nodiscard]] PanelFrame panel_frame() const;
-    [[nodiscard]] const window::ProjectInfo* selected_project() const;
-    [[nodiscard]] bool panel_shown() const;
-    [[nodiscard]] PanelTab effective_panel_tab() const;
-    void sync_panel_tab();
-    void resume_panel_action(const LeaveAction& action);
-    void show_panel_tab(PanelTab tab);
-    void rebuild_panel_rows();
-    // The entry a version row shows: the choice waiting for its reply, else the project's own.
-    [[nodiscard]] std::size_t shown_use_value(const VersionRow& row) const;
-    void build_panel_layout();
-    void set_panel_scroll(std::int32_t offset);
-    // The height of the current tab's content, scrolled or not.
-    [[nodiscard]] std::int32_t panel_content_height() const;
-    [[nodiscard]] std::vector<PanelHit> panel_focus() const;
-    [[nodiscard]] HitTarget panel_hit(std::int32_t x, std::int32_t y) const;
-    void panel_button(const HitTarget& target);
-    void open_project(OpenKind kind);
+    // What the panel's open row starts for the project (not the download).
+    void open_project(OpenKind kind, const ProjectInfo& project);
     // ZephCMS Studio on the folder; `quiet` says nothing when it isn't installed.
     void open_project_with(const std::string& folder, bool quiet);
-    [[nodiscard]] std::string open_button_text(OpenKind kind);
-    bool panel_key(std::uint32_t key);
-    void switch_panel_tab(int delta);
-    void scroll_panel_into_view(const PanelHit& hit);
-    void show_versions_menu(std::size_t row);
-    void open_phpmyadmin();
-    void apply_phpmyadmin_results();
-    void paint_panel(Canvas& canvas, int pass, bool has_focus);
-    void add_panel_elements(window::access::ElementTree& tree);
-    // The Shared sites card (main_window_shared.cc).
-    [[nodiscard]] bool shared_sites_shown() const;
-    [[nodiscard]] bool shared_switch_on() const;
-    void build_shared_card();
-    void paint_shared(Canvas& canvas, int pass);
-    [[nodiscard]] HitTarget shared_hit(std::int32_t x, std::int32_t y) const;
-    void shared_action(HitKind kind);
-    void count_shared_requests();
-    // The versions asked for a renamed project, and the requests that set them, take its new name.
-    void rename_pending_uses(const std::string& old_name, const std::string& new_name);
+    // A key while the Shared sites card has the keyboard.
     void shared_key(std::uint32_t key);
-    void apply_panel_snapshot();
-    void begin_project_dialog(const std::function<void(const std::string&)>& hook, const std::string& name);
-    // The PHP tab (main_window_php.cc).
-    [[nodiscard]] PhpTabHooks php_hooks();
-    bool leave_php_tab(bool asking, const LeaveAction& action);
-    void open_php_tab();
-    void php_command(const HitTarget& target);
-    void show_extensions_menu();
-    void show_ini_choice_menu(std::size_t line);
-    void on_php_edit(std::int32_t control_id, std::uint32_t notification);
-    bool php_edit_key(std::int32_t control_id, std::uint64_t key);
-    void place_php_edits();
-    // The rename and remove flows (main_window_changes.cc).
-    void make_project_changes();
-    // `focused_name`, the list's focused row, follows a rename too.
-    void apply_project_changes(window::Snapshot& copy, std::string& focused_name);
-    void apply_backup_replies(window::Snapshot& copy);
-    void open_backup_file();
-    void show_job_outcome(client::BackupJobKind kind, const std::string& name, const window::JobResult& result);
-    [[nodiscard]] bool backup_flow_may_start() const;
-    // The flow's last dialog closed: a quit asked while it showed goes now, after its notice.
-    void end_job_flow();
+    // The dialogs' replies out of a snapshot; whatever the window keeps under a renamed
+    // project's name takes the new one, `focused_name` (the list's focused row) too.
+    void apply_dialog_replies(window::Snapshot& copy, std::string& focused_name);
     void on_destroy();
     void update_fonts();
     // The toast lies over the status strip, which holds no control; a notice taller than the band
@@ -315,23 +250,17 @@ private:
     void build_rows();
     void paint(platform::NativeWindow& window);
     void apply_snapshot();
-    void apply_search();
-    // The search line's text changed: the list shows what matches it, from the top.
-    void on_search_changed();
     // Where no tray shows the icon: the notice that closing the window quits, once.
     void tell_closing_quits();
     void take_handovers();
     void update_tray_tip();
     void dismiss_error_notice() { notice_.dismiss_error(); }
-    void set_list_scroll(std::int32_t offset);
     void on_mouse_move(std::int32_t x, std::int32_t y);
     void on_button_down(std::int32_t x, std::int32_t y);
     void on_button_up(std::int32_t x, std::int32_t y);
     void on_key_down(std::uint32_t key);
     void wizard_key(const KeyInput& input);
     void activate(const HitTarget& target);
-    void toggle_project(const std::string& name);
-    void install_missing_runtimes(const std::string& name);
     [[nodiscard]] const window::ProjectInfo* find_project(const std::string& name) const;
     // The project when its changes may be sent now: it is listed, the service connected.
     [[nodiscard]] const window::ProjectInfo* changeable_project(const std::string& name) const;
@@ -356,9 +285,6 @@ private:
     void focus_list_from_search();
     // Drops the keyboard focus of the top bar's buttons, the update bar, the panel and the card.
     void clear_part_focus();
-    // Makes the visible row of that project the focused one and scrolls it into view; false when
-    // no visible row shows it.
-    bool focus_row_of(const std::string& name);
 
     window::UiLanguage language_;
     bool right_to_left_;
@@ -371,59 +297,16 @@ private:
     std::unique_ptr<platform::NativeWindow> retired_window_;
     MainTray tray_;
     std::unique_ptr<window::ServiceWorker> worker_;
-    std::unique_ptr<window::ProjectChanges> changes_;  // made with the first window
-    bool job_dialog_open_ = false;                     // a backup question or job dialog shows
-    bool folder_dialog_open_ = false;                  // the add-existing-folder picker shows
-    bool quit_after_job_ = false;                      // a quit asked meanwhile, carried out after it
-    std::string pending_plan_;                         // the project whose backup.plan is asked
-    std::optional<client::BackupPlan> waiting_plan_;   // answered, waiting for its question
-    std::string pending_backup_file_;                  // handed over, waiting for a connection
-    std::map<std::string, std::string> last_backups_;  // project to this session's last backup of it
+    bool folder_dialog_open_ = false;  // the add-existing-folder picker shows
     window::Snapshot snapshot_;
-    ListMarks marks_;
     MainMetrics metrics_;
     UiFonts fonts_;
     platform::PangoTextMeasure measure_;
     bool dark_ = false;
-    EditBox search_;
-    std::string search_text_;
-    bool search_asked_ = false;  // the search line's entry is on its way after the first paint
-    std::vector<std::size_t> visible_;
-    std::vector<RowLayout> rows_;
-    std::int32_t list_scroll_ = 0;
-    ScrollBar list_bar_;
-    ScrollBar panel_bar_;  // over the panel's viewport
     HitTarget hover_;
     HitTarget pressed_;
-    ListFocus focus_;
-    std::string selected_;
-    std::string pending_selection_;
-    PanelTab current_tab_ = PanelTab::general;
-    PanelTab wanted_tab_ = PanelTab::general;  // stays when another project is selected
-    bool tab_switch_waiting_ = false;          // the user kept the PHP tab's changes
-    std::int32_t panel_scroll_ = 0;
-    int panel_focus_ = -1;  // index into the panel's focus order; -1: the keyboard is elsewhere
-    PanelLayout panel_layout_;
-    PhpTabLayout php_layout_;
-    std::vector<VersionRow> panel_rows_;
-    // A project's runtime key to the version asked for, and the requests that wait to set one.
-    std::map<std::pair<std::string, std::string>, std::optional<std::string>> pending_use_;
-    std::map<window::RequestId, std::pair<std::string, std::string>> pending_use_requests_;
-    bool phpmyadmin_opening_ = false;
-    // What the open buttons' tooltips were last given.
-    struct OpenTip {
-        Rect rect;
-        std::string text;
-    };
-    std::array<OpenTip, 5> open_tips_{};
-    PhpTab php_;
-    SharedCard shared_card_;
-    std::optional<bool> shared_pending_on_;       // the switch as asked for, until answered
-    std::set<window::RequestId> shared_pending_;  // switch requests not yet answered
-    bool shared_focused_ = false;                 // the card has the keyboard
-    HitKind top_focus_ = HitKind::nothing;        // "+ New project" or the settings button has it
-    int shared_focus_ = 0;                        // its element's place in the card's focus order
-    ProjectDialogHooks dialogs_;
+    std::string pending_selection_;                      // the project to select once the list shows it
+    HitKind top_focus_ = HitKind::nothing;               // "+ New project" or the settings button has it
     bool editors_checked_ = false;                       // the code editors were looked for
     std::optional<window::EditorLaunch> chosen_editor_;  // what "Open in" starts, when one was found
     bool quitting_ = false;
@@ -438,10 +321,15 @@ private:
     std::function<void()> destroy_hook_;
     MainAccess access_{*this};
     MainNotice notice_{window_, access_};
-    bool search_hidden_ = false;  // the first-run page has the window
-    // Holds references to snapshot_ and the rest: made in the constructor, gone first.
+    // The parts read the window through MainView and hold hooks into it: made in the
+    // constructor, gone first.
+    MainList list_;
+    MainSharedSites shared_;
+    MainPanel panel_;
+    MainDialogs dialogs_;
+    MainUpdateBar update_bar_;
     std::unique_ptr<MainFirstRun> first_run_;
-    std::unique_ptr<MainWizard> wizard_;  // the same
+    std::unique_ptr<MainWizard> wizard_;
 };
 
 }  // namespace zephrakon::window

@@ -17,22 +17,26 @@ MainElementInputs MainWindow::element_inputs()
     in.snapshot = &snapshot_;
     in.banner = banner();
     in.list.view = list_view_rect(metrics_);
-    in.list.rows = &rows_;
+    in.list.rows = &list_.rows();
     in.list.projects = &snapshot_.projects;
-    in.list.marks = &marks_;
-    in.list.search_text = search_text_;
+    in.list.marks = &list_.marks();
+    in.list.search_text = list_.search_text();
     in.list.language = language_;
     in.list.connected = snapshot_.state == window::ConnectionState::connected;
     in.list.service_ready = service_ready(snapshot_);
-    in.list.selected = selected_;
+    in.list.selected = panel_.selected();
     in.notice_text = notice_.state().text;
     in.notice_error = notice_.state().error == 1;
     in.notice_action = notice_.state().action_text;
     in.toast = notice_.toast_layout();
     in.window_focused = window_has_focus();
-    in.focused_row = focus_.focused_row;
+    in.focused_row = list_.focus().focused_row;
     in.focused_part = focused_part();
-    in.pages = [this](access::ElementTree& tree) { add_panel_elements(tree); };
+    in.pages = [this](access::ElementTree& tree) {
+        shared_.add_elements(tree);
+        panel_.add_elements(tree);
+    };
+    in.update_bar = &update_bar_.bar();
     first_run_->element_inputs(in);
     if (wizard_->open()) {
         in.list.rows = nullptr;
@@ -59,19 +63,6 @@ void MainWindow::post_element_actions()
         (void)window_->post_target().post(ElementActionsMessage, 0, 0);
 }
 
-bool MainWindow::focus_row_of(const std::string& name)
-{
-    auto found = std::find_if(visible_.begin(), visible_.end(),
-                              [&](std::size_t at) { return snapshot_.projects[at].name == name; });
-    if (found == visible_.end())
-        return false;
-    focus_.focused_row = static_cast<int>(found - visible_.begin());
-    auto view = list_view_rect(metrics_);
-    list_scroll_ = std::clamp(scroll_to_row(focus_.focused_row, list_scroll_, view.height(), row_height(metrics_)), 0,
-                              largest_list_scroll(metrics_, visible_.size()));
-    return true;
-}
-
 void MainWindow::perform_element_action(const access::UiElement& element, access::ElementAction action)
 {
     const access::ElementTarget& to = element.target;
@@ -93,8 +84,8 @@ void MainWindow::perform_element_action(const access::UiElement& element, access
         return;
     }
     if (target.kind == HitKind::row) {
-        if (focus_row_of(target.name)) {
-            focus_.focus_marks = false;
+        if (list_.focus_row_of(target.name)) {
+            list_.focus().focus_marks = false;
             select_project(target.name);
             window_->invalidate();
         }

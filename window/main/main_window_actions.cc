@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <system_error>
 
+#include "client/cms_studio.h"
 #include "client/service_control.h"
+#include "core/desktop/desktop_entries.h"
 #include "core/encodings/text_direction.h"
 #include "core/encodings/text_paths.h"
 #include "core/settings/data_folder.h"
@@ -27,31 +29,30 @@ using window::UiTextId;
 void MainWindow::on_context_menu(std::int64_t point)
 {
     if (quitting_ || !window_ || !service_ready(snapshot_) || first_run_->page_open() || wizard_->open() ||
-        job_dialog_open_)
+        dialogs_.job_dialog_open())
         return;
-    if (point == -1 && panel_shown() && (panel_focus_ >= 0 || !is_wide(panel_frame()))) {
+    if (point == -1 && panel_.shown() && (panel_.focus_index() >= 0 || !is_wide(panel_.frame()))) {
         // From the keyboard in the panel: the selected project's menu below its address line.
-        auto x = panel_layout_.address_line.left;
-        project_menu(selected_, right_to_left_ ? metrics_.width - x : x, panel_layout_.address_line.bottom);
+        auto x = panel_.layout().address_line.left;
+        project_menu(panel_.selected(), right_to_left_ ? metrics_.width - x : x, panel_.layout().address_line.bottom);
         return;
     }
-    if (point == -1 && shared_focused_ && shared_card_.card.width() > 0) {
+    if (point == -1 && shared_.focused() && shared_.present()) {
         // From the keyboard on the Shared sites card: its menu below the card's start.
-        auto x = shared_card_.card.left + metrics_.s(16);
-        shared_menu(right_to_left_ ? metrics_.width - x : x, shared_card_.card.bottom);
+        auto x = shared_.card().card.left + metrics_.s(16);
+        shared_menu(right_to_left_ ? metrics_.width - x : x, shared_.card().card.bottom);
         return;
     }
     if (point == -1) {
         // From the keyboard: the focused row's menu, below the row's start.
-        if (focus_.focused_row < 0 || focus_.focused_row >= static_cast<int>(rows_.size()))
+        auto& focus = list_.focus();
+        if (focus.focused_row < 0 || focus.focused_row >= static_cast<int>(list_.rows().size()))
             return;
-        focus_.focus_marks = true;
-        auto view = list_view_rect(metrics_);
-        list_scroll_ = std::clamp(scroll_to_row(focus_.focused_row, list_scroll_, view.height(), row_height(metrics_)),
-                                  0, largest_list_scroll(metrics_, visible_.size()));
+        focus.focus_marks = true;
+        list_.scroll_to_focused();
         build_rows();
         window_->invalidate();
-        const auto& row = rows_[focus_.focused_row];
+        const auto& row = list_.rows()[static_cast<std::size_t>(focus.focused_row)];
         auto x = row.row.left + metrics_.s(16);
         project_menu(row.name, right_to_left_ ? metrics_.width - x : x, row.row.bottom);
         return;
@@ -62,9 +63,8 @@ void MainWindow::on_context_menu(std::int64_t point)
     auto target = hit(x, y);
     if (target.kind >= HitKind::shared_first && target.kind <= HitKind::shared_last) {
         clear_part_focus();
-        focus_.focused_row = -1;
-        shared_focused_ = true;
-        shared_focus_ = 0;
+        list_.focus().focused_row = -1;
+        shared_.focus_at(0);
         window_->invalidate();
         shared_menu(x, y);
         return;
@@ -72,16 +72,15 @@ void MainWindow::on_context_menu(std::int64_t point)
     if (target.kind != HitKind::row && target.kind != HitKind::row_switch && target.kind != HitKind::row_address &&
         target.kind != HitKind::row_download)
         return;
-    auto found = std::find_if(visible_.begin(), visible_.end(),
-                              [&](std::size_t at) { return snapshot_.projects[at].name == target.name; });
-    if (found == visible_.end())
+    const int row = list_.row_of(target.name);
+    if (row < 0)
         return;
-    focus_.focused_row = static_cast<int>(found - visible_.begin());
-    focus_.focus_marks = false;
+    list_.focus().focused_row = row;
+    list_.focus().focus_marks = false;
     // Another project's menu selects it first, unless the PHP tab's changes are kept.
-    if (!selected_.empty() && selected_ != target.name && !select_project(target.name))
+    if (!panel_.selected().empty() && panel_.selected() != target.name && !select_project(target.name))
         return;
-    panel_focus_ = -1;
+    panel_.set_focus_index(-1);
     window_->invalidate();
     project_menu(target.name, x, y);
 }
@@ -91,7 +90,7 @@ void MainWindow::project_menu(const std::string& name, std::int32_t x, std::int3
     const auto* project = find_project(name);
     if (project == nullptr)
         return;
-    ProjectMenuFlags flags{marks_.shown_on_state(*project), marks_.shown_keep_running(*project),
+    ProjectMenuFlags flags{list_.marks().shown_on_state(*project), list_.marks().shown_keep_running(*project),
                            snapshot_.state == window::ConnectionState::connected, project_busy(name),
                            window::folder_exists(project->path)};
     detect_editors_once();
@@ -157,26 +156,71 @@ void MainWindow::run_project_command(const std::string& name, MenuCommand comman
             copy_address(address);
         break;
     case MenuCommand::turn_on_off:
-        toggle_project(name);
+        list_.toggle(name);
         break;
     case MenuCommand::keep_running:
         toggle_keep_running(name);
         break;
     case MenuCommand::rename:
-        begin_project_dialog(dialogs_.rename, name);
+        dialogs_.begin(ProjectDialog::rename, name);
         break;
     case MenuCommand::back_up:
-        begin_project_dialog(dialogs_.back_up, name);
+        dialogs_.begin(ProjectDialog::back_up, name);
         break;
     case MenuCommand::restore:
-        begin_project_dialog(dialogs_.restore, name);
+        dialogs_.begin(ProjectDialog::restore, name);
         break;
     case MenuCommand::remove:
-        begin_project_dialog(dialogs_.remove, name);
+        dialogs_.begin(ProjectDialog::remove, name);
         break;
     default:
         break;
     }
+}
+
+void MainWindow::open_project(OpenKind kind, const ProjectInfo& project)
+{
+    const std::string folder = project.path;
+    switch (kind) {
+    case OpenKind::browser: {
+        if (snapshot_.state == window::ConnectionState::connected && window::is_local_address(project.address))
+            (void)open_address(project.address);
+        break;
+    }
+    case OpenKind::folder:
+        explore_folder(folder);
+        break;
+    case OpenKind::terminal:
+        open_terminal_in(folder);
+        break;
+    case OpenKind::editor:
+        open_in_editor(folder);
+        break;
+    default:
+        open_project_with(folder, false);
+        break;
+    }
+}
+
+void MainWindow::open_project_with(const std::string& folder, bool quiet)
+{
+    if (!window::folder_exists(folder)) {
+        show_couldnt_open(folder);
+        return;
+    }
+    auto studio = client::find_cms_studio(core::program_search_from_environment());
+    if (!studio && quiet)
+        return;
+    std::string reason;
+    if (!studio)
+        reason = window::ui_text(language_, UiTextId::isnt_there_any_more);
+    else if (auto opened = client::open_in_cms_studio(*studio, folder); !opened)
+        reason = opened.error().empty() ? std::string("it didn't start") : opened.error();
+    if (reason.empty())
+        return;
+    std::string name = right_to_left_ ? core::force_ltr("ZephCMS Studio") : "ZephCMS Studio";
+    auto why = right_to_left_ ? core::isolate_direction(reason) : reason;
+    show_notice(window::ui_text_format(language_, UiTextId::project_couldnt_open, {name, why}), true);
 }
 
 void MainWindow::show_couldnt_open(std::string_view what)
@@ -217,7 +261,7 @@ void MainWindow::on_editor_changed()
 {
     editors_checked_ = false;
     chosen_editor_.reset();
-    if (service_ready(snapshot_) && selected_project() != nullptr)
+    if (service_ready(snapshot_) && panel_.selected_project() != nullptr)
         detect_editors_once();
     if (window_)
         window_->invalidate();
@@ -286,8 +330,8 @@ void MainWindow::toggle_keep_running(const std::string& name)
     if (project == nullptr || project_busy(name))
         return;
     dismiss_error_notice();
-    bool keep = marks_.toggle_keep_running(*project);
-    marks_.sent(worker_->set_keep_running(name, keep), MarkKind::keep_running, name);
+    bool keep = list_.marks().toggle_keep_running(*project);
+    list_.marks().sent(worker_->set_keep_running(name, keep), MarkKind::keep_running, name);
     window_->invalidate();
 }
 

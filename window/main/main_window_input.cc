@@ -22,15 +22,15 @@ HitTarget MainWindow::hit(std::int32_t x, std::int32_t y) const
             return target;
         return wizard_->hit(mirrored, y);
     }
-    if (HitKind bar = first_run_->bar_hit(mirrored, y); bar != HitKind::nothing)
+    if (HitKind bar = update_bar_.hit(mirrored, y); bar != HitKind::nothing)
         return {bar, -1, {}};
-    if (panel_shown() && panel_bar_.hit(mirrored, y))
+    if (panel_.shown() && panel_.scroll_bar().hit(mirrored, y))
         return {};
-    if (auto target = panel_hit(mirrored, y); target.kind != HitKind::nothing)
+    if (auto target = panel_.hit(mirrored, y); target.kind != HitKind::nothing)
         return target;
-    if (auto target = shared_hit(mirrored, y); target.kind != HitKind::nothing)
+    if (auto target = shared_.hit(mirrored, y); target.kind != HitKind::nothing)
         return target;
-    HitScene scene{metrics_, &rows_, !banner().text.empty(), list_bar_.hit(mirrored, y)};
+    HitScene scene{metrics_, &list_.rows(), !banner().text.empty(), list_.scroll_bar().hit(mirrored, y)};
     return hit_test(scene, mirrored, y);
 }
 
@@ -41,11 +41,11 @@ void MainWindow::on_mouse_move(std::int32_t x, std::int32_t y)
         first_run_->hover(mirrored, y);
         return;
     }
-    if (list_bar_.on_mouse_move(*window_, mirrored, y) ||
-        (panel_shown() && panel_bar_.on_mouse_move(*window_, mirrored, y)))
+    if (list_.scroll_bar().on_mouse_move(*window_, mirrored, y) ||
+        (panel_.shown() && panel_.scroll_bar().on_mouse_move(*window_, mirrored, y)))
         return;
     auto target = hit(x, y);
-    const bool busy = (changes_ && changes_->trash_busy()) || !pending_plan_.empty();
+    const bool busy = dialogs_.working();
     window_->set_cursor(pointer_cursor(target, banner().clickable, busy));
     if (target != hover_) {
         hover_ = target;
@@ -55,10 +55,10 @@ void MainWindow::on_mouse_move(std::int32_t x, std::int32_t y)
 
 void MainWindow::on_button_down(std::int32_t x, std::int32_t y)
 {
-    shared_focused_ = false;
+    shared_.drop_focus();
     top_focus_ = HitKind::nothing;
-    if (focus_.focus_marks) {
-        focus_.focus_marks = false;
+    if (list_.focus().focus_marks) {
+        list_.focus().focus_marks = false;
         window_->invalidate();
     }
     auto mirrored = right_to_left_ ? metrics_.width - 1 - x : x;
@@ -67,8 +67,8 @@ void MainWindow::on_button_down(std::int32_t x, std::int32_t y)
         first_run_->press(mirrored, y);
         return;
     }
-    if (list_bar_.on_mouse_down(*window_, mirrored, y) ||
-        (panel_shown() && panel_bar_.on_mouse_down(*window_, mirrored, y)))
+    if (list_.scroll_bar().on_mouse_down(*window_, mirrored, y) ||
+        (panel_.shown() && panel_.scroll_bar().on_mouse_down(*window_, mirrored, y)))
         return;
     window_->focus();
     pressed_ = hit(x, y);
@@ -81,7 +81,7 @@ void MainWindow::on_button_up(std::int32_t x, std::int32_t y)
         first_run_->release(right_to_left_ ? metrics_.width - 1 - x : x, y);
         return;
     }
-    if (list_bar_.on_mouse_up(*window_) || panel_bar_.on_mouse_up(*window_))
+    if (list_.scroll_bar().on_mouse_up(*window_) || panel_.scroll_bar().on_mouse_up(*window_))
         return;
     window_->release_capture();
     auto target = hit(x, y);
@@ -104,25 +104,23 @@ void MainWindow::activate(const HitTarget& target)
 {
     int index = target.index;
     if (!target.name.empty()) {
-        auto found = std::find_if(visible_.begin(), visible_.end(),
-                                  [&](std::size_t at) { return snapshot_.projects[at].name == target.name; });
-        if (found == visible_.end())
+        index = list_.row_of(target.name);
+        if (index < 0)
             return;
-        index = static_cast<int>(found - visible_.begin());
     }
     if (target.kind < HitKind::update_notes || target.kind > HitKind::update_now)
-        (void)first_run_->bar().focus_on(UpdateButton::none);
+        (void)update_bar_.bar().focus_on(UpdateButton::none);
     switch (target.kind) {
     case HitKind::row:
-        focus_.focused_row = index;
-        focus_.focus_marks = false;
+        list_.focus().focused_row = index;
+        list_.focus().focus_marks = false;
         (void)select_project(target.name);
         window_->invalidate();
         break;
     case HitKind::row_switch:
-        focus_.focused_row = index;
-        focus_.focus_marks = false;
-        toggle_project(target.name);
+        list_.focus().focused_row = index;
+        list_.focus().focus_marks = false;
+        list_.toggle(target.name);
         break;
     case HitKind::row_address: {
         const auto* project = find_project(target.name);
@@ -135,7 +133,7 @@ void MainWindow::activate(const HitTarget& target)
             worker_->start_service();
         break;
     case HitKind::row_download:
-        install_missing_runtimes(target.name);
+        list_.install_missing(target.name);
         break;
     case HitKind::settings:
         open_settings();
@@ -147,25 +145,18 @@ void MainWindow::activate(const HitTarget& target)
     case HitKind::update_cancel:
     case HitKind::update_later:
     case HitKind::update_now:
-        first_run_->press_bar(target.kind);
+        update_bar_.press(target.kind);
         break;
     default:
         if (target.kind >= HitKind::panel_first && target.kind <= HitKind::panel_last) {
-            focus_.focus_marks = false;
-            panel_button(target);
+            list_.focus().focus_marks = false;
+            panel_.press(target);
             break;
         }
         if (target.kind >= HitKind::shared_first && target.kind <= HitKind::shared_last) {
-            focus_.focus_marks = false;
-            panel_focus_ = -1;
-            shared_focused_ = true;
-            {
-                auto order = shared_focus_order(shared_card_);
-                auto found = std::find(order.begin(), order.end(), static_cast<SharedHitKind>(target.kind));
-                if (found != order.end())
-                    shared_focus_ = static_cast<int>(found - order.begin());
-            }
-            shared_action(target.kind);
+            list_.focus().focus_marks = false;
+            panel_.set_focus_index(-1);
+            shared_.click(target.kind);
             break;
         }
         if (target.kind >= HitKind::wizard_first && target.kind <= HitKind::wizard_last)
@@ -181,36 +172,10 @@ const window::ProjectInfo* MainWindow::changeable_project(const std::string& nam
     return find_project(name);
 }
 
-void MainWindow::toggle_project(const std::string& name)
-{
-    const auto* project = changeable_project(name);
-    if (project == nullptr || project_busy(name))
-        return;
-    dismiss_error_notice();
-    bool on = marks_.toggle(*project);
-    marks_.sent(worker_->set_project_on(name, on), MarkKind::on, name);
-    window_->invalidate();
-}
-
-void MainWindow::install_missing_runtimes(const std::string& name)
-{
-    const auto* project = changeable_project(name);
-    if (project == nullptr)
-        return;
-    auto missing = window::missing_runtimes(*project, snapshot_.installed_runtimes);
-    if (missing.empty() || !marks_.start_download(name))
-        return;
-    dismiss_error_notice();
-    std::vector<std::pair<std::string, std::string>> pairs;
-    for (const auto& runtime : missing)
-        pairs.emplace_back(runtime.name, runtime.version);
-    marks_.sent(worker_->install_runtimes(name, std::move(pairs)), MarkKind::download, name);
-    window_->invalidate();
-}
-
 void MainWindow::on_key_down(std::uint32_t key)
 {
     KeyInput input{key, modifier_held(VK_SHIFT), modifier_held(VK_CONTROL), modifier_held(VK_MENU)};
+    auto& focus = list_.focus();
     // On the first-run page only the window-wide shortcuts (Ctrl+, and F5) reach the list's keys.
     bool window_wide = (input.control && !input.alt && key == VK_OEM_COMMA) || key == VK_F1 + 4;
     if (first_run_->page_open() && !window_wide) {
@@ -229,7 +194,7 @@ void MainWindow::on_key_down(std::uint32_t key)
             open_settings();
         return;
     }
-    if (first_run_->bar_key(key, input.shift))
+    if (update_bar_.key(key, input.shift))
         return;
     if (key == VK_TAB && !input.control) {
         tab_focus(focus_place(), input.shift);
@@ -244,39 +209,39 @@ void MainWindow::on_key_down(std::uint32_t key)
         }
         top_focus_ = HitKind::nothing;
     }
-    if (shared_focused_ && shared_card_.card.width() > 0) {
+    if (shared_.focused() && shared_.present()) {
         shared_key(key);
         return;
     }
     // Down on the last row goes on to the Shared sites card.
-    if (key == VK_DOWN && !input.shift && !input.control && shared_card_.card.width() > 0 && !rows_.empty() &&
-        focus_.focused_row == static_cast<int>(rows_.size()) - 1 && (panel_focus_ < 0 || is_wide(panel_frame()))) {
-        shared_focused_ = true;
-        shared_focus_ = 0;
-        panel_focus_ = -1;
-        focus_.focus_marks = true;
+    const auto& rows = list_.rows();
+    if (key == VK_DOWN && !input.shift && !input.control && shared_.present() && !rows.empty() &&
+        focus.focused_row == static_cast<int>(rows.size()) - 1 &&
+        (panel_.focus_index() < 0 || is_wide(panel_.frame()))) {
+        shared_.focus_at(0);
+        panel_.set_focus_index(-1);
+        list_.focus().focus_marks = true;
         window_->invalidate();
         return;
     }
-    if (panel_shown() && (panel_focus_ >= 0 || !is_wide(panel_frame())) && panel_key(key))
+    if (panel_.shown() && (panel_.focus_index() >= 0 || !is_wide(panel_.frame())) && panel_.key(key))
         return;
     auto view = list_view_rect(metrics_);
     int page = std::max(1, view.height() / row_height(metrics_));
     bool moved = false;
-    auto action = list_key(focus_, input, rows_.size(), page, banner().clickable, moved);
+    auto action = list_key(focus, input, rows.size(), page, banner().clickable, moved);
     if (moved) {
-        list_scroll_ = std::clamp(scroll_to_row(focus_.focused_row, list_scroll_, view.height(), row_height(metrics_)),
-                                  0, largest_list_scroll(metrics_, visible_.size()));
+        list_.scroll_to_focused();
         window_->invalidate();
     }
     switch (action) {
     case KeyAction::select_focused:
-        if (focus_.focused_row >= 0 && focus_.focused_row < static_cast<int>(rows_.size()))
-            (void)select_project(rows_[focus_.focused_row].name);
+        if (focus.focused_row >= 0 && focus.focused_row < static_cast<int>(rows.size()))
+            (void)select_project(rows[static_cast<std::size_t>(focus.focused_row)].name);
         break;
     case KeyAction::toggle_focused:
-        if (focus_.focused_row >= 0 && focus_.focused_row < static_cast<int>(rows_.size()))
-            toggle_project(rows_[focus_.focused_row].name);
+        if (focus.focused_row >= 0 && focus.focused_row < static_cast<int>(rows.size()))
+            list_.toggle(rows[static_cast<std::size_t>(focus.focused_row)].name);
         break;
     case KeyAction::close_panel:
         // The worker stops following the project's log as well.
@@ -284,15 +249,16 @@ void MainWindow::on_key_down(std::uint32_t key)
         break;
     case KeyAction::focus_search:
         // From the list, Tab goes into the panel of the selected project first.
-        if (action == KeyAction::focus_search && panel_shown() && panel_focus_ < 0 && !panel_focus().empty()) {
-            panel_focus_ = 0;
-            focus_.focus_marks = true;
+        if (action == KeyAction::focus_search && panel_.shown() && panel_.focus_index() < 0 &&
+            !panel_.focus_order().empty()) {
+            panel_.set_focus_index(0);
+            list_.focus().focus_marks = true;
             window_->invalidate();
             break;
         }
         [[fallthrough]];
     case KeyAction::select_search:
-        if (auto* control = search_.control()) {
+        if (auto* control = list_.search_line().control()) {
             control->focus();
             if (action == KeyAction::select_search)
                 control->select_all();

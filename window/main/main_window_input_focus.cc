@@ -9,17 +9,17 @@ namespace zephrakon::window {
 FocusStops MainWindow::focus_stops()
 {
     FocusStops stops;
-    stops.update_bar = !first_run_->bar().buttons().empty();
-    const bool panel = panel_shown();
+    stops.update_bar = !update_bar_.bar().buttons().empty();
+    const bool panel = panel_.shown();
     // In the narrow layout the panel covers the list.
-    stops.list = !rows_.empty() && !(panel && !is_wide(panel_frame()));
+    stops.list = !list_.rows().empty() && !(panel && !is_wide(panel_.frame()));
     if (panel) {
-        if (panel_layout_.name != selected_ && window_)
-            build_panel_layout();
-        stops.panel = static_cast<int>(panel_focus().size());
+        if (panel_.layout().name != panel_.selected() && window_)
+            panel_.build_layout();
+        stops.panel = static_cast<int>(panel_.focus_order().size());
     }
-    if (shared_card_.card.width() > 0)
-        stops.shared = static_cast<int>(shared_focus_order(shared_card_).size());
+    if (shared_.present())
+        stops.shared = static_cast<int>(shared_.focus_order().size());
     stops.new_project = snapshot_.state == window::ConnectionState::connected;
     return stops;
 }
@@ -30,12 +30,12 @@ FocusPlace MainWindow::focus_place()
         return {FocusStop::new_project, 0};
     if (top_focus_ == HitKind::settings)
         return {FocusStop::settings, 0};
-    if (first_run_->bar().focused() != UpdateButton::none)
+    if (update_bar_.bar().focused() != UpdateButton::none)
         return {FocusStop::update_bar, 0};
-    if (panel_shown() && panel_focus_ >= 0)
-        return {FocusStop::panel, panel_focus_};
-    if (shared_focused_ && shared_card_.card.width() > 0)
-        return {FocusStop::shared, shared_focus_};
+    if (panel_.shown() && panel_.focus_index() >= 0)
+        return {FocusStop::panel, panel_.focus_index()};
+    if (shared_.focused() && shared_.present())
+        return {FocusStop::shared, shared_.focus_index()};
     return {FocusStop::list, 0};
 }
 
@@ -48,16 +48,16 @@ HitTarget MainWindow::focused_part()
     case FocusStop::settings:
         return {HitKind::settings, -1, {}};
     case FocusStop::update_bar:
-        return {static_cast<HitKind>(first_run_->bar().focused()), -1, {}};
+        return {static_cast<HitKind>(update_bar_.bar().focused()), -1, {}};
     case FocusStop::panel: {
-        auto order = panel_focus();
+        auto order = panel_.focus_order();
         if (place.index >= static_cast<int>(order.size()))
             return {};
         const auto& hit = order[static_cast<std::size_t>(place.index)];
-        return {static_cast<HitKind>(hit.kind), hit.index, selected_};
+        return {static_cast<HitKind>(hit.kind), hit.index, panel_.selected()};
     }
     case FocusStop::shared: {
-        auto order = shared_focus_order(shared_card_);
+        auto order = shared_.focus_order();
         if (order.empty())
             return {};
         auto at = std::clamp(place.index, 0, static_cast<int>(order.size()) - 1);
@@ -72,8 +72,8 @@ void MainWindow::tab_focus(const FocusPlace& from, bool backwards)
 {
     auto to = next_focus_place(focus_stops(), from, backwards);
     // Within the panel its own keys move the focus: they also put the keyboard into a PHP line.
-    if (from.stop == FocusStop::panel && to.stop == FocusStop::panel && panel_focus_ == from.index &&
-        panel_key(platform::VK_TAB))
+    if (from.stop == FocusStop::panel && to.stop == FocusStop::panel && panel_.focus_index() == from.index &&
+        panel_.key(platform::VK_TAB))
         return;
     move_focus_to(to, backwards);
 }
@@ -81,9 +81,9 @@ void MainWindow::tab_focus(const FocusPlace& from, bool backwards)
 void MainWindow::clear_part_focus()
 {
     top_focus_ = HitKind::nothing;
-    shared_focused_ = false;
-    panel_focus_ = -1;
-    (void)first_run_->bar().focus_on(UpdateButton::none);
+    shared_.drop_focus();
+    panel_.set_focus_index(-1);
+    (void)update_bar_.bar().focus_on(UpdateButton::none);
 }
 
 void MainWindow::move_focus_to(const FocusPlace& place, bool backwards)
@@ -93,30 +93,29 @@ void MainWindow::move_focus_to(const FocusPlace& place, bool backwards)
         return;
     switch (place.stop) {
     case FocusStop::search:
-        if (auto* control = search_.control())
+        if (auto* control = list_.search_line().control())
             control->focus();
         window_->invalidate();
         return;
     case FocusStop::update_bar:
-        (void)first_run_->bar().focus(backwards);
+        (void)update_bar_.bar().focus(backwards);
         break;
     case FocusStop::list:
-        if (focus_.focused_row < 0 || focus_.focused_row >= static_cast<int>(rows_.size())) {
-            if (selected_.empty() || !focus_row_of(selected_))
-                (void)focus_row_of(rows_.empty() ? std::string() : rows_.front().name);
+        if (list_.focus().focused_row < 0 || list_.focus().focused_row >= static_cast<int>(list_.rows().size())) {
+            if (panel_.selected().empty() || !list_.focus_row_of(panel_.selected()))
+                (void)list_.focus_row_of(list_.rows().empty() ? std::string() : list_.rows().front().name);
         }
         break;
     case FocusStop::panel: {
-        auto order = panel_focus();
+        auto order = panel_.focus_order();
         if (place.index >= 0 && place.index < static_cast<int>(order.size())) {
-            panel_focus_ = place.index;
-            scroll_panel_into_view(order[static_cast<std::size_t>(place.index)]);
+            panel_.set_focus_index(place.index);
+            panel_.bring_into_view(order[static_cast<std::size_t>(place.index)]);
         }
         break;
     }
     case FocusStop::shared:
-        shared_focused_ = true;
-        shared_focus_ = place.index;
+        shared_.focus_at(place.index);
         break;
     case FocusStop::new_project:
         top_focus_ = HitKind::new_project;
@@ -125,7 +124,7 @@ void MainWindow::move_focus_to(const FocusPlace& place, bool backwards)
         top_focus_ = HitKind::settings;
         break;
     }
-    focus_.focus_marks = true;
+    list_.focus().focus_marks = true;
     window_->focus();
     window_->invalidate();
 }
@@ -136,13 +135,12 @@ void MainWindow::focus_list_from_search()
         return;
     window_->focus();
     clear_part_focus();
-    if (focus_.focused_row < 0 && !rows_.empty()) {
-        focus_.focused_row = 0;
-    } else if (rows_.empty() && shared_card_.card.width() > 0) {
-        shared_focused_ = true;
-        shared_focus_ = 0;
+    if (list_.focus().focused_row < 0 && !list_.rows().empty()) {
+        list_.focus().focused_row = 0;
+    } else if (list_.rows().empty() && shared_.present()) {
+        shared_.focus_at(0);
     }
-    focus_.focus_marks = true;
+    list_.focus().focus_marks = true;
     window_->invalidate();
 }
 
@@ -151,32 +149,31 @@ void MainWindow::focus_target(const HitTarget& target)
     const auto kind = target.kind;
     if (kind >= HitKind::update_notes && kind <= HitKind::update_now) {
         clear_part_focus();
-        if (first_run_->bar().focus_on(static_cast<UpdateButton>(kind)))
-            focus_.focused_row = -1;
+        if (update_bar_.bar().focus_on(static_cast<UpdateButton>(kind)))
+            list_.focus().focused_row = -1;
     } else if (kind >= HitKind::panel_first && kind <= HitKind::panel_last) {
-        auto order = panel_focus();
+        auto order = panel_.focus_order();
         auto found = std::find(order.begin(), order.end(), PanelHit{static_cast<PanelHitKind>(kind), target.index});
-        if (panel_shown() && target.name == selected_ && found != order.end()) {
+        if (panel_.shown() && target.name == panel_.selected() && found != order.end()) {
             clear_part_focus();
-            panel_focus_ = static_cast<int>(found - order.begin());
-            scroll_panel_into_view(*found);
+            panel_.set_focus_index(static_cast<int>(found - order.begin()));
+            panel_.bring_into_view(*found);
         }
     } else if (kind >= HitKind::shared_first && kind <= HitKind::shared_last) {
-        auto order = shared_focus_order(shared_card_);
+        auto order = shared_.focus_order();
         auto found = std::find(order.begin(), order.end(), static_cast<SharedHitKind>(kind));
         if (found != order.end()) {
             clear_part_focus();
-            shared_focused_ = true;
-            shared_focus_ = static_cast<int>(found - order.begin());
-            focus_.focused_row = -1;
+            shared_.focus_at(static_cast<int>(found - order.begin()));
+            list_.focus().focused_row = -1;
         }
     } else if (kind == HitKind::new_project || kind == HitKind::settings) {
         clear_part_focus();
         top_focus_ = kind;
-    } else if (kind == HitKind::row && focus_row_of(target.name)) {
+    } else if (kind == HitKind::row && list_.focus_row_of(target.name)) {
         clear_part_focus();
     }
-    focus_.focus_marks = true;
+    list_.focus().focus_marks = true;
     window_->focus();
     window_->invalidate();
 }

@@ -71,7 +71,7 @@ std::int64_t MainWindow::on_frame_message(NativeWindow& window, std::uint32_t me
         metrics_.width = low_word(static_cast<std::uint64_t>(lparam));
         metrics_.height = high_word(static_cast<std::uint64_t>(lparam));
         layout();
-        set_list_scroll(list_scroll_);
+        list_.set_scroll(list_.scroll());
         window.invalidate();
         return 0;
     case WM_DPICHANGED:
@@ -122,12 +122,12 @@ std::int64_t MainWindow::on_input_message(NativeWindow& window, std::uint32_t me
 {
     switch (message) {
     case WM_COMMAND:
-        if (low_word(wparam) == SearchBoxId && high_word(wparam) == EN_CHANGE && !search_.setting_text())
-            on_search_changed();
+        if (low_word(wparam) == SearchBoxId && high_word(wparam) == EN_CHANGE && !list_.search_line().setting_text())
+            list_.on_search_changed();
         else if (low_word(wparam) == wizard_->name_field_id() && high_word(wparam) == EN_CHANGE)
             wizard_->on_name_change();
         else if (low_word(wparam) >= FirstPhpEditId)
-            on_php_edit(static_cast<std::int32_t>(low_word(wparam)), high_word(wparam));
+            panel_.on_php_edit(static_cast<std::int32_t>(low_word(wparam)), high_word(wparam));
         return 0;
     case WM_MOUSEMOVE:
         on_mouse_move(point_x(lparam), point_y(lparam));
@@ -139,7 +139,7 @@ std::int64_t MainWindow::on_input_message(NativeWindow& window, std::uint32_t me
         on_button_up(point_x(lparam), point_y(lparam));
         return 0;
     case WM_MOUSELEAVE:
-        if (list_bar_.take_hover() | panel_bar_.take_hover() | first_run_->leave_scroll_bar() ||
+        if (list_.scroll_bar().take_hover() | panel_.scroll_bar().take_hover() | first_run_->leave_scroll_bar() ||
             hover_.kind != HitKind::nothing) {
             hover_ = {};
             window.invalidate();
@@ -157,17 +157,17 @@ std::int64_t MainWindow::on_input_message(NativeWindow& window, std::uint32_t me
         auto [origin_x, origin_y] = window.client_to_screen(0, 0);
         auto x = point_x(lparam) - origin_x;
         auto mirrored = right_to_left_ ? metrics_.width - 1 - x : x;
-        bool over_panel = panel_layout_.panel.contains(mirrored, point_y(lparam) - origin_y);
-        if (panel_shown() && (over_panel || !is_wide(panel_frame())))
-            set_panel_scroll(panel_scroll_ - delta * metrics_.s(48) / 120);
+        bool over_panel = panel_.layout().panel.contains(mirrored, point_y(lparam) - origin_y);
+        if (panel_.shown() && (over_panel || !is_wide(panel_.frame())))
+            panel_.wheel(delta);
         else
-            set_list_scroll(list_scroll_ - delta * metrics_.s(60) / 120);
+            list_.set_scroll(list_.scroll() - delta * metrics_.s(60) / 120);
         return 0;
     }
     case WM_CANCELMODE:
     case WM_CAPTURECHANGED:
-        list_bar_.cancel(window);
-        panel_bar_.cancel(window);
+        list_.scroll_bar().cancel(window);
+        panel_.scroll_bar().cancel(window);
         first_run_->cancel_scroll_bar();
         return 0;
     case WM_KEYDOWN:
@@ -188,8 +188,8 @@ std::int64_t MainWindow::on_own_message(NativeWindow& window, std::uint32_t mess
 {
     switch (message) {
     case WM_TIMER:
-        if (list_bar_.on_timer(window, static_cast<std::uintptr_t>(wparam)) ||
-            panel_bar_.on_timer(window, static_cast<std::uintptr_t>(wparam)) ||
+        if (list_.scroll_bar().on_timer(window, static_cast<std::uintptr_t>(wparam)) ||
+            panel_.scroll_bar().on_timer(window, static_cast<std::uintptr_t>(wparam)) ||
             first_run_->scroll_bar_timer(static_cast<std::uintptr_t>(wparam)))
             return 0;
         if (!notice_.on_timer(window, static_cast<std::uintptr_t>(wparam)) && timer_hook_)
@@ -215,11 +215,10 @@ std::int64_t MainWindow::on_own_message(NativeWindow& window, std::uint32_t mess
         on_settings_closed(wparam == 1);
         return 0;
     case TrashMessage:
-        if (changes_)
-            changes_->on_trash_message();
+        dialogs_.on_trash_message();
         return 0;
     case OpenBackupMessage:
-        open_backup_file();
+        dialogs_.on_open_backup_message();
         return 0;
     case MakeSearchMessage:
         make_search_box();
@@ -233,10 +232,7 @@ std::int64_t MainWindow::on_own_message(NativeWindow& window, std::uint32_t mess
     case PhpEscapeMessage:
     case PhpTabSwitchMessage:
         window.focus();
-        panel_focus_ = 0;
-        focus_.focus_marks = true;
-        if (message == PhpTabSwitchMessage)
-            switch_panel_tab(wparam == 1 ? 1 : -1);
+        panel_.on_php_escape(message == PhpTabSwitchMessage ? (wparam == 1 ? 1 : -1) : 0);
         window.invalidate();
         return 0;
     case ElementActionsMessage:

@@ -1,10 +1,13 @@
+// The new-project wizard in the main window: its name field, painting, pointer, keys, elements and host.
 #include "window/main/main_wizard.h"
+
+#include <utility>
 
 #include "core/encodings/text_direction.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/questions.h"
+#include "platform/ui/window_messages.h"
 #include "window/access/element_texts.h"
-#include "window/main/main_window.h"
 #include "window/panel/project_menu.h"
 #include "window/shell/ui_text.h"
 #include "window/wizard/wizard_painter.h"
@@ -17,23 +20,24 @@ using platform::VK_RETURN;
 using platform::VK_SHIFT;
 using platform::VK_TAB;
 
-MainWizard::MainWizard(MainWindow& window)
-    : window_(window)
-    , flow_(*this, window.snapshot_)
+MainWizard::MainWizard(MainView& view, MainWizardHooks hooks)
+    : view_(view)
+    , hooks_(std::move(hooks))
+    , flow_(*this, view.snapshot())
 {
 }
 
 void MainWizard::on_window_made()
 {
-    if (!window_.window_ || name_.control() != nullptr)
+    if (!view_.native() || name_.control() != nullptr)
         return;
-    name_.create(*window_.window_, NameFieldId, window_.fonts_.regular14, window_.right_to_left_,
+    name_.create(*view_.native(), NameFieldId, view_.fonts().regular14, view_.right_to_left(),
                  [this](std::uint64_t key) { return name_key(key); });
     if (auto* control = name_.control()) {
         control->set_max_length(63);
         control->set_lower_case(true);
         control->set_char_filter(typed_name_character);
-        control->set_access_name(core::strip_bidi_controls(ui_text(window_.language_, UiTextId::wizard_name)));
+        control->set_access_name(core::strip_bidi_controls(ui_text(view_.language(), UiTextId::wizard_name)));
     }
     name_.set_text(kept_name_);
     name_.place({}, 0, 0, false);
@@ -50,21 +54,24 @@ void MainWizard::on_snapshot()
 {
     bool was_busy = flow_.busy();
     flow_.on_snapshot();
-    const auto& job = window_.snapshot_.create_job;
+    const auto& job = view_.snapshot().create_job;
     // A Studio template's project opens in the editor once made; the wizard stays on its page.
     if (was_busy && !flow_.busy() && flow_.state().studio && job.state == "done" && !job.project.empty()) {
-        if (const auto* project = window_.find_project(job.project))
-            window_.open_project_with(project->path, true);
+        for (const auto& project : view_.snapshot().projects) {
+            if (project.name == job.project) {
+                hooks_.open_in_studio(project.path);
+                break;
+            }
+        }
     }
     on_name_change();
 }
 
 WizardGeometry MainWizard::geometry() const
 {
-    return {window_.metrics_.width, window_.metrics_.height - window_.metrics_.notice_room,
-            window_.metrics_.dpi,   window_.right_to_left_,
-            &window_.measure_,      &window_.fonts_,
-            window_.language_};
+    const MainMetrics& m = view_.metrics();
+    return {m.width,          m.height - m.notice_room, m.dpi,           view_.right_to_left(),
+            &view_.measure(), &view_.fonts(),           view_.language()};
 }
 
 void MainWizard::lay_out()
@@ -78,7 +85,7 @@ void MainWizard::lay_out()
     flow_.set_layout(lay_out_wizard(g, flow_.inputs()));
     auto field = wizard_name_field_rect(g, flow_.layout());
     bool shown = name_shown_ && flow_.state().step == WizardStep::name_and_folder && !field.empty();
-    name_.place(window_pixels(window_.metrics_, field, window_.right_to_left_), 0, field.height(), shown);
+    name_.place(window_pixels(view_.metrics(), field, view_.right_to_left()), 0, field.height(), shown);
 }
 
 void MainWizard::paint(Canvas& canvas, int pass, bool window_focused, const HitTarget& hover)
@@ -88,9 +95,9 @@ void MainWizard::paint(Canvas& canvas, int pass, bool window_focused, const HitT
     scene.geometry = &g;
     scene.layout = &flow_.layout();
     scene.flow = &flow_;
-    scene.job = &window_.snapshot_.create_job;
-    scene.servers = &window_.snapshot_.servers;
-    scene.palette = &theme_palette(window_.dark_);
+    scene.job = &view_.snapshot().create_job;
+    scene.servers = &view_.snapshot().servers;
+    scene.palette = &theme_palette(view_.dark());
     scene.name = name_.text();
     if (hover.kind >= HitKind::wizard_first && hover.kind <= HitKind::wizard_last)
         scene.hover = {static_cast<WizardHit>(hover.kind), hover.index};
@@ -116,9 +123,10 @@ void MainWizard::click(const HitTarget& target)
 
 void MainWizard::add_elements(access::ElementTree& tree)
 {
-    WizardElementInputs in{&flow_, &window_.snapshot_.create_job, connected(), name_.text(), window_.metrics_.dpi};
+    WizardElementInputs in{&flow_, &view_.snapshot().create_job, connected(), name_.text(), view_.metrics().dpi};
     wizard_elements(tree, in);
-    if (window_.window_has_focus() && !name_field_focused())
+    const auto* window = view_.native();
+    if (window && window->exists() && window->has_focus() && !name_field_focused())
         tree.focused_id = wizard_element_id(flow_, flow_.focused_item());
 }
 
@@ -200,7 +208,7 @@ void MainWizard::on_name_change()
         return;
     // The painted line keeps its left-to-right marks; a screen reader would spell them out.
     auto help =
-        core::strip_bidi_controls(wizard_address_text(name_.text(), window_.snapshot_.servers, window_.language_));
+        core::strip_bidi_controls(wizard_address_text(name_.text(), view_.snapshot().servers, view_.language()));
     if (name_.control()->access_help() != help)
         name_.control()->set_access_help(help);
     repaint();
@@ -208,33 +216,32 @@ void MainWizard::on_name_change()
 
 bool MainWizard::connected() const
 {
-    return window_.worker_ && window_.snapshot_.state == ConnectionState::connected;
+    return view_.worker() && view_.snapshot().state == ConnectionState::connected;
 }
 
 UiLanguage MainWizard::language() const
 {
-    return window_.language_;
+    return view_.language();
 }
 
 void MainWizard::list_templates()
 {
-    window_.snapshot_.templates_loaded = false;
-    window_.snapshot_.templates_error.clear();
-    window_.worker_->list_templates();
+    hooks_.forget_templates();
+    view_.worker()->list_templates();
 }
 
 void MainWizard::list_runtimes()
 {
-    window_.worker_->list_runtimes();
+    view_.worker()->list_runtimes();
 }
 
 void MainWizard::create_project(const std::string& template_id, const std::string& name, const std::string& parent,
                                 const std::map<std::string, std::optional<std::string>>& versions)
 {
     // The earlier job's record goes: the making step follows only this one.
-    window_.snapshot_.create_job = {};
-    if (window_.worker_)
-        window_.worker_->create_project(template_id, name, parent, versions);
+    hooks_.forget_create_job();
+    if (auto* worker = view_.worker())
+        worker->create_project(template_id, name, parent, versions);
 }
 
 std::string MainWizard::name_text() const
@@ -268,23 +275,23 @@ bool MainWizard::name_field_focused() const
 
 void MainWizard::focus_window()
 {
-    if (window_.window_)
-        window_.window_->focus();
+    if (auto* window = view_.native())
+        window->focus();
 }
 
 void MainWizard::show_error(std::string_view text)
 {
-    window_.show_notice(text, true);
+    hooks_.show_error(text);
 }
 
 void MainWizard::dismiss_error()
 {
-    window_.dismiss_error_notice();
+    hooks_.dismiss_error();
 }
 
 std::optional<std::string> MainWizard::pick_folder(std::string_view title)
 {
-    auto folder = platform::choose_folder(window_.window_.get(), title, flow_.state().folder);
+    auto folder = platform::choose_folder(view_.native(), title, flow_.state().folder);
     if (!folder || folder->empty())
         return std::nullopt;
     return folder;
@@ -292,32 +299,31 @@ std::optional<std::string> MainWizard::pick_folder(std::string_view title)
 
 std::optional<std::size_t> MainWizard::pick_version(std::size_t menu, const VersionRow& row, std::size_t current)
 {
-    if (!window_.window_ || menu >= flow_.layout().menu_boxes.size())
+    if (!view_.native() || menu >= flow_.layout().menu_boxes.size())
         return std::nullopt;
     std::vector<platform::MenuEntry> entries;
     for (std::size_t at = 0; at < row.choices.size(); ++at)
         entries.push_back({choice_id(at), row.choices[at].label, true, at == current, false, nullptr});
     const auto& box = flow_.layout().menu_boxes[menu];
-    auto x = window_.right_to_left_ ? window_.metrics_.width - box.right : box.left;
-    window_.hover_ = {};
-    return chosen_index(platform::popup_menu(*window_.window_, entries, x, box.bottom, window_.right_to_left_),
+    auto x = view_.right_to_left() ? view_.metrics().width - box.right : box.left;
+    hooks_.forget_hover();
+    return chosen_index(platform::popup_menu(*view_.native(), entries, x, box.bottom, view_.right_to_left()),
                         row.choices.size());
 }
 
 void MainWizard::select_made_project(const std::string& name)
 {
-    (void)window_.focus_row_of(name);
-    (void)window_.select_project(name);
+    hooks_.select_made(name);
 }
 
 void MainWizard::add_existing_folder()
 {
-    window_.first_run_->add_existing_folder();
+    hooks_.add_existing_folder();
 }
 
 void MainWizard::start_from_backup()
 {
-    window_.start_from_backup("");
+    hooks_.start_from_backup();
 }
 
 void MainWizard::show_focus_cues()
@@ -327,14 +333,13 @@ void MainWizard::show_focus_cues()
 
 void MainWizard::relayout()
 {
-    window_.layout();
+    hooks_.relayout();
     repaint();
 }
 
 void MainWizard::repaint()
 {
-    if (window_.window_)
-        window_.window_->invalidate();
+    view_.invalidate();
 }
 
 }  // namespace zephrakon::window

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "window/main/main_input.h"
+#include "window/main/main_view.h"
 #include "window/shell/canvas.h"
 #include "window/shell/edit_box.h"
 #include "window/wizard/wizard_elements.h"
@@ -15,11 +18,28 @@
 // thread only.
 namespace zephrakon::window {
 
-class MainWindow;
+// What the wizard asks of the window around it.
+struct MainWizardHooks {
+    std::function<void(std::string_view text)> show_error;
+    std::function<void()> dismiss_error;
+    // The project just made from a Studio template, in ZephCMS Studio (quietly when it isn't installed).
+    std::function<void(const std::string& folder)> open_in_studio;
+    // A menu takes the pointer: what it was over is forgotten.
+    std::function<void()> forget_hover;
+    // The made project's row gets the keyboard and its panel shows.
+    std::function<void(const std::string& name)> select_made;
+    std::function<void()> add_existing_folder;
+    std::function<void()> start_from_backup;
+    // The window lays its parts out again.
+    std::function<void()> relayout;
+    // A new list or job is asked: the window's copy of the snapshot forgets the last answer.
+    std::function<void()> forget_templates;
+    std::function<void()> forget_create_job;
+};
 
 class MainWizard final : public WizardHost {
 public:
-    explicit MainWizard(MainWindow& window);
+    MainWizard(MainView& view, MainWizardHooks hooks);
 
     [[nodiscard]] WizardFlow& flow() { return flow_; }
     [[nodiscard]] bool open() const { return flow_.open(); }
@@ -79,7 +99,8 @@ private:
     [[nodiscard]] WizardGeometry geometry() const;
     bool name_key(std::uint64_t key);
 
-    MainWindow& window_;
+    MainView& view_;
+    MainWizardHooks hooks_;
     WizardFlow flow_;
     EditBox name_;
     std::string kept_name_;  // across a re-creation of the window

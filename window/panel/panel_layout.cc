@@ -26,6 +26,11 @@ struct Pass {
     {
         return text_width(measure, text, font, right_to_left);
     }
+    [[nodiscard]] std::int32_t height_of(std::string_view text, const Font& font) const
+    {
+        auto reading = right_to_left ? platform::TextReading::right_to_left : platform::TextReading::left_to_right;
+        return measure.wrapped_height(text, font, right - left, reading);
+    }
     [[nodiscard]] std::int32_t widest(const std::vector<std::string>& texts, const Font& font) const
     {
         std::int32_t widest = 0;
@@ -127,10 +132,17 @@ std::int32_t lay_out_database(const Pass& pass, PanelLayout& layout, std::int32_
     auto top = layout.database_card.bottom + s(14);
     auto width = pass.widest(pass.source.phpmyadmin_texts, pass.fonts.regular12) + s(24);
     layout.phpmyadmin_button = {pass.left, top, std::min(pass.left + width, pass.right), top + s(28)};
-    if (!pass.source.phpmyadmin_installed)
-        layout.phpmyadmin_note = {std::min(layout.phpmyadmin_button.right + s(12), pass.right), top, pass.right,
-                                  top + s(28)};
-    return layout.phpmyadmin_button.bottom + s(14);
+    if (pass.source.phpmyadmin_installed)
+        return layout.phpmyadmin_button.bottom + s(14);
+    layout.phpmyadmin_note = {std::min(layout.phpmyadmin_button.right + s(12), pass.right), top, pass.right,
+                              top + s(28)};
+    // A note that doesn't fit beside the button goes under it, wrapped, rather than cut short.
+    const auto& note = pass.source.phpmyadmin_note;
+    if (pass.width_of(note, pass.fonts.regular12) <= layout.phpmyadmin_note.width())
+        return layout.phpmyadmin_button.bottom + s(14);
+    auto under = layout.phpmyadmin_button.bottom + s(8);
+    layout.phpmyadmin_note = {pass.left, under, pass.right, under + pass.height_of(note, pass.fonts.regular12)};
+    return layout.phpmyadmin_note.bottom + s(14);
 }
 
 }  // namespace

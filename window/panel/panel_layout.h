@@ -47,6 +47,7 @@ struct PanelSource {
     std::string copy_text;                      // "Copy .env lines"
     std::vector<std::string> phpmyadmin_texts;  // the phpMyAdmin button's texts: as wide as the widest
     bool phpmyadmin_installed = true;
+    std::string phpmyadmin_note;  // "Download phpMyAdmin in Settings → Runtimes", shown when it isn't installed
     std::vector<std::string> tab_titles;  // one per shown tab
 };
 

@@ -209,7 +209,11 @@ void paint_database_texts(const Painter& p)
     auto label = p.scene.phpmyadmin_opening ? p.scene.phpmyadmin_busy
                                             : std::string(p.text(UiTextId::database_open_in_phpmyadmin));
     p.line(layout.phpmyadmin_button, label, p.fonts.regular12, usable ? 1 : 31, TextAlign::centre);
-    p.line(layout.phpmyadmin_note, p.text(UiTextId::download_phpmyadmin_settings_runtimes), p.fonts.regular12, 2);
+    auto note = p.text(UiTextId::download_phpmyadmin_settings_runtimes);
+    if (layout.phpmyadmin_note.top >= layout.phpmyadmin_button.bottom)
+        p.canvas.text(layout.phpmyadmin_note, note, p.fonts.regular12, p.palette[2]);
+    else
+        p.line(layout.phpmyadmin_note, note, p.fonts.regular12, 2);
 }
 
 void paint_log_texts(const Painter& p)

@@ -69,7 +69,6 @@ TEST_F(ProjectChangesTest, ASavedChangeReloadsTheWebOnceAndGetsItsSiteAndARefuse
         std::string refused;  // the refusal's code, empty when the change is saved
     };
     const Row rows[] = {
-        {"add", [&] { return add_project_to_service(service_, folder("shop"), "shop"); }, ""},
         {"set", [&] { return set_project(service_, "blog", true, std::nullopt); }, ""},
         {"use", [&] { return use_in_project(service_, "blog", "node", "20"); }, ""},
         {"set of an unknown project", [&] { return set_project(service_, "nope", true, std::nullopt); },
@@ -96,6 +95,22 @@ TEST_F(ProjectChangesTest, ASavedChangeReloadsTheWebOnceAndGetsItsSiteAndARefuse
         EXPECT_EQ(reloads_, 1);
         EXPECT_EQ(reconciles_, 1);
     }
+}
+
+// An added project is off: neither side has anything to do for it until it is switched on.
+TEST_F(ProjectChangesTest, AnAddedProjectIsOffAndNeedsNoReloadNorReconcile)
+{
+    base::Refusal refusal;
+    const auto entry = test::kept(add_project_to_service(service_, folder("shop"), "shop"), refusal);
+    ASSERT_TRUE(entry) << refusal.message;
+    EXPECT_FALSE(entry->on);
+    EXPECT_EQ(project_status_json(*entry)["state"], "off");
+    EXPECT_FALSE(project_status_json(*entry).contains("address"));
+    EXPECT_EQ(reloads_ + reconciles_, 0);
+    EXPECT_TRUE(registered("shop"));
+    ASSERT_TRUE(test::kept(set_project(service_, "shop", true, std::nullopt), refusal)) << refusal.message;
+    EXPECT_EQ(reloads_, 1);
+    EXPECT_EQ(reconciles_, 1);
 }
 
 TEST_F(ProjectChangesTest, ARemovalWithItsDatabaseNeedsTheDatabaseSideAndAFailedDropKeepsTheProject)

@@ -184,8 +184,8 @@ TEST_F(FirstRunReaderTest, TheUpdateBarIsReadWhileItDownloadsAndWhenReady)
               "  push button update/now: Update now [enabled]\n"
               "bar hidden\n"
               "said: Zephrakon 0.2.0 is ready\n");
-    ASSERT_TRUE(main_->first_run().bar().later());
-    EXPECT_EQ(main_->first_run().bar().later()->version, "0.2.0");
+    ASSERT_TRUE(main_->update_bar().later());
+    EXPECT_EQ(main_->update_bar().later()->version, "0.2.0");
 }
 
 }  // namespace

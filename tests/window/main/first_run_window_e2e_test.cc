@@ -222,7 +222,7 @@ TEST_F(FirstRunWindow, TheUpdateBarFollowsTheDownloadOfANewerVersion)
     start(*feed);
     ASSERT_NO_FATAL_FAILURE(open_window_on_the_list());
     (void)call("updates.check", json::object());
-    UpdateBar& bar = main_->first_run().bar();
+    UpdateBar& bar = main_->update_bar();
     bool saw_estimate = false;
     ASSERT_TRUE(until([&] {
         if (bar.mode() == UpdateBarMode::downloading &&
@@ -281,7 +281,7 @@ TEST_F(FirstRunWindow, AnUpdateReadyBehindTheWizardIsToldOnceTheWizardCloses)
     main_->open_wizard();
     ASSERT_TRUE(main_->wizard().open());
     (void)call("updates.check", json::object());
-    UpdateBar& bar = main_->first_run().bar();
+    UpdateBar& bar = main_->update_bar();
     ASSERT_TRUE(until([this] { return main_->snapshot().update.state == client::UpdateState::ready; }));
     EXPECT_EQ(bar.mode(), UpdateBarMode::hidden);
     main_->wizard().flow().close();

@@ -135,6 +135,35 @@ TEST_F(PanelLayoutTest, TheDatabaseAndLogTabsHaveTheirOwnContent)
     EXPECT_EQ(log.log_box.bottom, log.viewport.bottom - 10);
 }
 
+TEST_F(PanelLayoutTest, ThePhpMyAdminNoteStandsBesideItsButtonOrWrapsUnderIt)
+{
+    struct Row {
+        const char* note;
+        bool beside;
+    };
+    // The button is 150 wide at the content's left (636); 166 are left beside it.
+    const Row rows[] = {
+        {"Get phpMyAdmin", true},
+        {"Download phpMyAdmin in Settings → Runtimes", false},
+    };
+    auto project = project_named("shop");
+    project.database = "mariadb-11.4";
+    source_.phpmyadmin_installed = false;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.note);
+        source_.phpmyadmin_note = row.note;
+        auto layout = lay_out(project, PanelTab::database);
+        const auto& button = layout.phpmyadmin_button;
+        const auto& note = layout.phpmyadmin_note;
+        if (row.beside) {
+            EXPECT_EQ(note, (Rect{button.right + 12, button.top, 964, button.bottom}));
+            continue;
+        }
+        EXPECT_EQ(note, (Rect{636, button.bottom + 8, 964, button.bottom + 8 + 17}));
+        EXPECT_EQ(layout.content_height, note.bottom + 14 - layout.viewport.top);
+    }
+}
+
 TEST_F(PanelLayoutTest, ClicksAndTheKeyboardFindTheElements)
 {
     auto project = project_named("shop");

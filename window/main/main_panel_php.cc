@@ -4,7 +4,9 @@
 
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/window_messages.h"
-#include "window/main/main_window.h"
+#include "window/main/main_messages.h"
+#include "window/main/main_panel.h"
+#include "window/panel/project_menu.h"
 #include "window/servers/php_page.h"
 #include "window/shell/project_dialogs.h"
 #include "window/shell/theme_palette.h"
@@ -15,79 +17,76 @@ namespace zephrakon::window {
 using namespace platform;
 using window::UiTextId;
 
-PhpTabHooks MainWindow::php_hooks()
+PhpTabHooks MainPanel::php_hooks()
 {
     PhpTabHooks hooks;
     hooks.read_card = [this](const std::string& series, const std::string& name) {
-        if (worker_)
-            worker_->get_php(series, name);
+        if (view_.worker())
+            view_.worker()->get_php(series, name);
     };
     hooks.save = [this](const std::string& name, nlohmann::json params) {
-        if (worker_)
-            worker_->set_project_php(name, std::move(params));
+        if (view_.worker())
+            view_.worker()->set_project_php(name, std::move(params));
     };
     hooks.ask = [this](const std::string& question) {
-        auto text = [this](UiTextId id) { return std::string(window::ui_text(language_, id)); };
-        auto answer = ask_question(window_.get(), right_to_left_, text(UiTextId::zephrakon_settings), question,
+        auto text = [this](UiTextId id) { return std::string(window::ui_text(view_.language(), id)); };
+        auto answer = ask_question(view_.native(), view_.right_to_left(), text(UiTextId::zephrakon_settings), question,
                                    text(UiTextId::php_save), text(UiTextId::dont_save), text(UiTextId::wizard_cancel));
         return static_cast<SaveAnswer>(std::min<std::uint8_t>(answer, 2));
     };
     hooks.make_box = [this](EditBox& box, std::int32_t id) {
-        if (!window_ || !window_->exists())
+        if (!view_.native() || !view_.native()->exists())
             return;
-        box.create(*window_, id, fonts_.regular13, right_to_left_,
+        box.create(*view_.native(), id, view_.fonts().regular13, view_.right_to_left(),
                    [this, id](std::uint64_t key) { return php_edit_key(id, key); });
-        box.set_state(theme_palette(dark_)[2]);
+        box.set_state(theme_palette(view_.dark())[2]);
         if (auto* control = box.control())
-            control->set_text_colour(theme_palette(dark_)[1]);
+            control->set_text_colour(theme_palette(view_.dark())[1]);
     };
     hooks.focus_window = [this] {
-        if (window_)
-            window_->focus();
+        if (view_.native())
+            view_.native()->focus();
     };
     return hooks;
 }
 
-bool MainWindow::leave_php_tab(bool asking, const LeaveAction& action)
+bool MainPanel::leave_php_tab(bool asking, const LeaveAction& action)
 {
     bool quit_now = false;
-    bool left = php_.leave(asking, action, language_, snapshot_.state == window::ConnectionState::connected, quit_now);
+    bool left = php_.leave(asking, action, view_.language(),
+                           view_.snapshot().state == window::ConnectionState::connected, quit_now);
     if (quit_now) {
-        quit();
+        hooks_.quit();
         return false;
     }
     if (left) {
         php_layout_ = {};
-        panel_focus_ = is_wide(panel_frame()) ? -1 : 0;
-        layout();
+        focus_ = is_wide(frame()) ? -1 : 0;
+        hooks_.relayout();
     }
-    if (window_)
-        window_->invalidate();
+    view_.invalidate();
     return left;
 }
 
-void MainWindow::open_php_tab()
+void MainPanel::open_php_tab()
 {
     const auto* project = selected_project();
     if (project == nullptr || php_.active())
         return;
-    php_.open(*project, snapshot_.installed_runtimes, snapshot_.state == window::ConnectionState::connected, language_);
-    layout();
-    if (window_)
-        window_->invalidate();
+    php_.open(*project, view_.snapshot().installed_runtimes,
+              view_.snapshot().state == window::ConnectionState::connected, view_.language());
+    hooks_.relayout();
+    view_.invalidate();
 }
 
-void MainWindow::php_command(const HitTarget& target)
+void MainPanel::php_command(const HitTarget& target)
 {
     if (!php_.active() || target.name != selected_)
         return;
     switch (static_cast<PanelHitKind>(target.kind)) {
     case PanelHitKind::php_settings:
-        if (!php_.series().empty()) {
-            open_settings();
-            if (auto* settings = settings_window())
-                window::show_php_defaults(*settings, php_.series());
-        }
+        if (!php_.series().empty())
+            hooks_.open_php_defaults(php_.series());
         break;
     case PanelHitKind::php_change:
         if (!php_.saving())
@@ -110,17 +109,16 @@ void MainWindow::php_command(const HitTarget& target)
         php_.discard();
         break;
     case PanelHitKind::php_save:
-        (void)php_.save(snapshot_.state == window::ConnectionState::connected, language_);
+        (void)php_.save(view_.snapshot().state == window::ConnectionState::connected, view_.language());
         break;
     default:
         break;
     }
-    layout();
-    if (window_)
-        window_->invalidate();
+    hooks_.relayout();
+    view_.invalidate();
 }
 
-void MainWindow::show_extensions_menu()
+void MainPanel::show_extensions_menu()
 {
     auto name = selected_;
     while (php_.active() && selected_ == name && php_.card() != nullptr && !php_.card()->extensions_fixed) {
@@ -131,20 +129,21 @@ void MainWindow::show_extensions_menu()
             entries.push_back({choice_id(at), rows[at].name, !rows[at].missing || on, on, false, nullptr});
         }
         const auto& button = php_layout_.change;
-        auto x = right_to_left_ ? metrics_.width - button.right : button.left;
-        hover_ = {};
-        auto chosen = chosen_index(popup_menu(*window_, entries, x, button.bottom, right_to_left_), rows.size());
+        auto x = view_.right_to_left() ? view_.metrics().width - button.right : button.left;
+        hooks_.forget_hover();
+        auto chosen =
+            chosen_index(popup_menu(*view_.native(), entries, x, button.bottom, view_.right_to_left()), rows.size());
         if (!chosen || !php_.active() || selected_ != name)
             return;
         // The menu opens again with the new marks, so several extensions can be switched in a row.
         php_.toggle_extension(rows[*chosen].name);
-        layout();
-        window_->invalidate();
-        (void)window_->render();
+        hooks_.relayout();
+        view_.native()->invalidate();
+        (void)view_.native()->render();
     }
 }
 
-void MainWindow::show_ini_choice_menu(std::size_t line)
+void MainPanel::show_ini_choice_menu(std::size_t line)
 {
     if (line >= php_.line_names().size() || line >= php_layout_.line_boxes.size())
         return;
@@ -158,20 +157,22 @@ void MainWindow::show_ini_choice_menu(std::size_t line)
     auto fallback = card != nullptr && found != card->ini.end() ? found->second : std::string("?");
     std::vector<MenuEntry> entries;
     for (std::size_t at = 0; at < choices.size(); ++at) {
-        auto text = choices[at].empty() ? window::ui_text_format(language_, UiTextId::project_php_default, {fallback})
-                                        : choices[at];
+        auto text = choices[at].empty()
+            ? window::ui_text_format(view_.language(), UiTextId::project_php_default, {fallback})
+            : choices[at];
         entries.push_back({choice_id(at), text, true, choices[at] == current, false, nullptr});
     }
     const auto& box = php_layout_.line_boxes[line];
-    auto x = right_to_left_ ? metrics_.width - box.right : box.left;
-    hover_ = {};
-    auto chosen = chosen_index(popup_menu(*window_, entries, x, box.bottom, right_to_left_), choices.size());
+    auto x = view_.right_to_left() ? view_.metrics().width - box.right : box.left;
+    hooks_.forget_hover();
+    auto chosen =
+        chosen_index(popup_menu(*view_.native(), entries, x, box.bottom, view_.right_to_left()), choices.size());
     if (chosen && php_.active())
         php_.choose_line_value(line, choices[*chosen]);
-    window_->invalidate();
+    view_.native()->invalidate();
 }
 
-void MainWindow::on_php_edit(std::int32_t control_id, std::uint32_t notification)
+void MainPanel::on_php_edit(std::int32_t control_id, std::uint32_t notification)
 {
     auto line = php_.line_of_control(control_id);
     auto* box = line ? php_.box_at(*line) : nullptr;
@@ -182,63 +183,62 @@ void MainWindow::on_php_edit(std::int32_t control_id, std::uint32_t notification
             return;
         php_.line_typed(*line, box->text());
     } else if (notification == EN_SETFOCUS) {
-        auto order = panel_focus();
+        auto order = focus_order();
         PanelHit hit{PanelHitKind::php_line, static_cast<int>(*line)};
         auto found = std::find(order.begin(), order.end(), hit);
         if (found != order.end())
-            panel_focus_ = static_cast<int>(found - order.begin());
-        scroll_panel_into_view(hit);
+            focus_ = static_cast<int>(found - order.begin());
+        bring_into_view(hit);
     } else {
         return;
     }
-    if (window_)
-        window_->invalidate();
+    view_.invalidate();
 }
 
-bool MainWindow::php_edit_key(std::int32_t control_id, std::uint64_t key)
+bool MainPanel::php_edit_key(std::int32_t control_id, std::uint64_t key)
 {
-    if (!window_)
+    if (!view_.native())
         return true;
     if (key == VK_ESCAPE) {
-        (void)window_->post_target().post(PhpEscapeMessage, 0, 0);
+        (void)view_.native()->post_target().post(PhpEscapeMessage, 0, 0);
         return true;
     }
     if (key != VK_TAB)
         return true;
     if (modifier_held(VK_CONTROL)) {
-        (void)window_->post_target().post(PhpTabSwitchMessage, modifier_held(VK_SHIFT) ? 0 : 1, 0);
+        (void)view_.native()->post_target().post(PhpTabSwitchMessage, modifier_held(VK_SHIFT) ? 0 : 1, 0);
         return true;
     }
     // Tab leaves the line as if it had been pressed on the line's element.
     auto line = php_.line_of_control(control_id);
-    auto order = panel_focus();
+    auto order = focus_order();
     if (line) {
         auto found = std::find(order.begin(), order.end(), PanelHit{PanelHitKind::php_line, static_cast<int>(*line)});
         if (found != order.end())
-            panel_focus_ = static_cast<int>(found - order.begin());
+            focus_ = static_cast<int>(found - order.begin());
     }
-    window_->focus();
-    (void)panel_key(VK_TAB);
+    view_.native()->focus();
+    (void)this->key(VK_TAB);
     return true;
 }
 
-void MainWindow::place_php_edits()
+void MainPanel::place_php_lines()
 {
-    bool shown = php_.active() && panel_shown() && current_tab_ == PanelTab::php;
-    if (shown)
-        build_panel_layout();
-    const auto& viewport = panel_layout_.viewport;
+    bool on_tab = php_.active() && shown() && current_tab_ == PanelTab::php;
+    if (on_tab)
+        build_layout();
+    const auto& viewport = layout_.viewport;
     for (std::size_t line = 0; line < php_.line_names().size(); ++line) {
         auto* box = php_.box_at(line);
         if (box == nullptr)
             continue;
-        if (!shown || line >= php_layout_.line_boxes.size()) {
+        if (!on_tab || line >= php_layout_.line_boxes.size()) {
             box->place({}, 0, 0, false);
             continue;
         }
         const auto& rect = php_layout_.line_boxes[line];
-        box->place_clipped(window_pixels(metrics_, rect, right_to_left_), metrics_.s(8), metrics_.s(20), !rect.empty(),
-                           viewport.top, viewport.bottom);
+        box->place_clipped(window_pixels(view_.metrics(), rect, view_.right_to_left()), view_.metrics().s(8),
+                           view_.metrics().s(20), !rect.empty(), viewport.top, viewport.bottom);
     }
 }
 
