@@ -323,7 +323,7 @@ Request runtime_job(std::int64_t id)
     return {methods::JobsGet, {{key(keys::Id), id}}};
 }
 
-Request runtime_job_cancel(const json& id)
+Request runtime_job_cancel(std::int64_t id)
 {
     return {methods::JobsCancel, {{key(keys::Id), id}}};
 }

@@ -109,7 +109,7 @@ namespace requests {
 // Without a series the default is cleared.
 [[nodiscard]] Request runtime_default(std::string_view name, const std::optional<std::string>& series);
 [[nodiscard]] Request runtime_job(std::int64_t id);
-[[nodiscard]] Request runtime_job_cancel(const nlohmann::json& id);
+[[nodiscard]] Request runtime_job_cancel(std::int64_t id);
 [[nodiscard]] Request templates_list();
 [[nodiscard]] Request updates_status();
 [[nodiscard]] Request updates_check();

@@ -56,6 +56,7 @@ PanelSource panel_source(const PanelPicture& shown, const Look& look, std::size_
     source.remove_texts = {
         std::string(window::ui_text(look.language, window::UiTextId::project_remove_from_zephrakon))};
     source.copy_text = window::ui_text(look.language, window::UiTextId::copy_env_lines);
+    source.database_user = database_user_text(shown.project, 3307, look.language);
     source.phpmyadmin_texts = {
         std::string(window::ui_text(look.language, window::UiTextId::database_open_in_phpmyadmin))};
     source.phpmyadmin_installed = false;

@@ -26,6 +26,12 @@ using window::UiTextId;
 
 namespace {
 
+// The database the project uses, else the one its file asks for.
+std::string project_database(const window::ProjectInfo& project)
+{
+    return !project.database.empty() ? project.database : (project.wants ? project.wants->database : std::string());
+}
+
 constexpr std::uintptr_t PanelBarTimer = 4;
 
 bool is_panel_kind(HitKind kind)
@@ -269,6 +275,8 @@ void MainPanel::build_layout()
                                std::string(window::ui_text(view_.language(), UiTextId::opening_phpmyadmin))};
     source.phpmyadmin_installed = view_.snapshot().installed_runtimes.contains("phpmyadmin");
     source.phpmyadmin_note = window::ui_text(view_.language(), UiTextId::download_phpmyadmin_settings_runtimes);
+    source.database_user = database_user_text(
+        *project, window::series_server_port(view_.snapshot().databases, project_database(*project)), view_.language());
     for (int pass = 0; pass < 2; ++pass) {
         source.scroll = scroll_;
         layout_ = compute_panel_layout(frame(), source, view_.measure(), view_.fonts(), view_.right_to_left());
@@ -356,8 +364,7 @@ void MainPanel::paint(Canvas& canvas, int pass, bool has_focus)
     scene.keep_text = window::access::keep_running_text(
         scene.keep_running, static_cast<std::int32_t>(view_.snapshot().servers.idle_minutes), view_.language());
     scene.download_text = open_button_text(OpenKind::download);
-    auto database =
-        !project->database.empty() ? project->database : (project->wants ? project->wants->database : std::string());
+    auto database = project_database(*project);
     scene.database_port = window::series_server_port(view_.snapshot().databases, database);
     auto server = window::series_server_state(view_.snapshot().databases, database);
     scene.phpmyadmin_busy = server.state != "running" && !server.series.empty()
@@ -387,8 +394,7 @@ void MainPanel::add_elements(window::access::ElementTree& tree)
     source.folder_exists = window::folder_exists(project->path);
     source.phpmyadmin_installed = view_.snapshot().installed_runtimes.contains("phpmyadmin");
     source.phpmyadmin_opening = phpmyadmin_opening_;
-    auto database =
-        !project->database.empty() ? project->database : (project->wants ? project->wants->database : std::string());
+    auto database = project_database(*project);
     source.database_port = window::series_server_port(view_.snapshot().databases, database);
     for (const auto& [rect, kind] : layout_.open_buttons)
         source.open_texts.push_back(open_button_text(kind));

@@ -47,6 +47,7 @@ MainWindow::MainWindow(window::UiLanguage language, window::WindowSettings setti
     , settings_(std::move(settings))
     , instance_(std::move(instance))
     , data_folder_(std::move(data_folder))
+    , openers_(*this, settings_, data_folder_, opener_hooks())
     , list_(*this, list_hooks())
     , shared_(*this, list_.marks(), shared_hooks())
     , panel_(*this, list_.marks(), instance_, data_folder_, panel_hooks())
@@ -503,7 +504,7 @@ void MainWindow::show_notice_file()
 {
     const std::string file = notice_.take_file();
     if (!file.empty() && !show_file_in_folder(core::utf8_to_path(file)))
-        show_couldnt_open(file);
+        openers_.couldnt_open(file);
 }
 
 std::string MainWindow::tray_tip() const

@@ -25,6 +25,7 @@
 #include "window/main/main_list.h"
 #include "window/main/main_messages.h"
 #include "window/main/main_notice.h"
+#include "window/main/main_openers.h"
 #include "window/main/main_panel.h"
 #include "window/main/main_settings_host.h"
 #include "window/main/main_shared_sites.h"
@@ -187,6 +188,7 @@ private:
     [[nodiscard]] platform::TextMeasure& measure() override { return measure_; }
     // What each part asks of the window around it (main_window_parts.cc).
     [[nodiscard]] ListHooks list_hooks();
+    [[nodiscard]] OpenerHooks opener_hooks();
     [[nodiscard]] PanelHooks panel_hooks();
     [[nodiscard]] SharedSitesHooks shared_hooks();
     [[nodiscard]] DialogHooks dialog_hooks();
@@ -222,19 +224,9 @@ private:
     // Shows the menu at the client point; the enabled entry chosen, none when it was dismissed.
     [[nodiscard]] std::optional<MenuCommand> pick_from_menu(const std::vector<MenuItem>& items,
                                                             const std::string& editor, std::int32_t x, std::int32_t y);
-    void show_couldnt_open(std::string_view what);
     // The notice's "Show in folder" was chosen: the notice goes and its file shows in its folder.
     void show_notice_file();
-    void explore_folder(const std::string& folder);
-    void open_terminal_in(const std::string& folder);
-    void detect_editors_once();
-    void open_in_editor(const std::string& folder);
-    void copy_address(const std::string& address);
     void toggle_keep_running(const std::string& name);
-    // What the panel's open row starts for the project (not the download).
-    void open_project(OpenKind kind, const ProjectInfo& project);
-    // ZephCMS Studio on the folder; `quiet` says nothing when it isn't installed.
-    void open_project_with(const std::string& folder, bool quiet);
     // A key while the Shared sites card has the keyboard.
     void shared_key(std::uint32_t key);
     // The dialogs' replies out of a snapshot; whatever the window keeps under a renamed
@@ -259,6 +251,8 @@ private:
     void on_button_down(std::int32_t x, std::int32_t y);
     void on_button_up(std::int32_t x, std::int32_t y);
     void on_key_down(std::uint32_t key);
+    // The list's own keys: moving along the rows, selecting, switching, and what leads on from there.
+    void list_key_down(const KeyInput& input);
     void wizard_key(const KeyInput& input);
     void activate(const HitTarget& target);
     [[nodiscard]] const window::ProjectInfo* find_project(const std::string& name) const;
@@ -305,10 +299,8 @@ private:
     bool dark_ = false;
     HitTarget hover_;
     HitTarget pressed_;
-    std::string pending_selection_;                      // the project to select once the list shows it
-    HitKind top_focus_ = HitKind::nothing;               // "+ New project" or the settings button has it
-    bool editors_checked_ = false;                       // the code editors were looked for
-    std::optional<window::EditorLaunch> chosen_editor_;  // what "Open in" starts, when one was found
+    std::string pending_selection_;         // the project to select once the list shows it
+    HitKind top_focus_ = HitKind::nothing;  // "+ New project" or the settings button has it
     bool quitting_ = false;
     bool closing_quits_told_ = false;  // the notice that closing quits (no tray) was shown
     bool recreating_ = false;          // the window is destroyed only to be made again
@@ -323,6 +315,7 @@ private:
     MainNotice notice_{window_, access_};
     // The parts read the window through MainView and hold hooks into it: made in the
     // constructor, gone first.
+    MainOpeners openers_;
     MainList list_;
     MainSharedSites shared_;
     MainPanel panel_;

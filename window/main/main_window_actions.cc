@@ -93,8 +93,7 @@ void MainWindow::project_menu(const std::string& name, std::int32_t x, std::int3
     ProjectMenuFlags flags{list_.marks().shown_on_state(*project), list_.marks().shown_keep_running(*project),
                            snapshot_.state == window::ConnectionState::connected, project_busy(name),
                            window::folder_exists(project->path)};
-    detect_editors_once();
-    std::string editor = chosen_editor_ ? chosen_editor_->name : "";
+    std::string editor = openers_.editor_name().value_or("");
     if (auto command = pick_from_menu(project_menu_items(*project, flags, editor), editor, x, y))
         run_project_command(name, *command);
 }
@@ -143,17 +142,17 @@ void MainWindow::run_project_command(const std::string& name, MenuCommand comman
             (void)open_address(address);
         break;
     case MenuCommand::open_folder:
-        explore_folder(folder);
+        openers_.explore_folder(folder);
         break;
     case MenuCommand::open_terminal:
-        open_terminal_in(folder);
+        openers_.open_terminal_in(folder);
         break;
     case MenuCommand::open_in_editor:
-        open_in_editor(folder);
+        openers_.open_in_editor(folder);
         break;
     case MenuCommand::copy_address:
         if (window::is_local_address(address))
-            copy_address(address);
+            openers_.copy_address(address);
         break;
     case MenuCommand::turn_on_off:
         list_.toggle(name);
@@ -178,91 +177,11 @@ void MainWindow::run_project_command(const std::string& name, MenuCommand comman
     }
 }
 
-void MainWindow::open_project(OpenKind kind, const ProjectInfo& project)
-{
-    const std::string folder = project.path;
-    switch (kind) {
-    case OpenKind::browser: {
-        if (snapshot_.state == window::ConnectionState::connected && window::is_local_address(project.address))
-            (void)open_address(project.address);
-        break;
-    }
-    case OpenKind::folder:
-        explore_folder(folder);
-        break;
-    case OpenKind::terminal:
-        open_terminal_in(folder);
-        break;
-    case OpenKind::editor:
-        open_in_editor(folder);
-        break;
-    default:
-        open_project_with(folder, false);
-        break;
-    }
-}
-
-void MainWindow::open_project_with(const std::string& folder, bool quiet)
-{
-    if (!window::folder_exists(folder)) {
-        show_couldnt_open(folder);
-        return;
-    }
-    auto studio = client::find_cms_studio(core::program_search_from_environment());
-    if (!studio && quiet)
-        return;
-    std::string reason;
-    if (!studio)
-        reason = window::ui_text(language_, UiTextId::isnt_there_any_more);
-    else if (auto opened = client::open_in_cms_studio(*studio, folder); !opened)
-        reason = opened.error().empty() ? std::string("it didn't start") : opened.error();
-    if (reason.empty())
-        return;
-    std::string name = right_to_left_ ? core::force_ltr("ZephCMS Studio") : "ZephCMS Studio";
-    auto why = right_to_left_ ? core::isolate_direction(reason) : reason;
-    show_notice(window::ui_text_format(language_, UiTextId::project_couldnt_open, {name, why}), true);
-}
-
-void MainWindow::show_couldnt_open(std::string_view what)
-{
-    show_notice(window::ui_text_format(language_, UiTextId::main_couldnt_open, {std::string(what)}), true);
-}
-
-void MainWindow::explore_folder(const std::string& folder)
-{
-    if (!window::folder_exists(folder) || !show_folder(core::utf8_to_path(folder)))
-        show_couldnt_open(folder);
-}
-
-void MainWindow::open_terminal_in(const std::string& folder)
-{
-    if (!window::folder_exists(folder)) {
-        show_couldnt_open(folder);
-        return;
-    }
-    std::filesystem::path shims;
-    std::error_code failure;
-    if (data_folder_ && std::filesystem::is_directory(core::DataFolder(*data_folder_).shims(), failure))
-        shims = core::DataFolder(*data_folder_).shims();
-    if (!open_terminal(core::utf8_to_path(folder), shims))
-        show_couldnt_open(folder);
-}
-
-void MainWindow::detect_editors_once()
-{
-    if (editors_checked_)
-        return;
-    editors_checked_ = true;
-    chosen_editor_ = window::find_usable_code_editor(settings_.code_editor,
-                                                     window::detect_editors(window::editor_search_from_environment()));
-}
-
 void MainWindow::on_editor_changed()
 {
-    editors_checked_ = false;
-    chosen_editor_.reset();
+    openers_.forget_editors();
     if (service_ready(snapshot_) && panel_.selected_project() != nullptr)
-        detect_editors_once();
+        (void)openers_.editor_name();
     if (window_)
         window_->invalidate();
 }
@@ -280,48 +199,11 @@ void MainWindow::add_existing_folder()
         window_.get(), window::ui_text(language_, UiTextId::main_add_existing_folder), snapshot_.projects_dir);
     folder_dialog_open_ = false;
     if (!folder) {
-        show_couldnt_open("folder picker");
+        openers_.couldnt_open("folder picker");
         return;
     }
     if (!folder->empty() && worker_)
         worker_->add_folder(*folder);
-}
-
-void MainWindow::open_in_editor(const std::string& folder)
-{
-    detect_editors_once();
-    if (!chosen_editor_) {
-        open_editor_settings();
-        return;
-    }
-    if (!window::folder_exists(folder)) {
-        show_couldnt_open(folder);
-        return;
-    }
-    auto editor = *chosen_editor_;
-    std::string reason;
-    std::error_code failure;
-    if (!std::filesystem::exists(editor.program, failure)) {
-        reason = window::ui_text(language_, UiTextId::isnt_there_any_more);
-        // The next attempt looks for the editors again.
-        editors_checked_ = false;
-        chosen_editor_.reset();
-    } else if (auto started = client::start_exe(editor.program, {folder}, core::utf8_to_path(folder)); !started) {
-        reason = started.error().empty() ? std::string("it didn't start") : started.error();
-    }
-    if (reason.empty())
-        return;
-    auto name = right_to_left_ ? core::isolate_direction(editor.name) : editor.name;
-    auto why = right_to_left_ ? core::isolate_direction(reason) : reason;
-    show_notice(window::ui_text_format(language_, UiTextId::project_couldnt_open, {name, why}), true);
-}
-
-void MainWindow::copy_address(const std::string& address)
-{
-    if (copy_text(address))
-        show_notice(window::ui_text(language_, UiTextId::address_clipboard), false);
-    else
-        show_couldnt_open("clipboard");
 }
 
 void MainWindow::toggle_keep_running(const std::string& name)

@@ -175,7 +175,6 @@ const window::ProjectInfo* MainWindow::changeable_project(const std::string& nam
 void MainWindow::on_key_down(std::uint32_t key)
 {
     KeyInput input{key, modifier_held(VK_SHIFT), modifier_held(VK_CONTROL), modifier_held(VK_MENU)};
-    auto& focus = list_.focus();
     // On the first-run page only the window-wide shortcuts (Ctrl+, and F5) reach the list's keys.
     bool window_wide = (input.control && !input.alt && key == VK_OEM_COMMA) || key == VK_F1 + 4;
     if (first_run_->page_open() && !window_wide) {
@@ -216,7 +215,7 @@ void MainWindow::on_key_down(std::uint32_t key)
     // Down on the last row goes on to the Shared sites card.
     const auto& rows = list_.rows();
     if (key == VK_DOWN && !input.shift && !input.control && shared_.present() && !rows.empty() &&
-        focus.focused_row == static_cast<int>(rows.size()) - 1 &&
+        list_.focus().focused_row == static_cast<int>(rows.size()) - 1 &&
         (panel_.focus_index() < 0 || is_wide(panel_.frame()))) {
         shared_.focus_at(0);
         panel_.set_focus_index(-1);
@@ -226,6 +225,13 @@ void MainWindow::on_key_down(std::uint32_t key)
     }
     if (panel_.shown() && (panel_.focus_index() >= 0 || !is_wide(panel_.frame())) && panel_.key(key))
         return;
+    list_key_down(input);
+}
+
+void MainWindow::list_key_down(const KeyInput& input)
+{
+    auto& focus = list_.focus();
+    const auto& rows = list_.rows();
     auto view = list_view_rect(metrics_);
     int page = std::max(1, view.height() / row_height(metrics_));
     bool moved = false;

@@ -21,6 +21,14 @@ ListHooks MainWindow::list_hooks()
     return hooks;
 }
 
+OpenerHooks MainWindow::opener_hooks()
+{
+    OpenerHooks hooks;
+    hooks.notice = [this](std::string_view text, bool error) { show_notice(text, error); };
+    hooks.open_editor_settings = [this] { open_editor_settings(); };
+    return hooks;
+}
+
 PanelHooks MainWindow::panel_hooks()
 {
     PanelHooks hooks;
@@ -29,7 +37,7 @@ PanelHooks MainWindow::panel_hooks()
     hooks.forget_hover = [this] { hover_ = {}; };
     hooks.notice = [this](std::string_view text, bool error) { show_notice(text, error); };
     hooks.dismiss_error = [this] { dismiss_error_notice(); };
-    hooks.couldnt_open = [this](std::string_view what) { show_couldnt_open(what); };
+    hooks.couldnt_open = [this](std::string_view what) { openers_.couldnt_open(what); };
     hooks.quit = [this] { quit(); };
     hooks.closed = [this](const std::string& name) {
         if (int row = list_.row_of(name); row >= 0)
@@ -47,13 +55,8 @@ PanelHooks MainWindow::panel_hooks()
     hooks.remove = [this](const std::string& name) { dialogs_.begin(ProjectDialog::remove, name); };
     hooks.toggle_keep_running = [this](const std::string& name) { toggle_keep_running(name); };
     hooks.install_missing = [this](const std::string& name) { list_.install_missing(name); };
-    hooks.open = [this](OpenKind kind, const ProjectInfo& project) { open_project(kind, project); };
-    hooks.editor_name = [this]() -> std::optional<std::string> {
-        detect_editors_once();
-        if (!chosen_editor_)
-            return std::nullopt;
-        return chosen_editor_->name;
-    };
+    hooks.open = [this](OpenKind kind, const ProjectInfo& project) { openers_.open(kind, project); };
+    hooks.editor_name = [this] { return openers_.editor_name(); };
     hooks.open_php_defaults = [this](const std::string& series) {
         open_settings();
         if (auto* settings = settings_window())
@@ -70,7 +73,7 @@ SharedSitesHooks MainWindow::shared_hooks()
     SharedSitesHooks hooks;
     hooks.covered = [this] { return wizard_ && wizard_->open(); };
     hooks.dismiss_error = [this] { dismiss_error_notice(); };
-    hooks.explore_folder = [this](const std::string& folder) { explore_folder(folder); };
+    hooks.explore_folder = [this](const std::string& folder) { openers_.explore_folder(folder); };
     hooks.open_settings = [this] { open_shared_settings(); };
     return hooks;
 }
@@ -140,7 +143,7 @@ MainWizardHooks MainWindow::wizard_hooks()
     MainWizardHooks hooks;
     hooks.show_error = [this](std::string_view text) { show_notice(text, true); };
     hooks.dismiss_error = [this] { dismiss_error_notice(); };
-    hooks.open_in_studio = [this](const std::string& folder) { open_project_with(folder, true); };
+    hooks.open_in_studio = [this](const std::string& folder) { openers_.open_in_studio(folder, true); };
     hooks.forget_hover = [this] { hover_ = {}; };
     hooks.select_made = [this](const std::string& name) {
         (void)list_.focus_row_of(name);
@@ -258,7 +261,7 @@ void MainWindow::shared_menu(std::int32_t x, std::int32_t y)
         shared_.open_in_browser();
         break;
     case MenuCommand::open_folder:
-        explore_folder(snapshot_.shared.dir);
+        openers_.explore_folder(snapshot_.shared.dir);
         break;
     case MenuCommand::settings:
         open_shared_settings();

@@ -145,11 +145,9 @@ void add_database(const Builder& b)
     auto language = b.source.language;
     if (!layout.database_card.empty()) {
         auto database = window::shown_database_name(project);
-        auto host = b.source.database_port == 0 ? std::string("127.0.0.1")
-                                                : "127.0.0.1:" + std::to_string(b.source.database_port);
         b.clipped_text("db-title", window::ui_text_format(language, UiTextId::main_database_name, {database}),
                        layout.database_title);
-        b.clipped_text("db-detail", window::ui_text_format(language, UiTextId::user, {host, database}),
+        b.clipped_text("db-detail", database_user_text(project, b.source.database_port, language),
                        layout.database_user);
         auto copy = make_button_element(b.id("copy-env"), b.text(UiTextId::copy_env_lines), b.source.connected);
         copy.focusable = true;

@@ -127,8 +127,15 @@ std::int32_t lay_out_database(const Pass& pass, PanelLayout& layout, std::int32_
     layout.database_card = {pass.left, y, pass.right, y + s(56)};
     auto copy = pass.width_of(pass.source.copy_text, pass.fonts.regular12) + s(24);
     layout.copy_button = {pass.right - s(12) - copy, y + s(14), pass.right - s(12), y + s(42)};
-    layout.database_title = {pass.left + s(12), y + s(9), layout.copy_button.left - s(12), y + s(28)};
-    layout.database_user = {pass.left + s(12), y + s(28), layout.copy_button.left - s(12), y + s(46)};
+    auto texts_right = layout.copy_button.left - s(12);
+    // A user line that doesn't fit beside the copy button takes the card's width, the button under it.
+    if (pass.width_of(pass.source.database_user, pass.fonts.regular12) > texts_right - pass.left - s(12)) {
+        texts_right = pass.right - s(12);
+        layout.database_card.bottom += s(34);
+        layout.copy_button = {pass.left + s(12), y + s(54), std::min(pass.left + s(12) + copy, texts_right), y + s(82)};
+    }
+    layout.database_title = {pass.left + s(12), y + s(9), texts_right, y + s(28)};
+    layout.database_user = {pass.left + s(12), y + s(28), texts_right, y + s(46)};
     auto top = layout.database_card.bottom + s(14);
     auto width = pass.widest(pass.source.phpmyadmin_texts, pass.fonts.regular12) + s(24);
     layout.phpmyadmin_button = {pass.left, top, std::min(pass.left + width, pass.right), top + s(28)};

@@ -45,6 +45,7 @@ struct PanelSource {
     std::string php_off_note;
     std::vector<std::string> remove_texts;      // the remove button's texts: it is as wide as the widest
     std::string copy_text;                      // "Copy .env lines"
+    std::string database_user;                  // the line under the database's title
     std::vector<std::string> phpmyadmin_texts;  // the phpMyAdmin button's texts: as wide as the widest
     bool phpmyadmin_installed = true;
     std::string phpmyadmin_note;  // "Download phpMyAdmin in Settings → Runtimes", shown when it isn't installed

@@ -200,10 +200,7 @@ void paint_database_texts(const Painter& p)
     auto language = p.scene.language;
     p.line(layout.database_title, window::ui_text_format(language, UiTextId::main_database_name, {name}),
            p.fonts.semibold13, 1);
-    auto address =
-        p.scene.database_port == 0 ? std::string("127.0.0.1") : "127.0.0.1:" + std::to_string(p.scene.database_port);
-    p.line(layout.database_user, window::ui_text_format(language, UiTextId::user, {address, name}), p.fonts.regular12,
-           2);
+    p.line(layout.database_user, database_user_text(project, p.scene.database_port, language), p.fonts.regular12, 2);
     p.line(layout.copy_button, p.text(UiTextId::copy_env_lines), p.fonts.regular12, 1, TextAlign::centre);
     bool usable = p.scene.phpmyadmin_installed && p.scene.connected && !p.scene.phpmyadmin_opening;
     auto label = p.scene.phpmyadmin_opening ? p.scene.phpmyadmin_busy

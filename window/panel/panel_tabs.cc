@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "window/projects/project_rules.h"
+#include "window/shell/ui_text.h"
+
 namespace zephrakon::window {
 
 using window::UiTextId;
@@ -61,6 +64,13 @@ UiTextId panel_tab_text(PanelTab tab)
     default:
         return UiTextId::ports_general;
     }
+}
+
+std::string database_user_text(const window::ProjectInfo& project, std::uint64_t port, window::UiLanguage language)
+{
+    auto name = window::shown_database_name(project);
+    auto host = port == 0 ? std::string("127.0.0.1") : "127.0.0.1:" + std::to_string(port);
+    return window::ui_text_format(language, UiTextId::user, {host, name});
 }
 
 }  // namespace zephrakon::window

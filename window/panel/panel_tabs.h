@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "window/projects/project_info.h"
+#include "window/shell/ui_language.h"
 #include "window/shell/ui_text_id.h"
 
 // Which tabs a project's panel offers, the fallback when the wanted one is missing, and the gap
@@ -30,5 +32,10 @@ enum class PanelTab : std::uint8_t { general = 0, php = 1, database = 2, log = 3
                                      std::int32_t lower);
 
 [[nodiscard]] window::UiTextId panel_tab_text(PanelTab tab);
+
+// The Database tab's line under its title: "127.0.0.1:<port> · user <name>", without the port
+// when it is 0.
+[[nodiscard]] std::string database_user_text(const window::ProjectInfo& project, std::uint64_t port,
+                                             window::UiLanguage language);
 
 }  // namespace zephrakon::window

@@ -39,9 +39,7 @@ ApacheSystem real_apache_system(SettingsHost& host)
     system.make_box = [&host](EditBox& box, std::int32_t id, KeyCallback key) {
         make_server_edit_line(host, box, id, std::move(key), LineFlow::page);
     };
-    system.ask = [&host](const std::string& question) {
-        return static_cast<LeaveAnswer>(std::min<std::uint8_t>(ask_leave_question(host, question), 2));
-    };
+    system.ask = [&host](const std::string& question) { return ask_leave_question(host, question); };
     system.choose = [&host](const std::vector<std::string>& labels, std::size_t checked,
                             const window::Rect& anchor) -> std::optional<std::size_t> {
         std::vector<platform::MenuEntry> entries;
@@ -57,7 +55,7 @@ ApacheSystem real_apache_system(SettingsHost& host)
 }
 
 ApachePage::ApachePage(SettingsHost& host, ApacheSystem system)
-    : SettingsPage(host, 5, UiTextId::apache, "apache/card/")
+    : ServerPage(host, 5, UiTextId::apache, "apache/card/", system.ask)
     , system_(std::move(system))
 {
 }
@@ -68,12 +66,6 @@ void ApachePage::on_entry()
 {
     make_box();
     load();
-}
-
-void ApachePage::reload()
-{
-    if (!edits_.pending() && !loading_ && !saving_)
-        load();
 }
 
 void ApachePage::load()
@@ -102,15 +94,9 @@ void ApachePage::make_box()
     search_box_->set_text(search_);
 }
 
-void ApachePage::drop_box()
+void ApachePage::on_left()
 {
     take_focus_from_lines(host_, {search_box_.get()});
-    search_box_.reset();
-}
-
-void ApachePage::on_destroy()
-{
-    search_box_.reset();
 }
 
 bool ApachePage::search_key(std::uint64_t key)
@@ -131,18 +117,11 @@ bool ApachePage::search_key(std::uint64_t key)
     return true;
 }
 
-void ApachePage::on_edit_change(std::int32_t control_id)
+void ApachePage::line_changed(std::int32_t, const EditBox& line)
 {
-    if (control_id != ApacheSearchId || !search_box_ || search_box_->setting_text())
-        return;
-    search_ = search_box_->text();
+    search_ = line.text();
     host_.relayout();
     host_.repaint();
-}
-
-bool ApachePage::uses_page() const
-{
-    return host_.current_page() == number();
 }
 
 void ApachePage::command(const SettingsItem& item)
@@ -218,7 +197,7 @@ void ApachePage::choose_version()
             checked = at;
     }
     host_.begin_modal();
-    auto picked = system_.choose(labels, checked, layout_.version);
+    auto picked = system_.choose(labels, checked, layout_.head.version);
     if (!host_.end_modal() || !picked || *picked >= entries.size() || !card_)
         return;
     if (apache_same_version(entries[*picked], card_->chosen))
@@ -253,29 +232,12 @@ void ApachePage::discard()
     host_.repaint();
 }
 
-bool ApachePage::may_leave(LeaveReason reason)
+std::string ApachePage::leave_question() const
 {
-    if (card_ && edits_.pending()) {
-        if (host_.modal_open() || saving_ || !system_.ask)
-            return false;
-        host_.begin_modal();
-        auto answer = system_.ask(std::string(ui_text(host_.language(), UiTextId::save_your_changes_apache)));
-        if (!host_.end_modal())
-            return false;
-        if (answer == LeaveAnswer::save) {
-            if (save())
-                after_save_ = reason;
-            return false;
-        }
-        if (answer != LeaveAnswer::dont_save)
-            return false;
-        discard();
-    }
-    drop_box();
-    return true;
+    return std::string(ui_text(host_.language(), UiTextId::save_your_changes_apache));
 }
 
-void ApachePage::on_snapshot(const Snapshot& snapshot, bool just_connected)
+bool ApachePage::read_snapshot(const Snapshot& snapshot)
 {
     bool any = false;
     for (const auto& reply : snapshot.method_results) {
@@ -284,12 +246,7 @@ void ApachePage::on_snapshot(const Snapshot& snapshot, bool just_connected)
         read_reply(reply);
         any = true;
     }
-    if (just_connected && uses_page() && !card_ && !loading_ && !saving_)
-        load();
-    else if (any) {
-        host_.relayout();
-        host_.repaint();
-    }
+    return any;
 }
 
 void ApachePage::read_reply(const MethodResult& reply)
@@ -308,7 +265,7 @@ void ApachePage::read_card_reply(const MethodResult& reply, bool saved)
     if (!reply.error.empty() || !reply.result) {
         auto error = host_.ltr_text(reply.error);
         if (saved) {
-            after_save_.reset();
+            save_refused();
             host_.show_notice(ui_text_format(language, UiTextId::couldnt_save, {error}), true);
         } else {
             loading_ = false;
@@ -327,21 +284,7 @@ void ApachePage::read_card_reply(const MethodResult& reply, bool saved)
     host_.show_notice(
         ui_text(language, card_->restarting ? UiTextId::saved_apache_restarting_with_them : UiTextId::php_saved),
         false);
-    after_save();
-}
-
-// The page change or close that a leave question's Save held back.
-void ApachePage::after_save()
-{
-    auto reason = after_save_;
-    after_save_.reset();
-    if (!reason || !uses_page())
-        return;
-    if (*reason == LeaveReason::switch_page) {
-        host_.open_page(host_.requested_page());
-    } else {
-        host_.close_after_save();
-    }
+    save_done();
 }
 
 void ApachePage::open_reply(const MethodResult& reply)
@@ -405,13 +348,6 @@ access::UiElement ApachePage::item_element(const SettingsItem& item) const
     default:
         return SettingsPage::item_element(item);
     }
-}
-
-std::vector<PageCard> ApachePage::cards() const
-{
-    if (!card_ || card_->versions.empty())
-        return {};
-    return {{"modules", layout_.modules_card}, {"conf", layout_.conf_card}};
 }
 
 }  // namespace zephrakon::window

@@ -12,10 +12,12 @@
 
 #include "base/result/result.h"
 #include "window/servers/apache_card.h"
+#include "window/servers/page_head.h"
+#include "window/servers/save_bar.h"
 #include "window/servers/server_item_kinds.h"
+#include "window/servers/server_page.h"
 #include "window/servers/server_page_system.h"
 #include "window/settings/page_painting.h"
-#include "window/settings/settings_page.h"
 #include "window/shell/edit_box.h"
 
 // The Apache page: the shared Apache's version and modules as pending edits over what the
@@ -51,22 +53,14 @@ inline constexpr std::string_view ApacheConfName = "httpd.conf";
 // The module search box's control id.
 inline constexpr std::int32_t ApacheSearchId = 4000;
 
-class ApachePage final : public SettingsPage {
+class ApachePage final : public ServerPage {
 public:
     ApachePage(SettingsHost& host, ApacheSystem system);
     ~ApachePage() override;
 
-    std::int32_t layout(const PageArea& area) override;
-    void items(std::vector<SettingsItem>& out) const override;
-    [[nodiscard]] window::Rect item_rect(const SettingsItem& item) const override;
     void paint_texts(window::Canvas& canvas) override;
     void command(const SettingsItem& item) override;
     void on_entry() override;
-    void reload() override;
-    [[nodiscard]] bool may_leave(LeaveReason reason) override;
-    void on_snapshot(const Snapshot& snapshot, bool just_connected) override;
-    void on_destroy() override;
-    void on_edit_change(std::int32_t control_id) override;
     [[nodiscard]] access::UiElement item_element(const SettingsItem& item) const override;
 
     [[nodiscard]] const std::optional<ApacheCard>& card() const { return card_; }
@@ -86,15 +80,12 @@ public:
     // The module name of a laid-out cell; empty outside the grid.
     [[nodiscard]] std::string cell_module(std::int32_t cell) const;
     // Sends the pending edits; true when sent.
-    bool save();
-    void discard();
+    bool save() override;
+    void discard() override;
 
 private:
     struct Layout {
-        window::Rect title;
-        window::Rect description;
-        window::Rect version_label;
-        window::Rect version;
+        PageHead head;
         window::Rect message;
         window::Rect runtimes;
         window::Rect refused;
@@ -116,25 +107,34 @@ private:
         window::Rect add_own;
         window::Rect custom_problems;
         window::Rect note;
-        window::Rect apply_note;
-        window::Rect discard;
-        window::Rect save;
+        SaveBar footer;
     };
 
-    [[nodiscard]] std::vector<PageCard> cards() const override;
+    std::int32_t arrange(const PageArea& area) override;
+    void place_items() override;
     void paint_controls(window::Canvas& canvas) override;
 
     void load();
     void make_box();
-    void drop_box();
     bool search_key(std::uint64_t key);
     void choose_version();
     void open_conf(client::Request request);
     void read_reply(const MethodResult& reply);
     void read_card_reply(const MethodResult& reply, bool saved);
     void open_reply(const MethodResult& reply);
-    void after_save();
-    [[nodiscard]] bool uses_page() const;
+    bool read_snapshot(const Snapshot& snapshot) override;
+    [[nodiscard]] bool loaded() const override { return card_.has_value(); }
+    [[nodiscard]] bool busy() const override { return loading_ || saving_; }
+    void read_again() override { load(); }
+    void drop_lines() override { search_box_.reset(); }
+    [[nodiscard]] EditBox* line_of(std::int32_t control_id) const override
+    {
+        return control_id == ApacheSearchId ? search_box_.get() : nullptr;
+    }
+    void line_changed(std::int32_t control_id, const EditBox& line) override;
+    void on_left() override;
+    [[nodiscard]] bool has_changes() const override { return card_ && edits_.pending(); }
+    [[nodiscard]] std::string leave_question() const override;
     [[nodiscard]] std::string footnote_text(std::size_t shown, std::size_t hidden) const;
     [[nodiscard]] std::optional<UiTextId> link_text(std::size_t hidden) const;
     std::int32_t layout_header(const PageArea& area);
@@ -149,14 +149,12 @@ private:
     void paint_body_texts(window::Canvas& canvas);
 
     ApacheSystem system_;
-    std::optional<ApacheCard> card_;  // the service's last report; absent while loading
-    ApacheEdits edits_;               // what the user changed over it
-    bool loading_ = false;            // an "apache.get" is on its way
-    bool saving_ = false;             // an "apache.set" is on its way
-    std::string search_;              // the search box's text, kept across visits
-    bool show_all_ = false;           // the long list is open
-    // What to do once the save a leave question started went through.
-    std::optional<LeaveReason> after_save_;
+    std::optional<ApacheCard> card_;       // the service's last report; absent while loading
+    ApacheEdits edits_;                    // what the user changed over it
+    bool loading_ = false;                 // an "apache.get" is on its way
+    bool saving_ = false;                  // an "apache.set" is on its way
+    std::string search_;                   // the search box's text, kept across visits
+    bool show_all_ = false;                // the long list is open
     std::unique_ptr<EditBox> search_box_;  // only while the page is shown
     Layout layout_;
 };

@@ -67,7 +67,7 @@ std::string ApachePage::footnote_text(std::size_t shown, std::size_t hidden) con
     return text;
 }
 
-std::int32_t ApachePage::layout(const PageArea& area)
+std::int32_t ApachePage::arrange(const PageArea& area)
 {
     layout_ = {};
     auto& h = host_;
@@ -97,34 +97,16 @@ std::int32_t ApachePage::layout(const PageArea& area)
 
 std::int32_t ApachePage::layout_header(const PageArea& area)
 {
-    auto& h = host_;
-    const auto& fonts = h.fonts();
-    auto language = h.language();
-    auto width = area.right - area.left;
-    std::int32_t button = 0;
-    std::int32_t label = 0;
-    std::int32_t reserve = 0;
+    auto language = host_.language();
+    std::vector<std::string> choices;
     if (card_ && !card_->versions.empty()) {
-        button = std::max(h.scale(150),
-                          measure_width(h, apache_version_label(*card_, std::nullopt, language), fonts.regular13) +
-                              h.scale(34));
+        choices.push_back(apache_version_label(*card_, std::nullopt, language));
         for (const auto& version : card_->versions)
-            button = std::max(button, measure_width(h, "Apache " + version, fonts.regular13) + h.scale(34));
-        label = measure_width(h, ui_text(language, UiTextId::apache_version), fonts.regular12);
-        reserve = h.scale(12) + h.scale(8) + button + label;
+            choices.push_back("Apache " + version);
     }
-    auto text_width = std::max(h.scale(100), width - reserve);
-    layout_.title = {area.left, area.top, area.left + text_width, area.top + h.scale(28)};
-    auto description = measure_wrapped_height(h, ui_text(language, UiTextId::shared_apache_serves_projects_using),
-                                              fonts.regular12, text_width);
-    layout_.description = {area.left, layout_.title.bottom, area.left + text_width, layout_.title.bottom + description};
-    if (button > 0) {
-        auto y = std::max(area.top, layout_.description.bottom - h.scale(30));
-        layout_.version = {area.right - button, y, area.right, y + h.scale(30)};
-        layout_.version_label = {area.right - button - label - h.scale(8), y, area.right - button - h.scale(8),
-                                 y + h.scale(30)};
-    }
-    return std::max(layout_.description.bottom, layout_.version.bottom) + h.scale(12);
+    layout_.head = layout_page_head(host_, area, ui_text(language, UiTextId::shared_apache_serves_projects_using),
+                                    UiTextId::apache_version, choices, 150);
+    return layout_.head.bottom;
 }
 
 std::int32_t ApachePage::layout_notices(std::int32_t left, std::int32_t right, std::int32_t top)
@@ -242,57 +224,28 @@ std::int32_t ApachePage::layout_footer(std::int32_t left, std::int32_t right, st
     auto bar = layout_save_bar(h, left, right, apache_apply_note(*card_, h.language()), [&](std::int32_t height) {
         return std::max(top + scroll, client - height - h.scale(16)) - scroll;
     });
-    layout_.save = bar.save;
-    layout_.discard = bar.discard;
-    layout_.apply_note = bar.apply_note;
+    layout_.footer = bar;
     // The frame adds its own 8 below the page's bottom.
     return bar.bottom - h.scale(8);
 }
 
-void ApachePage::items(std::vector<SettingsItem>& out) const
+void ApachePage::place_items()
 {
-    auto add = [&](std::uint8_t kind, std::int32_t sub_index) {
-        SettingsItem item{kind, -1, sub_index};
-        if (!item_rect(item).empty())
-            out.push_back(item);
-    };
-    add(item_kind::apache_version, -1);
-    add(item_kind::apache_runtimes, -1);
+    place_shown(item_kind::apache_version, layout_.head.version);
+    place_shown(item_kind::apache_runtimes, layout_.runtimes);
     if (!card_)
         return;
-    add(item_kind::apache_find, -1);
+    place_shown(item_kind::apache_find, layout_.search);
     for (std::size_t cell = 0; cell < layout_.cells.size(); ++cell)
-        add(item_kind::apache_module, static_cast<std::int32_t>(cell));
-    for (auto kind : {item_kind::apache_more, item_kind::apache_final_conf, item_kind::apache_edit_conf,
-                      item_kind::apache_discard, item_kind::apache_save})
-        add(kind, -1);
-}
-
-window::Rect ApachePage::item_rect(const SettingsItem& item) const
-{
-    switch (item.kind) {
-    case item_kind::apache_version:
-        return layout_.version;
-    case item_kind::apache_runtimes:
-        return layout_.runtimes;
-    case item_kind::apache_find:
-        return layout_.search;
-    case item_kind::apache_module:
-        return item.sub_index >= 0 && static_cast<std::size_t>(item.sub_index) < layout_.cells.size()
-            ? layout_.cells[static_cast<std::size_t>(item.sub_index)]
-            : window::Rect{};
-    case item_kind::apache_more:
-        return layout_.link;
-    case item_kind::apache_final_conf:
-        return layout_.show_final;
-    case item_kind::apache_edit_conf:
-        return layout_.add_own;
-    case item_kind::apache_discard:
-        return layout_.discard;
-    case item_kind::apache_save:
-        return layout_.save;
-    default:
-        return {};
+        place_shown(item_kind::apache_module, layout_.cells[cell], static_cast<std::int32_t>(cell));
+    place_shown(item_kind::apache_more, layout_.link);
+    place_shown(item_kind::apache_final_conf, layout_.show_final);
+    place_shown(item_kind::apache_edit_conf, layout_.add_own);
+    place_shown(item_kind::apache_discard, layout_.footer.discard);
+    place_shown(item_kind::apache_save, layout_.footer.save);
+    if (!card_->versions.empty()) {
+        place_card("modules", layout_.modules_card);
+        place_card("conf", layout_.conf_card);
     }
 }
 

@@ -27,7 +27,7 @@ void ApachePage::paint_version_button(window::Canvas& canvas)
     auto& h = host_;
     const auto& palette = h.palette();
     SettingsItem item{item_kind::apache_version, -1, -1};
-    const auto& rect = layout_.version;
+    const auto& rect = layout_.head.version;
     if (rect.empty())
         return;
     bool edited = edits_.version.has_value();
@@ -107,15 +107,15 @@ void ApachePage::paint_controls(window::Canvas& canvas)
     }
     bool pending = edits_.pending();
     SettingsItem discard{item_kind::apache_discard, -1, -1};
-    paint_button(canvas, h, layout_.discard, h.hot(discard) && pending, h.focus_ring_visible(discard),
+    paint_button(canvas, h, layout_.footer.discard, h.hot(discard) && pending, h.focus_ring_visible(discard),
                  pending && !saving_);
     SettingsItem save{item_kind::apache_save, -1, -1};
     if (pending && !saving_ && connected) {
-        canvas.fill_round_rect(layout_.save, h.scale_f(4), palette[11]);
+        canvas.fill_round_rect(layout_.footer.save, h.scale_f(4), palette[11]);
         if (h.focus_ring_visible(save))
-            paint_focus_ring(canvas, h, layout_.save);
+            paint_focus_ring(canvas, h, layout_.footer.save);
     } else {
-        paint_button(canvas, h, layout_.save, false, h.focus_ring_visible(save), false);
+        paint_button(canvas, h, layout_.footer.save, false, h.focus_ring_visible(save), false);
     }
 }
 
@@ -124,14 +124,14 @@ void ApachePage::paint_texts(window::Canvas& canvas)
     auto& h = host_;
     auto language = h.language();
     const auto& fonts = h.fonts();
-    paint_title(canvas, h, layout_.title, UiTextId::apache);
-    paint_wrapped(canvas, h, layout_.description, ui_text(language, UiTextId::shared_apache_serves_projects_using),
+    paint_title(canvas, h, layout_.head.title, UiTextId::apache);
+    paint_wrapped(canvas, h, layout_.head.description, ui_text(language, UiTextId::shared_apache_serves_projects_using),
                   fonts.regular12, 2);
-    if (card_ && !layout_.version.empty()) {
-        if (!layout_.version_label.empty())
-            canvas.text_in_rect(layout_.version_label, ui_text(language, UiTextId::apache_version), fonts.regular12,
-                                h.palette()[2], TextAlign::end, false);
-        auto inside = layout_.version;
+    if (card_ && !layout_.head.version.empty()) {
+        if (!layout_.head.version_label.empty())
+            canvas.text_in_rect(layout_.head.version_label, ui_text(language, UiTextId::apache_version),
+                                fonts.regular12, h.palette()[2], TextAlign::end, false);
+        auto inside = layout_.head.version;
         inside.left += h.scale(8);
         inside.right -= h.scale(26);
         paint_line(canvas, h, inside, apache_version_label(*card_, apache_chosen_version(*card_, edits_), language),
@@ -194,12 +194,12 @@ void ApachePage::paint_body_texts(window::Canvas& canvas)
                       fonts.regular12, 38);
     paint_wrapped(canvas, h, layout_.note, ui_text(language, UiTextId::lines_would_change_where_apache),
                   fonts.regular12, 2);
-    paint_wrapped(canvas, h, layout_.apply_note, apache_apply_note(*card_, language), fonts.regular12, 2);
+    paint_wrapped(canvas, h, layout_.footer.apply_note, apache_apply_note(*card_, language), fonts.regular12, 2);
     bool pending = edits_.pending();
-    paint_button_label(canvas, h, layout_.discard, ui_text(language, UiTextId::discard), pending && !saving_);
+    paint_button_label(canvas, h, layout_.footer.discard, ui_text(language, UiTextId::discard), pending && !saving_);
     bool can_save = pending && !saving_ && connected;
-    if (!layout_.save.empty())
-        canvas.text_in_rect(layout_.save, ui_text(language, saving_ ? UiTextId::saving : UiTextId::php_save),
+    if (!layout_.footer.save.empty())
+        canvas.text_in_rect(layout_.footer.save, ui_text(language, saving_ ? UiTextId::saving : UiTextId::php_save),
                             fonts.regular13, h.palette()[can_save ? 12 : 31], TextAlign::centre, false);
 }
 

@@ -50,9 +50,7 @@ DatabaseSystem real_database_system(SettingsHost& host)
     };
     system.open_file = open_in_desktop;
     system.copy_secret = [](std::string& secret) { return platform::copy_private_text(secret); };
-    system.ask = [&host](const std::string& question) {
-        return static_cast<LeaveAnswer>(std::min<std::uint8_t>(ask_leave_question(host, question), 2));
-    };
+    system.ask = [&host](const std::string& question) { return ask_leave_question(host, question); };
     system.menu = [&host](const std::vector<platform::MenuEntry>& entries, const Rect& under) {
         return server_page_menu(host, entries, under);
     };
@@ -64,7 +62,7 @@ DatabaseSystem real_database_system(SettingsHost& host)
 }
 
 DatabasePage::DatabasePage(SettingsHost& host, DatabaseSystem system)
-    : SettingsPage(host, 4, UiTextId::database_database, "db/card/")
+    : ServerPage(host, 4, UiTextId::database_database, "db/card/", system.ask)
     , system_(std::move(system))
 {
 }
@@ -134,13 +132,13 @@ void DatabasePage::on_entry()
         load(versions.front().first);
 }
 
-void DatabasePage::reload()
+void DatabasePage::read_again()
 {
-    if (!series_.empty() && edits_.empty() && !loading_ && !saving_)
+    if (!series_.empty())
         load(series_);
 }
 
-void DatabasePage::on_destroy()
+void DatabasePage::drop_lines()
 {
     drop_fields();
     forget_password();
@@ -344,11 +342,8 @@ void DatabasePage::choose_series(const std::string& series)
 {
     if (series.empty() || series == series_ || saving_)
         return;
-    if (!has_edits()) {
+    if (ask_before(AfterSave::show_other, series))
         load(series);
-        return;
-    }
-    (void)confirm_leave(AfterSave::show_series, series);
 }
 
 void DatabasePage::choose_series_menu()
@@ -360,64 +355,15 @@ void DatabasePage::choose_series_menu()
     for (std::size_t at = 0; at < versions.size(); ++at)
         entries.push_back({100 + static_cast<int>(at), "MariaDB " + versions[at].second, true,
                            versions[at].first == series_, false, nullptr});
-    auto chosen = system_.menu ? system_.menu(entries, layout_.version) : 0;
+    auto chosen = system_.menu ? system_.menu(entries, layout_.head.version) : 0;
     if (chosen < 100 || static_cast<std::size_t>(chosen - 100) >= versions.size() || host_.current_page() != number())
         return;
     choose_series(versions[static_cast<std::size_t>(chosen - 100)].first);
 }
 
-bool DatabasePage::confirm_leave(AfterSave action, const std::string& target)
+std::string DatabasePage::leave_question() const
 {
-    if (!has_edits())
-        return true;
-    if (question_open_ || host_.modal_open() || saving_)
-        return false;
-    question_open_ = true;
-    host_.begin_modal();
-    auto answer = system_.ask(menu_question(host_.language(), series_));
-    bool still_here = host_.end_modal();
-    question_open_ = false;
-    if (!still_here)
-        return false;
-    switch (answer) {
-    case LeaveAnswer::save:
-        if (save()) {
-            after_save_ = action;
-            after_save_target_ = target;
-            after_save_page_ = host_.requested_page();
-        }
-        return false;
-    case LeaveAnswer::dont_save:
-        discard();
-        if (action == AfterSave::show_series)
-            load(target);
-        return action != AfterSave::show_series;
-    default:
-        return false;
-    }
-}
-
-bool DatabasePage::may_leave(LeaveReason reason)
-{
-    auto action = reason == LeaveReason::close_window ? AfterSave::close : AfterSave::open_page;
-    if (!confirm_leave(action, {}))
-        return false;
-    drop_fields();
-    forget_password();
-    root_error_.clear();
-    return true;
-}
-
-void DatabasePage::after_saved()
-{
-    auto action = after_save_;
-    after_save_ = AfterSave::nothing;
-    if (action == AfterSave::close)
-        host_.close_after_save();
-    else if (action == AfterSave::open_page)
-        host_.open_page(after_save_page_);
-    else if (action == AfterSave::show_series && !after_save_target_.empty())
-        load(after_save_target_);
+    return menu_question(host_.language(), series_);
 }
 
 void DatabasePage::read_card_reply(const MethodResult& reply)
@@ -432,7 +378,7 @@ void DatabasePage::read_card_reply(const MethodResult& reply)
                               true);
             return;
         }
-        after_save_ = AfterSave::nothing;
+        save_refused();
         refused_.key = problem_setting_key(reply.error, mariadb_setting_keys());
         refused_.message = refused_.key.empty() ? std::string() : reply.error;
         host_.show_notice(ui_text_format(language, UiTextId::couldnt_save, {host_.ltr_text(reply.error)}), true);
@@ -453,7 +399,7 @@ void DatabasePage::read_card_reply(const MethodResult& reply)
     }
     fill_fields();
     if (set)
-        after_saved();
+        save_done();
 }
 
 void DatabasePage::read_root_reply(const MethodResult& reply)
@@ -542,7 +488,7 @@ void DatabasePage::read_reply(const MethodResult& reply)
     }
 }
 
-void DatabasePage::on_snapshot(const Snapshot& snapshot, bool just_connected)
+bool DatabasePage::read_snapshot(const Snapshot& snapshot)
 {
     if (snapshot.runtime_list)
         runtime_list_ = snapshot.runtime_list;
@@ -553,17 +499,11 @@ void DatabasePage::on_snapshot(const Snapshot& snapshot, bool just_connected)
         read_reply(reply);
         any = true;
     }
-    bool shown = host_.current_page() == number();
-    if (shown && just_connected && !card_ && !loading_ && !saving_ && !series_.empty())
-        load(series_);
-    if (shown && series_.empty() && !loading_) {
+    if (shown() && series_.empty() && !loading_) {
         if (auto versions = installed_versions(); !versions.empty())
             load(versions.front().first);
     }
-    if (any) {
-        host_.relayout();
-        host_.repaint();
-    }
+    return any;
 }
 
 void DatabasePage::make_fields()
@@ -634,12 +574,14 @@ bool DatabasePage::field_key(std::int32_t id, std::uint64_t key)
     return true;
 }
 
-void DatabasePage::on_edit_change(std::int32_t control_id)
+EditBox* DatabasePage::line_of(std::int32_t control_id) const
+{
+    return control_id >= DatabaseFieldIds ? field(static_cast<std::size_t>(control_id - DatabaseFieldIds)) : nullptr;
+}
+
+void DatabasePage::line_changed(std::int32_t control_id, const EditBox& box)
 {
     auto line = static_cast<std::size_t>(control_id - DatabaseFieldIds);
-    auto* box = control_id >= DatabaseFieldIds ? field(line) : nullptr;
-    if (box == nullptr || box->setting_text())
-        return;
     if (line == PasswordLine) {
         if (!root_error_.empty()) {
             root_error_.clear();
@@ -650,10 +592,10 @@ void DatabasePage::on_edit_change(std::int32_t control_id)
     if (!card_ || saving_)
         return;
     if (line == 0) {
-        set_port_edit(*card_, edits_, box->text());
+        set_port_edit(*card_, edits_, box.text());
     } else {
         auto key = std::string(mariadb_setting_list()[line - 1].key);
-        set_my_ini_edit(*card_, edits_, key, box->text());
+        set_my_ini_edit(*card_, edits_, key, box.text());
         if (key == refused_.key) {
             refused_.clear();
         }

@@ -12,11 +12,13 @@
 #include "client/requests.h"
 #include "platform/ui/popup_menu.h"
 #include "window/servers/database_card.h"
+#include "window/servers/page_head.h"
+#include "window/servers/save_bar.h"
 #include "window/servers/server_item_kinds.h"
+#include "window/servers/server_page.h"
 #include "window/servers/server_page_system.h"
 #include "window/servers/setting_edits.h"
 #include "window/settings/page_painting.h"
-#include "window/settings/settings_page.h"
 #include "window/shell/edit_box.h"
 
 // The Database page: one installed MariaDB series at a time, its server with Start, Stop and
@@ -51,22 +53,14 @@ inline constexpr std::string_view DatabaseRequestLabel = "settings-db";
 // The edit lines' control ids: the port, the eight settings, the new password.
 inline constexpr std::int32_t DatabaseFieldIds = 3000;
 
-class DatabasePage final : public SettingsPage {
+class DatabasePage final : public ServerPage {
 public:
     DatabasePage(SettingsHost& host, DatabaseSystem system);
     ~DatabasePage() override;
 
-    std::int32_t layout(const PageArea& area) override;
-    void items(std::vector<SettingsItem>& out) const override;
-    [[nodiscard]] window::Rect item_rect(const SettingsItem& item) const override;
     void paint_texts(window::Canvas& canvas) override;
     void command(const SettingsItem& item) override;
     void on_entry() override;
-    void reload() override;
-    [[nodiscard]] bool may_leave(LeaveReason reason) override;
-    void on_snapshot(const Snapshot& snapshot, bool just_connected) override;
-    void on_destroy() override;
-    void on_edit_change(std::int32_t control_id) override;
     [[nodiscard]] std::string element_id(const SettingsItem& item) const override;
     [[nodiscard]] access::UiElement item_element(const SettingsItem& item) const override;
 
@@ -85,8 +79,8 @@ public:
     [[nodiscard]] EditBox* item_line(const SettingsItem& item) const override;
 
     void load(const std::string& series);
-    [[nodiscard]] bool save();
-    void discard();
+    [[nodiscard]] bool save() override;
+    void discard() override;
     void set_root_password();
     // The series menu's choice, asking first about pending edits.
     void choose_series(const std::string& series);
@@ -96,19 +90,8 @@ public:
     [[nodiscard]] std::vector<std::pair<std::string, std::string>> installed_versions() const;
 
 private:
-    enum class AfterSave : std::uint8_t { nothing, close, open_page, show_series };
-
-    struct SettingRects {
-        window::Rect label;
-        window::Rect field;
-        window::Rect reset;
-    };
-
     struct Layout {
-        window::Rect title;
-        window::Rect description;
-        window::Rect version_label;
-        window::Rect version;
+        PageHead head;
         window::Rect message;
         window::Rect runtimes;
         window::Rect problems;
@@ -129,7 +112,7 @@ private:
         window::Rect subtitle;
         window::Rect final_ini;
         window::Rect edit_ini;
-        std::vector<SettingRects> settings;
+        std::vector<SettingLineRects> settings;
         std::int32_t refused = -1;
         window::Rect error;
         window::Rect custom_problems;
@@ -149,12 +132,11 @@ private:
         window::Rect root_error;
         window::Rect root_note;
         window::Rect databases;
-        window::Rect apply_note;
-        window::Rect discard;
-        window::Rect save;
+        SaveBar footer;
     };
 
-    [[nodiscard]] std::vector<PageCard> cards() const override;
+    std::int32_t arrange(const PageArea& area) override;
+    void place_items() override;
     void paint_controls(window::Canvas& canvas) override;
 
     void make_fields();
@@ -169,19 +151,26 @@ private:
     void open_ini(bool final_ini);
     void open_phpmyadmin();
     void choose_series_menu();
-    // Asks about pending edits; true when the page may go on now.
-    [[nodiscard]] bool confirm_leave(AfterSave action, const std::string& target);
     void read_reply(const MethodResult& reply);
     void read_card_reply(const MethodResult& reply);
     void read_root_reply(const MethodResult& reply);
     void read_ini_reply(const MethodResult& reply);
-    void after_saved();
     void forget_password();
     [[nodiscard]] bool has_phpmyadmin() const;
     // The installed runtimes: the service state's, or before it has them the window's own list's.
     [[nodiscard]] RuntimeInfo known_runtimes() const;
     [[nodiscard]] bool runtimes_known() const;
-    [[nodiscard]] bool has_edits() const { return card_.has_value() && !edits_.empty(); }
+    bool read_snapshot(const Snapshot& snapshot) override;
+    [[nodiscard]] bool loaded() const override { return card_.has_value(); }
+    [[nodiscard]] bool busy() const override { return loading_ || saving_; }
+    void read_again() override;
+    void drop_lines() override;
+    [[nodiscard]] EditBox* line_of(std::int32_t control_id) const override;
+    void line_changed(std::int32_t control_id, const EditBox& line) override;
+    void on_left() override { root_error_.clear(); }
+    [[nodiscard]] bool has_changes() const override { return card_.has_value() && !edits_.empty(); }
+    [[nodiscard]] std::string leave_question() const override;
+    void show_other(const std::string& target) override { load(target); }
     // Whether the button of the kind takes a click: painted grey and read as disabled otherwise.
     [[nodiscard]] bool button_enabled(std::uint8_t kind) const;
     // Texts the layout measures and the painter draws.
@@ -212,10 +201,6 @@ private:
     bool phpmyadmin_busy_ = false;
     std::optional<nlohmann::json> runtime_list_;  // the window's last runtime list
     std::string root_error_;
-    bool question_open_ = false;
-    AfterSave after_save_ = AfterSave::nothing;
-    std::string after_save_target_;
-    std::uint8_t after_save_page_ = 0;
     std::vector<std::unique_ptr<EditBox>> fields_;
     Layout layout_;
 };

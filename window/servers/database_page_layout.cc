@@ -56,7 +56,7 @@ std::string DatabasePage::custom_problems_text() const
     return ui_text_format(host_.language(), UiTextId::some_lines_custom_ini_left, {joined(card_->custom_problems)});
 }
 
-std::int32_t DatabasePage::layout(const PageArea& area)
+std::int32_t DatabasePage::arrange(const PageArea& area)
 {
     layout_ = {};
     auto& h = host_;
@@ -94,33 +94,13 @@ std::int32_t DatabasePage::layout(const PageArea& area)
 
 std::int32_t DatabasePage::layout_header(const PageArea& area)
 {
-    auto& h = host_;
-    const auto& fonts = h.fonts();
-    auto language = h.language();
-    std::int32_t button = 0;
-    std::int32_t reserve = 0;
-    auto label_width = measure_width(h, ui_text(language, UiTextId::php_version), fonts.regular12);
-    auto versions = installed_versions();
-    if (!versions.empty()) {
-        button = h.scale(170);
-        for (const auto& [series, version] : versions)
-            button = std::max(button, measure_width(h, "MariaDB " + version, fonts.regular13) + h.scale(34));
-        reserve = label_width + h.scale(20) + button;
-    }
-    auto text_width = std::max(h.scale(100), area.right - area.left - reserve);
-    layout_.title = {area.left, area.top, area.left + text_width, area.top + h.scale(28)};
-    auto description = ui_text(language, UiTextId::mariadb_server_every_project_shared);
-    auto height = measure_wrapped_height(h, description, fonts.regular12, text_width);
-    layout_.description = {area.left, layout_.title.bottom, area.left + text_width, layout_.title.bottom + height};
-    auto bottom = layout_.description.bottom;
-    if (button > 0) {
-        auto y = std::max(area.top, layout_.description.bottom - h.scale(30));
-        layout_.version = {area.right - button, y, area.right, y + h.scale(30)};
-        layout_.version_label = {area.right - button - label_width - h.scale(8), y, area.right - button - h.scale(8),
-                                 y + h.scale(30)};
-        bottom = std::max(bottom, layout_.version.bottom);
-    }
-    return bottom + h.scale(12);
+    std::vector<std::string> choices;
+    for (const auto& row : installed_versions())
+        choices.push_back("MariaDB " + row.second);
+    layout_.head =
+        layout_page_head(host_, area, ui_text(host_.language(), UiTextId::mariadb_server_every_project_shared),
+                         UiTextId::php_version, choices, 170);
+    return layout_.head.bottom;
 }
 
 std::int32_t DatabasePage::layout_server(std::int32_t left, std::int32_t right, std::int32_t top)
@@ -206,7 +186,7 @@ std::int32_t DatabasePage::layout_ini(std::int32_t left, std::int32_t right, std
         bool refused_here = layout_.refused >= row_start && layout_.refused < row_start + columns;
         for (std::int32_t index = row_start; index < std::min(count, row_start + columns); ++index) {
             auto x = inner_left + (index - row_start) * (column_width + h.scale(12));
-            SettingRects rects;
+            SettingLineRects rects;
             auto label_end = x + column_width;
             if (edited_db_flag(*card_, edits_, std::string(settings[static_cast<std::size_t>(index)].key))) {
                 rects.reset = {x + column_width - reset_width, y, x + column_width, y + h.scale(18)};
@@ -299,9 +279,7 @@ std::int32_t DatabasePage::layout_footer(const PageArea& area, std::int32_t top)
 {
     auto note = mariadb_apply_note(*card_, server_, host_.language());
     auto bar = layout_save_bar(host_, area.left, area.right, note, [&](std::int32_t) { return top; });
-    layout_.save = bar.save;
-    layout_.discard = bar.discard;
-    layout_.apply_note = bar.apply_note;
+    layout_.footer = bar;
     return bar.bottom;
 }
 
@@ -319,74 +297,33 @@ void DatabasePage::place_fields()
     place(fields_.size() - 1, layout_.new_field);
 }
 
-void DatabasePage::items(std::vector<SettingsItem>& out) const
+void DatabasePage::place_items()
 {
-    auto add = [&](std::uint8_t kind, std::int32_t sub_index) {
-        SettingsItem item{kind, -1, sub_index};
-        if (!item_rect(item).empty())
-            out.push_back(item);
-    };
-    add(item_kind::db_version, -1);
-    add(item_kind::db_runtimes, -1);
+    place_shown(item_kind::db_version, layout_.head.version);
+    place_shown(item_kind::db_runtimes, layout_.runtimes);
     if (!card_)
         return;
-    for (auto kind : {item_kind::db_start, item_kind::db_stop, item_kind::db_restart, item_kind::db_port,
-                      item_kind::db_keep, item_kind::db_final_ini, item_kind::db_edit_ini})
-        add(kind, -1);
-    for (std::int32_t index = 0; index < static_cast<std::int32_t>(layout_.settings.size()); ++index) {
-        add(item_kind::db_field, index);
-        add(item_kind::db_reset, index);
+    place_shown(item_kind::db_start, layout_.start);
+    place_shown(item_kind::db_stop, layout_.stop);
+    place_shown(item_kind::db_restart, layout_.restart);
+    place_shown(item_kind::db_port, layout_.port_field);
+    place_shown(item_kind::db_keep, layout_.keep);
+    place_shown(item_kind::db_final_ini, layout_.final_ini);
+    place_shown(item_kind::db_edit_ini, layout_.edit_ini);
+    for (std::size_t index = 0; index < layout_.settings.size(); ++index) {
+        place_shown(item_kind::db_field, layout_.settings[index].field, static_cast<std::int32_t>(index));
+        place_shown(item_kind::db_reset, layout_.settings[index].reset, static_cast<std::int32_t>(index));
     }
-    for (auto kind :
-         {item_kind::db_phpmyadmin, item_kind::db_root_show, item_kind::db_root_copy, item_kind::db_new_password,
-          item_kind::db_set_password, item_kind::db_discard, item_kind::db_save})
-        add(kind, -1);
-}
-
-Rect DatabasePage::item_rect(const SettingsItem& item) const
-{
-    auto at = static_cast<std::size_t>(std::max(item.sub_index, 0));
-    bool in_grid = item.sub_index >= 0 && at < layout_.settings.size();
-    switch (item.kind) {
-    case item_kind::db_version:
-        return layout_.version;
-    case item_kind::db_runtimes:
-        return layout_.runtimes;
-    case item_kind::db_start:
-        return layout_.start;
-    case item_kind::db_stop:
-        return layout_.stop;
-    case item_kind::db_restart:
-        return layout_.restart;
-    case item_kind::db_port:
-        return layout_.port_field;
-    case item_kind::db_keep:
-        return layout_.keep;
-    case item_kind::db_final_ini:
-        return layout_.final_ini;
-    case item_kind::db_edit_ini:
-        return layout_.edit_ini;
-    case item_kind::db_field:
-        return in_grid ? layout_.settings[at].field : Rect{};
-    case item_kind::db_reset:
-        return in_grid ? layout_.settings[at].reset : Rect{};
-    case item_kind::db_root_show:
-        return layout_.show;
-    case item_kind::db_root_copy:
-        return layout_.copy;
-    case item_kind::db_new_password:
-        return layout_.new_field;
-    case item_kind::db_set_password:
-        return layout_.set_password;
-    case item_kind::db_discard:
-        return layout_.discard;
-    case item_kind::db_save:
-        return layout_.save;
-    case item_kind::db_phpmyadmin:
-        return layout_.phpmyadmin;
-    default:
-        return {};
-    }
+    place_shown(item_kind::db_phpmyadmin, layout_.phpmyadmin);
+    place_shown(item_kind::db_root_show, layout_.show);
+    place_shown(item_kind::db_root_copy, layout_.copy);
+    place_shown(item_kind::db_new_password, layout_.new_field);
+    place_shown(item_kind::db_set_password, layout_.set_password);
+    place_shown(item_kind::db_discard, layout_.footer.discard);
+    place_shown(item_kind::db_save, layout_.footer.save);
+    place_card("server", layout_.server_card);
+    place_card("ini", layout_.ini_card);
+    place_card("root", layout_.root_card);
 }
 
 }  // namespace zephrakon::window

@@ -54,18 +54,18 @@ void DatabasePage::paint_controls(window::Canvas& canvas)
     auto& h = host_;
     const auto& palette = h.palette();
     auto pen = std::max(1.0f, h.scale_f(1));
-    if (!layout_.version.empty()) {
+    if (!layout_.head.version.empty()) {
         SettingsItem item{item_kind::db_version, -1, -1};
-        canvas.fill_round_rect_bordered(layout_.version, h.scale_f(4), h.hot(item) ? palette[6] : palette[13],
+        canvas.fill_round_rect_bordered(layout_.head.version, h.scale_f(4), h.hot(item) ? palette[6] : palette[13],
                                         palette[14], pen);
-        auto r = static_cast<float>(layout_.version.right);
-        auto c = static_cast<float>(layout_.version.top + layout_.version.bottom) / 2.0f;
+        auto r = static_cast<float>(layout_.head.version.right);
+        auto c = static_cast<float>(layout_.head.version.top + layout_.head.version.bottom) / 2.0f;
         canvas.draw_line(r - h.scale_f(18), c - h.scale_f(2), r - h.scale_f(14), c + h.scale_f(2), palette[2],
                          h.scale_f(1.3f));
         canvas.draw_line(r - h.scale_f(14), c + h.scale_f(2), r - h.scale_f(10), c - h.scale_f(2), palette[2],
                          h.scale_f(1.3f));
         if (h.focus_ring_visible(item))
-            paint_focus_ring(canvas, h, layout_.version);
+            paint_focus_ring(canvas, h, layout_.head.version);
     }
     auto button = [&](std::uint8_t kind) {
         SettingsItem item{kind, -1, -1};
@@ -110,11 +110,11 @@ void DatabasePage::paint_controls(window::Canvas& canvas)
     button(item_kind::db_discard);
     SettingsItem save{item_kind::db_save, -1, -1};
     if (button_enabled(item_kind::db_save)) {
-        canvas.fill_round_rect(layout_.save, h.scale_f(4), palette[11]);
+        canvas.fill_round_rect(layout_.footer.save, h.scale_f(4), palette[11]);
         if (h.focus_ring_visible(save))
-            paint_focus_ring(canvas, h, layout_.save);
+            paint_focus_ring(canvas, h, layout_.footer.save);
     } else {
-        paint_button(canvas, h, layout_.save, false, h.focus_ring_visible(save), false);
+        paint_button(canvas, h, layout_.footer.save, false, h.focus_ring_visible(save), false);
     }
 }
 
@@ -123,15 +123,15 @@ void DatabasePage::paint_texts(window::Canvas& canvas)
     auto& h = host_;
     auto language = h.language();
     const auto& fonts = h.fonts();
-    paint_title(canvas, h, layout_.title, UiTextId::database_mariadb);
-    paint_wrapped(canvas, h, layout_.description, ui_text(language, UiTextId::mariadb_server_every_project_shared),
+    paint_title(canvas, h, layout_.head.title, UiTextId::database_mariadb);
+    paint_wrapped(canvas, h, layout_.head.description, ui_text(language, UiTextId::mariadb_server_every_project_shared),
                   fonts.regular12, 2);
-    if (!layout_.version_label.empty())
-        canvas.text_in_rect(layout_.version_label, ui_text(language, UiTextId::php_version), fonts.regular12,
+    if (!layout_.head.version_label.empty())
+        canvas.text_in_rect(layout_.head.version_label, ui_text(language, UiTextId::php_version), fonts.regular12,
                             h.palette()[2], TextAlign::end, false);
-    if (!layout_.version.empty()) {
-        Rect inner{layout_.version.left + h.scale(8), layout_.version.top, layout_.version.right - h.scale(26),
-                   layout_.version.bottom};
+    if (!layout_.head.version.empty()) {
+        Rect inner{layout_.head.version.left + h.scale(8), layout_.head.version.top,
+                   layout_.head.version.right - h.scale(26), layout_.head.version.bottom};
         paint_line(canvas, h, inner, series_label(), fonts.regular13, 1, true);
     }
     if (!layout_.runtimes.empty()) {
@@ -151,11 +151,12 @@ void DatabasePage::paint_texts(window::Canvas& canvas)
     }
     paint_card_texts(canvas);
     paint_root_texts(canvas);
-    paint_wrapped(canvas, h, layout_.apply_note, mariadb_apply_note(*card_, server_, language), fonts.regular12, 2);
-    paint_button_label(canvas, h, layout_.discard, ui_text(language, UiTextId::discard),
+    paint_wrapped(canvas, h, layout_.footer.apply_note, mariadb_apply_note(*card_, server_, language), fonts.regular12,
+                  2);
+    paint_button_label(canvas, h, layout_.footer.discard, ui_text(language, UiTextId::discard),
                        button_enabled(item_kind::db_discard));
     const bool can_save = button_enabled(item_kind::db_save);
-    canvas.text_in_rect(layout_.save, ui_text(language, saving_ ? UiTextId::saving : UiTextId::php_save),
+    canvas.text_in_rect(layout_.footer.save, ui_text(language, saving_ ? UiTextId::saving : UiTextId::php_save),
                         fonts.regular13, h.palette()[can_save ? 12 : 31], TextAlign::centre, false);
 }
 
@@ -312,19 +313,12 @@ bool DatabasePage::button_enabled(std::uint8_t kind) const
     case item_kind::db_phpmyadmin:
         return connected && !phpmyadmin_busy_ && has_phpmyadmin();
     case item_kind::db_discard:
-        return has_edits() && !saving_;
+        return has_changes() && !saving_;
     case item_kind::db_save:
-        return has_edits() && !saving_ && connected;
+        return has_changes() && !saving_ && connected;
     default:
         return connected;
     }
-}
-
-std::vector<PageCard> DatabasePage::cards() const
-{
-    if (!card_)
-        return {};
-    return {{"server", layout_.server_card}, {"ini", layout_.ini_card}, {"root", layout_.root_card}};
 }
 
 }  // namespace zephrakon::window

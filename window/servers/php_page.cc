@@ -49,7 +49,7 @@ PhpSystem real_php_system(SettingsHost& host)
 }
 
 PhpPage::PhpPage(SettingsHost& host, PhpSystem system)
-    : SettingsPage(host, 2, UiTextId::php_php, "php/card/")
+    : ServerPage(host, 2, UiTextId::php_php, "php/card/", system.ask)
     , system_(std::move(system))
 {
 }
@@ -90,9 +90,9 @@ void PhpPage::on_entry()
         load(wanted);
 }
 
-void PhpPage::reload()
+void PhpPage::read_again()
 {
-    if (!series_.empty() && edits_.empty() && !loading_ && !saving_)
+    if (!series_.empty())
         load(series_);
 }
 
@@ -113,9 +113,9 @@ void PhpPage::load(const std::string& series)
 
 void PhpPage::show_series(const std::string& series)
 {
-    if (series.empty() || series == series_ || question_open_)
+    if (series.empty() || series == series_ || question_open())
         return;
-    if (confirm_leave(3, series))
+    if (ask_before(AfterSave::show_other, series))
         load(series);
 }
 
@@ -234,22 +234,27 @@ bool PhpPage::line_key(std::int32_t id, std::uint64_t key)
     return true;
 }
 
-void PhpPage::on_edit_change(std::int32_t control_id)
+EditBox* PhpPage::line_of(std::int32_t control_id) const
 {
-    if (control_id == PhpFieldIds && !lines_.empty()) {
-        if (lines_.front()->setting_text())
-            return;
-        search_ = lines_.front()->text();
+    if (control_id == PhpFieldIds)
+        return edit_line(-1);
+    auto line = line_of_id(control_id);
+    return line ? edit_line(static_cast<std::int32_t>(*line)) : nullptr;
+}
+
+void PhpPage::line_changed(std::int32_t control_id, const EditBox& box)
+{
+    if (control_id == PhpFieldIds) {
+        search_ = box.text();
         host_.relayout();
         host_.repaint();
         return;
     }
     auto line = line_of_id(control_id);
-    auto* box = line ? edit_line(static_cast<std::int32_t>(*line)) : nullptr;
-    if (box == nullptr || box->setting_text() || !editable())
+    if (!line || !editable())
         return;
     const auto& name = ini_lines_[*line].name;
-    set_page_ini_edit(*card_, edits_, name, box->text());
+    set_page_ini_edit(*card_, edits_, name, box.text());
     if (name == refused_.key) {
         refused_.clear();
     }
@@ -257,45 +262,9 @@ void PhpPage::on_edit_change(std::int32_t control_id)
     host_.repaint();
 }
 
-void PhpPage::on_destroy()
+std::string PhpPage::leave_question() const
 {
-    drop_lines();
-}
-
-bool PhpPage::may_leave(LeaveReason reason)
-{
-    if (!confirm_leave(static_cast<std::uint8_t>(reason), {}))
-        return false;
-    drop_lines();
-    return true;
-}
-
-bool PhpPage::confirm_leave(std::uint8_t action, const std::string& target)
-{
-    if (!card_ || edits_.empty())
-        return true;
-    if (question_open_ || saving_ || host_.modal_open() || !system_.ask)
-        return false;
-    auto page = host_.requested_page();
-    question_open_ = true;
-    host_.begin_modal();
-    auto answer = system_.ask(ui_text_format(host_.language(), UiTextId::save_your_changes_php, {series_}));
-    question_open_ = false;
-    if (!host_.end_modal())
-        return false;
-    if (answer == 0) {
-        if (save()) {
-            after_save_ = action;
-            after_save_page_ = page;
-            after_save_series_ = target;
-        }
-        return false;
-    }
-    if (answer == 1) {
-        discard();
-        return true;
-    }
-    return false;
+    return ui_text_format(host_.language(), UiTextId::save_your_changes_php, {series_});
 }
 
 bool PhpPage::save()

@@ -11,10 +11,12 @@
 
 #include "base/result/result.h"
 #include "platform/ui/popup_menu.h"
+#include "window/servers/page_head.h"
 #include "window/servers/php_defaults.h"
+#include "window/servers/save_bar.h"
 #include "window/servers/server_item_kinds.h"
+#include "window/servers/server_page.h"
 #include "window/servers/setting_edits.h"
-#include "window/settings/settings_page.h"
 #include "window/shell/edit_box.h"
 
 // The PHP page: the defaults of one installed PHP series, which every project and the shared
@@ -38,8 +40,7 @@ struct PhpSystem {
     std::function<void(EditBox& box, std::int32_t control_id, KeyCallback key)> make_box;
     // A menu under the rectangle: the chosen entry's id, 0 for none.
     std::function<int(const std::vector<platform::MenuEntry>& entries, const window::Rect& under)> menu;
-    // Save (0), Don't save (1) or Cancel (2).
-    std::function<std::uint8_t(const std::string& question)> ask;
+    std::function<LeaveAnswer(const std::string& question)> ask;
 };
 
 [[nodiscard]] PhpSystem real_php_system(SettingsHost& host);
@@ -47,22 +48,14 @@ struct PhpSystem {
 // The edit lines' control ids: the extension search, then one per typed php.ini line.
 inline constexpr std::int32_t PhpFieldIds = 1000;
 
-class PhpPage final : public SettingsPage {
+class PhpPage final : public ServerPage {
 public:
     PhpPage(SettingsHost& host, PhpSystem system);
     ~PhpPage() override;
 
-    std::int32_t layout(const PageArea& area) override;
-    void items(std::vector<SettingsItem>& out) const override;
-    [[nodiscard]] window::Rect item_rect(const SettingsItem& item) const override;
     void paint_texts(window::Canvas& canvas) override;
     void command(const SettingsItem& item) override;
     void on_entry() override;
-    void reload() override;
-    [[nodiscard]] bool may_leave(LeaveReason reason) override;
-    void on_snapshot(const Snapshot& snapshot, bool just_connected) override;
-    void on_destroy() override;
-    void on_edit_change(std::int32_t control_id) override;
     [[nodiscard]] std::string element_id(const SettingsItem& item) const override;
     [[nodiscard]] access::UiElement item_element(const SettingsItem& item) const override;
 
@@ -89,20 +82,12 @@ public:
     [[nodiscard]] std::vector<PhpExtensionRow> visible_extension_rows(std::size_t& hidden) const;
     // The hint under a line whose name the series doesn't know; empty without one.
     [[nodiscard]] std::string hint_of(std::size_t line) const;
-    [[nodiscard]] bool save();
-    void discard();
+    [[nodiscard]] bool save() override;
+    void discard() override;
 
 private:
-    struct LineRects {
-        window::Rect label;
-        window::Rect field;
-        window::Rect reset;
-    };
     struct Layout {
-        window::Rect title;
-        window::Rect subtitle;
-        window::Rect version_label;
-        window::Rect version;
+        PageHead head;
         window::Rect message;
         window::Rect runtimes;
         window::Rect problems;
@@ -122,18 +107,17 @@ private:
         window::Rect ini_subtitle;
         window::Rect edit_ini;
         window::Rect final_ini;
-        std::vector<LineRects> lines;
+        std::vector<SettingLineRects> lines;
         std::int32_t error_line = -1;
         window::Rect error;
         std::vector<std::pair<window::Rect, std::string>> hints;
         std::vector<bool> hinted;
         window::Rect custom_note;
-        window::Rect apply_note;
-        window::Rect discard;
-        window::Rect save;
+        SaveBar footer;
     };
 
-    [[nodiscard]] std::vector<PageCard> cards() const override;
+    std::int32_t arrange(const PageArea& area) override;
+    void place_items() override;
     void paint_controls(window::Canvas& canvas) override;
 
     void load(const std::string& series);
@@ -143,7 +127,7 @@ private:
     void take_lines_of_card();
     void fill_lines();
     void place_lines();
-    void drop_lines();
+    void drop_lines() override;
     void set_lines_readonly(bool on);
     bool line_key(std::int32_t id, std::uint64_t key);
     [[nodiscard]] std::optional<std::size_t> line_of_id(std::int32_t id) const;
@@ -152,11 +136,17 @@ private:
     void toggle_row(std::int32_t row);
     void reset_line(std::int32_t line);
     void ask_ini_file(bool final_ini);
-    // The leave question: true when the page may be left now.
-    [[nodiscard]] bool confirm_leave(std::uint8_t action, const std::string& target);
     void read_result(const RequestResult& result);
     void read_ini_file(const Snapshot& snapshot);
-    void after_save();
+    bool read_snapshot(const Snapshot& snapshot) override;
+    [[nodiscard]] bool loaded() const override { return card_.has_value(); }
+    [[nodiscard]] bool busy() const override { return loading_ || saving_; }
+    void read_again() override;
+    [[nodiscard]] bool has_changes() const override { return card_.has_value() && !edits_.empty(); }
+    [[nodiscard]] std::string leave_question() const override;
+    void show_other(const std::string& target) override { load(target); }
+    [[nodiscard]] EditBox* line_of(std::int32_t control_id) const override;
+    void line_changed(std::int32_t control_id, const EditBox& line) override;
     [[nodiscard]] bool editable() const { return card_.has_value() && !saving_; }
     // What an extension's row says beside its name ("not in this PHP", "slows PHP"); none for most.
     [[nodiscard]] std::optional<UiTextId> extension_note(const std::string& name) const;
@@ -182,13 +172,7 @@ private:
     bool saving_ = false;
     std::string search_;  // kept between visits
     bool show_all_ = false;
-    RefusedSetting refused_;  // the setting the last refused save named
-    bool question_open_ = false;
-    // What a save that a leave question started does once it succeeded: 1 close the window,
-    // 2 open the page that was asked for, 3 show `after_save_series_`.
-    std::uint8_t after_save_ = 0;
-    std::uint8_t after_save_page_ = 0;
-    std::string after_save_series_;
+    RefusedSetting refused_;                                // the setting the last refused save named
     std::optional<nlohmann::json> runtime_list_;            // the settings window's list, before the state has one
     std::vector<PhpIniLine> ini_lines_ = php_ini_values();  // the lines shown, for the card
     std::vector<std::unique_ptr<EditBox>> lines_;           // the search line, then the typed php.ini lines

@@ -76,7 +76,7 @@ void PhpPage::choose_series()
         entries.push_back({MenuBase + static_cast<int>(at), "PHP " + installed[at].version, true,
                            installed[at].series == series_, false, nullptr});
     host_.begin_modal();
-    auto chosen = system_.menu(entries, layout_.version);
+    auto chosen = system_.menu(entries, layout_.head.version);
     if (!host_.end_modal())
         return;
     auto at = static_cast<std::size_t>(chosen - MenuBase);
@@ -143,7 +143,7 @@ void PhpPage::ask_ini_file(bool final_ini)
     host_.relayout();
 }
 
-void PhpPage::on_snapshot(const Snapshot& snapshot, bool just_connected)
+bool PhpPage::read_snapshot(const Snapshot& snapshot)
 {
     if (snapshot.runtime_list)
         runtime_list_ = snapshot.runtime_list;
@@ -158,17 +158,11 @@ void PhpPage::on_snapshot(const Snapshot& snapshot, bool just_connected)
         read_ini_file(snapshot);
         any = true;
     }
-    if (host_.current_page() == number()) {
-        auto installed = versions();
-        if (series_.empty() && !loading_ && !installed.empty())
+    if (shown() && series_.empty() && !loading_) {
+        if (auto installed = versions(); !installed.empty())
             load(installed.front().series);
-        else if (just_connected && !series_.empty() && !card_ && !loading_ && !saving_)
-            load(series_);
     }
-    if (any) {
-        host_.relayout();
-        host_.repaint();
-    }
+    return any;
 }
 
 void PhpPage::read_result(const RequestResult& result)
@@ -194,7 +188,7 @@ void PhpPage::read_result(const RequestResult& result)
         }
         fill_lines();
         if (result.saving)
-            after_save();
+            save_done();
         return;
     }
     if (!result.saving) {
@@ -202,25 +196,13 @@ void PhpPage::read_result(const RequestResult& result)
         host_.show_notice(ui_text_format(language, UiTextId::couldnt_read_settings_php, {series_, result.error}), true);
         return;
     }
-    after_save_ = 0;
+    save_refused();
     std::vector<std::string> names;
     for (const auto& line : ini_lines_)
         names.push_back(line.name);
     refused_.key = problem_setting_key(result.error, names);
     refused_.message = refused_.key.empty() ? std::string() : result.error;
     host_.show_notice(ui_text_format(language, UiTextId::couldnt_save, {result.error}), true);
-}
-
-void PhpPage::after_save()
-{
-    auto action = std::exchange(after_save_, 0);
-    if (action == 1) {
-        host_.close_after_save();
-    } else if (action == 2) {
-        host_.open_page(after_save_page_);
-    } else if (action == 3 && !after_save_series_.empty()) {
-        load(std::exchange(after_save_series_, {}));
-    }
 }
 
 void PhpPage::read_ini_file(const Snapshot& snapshot)
@@ -321,13 +303,6 @@ access::UiElement PhpPage::item_element(const SettingsItem& item) const
         break;
     }
     return access::make_button_element(id, "", true);
-}
-
-std::vector<PageCard> PhpPage::cards() const
-{
-    if (!card_)
-        return {};
-    return {{"extensions", layout_.extensions_card}, {"ini", layout_.ini_card}};
 }
 
 void show_php_defaults(SettingsWindow& window, const std::string& series)

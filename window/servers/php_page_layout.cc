@@ -57,7 +57,7 @@ std::string PhpPage::hint_of(std::size_t line) const
     return ui_text_format(language, UiTextId::php_no_setting_did_you_mean, {series_, lines[line].name, *suggestion});
 }
 
-std::int32_t PhpPage::layout(const PageArea& area)
+std::int32_t PhpPage::arrange(const PageArea& area)
 {
     layout_ = {};
     auto& h = host_;
@@ -99,33 +99,13 @@ std::int32_t PhpPage::layout(const PageArea& area)
 
 std::int32_t PhpPage::layout_header(const PageArea& area)
 {
-    auto& h = host_;
-    const auto& fonts = h.fonts();
-    auto language = h.language();
-    std::int32_t button = 0;
-    std::int32_t label = 0;
-    auto installed = versions();
-    if (!installed.empty()) {
-        for (const auto& known : installed)
-            button = std::max(button, measure_width(h, "PHP " + known.version, fonts.regular13));
-        button = std::max(button + h.scale(34), h.scale(150));
-        label = measure_width(h, ui_text(language, UiTextId::php_version), fonts.regular12);
-    }
-    auto versions_width = button > 0 ? button + label + h.scale(20) : 0;
-    auto text_width = std::max(h.scale(100), area.right - area.left - versions_width);
-    layout_.title = {area.left, area.top, area.left + text_width, area.top + h.scale(28)};
-    auto subtitle = ui_text(language, UiTextId::defaults_every_project_shared_sites);
-    auto height = measure_wrapped_height(h, subtitle, fonts.regular12, text_width);
-    layout_.subtitle = {area.left, layout_.title.bottom, area.left + text_width, layout_.title.bottom + height};
-    auto bottom = layout_.subtitle.bottom;
-    if (button > 0) {
-        auto top = std::max(area.top, layout_.subtitle.bottom - h.scale(30));
-        layout_.version = {area.right - button, top, area.right, top + h.scale(30)};
-        layout_.version_label = {area.right - button - h.scale(8) - label, top, area.right - button - h.scale(8),
-                                 top + h.scale(30)};
-        bottom = std::max(bottom, layout_.version.bottom);
-    }
-    return bottom + h.scale(12);
+    std::vector<std::string> choices;
+    for (const auto& known : versions())
+        choices.push_back("PHP " + known.version);
+    layout_.head =
+        layout_page_head(host_, area, ui_text(host_.language(), UiTextId::defaults_every_project_shared_sites),
+                         UiTextId::php_version, choices, 150);
+    return layout_.head.bottom;
 }
 
 std::int32_t PhpPage::layout_extensions(std::int32_t left, std::int32_t right, std::int32_t top)
@@ -260,9 +240,7 @@ std::int32_t PhpPage::layout_footer(std::int32_t left, std::int32_t right, std::
     auto bar = layout_save_bar(h, left, right, php_apply_note(*card_, h.language()), [&](std::int32_t height) {
         return std::max(top, client_height - height - h.scale(16));
     });
-    layout_.save = bar.save;
-    layout_.discard = bar.discard;
-    layout_.apply_note = bar.apply_note;
+    layout_.footer = bar;
     return bar.bottom;
 }
 
@@ -282,62 +260,28 @@ void PhpPage::place_lines()
     }
 }
 
-void PhpPage::items(std::vector<SettingsItem>& out) const
+void PhpPage::place_items()
 {
-    auto add = [&](std::uint8_t kind, std::int32_t sub_index) {
-        SettingsItem item{kind, -1, sub_index};
-        if (!item_rect(item).empty())
-            out.push_back(item);
-    };
-    add(item_kind::php_version, -1);
-    add(item_kind::php_runtimes, -1);
+    place_shown(item_kind::php_version, layout_.head.version);
+    place_shown(item_kind::php_runtimes, layout_.runtimes);
     if (!card_)
         return;
-    add(item_kind::php_find, -1);
+    place_shown(item_kind::php_find, layout_.search);
     if (!card_->extensions_fixed) {
         for (std::size_t row = 0; row < layout_.rows.size(); ++row)
-            add(item_kind::php_extension, static_cast<std::int32_t>(row));
+            place_shown(item_kind::php_extension, layout_.rows[row], static_cast<std::int32_t>(row));
     }
-    add(item_kind::php_more, -1);
-    add(item_kind::php_final_ini, -1);
-    add(item_kind::php_edit_ini, -1);
+    place_shown(item_kind::php_more, layout_.more);
+    place_shown(item_kind::php_final_ini, layout_.final_ini);
+    place_shown(item_kind::php_edit_ini, layout_.edit_ini);
     for (std::size_t line = 0; line < layout_.lines.size(); ++line) {
-        add(item_kind::php_field, static_cast<std::int32_t>(line));
-        add(item_kind::php_reset, static_cast<std::int32_t>(line));
+        place_shown(item_kind::php_field, layout_.lines[line].field, static_cast<std::int32_t>(line));
+        place_shown(item_kind::php_reset, layout_.lines[line].reset, static_cast<std::int32_t>(line));
     }
-    add(item_kind::php_discard, -1);
-    add(item_kind::php_save, -1);
-}
-
-Rect PhpPage::item_rect(const SettingsItem& item) const
-{
-    auto at = static_cast<std::size_t>(std::max(item.sub_index, 0));
-    switch (item.kind) {
-    case item_kind::php_version:
-        return layout_.version;
-    case item_kind::php_runtimes:
-        return layout_.runtimes;
-    case item_kind::php_find:
-        return layout_.search;
-    case item_kind::php_extension:
-        return at < layout_.rows.size() ? layout_.rows[at] : Rect{};
-    case item_kind::php_more:
-        return layout_.more;
-    case item_kind::php_edit_ini:
-        return card_ ? layout_.edit_ini : Rect{};
-    case item_kind::php_final_ini:
-        return card_ ? layout_.final_ini : Rect{};
-    case item_kind::php_field:
-        return at < layout_.lines.size() ? layout_.lines[at].field : Rect{};
-    case item_kind::php_reset:
-        return at < layout_.lines.size() ? layout_.lines[at].reset : Rect{};
-    case item_kind::php_discard:
-        return layout_.discard;
-    case item_kind::php_save:
-        return layout_.save;
-    default:
-        return {};
-    }
+    place_shown(item_kind::php_discard, layout_.footer.discard);
+    place_shown(item_kind::php_save, layout_.footer.save);
+    place_card("extensions", layout_.extensions_card);
+    place_card("ini", layout_.ini_card);
 }
 
 }  // namespace zephrakon::window

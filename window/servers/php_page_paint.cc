@@ -47,13 +47,13 @@ void PhpPage::paint_controls(window::Canvas& canvas)
 {
     auto& h = host_;
     const auto& palette = h.palette();
-    if (!layout_.version.empty()) {
+    if (!layout_.head.version.empty()) {
         SettingsItem item{item_kind::php_version, -1, -1};
-        canvas.fill_round_rect_bordered(layout_.version, h.scale_f(4), palette[h.hot(item) ? 6 : 13], palette[14],
+        canvas.fill_round_rect_bordered(layout_.head.version, h.scale_f(4), palette[h.hot(item) ? 6 : 13], palette[14],
                                         pen_of(h));
         if (h.focus_ring_visible(item))
-            paint_focus_ring(canvas, h, layout_.version);
-        paint_chevron(canvas, layout_.version);
+            paint_focus_ring(canvas, h, layout_.head.version);
+        paint_chevron(canvas, layout_.head.version);
     }
     SettingsItem runtimes{item_kind::php_runtimes, -1, -1};
     paint_button(canvas, h, layout_.runtimes, h.hot(runtimes), h.focus_ring_visible(runtimes), h.connected());
@@ -65,14 +65,14 @@ void PhpPage::paint_controls(window::Canvas& canvas)
     paint_ini_shapes(canvas);
     bool pending = footer_enabled();
     SettingsItem discard{item_kind::php_discard, -1, -1};
-    paint_button(canvas, h, layout_.discard, h.hot(discard) && pending, h.focus_ring_visible(discard), pending);
+    paint_button(canvas, h, layout_.footer.discard, h.hot(discard) && pending, h.focus_ring_visible(discard), pending);
     SettingsItem save{item_kind::php_save, -1, -1};
     if (pending && h.connected()) {
-        canvas.fill_round_rect(layout_.save, h.scale_f(4), palette[11]);
+        canvas.fill_round_rect(layout_.footer.save, h.scale_f(4), palette[11]);
         if (h.focus_ring_visible(save))
-            paint_focus_ring(canvas, h, layout_.save);
+            paint_focus_ring(canvas, h, layout_.footer.save);
     } else {
-        paint_button(canvas, h, layout_.save, false, h.focus_ring_visible(save), false);
+        paint_button(canvas, h, layout_.footer.save, false, h.focus_ring_visible(save), false);
     }
 }
 
@@ -156,14 +156,14 @@ void PhpPage::paint_texts(window::Canvas& canvas)
     auto& h = host_;
     auto language = h.language();
     const auto& fonts = h.fonts();
-    paint_title(canvas, h, layout_.title, UiTextId::php_php);
-    paint_wrapped(canvas, h, layout_.subtitle, ui_text(language, UiTextId::defaults_every_project_shared_sites),
+    paint_title(canvas, h, layout_.head.title, UiTextId::php_php);
+    paint_wrapped(canvas, h, layout_.head.description, ui_text(language, UiTextId::defaults_every_project_shared_sites),
                   fonts.regular12, 2);
-    if (!layout_.version.empty()) {
-        canvas.text_in_rect(layout_.version_label, ui_text(language, UiTextId::php_version), fonts.regular12,
+    if (!layout_.head.version.empty()) {
+        canvas.text_in_rect(layout_.head.version_label, ui_text(language, UiTextId::php_version), fonts.regular12,
                             h.palette()[2], TextAlign::end, false);
-        Rect inside{layout_.version.left + h.scale(8), layout_.version.top, layout_.version.right - h.scale(26),
-                    layout_.version.bottom};
+        Rect inside{layout_.head.version.left + h.scale(8), layout_.head.version.top,
+                    layout_.head.version.right - h.scale(26), layout_.head.version.bottom};
         paint_line(canvas, h, inside, "PHP " + shown_version(), fonts.regular13, 1, true);
     }
     if (!layout_.runtimes.empty()) {
@@ -255,11 +255,11 @@ void PhpPage::paint_footer_texts(window::Canvas& canvas)
     auto& h = host_;
     auto language = h.language();
     const auto& fonts = h.fonts();
-    paint_wrapped(canvas, h, layout_.apply_note, php_apply_note(*card_, language), fonts.regular12, 2);
+    paint_wrapped(canvas, h, layout_.footer.apply_note, php_apply_note(*card_, language), fonts.regular12, 2);
     bool pending = footer_enabled();
-    paint_button_label(canvas, h, layout_.discard, ui_text(language, UiTextId::discard), pending);
+    paint_button_label(canvas, h, layout_.footer.discard, ui_text(language, UiTextId::discard), pending);
     auto save_colour = h.palette()[pending && h.connected() ? 12 : 31];
-    canvas.text_in_rect(layout_.save, ui_text(language, saving_ ? UiTextId::saving : UiTextId::php_save),
+    canvas.text_in_rect(layout_.footer.save, ui_text(language, saving_ ? UiTextId::saving : UiTextId::php_save),
                         fonts.regular13, save_colour, TextAlign::centre, false);
 }
 

@@ -55,7 +55,7 @@ PortsSystem real_ports_system(SettingsHost& host)
 }
 
 PortsPage::PortsPage(SettingsHost& host, PortsSystem system)
-    : SettingsPage(host, 3, UiTextId::ports_https, "ports/card/")
+    : ServerPage(host, 3, UiTextId::ports_https, "ports/card/", {})
     , system_(std::move(system))
 {
 }
@@ -104,35 +104,25 @@ void PortsPage::on_entry()
     load();
 }
 
-void PortsPage::reload()
-{
-    if (!loading_ && outstanding_ == 0)
-        load();
-}
-
-bool PortsPage::may_leave(LeaveReason)
+void PortsPage::on_left()
 {
     take_focus_from_lines(host_, {fields_[0].get(), fields_[1].get()});
-    drop_fields();
     custom_editing_ = false;
     port_error_.reset();
-    return true;
 }
 
-void PortsPage::on_destroy()
+EditBox* PortsPage::line_of(std::int32_t control_id) const
 {
-    drop_fields();
-}
-
-void PortsPage::on_edit_change(std::int32_t control_id)
-{
-    // Typing again takes the last complaint about the ports away.
-    if (control_id != PortFieldIds && control_id != PortFieldIds + 1)
-        return;
     for (const auto& field : fields_) {
-        if (field && field->control_id() == control_id && field->setting_text())
-            return;
+        if (field && field->control_id() == control_id)
+            return field.get();
     }
+    return nullptr;
+}
+
+// Typing again takes the last complaint about the ports away.
+void PortsPage::line_changed(std::int32_t, const EditBox&)
+{
     if (port_error_) {
         port_error_.reset();
         host_.relayout();
@@ -399,7 +389,7 @@ void PortsPage::read_reply(const WebResult& reply)
     fill_fields();
 }
 
-void PortsPage::on_snapshot(const Snapshot& snapshot, bool just_connected)
+bool PortsPage::read_snapshot(const Snapshot& snapshot)
 {
     bool any = false;
     for (const auto& reply : snapshot.web_results) {
@@ -412,18 +402,12 @@ void PortsPage::on_snapshot(const Snapshot& snapshot, bool just_connected)
         pending_choice_.reset();
         pending_switches_ = {};
     }
-    if (just_connected && host_.current_page() == number() && !settings_ && !loading_)
-        load();
     // Trust given or taken elsewhere (zeph trust) turns TLS on or off: read the authority again.
     const bool tls_changed = served_tls_ && *served_tls_ != snapshot.servers.tls;
     served_tls_ = snapshot.servers.tls;
     if (tls_changed && settings_ && !loading_ && outstanding_ == 0)
         load();
-    any = any || tls_changed;
-    if (any) {
-        host_.relayout();
-        host_.repaint();
-    }
+    return any || tls_changed;
 }
 
 access::UiElement PortsPage::item_element(const SettingsItem& item) const
@@ -452,13 +436,6 @@ access::UiElement PortsPage::item_element(const SettingsItem& item) const
     default:
         return access::make_button_element(id, "", buttons_enabled());
     }
-}
-
-std::vector<PageCard> PortsPage::cards() const
-{
-    if (!settings_)
-        return {};
-    return {{"web", layout_.web_card}, {"https", layout_.https_card}, {"ca", layout_.ca_card}};
 }
 
 }  // namespace zephrakon::window

@@ -13,8 +13,8 @@
 #include "base/result/result.h"
 #include "window/firstrun/ports_settings.h"
 #include "window/servers/server_item_kinds.h"
+#include "window/servers/server_page.h"
 #include "window/settings/page_painting.h"
-#include "window/settings/settings_page.h"
 #include "window/shell/edit_box.h"
 
 // The Ports and HTTPS page: the web ports (a choice of four, two port fields for the last), the
@@ -46,29 +46,21 @@ struct PortsSystem {
 // The port fields' control ids: http, then https.
 inline constexpr std::int32_t PortFieldIds = 2000;
 
-class PortsPage final : public SettingsPage {
+class PortsPage final : public ServerPage {
 public:
     PortsPage(SettingsHost& host, PortsSystem system);
     ~PortsPage() override;
 
-    std::int32_t layout(const PageArea& area) override;
-    void items(std::vector<SettingsItem>& out) const override;
-    [[nodiscard]] window::Rect item_rect(const SettingsItem& item) const override;
     void paint_texts(window::Canvas& canvas) override;
     void command(const SettingsItem& item) override;
     void on_entry() override;
-    void reload() override;
-    [[nodiscard]] bool may_leave(LeaveReason reason) override;
-    void on_snapshot(const Snapshot& snapshot, bool just_connected) override;
-    void on_destroy() override;
-    void on_edit_change(std::int32_t control_id) override;
     [[nodiscard]] access::UiElement item_element(const SettingsItem& item) const override;
 
     // The choice shown: what was sent, else 3 while typing ports, else the service's.
     [[nodiscard]] int port_choice() const;
     // The HTTPS switch shown (0 projects, 1 shared sites).
     [[nodiscard]] bool https_switch(int which) const;
-    [[nodiscard]] bool loaded() const { return settings_.has_value(); }
+    [[nodiscard]] bool loaded() const override { return settings_.has_value(); }
     [[nodiscard]] const std::optional<PortsSettings>& settings() const { return settings_; }
     [[nodiscard]] std::optional<UiTextId> port_error() const { return port_error_; }
     [[nodiscard]] int outstanding() const { return outstanding_; }
@@ -108,7 +100,8 @@ private:
         window::Rect closing;
     };
 
-    [[nodiscard]] std::vector<PageCard> cards() const override;
+    std::int32_t arrange(const PageArea& area) override;
+    void place_items() override;
     void paint_controls(window::Canvas& canvas) override;
 
     void load();
@@ -116,6 +109,13 @@ private:
     void fill_fields();
     void place_fields();
     void drop_fields();
+    bool read_snapshot(const Snapshot& snapshot) override;
+    [[nodiscard]] bool busy() const override { return loading_ || outstanding_ != 0; }
+    void read_again() override { load(); }
+    void drop_lines() override { drop_fields(); }
+    [[nodiscard]] EditBox* line_of(std::int32_t control_id) const override;
+    void line_changed(std::int32_t control_id, const EditBox& line) override;
+    void on_left() override;
     bool field_key(std::int32_t id, std::uint64_t key);
     void set_web_settings(nlohmann::json change);
     void choose(int index);

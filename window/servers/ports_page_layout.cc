@@ -40,7 +40,7 @@ std::string PortsPage::choice_description(int index) const
     }
 }
 
-std::int32_t PortsPage::layout(const PageArea& area)
+std::int32_t PortsPage::arrange(const PageArea& area)
 {
     layout_ = {};
     auto& h = host_;
@@ -188,50 +188,23 @@ void PortsPage::place_fields()
     }
 }
 
-void PortsPage::items(std::vector<SettingsItem>& out) const
+void PortsPage::place_items()
 {
     if (!settings_)
         return;
-    auto add = [&](std::uint8_t kind, std::int32_t sub_index) {
-        SettingsItem item{kind, -1, sub_index};
-        if (!item_rect(item).empty())
-            out.push_back(item);
-    };
-    for (std::int32_t index = 0; index < 4; ++index)
-        add(item_kind::ports_choice, index);
-    add(item_kind::ports_http, -1);
-    add(item_kind::ports_https, -1);
-    add(item_kind::ports_use, -1);
-    add(item_kind::ports_switch, 0);
-    add(item_kind::ports_switch, 1);
-    add(item_kind::ports_trust, -1);
-    add(item_kind::ports_remove, -1);
-    add(item_kind::ports_open_cert, -1);
-}
-
-Rect PortsPage::item_rect(const SettingsItem& item) const
-{
-    auto at = static_cast<std::size_t>(std::max(item.sub_index, 0));
-    switch (item.kind) {
-    case item_kind::ports_choice:
-        return at < 4 ? layout_.choices[at].row : Rect{};
-    case item_kind::ports_http:
-        return layout_.http_field;
-    case item_kind::ports_https:
-        return layout_.https_field;
-    case item_kind::ports_use:
-        return layout_.use;
-    case item_kind::ports_switch:
-        return at < 2 ? layout_.switches[at].row : Rect{};
-    case item_kind::ports_trust:
-        return layout_.trust;
-    case item_kind::ports_remove:
-        return layout_.remove;
-    case item_kind::ports_open_cert:
-        return layout_.open;
-    default:
-        return {};
-    }
+    for (std::size_t index = 0; index < layout_.choices.size(); ++index)
+        place_shown(item_kind::ports_choice, layout_.choices[index].row, static_cast<std::int32_t>(index));
+    place_shown(item_kind::ports_http, layout_.http_field);
+    place_shown(item_kind::ports_https, layout_.https_field);
+    place_shown(item_kind::ports_use, layout_.use);
+    place_shown(item_kind::ports_switch, layout_.switches[0].row, 0);
+    place_shown(item_kind::ports_switch, layout_.switches[1].row, 1);
+    place_shown(item_kind::ports_trust, layout_.trust);
+    place_shown(item_kind::ports_remove, layout_.remove);
+    place_shown(item_kind::ports_open_cert, layout_.open);
+    place_card("web", layout_.web_card);
+    place_card("https", layout_.https_card);
+    place_card("ca", layout_.ca_card);
 }
 
 void PortsPage::paint_controls(window::Canvas& canvas)

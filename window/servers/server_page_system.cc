@@ -1,5 +1,7 @@
 #include "window/servers/server_page_system.h"
 
+#include <algorithm>
+
 #include "platform/ui/native_window.h"
 #include "window/shell/desktop_programs.h"
 #include "window/shell/project_dialogs.h"
@@ -51,11 +53,12 @@ int server_page_menu(SettingsHost& host, const std::vector<platform::MenuEntry>&
     return platform::popup_menu(*native, entries, x, under.bottom, host.right_to_left());
 }
 
-std::uint8_t ask_leave_question(SettingsHost& host, const std::string& question)
+LeaveAnswer ask_leave_question(SettingsHost& host, const std::string& question)
 {
     auto text = [&host](UiTextId id) { return std::string(ui_text(host.language(), id)); };
-    return ask_question(host.native(), host.right_to_left(), text(UiTextId::zephrakon_settings), question,
-                        text(UiTextId::php_save), text(UiTextId::dont_save), text(UiTextId::wizard_cancel));
+    auto answer = ask_question(host.native(), host.right_to_left(), text(UiTextId::zephrakon_settings), question,
+                               text(UiTextId::php_save), text(UiTextId::dont_save), text(UiTextId::wizard_cancel));
+    return static_cast<LeaveAnswer>(std::min<std::uint8_t>(answer, 2));
 }
 
 }  // namespace zephrakon::window

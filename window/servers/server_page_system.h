@@ -43,7 +43,7 @@ void colour_server_edit_line(SettingsHost& host, EditBox& box);
 [[nodiscard]] int server_page_menu(SettingsHost& host, const std::vector<platform::MenuEntry>& entries,
                                    const window::Rect& under);
 
-// Whether to save a page's changes before leaving it: 0 save, 1 don't save, 2 cancel.
-[[nodiscard]] std::uint8_t ask_leave_question(SettingsHost& host, const std::string& question);
+// Whether to save a page's changes before leaving it; a question closed without an answer stays.
+[[nodiscard]] LeaveAnswer ask_leave_question(SettingsHost& host, const std::string& question);
 
 }  // namespace zephrakon::window

@@ -4,9 +4,19 @@
 #include <string>
 
 #include "window/settings/settings_host.h"
+#include "window/shell/rect.h"
 
-// The Discard of the server pages whose setting lines a save can refuse (PHP, Database). UI thread.
+// The setting lines of the server pages whose saves can refuse one (PHP, Database): their
+// rectangles, the refused setting and Discard. UI thread.
 namespace zephrakon::window {
+
+// One setting's place in a grid of lines: its label, its edit line or choice, and Reset beside
+// the label while the value differs from the saved one (empty otherwise).
+struct SettingLineRects {
+    window::Rect label;
+    window::Rect field;
+    window::Rect reset;
+};
 
 // The setting a refused save named, and the refusal's message, shown under that setting's line.
 struct RefusedSetting {

@@ -241,15 +241,4 @@ access::UiElement FoldersPage::item_element(const SettingsItem& item) const
     return access::make_button_element(element_id(item), "", enabled(item.kind));
 }
 
-std::vector<PageCard> FoldersPage::cards() const
-{
-    if (!folders_)
-        return {};
-    static constexpr std::array<std::string_view, 4> Names = {"projects", "www", "data", "clean"};
-    std::vector<PageCard> out;
-    for (std::size_t card = 0; card < Names.size(); ++card)
-        out.push_back({std::string(Names[card]), layout_.cards[card]});
-    return out;
-}
-
 }  // namespace zephrakon::window

@@ -32,9 +32,6 @@ class FoldersPage final : public SettingsPage {
 public:
     FoldersPage(SettingsHost& host, FoldersSystem system);
 
-    std::int32_t layout(const PageArea& area) override;
-    void items(std::vector<SettingsItem>& out) const override;
-    [[nodiscard]] window::Rect item_rect(const SettingsItem& item) const override;
     void paint_texts(window::Canvas& canvas) override;
     void command(const SettingsItem& item) override;
     void on_entry() override { load(); }
@@ -66,7 +63,8 @@ private:
         window::Rect footer;
     };
 
-    [[nodiscard]] std::vector<PageCard> cards() const override;
+    std::int32_t arrange(const PageArea& area) override;
+    void place_items() override;
     void paint_controls(window::Canvas& canvas) override;
 
     void reply(const MethodResult& result);

@@ -52,7 +52,7 @@ std::int32_t FoldersPage::path_card(std::size_t card, const PageArea& area, std:
     return y + h.scale(30);
 }
 
-std::int32_t FoldersPage::layout(const PageArea& area)
+std::int32_t FoldersPage::arrange(const PageArea& area)
 {
     layout_ = {};
     auto& h = host_;
@@ -114,19 +114,15 @@ std::int32_t FoldersPage::layout(const PageArea& area)
     return end_card(3, layout_.footer.bottom);
 }
 
-void FoldersPage::items(std::vector<SettingsItem>& out) const
+void FoldersPage::place_items()
 {
-    for (std::uint8_t kind = item_kind::folders_projects_change; kind <= item_kind::folders_leftovers; ++kind) {
-        if (!layout_.buttons[button_of(kind)].empty())
-            out.push_back({kind, -1, -1});
-    }
-}
-
-Rect FoldersPage::item_rect(const SettingsItem& item) const
-{
-    if (item.kind < item_kind::folders_projects_change || item.kind > item_kind::folders_leftovers)
-        return {};
-    return layout_.buttons[button_of(item.kind)];
+    for (std::uint8_t kind = item_kind::folders_projects_change; kind <= item_kind::folders_leftovers; ++kind)
+        place_shown(kind, layout_.buttons[button_of(kind)]);
+    if (!folders_)
+        return;
+    static constexpr std::array<std::string_view, 4> Names = {"projects", "www", "data", "clean"};
+    for (std::size_t card = 0; card < Names.size(); ++card)
+        place_card(Names[card], layout_.cards[card]);
 }
 
 void FoldersPage::paint_controls(window::Canvas& canvas)

@@ -369,14 +369,4 @@ access::UiElement GeneralPage::item_element(const SettingsItem& item) const
     }
 }
 
-std::vector<PageCard> GeneralPage::cards() const
-{
-    static constexpr std::array<std::string_view, 8> Names = {"language", "theme",   "start", "close",
-                                                              "editor",   "updates", "about", "remove"};
-    std::vector<PageCard> out;
-    for (std::size_t card = 0; card < Names.size(); ++card)
-        out.push_back({std::string(Names[card]), layout_.cards[card]});
-    return out;
-}
-
 }  // namespace zephrakon::window

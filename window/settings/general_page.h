@@ -50,9 +50,6 @@ class GeneralPage final : public SettingsPage {
 public:
     GeneralPage(SettingsHost& host, GeneralSystem system);
 
-    std::int32_t layout(const PageArea& area) override;
-    void items(std::vector<SettingsItem>& out) const override;
-    [[nodiscard]] window::Rect item_rect(const SettingsItem& item) const override;
     void paint_texts(window::Canvas& canvas) override;
     void command(const SettingsItem& item) override;
     void on_entry() override { load(); }
@@ -109,7 +106,8 @@ private:
         window::Rect remove_button;
     };
 
-    [[nodiscard]] std::vector<PageCard> cards() const override;
+    std::int32_t arrange(const PageArea& area) override;
+    void place_items() override;
     void paint_controls(window::Canvas& canvas) override;
 
     void set_start_at_login(bool enable, bool tray);

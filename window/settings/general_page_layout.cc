@@ -25,7 +25,7 @@ std::int32_t GeneralPage::start_card(std::size_t card, std::int32_t x0, std::int
     return y + host_.scale(44);
 }
 
-std::int32_t GeneralPage::layout(const PageArea& area)
+std::int32_t GeneralPage::arrange(const PageArea& area)
 {
     area_ = area;
     layout_ = {};
@@ -199,26 +199,27 @@ std::string GeneralPage::warning_text() const
                           {entry_ ? entry_->program_path : std::string()});
 }
 
-void GeneralPage::items(std::vector<SettingsItem>& out) const
+void GeneralPage::place_items()
 {
-    for (int s = 0; s < 4; ++s)
-        out.push_back({item_kind::general_lang, -1, s});
-    for (int s = 0; s < 3; ++s)
-        out.push_back({item_kind::general_theme, -1, s});
-    out.push_back({item_kind::general_start, -1, -1});
-    out.push_back({item_kind::general_start_mode, -1, 0});
-    out.push_back({item_kind::general_start_mode, -1, 1});
-    out.push_back({item_kind::general_close, -1, 0});
-    out.push_back({item_kind::general_close, -1, 1});
-    for (std::size_t row = 0; row < layout_.editors.size(); ++row)
-        out.push_back({item_kind::general_editor, -1, static_cast<std::int32_t>(row)});
-    out.push_back({item_kind::general_updates, -1, -1});
-    if (!layout_.update_notes.empty())
-        out.push_back({item_kind::general_update_notes, -1, -1});
-    if (!layout_.update_now.empty())
-        out.push_back({item_kind::general_update_now, -1, -1});
-    out.push_back({item_kind::general_licences, -1, -1});
-    out.push_back({item_kind::general_remove, -1, -1});
+    auto rows = [this](std::uint8_t kind, const auto& list) {
+        for (std::size_t row = 0; row < list.size(); ++row)
+            place({kind, -1, static_cast<std::int32_t>(row)}, list[row].row);
+    };
+    rows(item_kind::general_lang, layout_.languages);
+    rows(item_kind::general_theme, layout_.themes);
+    place({item_kind::general_start, -1, -1}, layout_.start.row);
+    rows(item_kind::general_start_mode, layout_.start_modes);
+    rows(item_kind::general_close, layout_.closing);
+    rows(item_kind::general_editor, layout_.editors);
+    place({item_kind::general_updates, -1, -1}, layout_.check_button);
+    place_shown(item_kind::general_update_notes, layout_.update_notes);
+    place_shown(item_kind::general_update_now, layout_.update_now);
+    place({item_kind::general_licences, -1, -1}, layout_.licences);
+    place({item_kind::general_remove, -1, -1}, layout_.remove_button);
+    static constexpr std::array<std::string_view, 8> Names = {"language", "theme",   "start", "close",
+                                                              "editor",   "updates", "about", "remove"};
+    for (std::size_t card = 0; card < Names.size(); ++card)
+        place_card(Names[card], layout_.cards[card]);
 }
 
 const ChoiceRowRects* GeneralPage::radio_row(const SettingsItem& item) const
@@ -241,28 +242,6 @@ const ChoiceRowRects* GeneralPage::radio_row(const SettingsItem& item) const
         return at(layout_.editors);
     default:
         return nullptr;
-    }
-}
-
-Rect GeneralPage::item_rect(const SettingsItem& item) const
-{
-    if (const auto* row = radio_row(item))
-        return row->row;
-    switch (item.kind) {
-    case item_kind::general_start:
-        return layout_.start.row;
-    case item_kind::general_updates:
-        return layout_.check_button;
-    case item_kind::general_update_notes:
-        return layout_.update_notes;
-    case item_kind::general_update_now:
-        return layout_.update_now;
-    case item_kind::general_licences:
-        return layout_.licences;
-    case item_kind::general_remove:
-        return layout_.remove_button;
-    default:
-        return {};
     }
 }
 

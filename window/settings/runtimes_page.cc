@@ -320,16 +320,6 @@ std::string RuntimesPage::item_tooltip(const SettingsItem& item) const
     return row != nullptr && button_kind(*row) == ButtonKind::remove_blocked ? used_by_text(*row) : std::string();
 }
 
-std::vector<PageCard> RuntimesPage::cards() const
-{
-    std::vector<PageCard> out;
-    for (std::size_t group = 0; group < model_.groups.size() && group < layout_.cards.size(); ++group) {
-        const auto& shown = model_.groups[group];
-        out.push_back({shown.kind.empty() ? shown.title : shown.kind, layout_.cards[group]});
-    }
-    return out;
-}
-
 void RuntimesPage::card_elements(std::vector<PageElement>& out) const
 {
     SettingsPage::card_elements(out);

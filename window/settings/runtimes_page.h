@@ -34,9 +34,6 @@ class RuntimesPage final : public SettingsPage {
 public:
     explicit RuntimesPage(SettingsHost& host, RuntimeRemovalQuestion ask_removal = ask_runtime_removal);
 
-    std::int32_t layout(const PageArea& area) override;
-    void items(std::vector<SettingsItem>& out) const override;
-    [[nodiscard]] window::Rect item_rect(const SettingsItem& item) const override;
     void paint_texts(window::Canvas& canvas) override;
     void command(const SettingsItem& item) override;
     void reload() override;
@@ -76,7 +73,8 @@ private:
         std::vector<std::vector<RowRects>> rows;
     };
 
-    [[nodiscard]] std::vector<PageCard> cards() const override;
+    std::int32_t arrange(const PageArea& area) override;
+    void place_items() override;
     void paint_controls(window::Canvas& canvas) override;
     // remove_blocked: the version has users; its Remove only says who they are. A row whose
     // download or removal was asked for and not yet answered has no button.

@@ -28,7 +28,7 @@ std::int32_t runtime_card_columns(std::int32_t width, std::int32_t minimum, std:
     return cards > 1 && width >= gap + 2 * minimum ? 2 : 1;
 }
 
-std::int32_t RuntimesPage::layout(const PageArea& area)
+std::int32_t RuntimesPage::arrange(const PageArea& area)
 {
     layout_ = {};
     auto& h = host_;
@@ -172,34 +172,24 @@ UiTextId RuntimesPage::row_tag(std::size_t group, std::size_t row) const
     return layout_.rows[group][row].tag_text;
 }
 
-void RuntimesPage::items(std::vector<SettingsItem>& out) const
+void RuntimesPage::place_items()
 {
-    out.push_back({item_kind::runtimes_check, -1, -1});
+    place({item_kind::runtimes_check, -1, -1}, layout_.check);
     for (std::size_t group = 0; group < model_.groups.size() && group < layout_.rows.size(); ++group) {
+        auto index = static_cast<std::int32_t>(group);
         if (!layout_.pickers[group].empty())
-            out.push_back({item_kind::runtimes_picker, static_cast<std::int32_t>(group), -1});
+            place({item_kind::runtimes_picker, index, -1}, layout_.pickers[group]);
         const auto& rows = model_.groups[group].rows;
         for (std::size_t at = 0; at < rows.size() && at < layout_.rows[group].size(); ++at) {
             if (button_kind(rows[at]) != ButtonKind::none)
-                out.push_back(
-                    {item_kind::runtimes_button, static_cast<std::int32_t>(group), static_cast<std::int32_t>(at)});
+                place({item_kind::runtimes_button, index, static_cast<std::int32_t>(at)},
+                      layout_.rows[group][at].button);
         }
     }
-}
-
-Rect RuntimesPage::item_rect(const SettingsItem& item) const
-{
-    if (item.kind == item_kind::runtimes_check)
-        return layout_.check;
-    if (item.kind == item_kind::runtimes_picker)
-        return item.index >= 0 && static_cast<std::size_t>(item.index) < layout_.pickers.size()
-            ? layout_.pickers[static_cast<std::size_t>(item.index)]
-            : Rect{};
-    if (row_of(item) == nullptr || static_cast<std::size_t>(item.index) >= layout_.rows.size())
-        return {};
-    const auto& rows = layout_.rows[static_cast<std::size_t>(item.index)];
-    auto at = static_cast<std::size_t>(item.sub_index);
-    return at < rows.size() ? rows[at].button : Rect{};
+    for (std::size_t group = 0; group < model_.groups.size() && group < layout_.cards.size(); ++group) {
+        const auto& shown = model_.groups[group];
+        place_card(shown.kind.empty() ? shown.title : shown.kind, layout_.cards[group]);
+    }
 }
 
 void RuntimesPage::paint_controls(window::Canvas& canvas)

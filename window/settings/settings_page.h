@@ -17,8 +17,11 @@
 
 // One page of the settings window. The frame owns the pages, lists them in the navigation column
 // in the order of their numbers, and asks the current one for its layout, its items (the focus
-// order after the navigation entries), its two paint layers and its commands. A new page is a
-// class implementing this interface, added to make_settings_pages. UI thread only.
+// order after the navigation entries), its two paint layers and its commands. The base keeps what
+// the page's last layout placed: its items with their rectangles and edit lines, and its cards,
+// which it paints under the page's controls and lists as groups; so a page arranges its cards and
+// places what is in them. A new page is a class implementing the hooks, added to
+// make_settings_pages. UI thread only.
 namespace zephrakon::window {
 
 // Where the page lays out, in client pixels: its left and right edges and its top, already moved
@@ -59,11 +62,11 @@ public:
     [[nodiscard]] UiTextId title() const { return title_; }
 
     // Lays the page out from nothing; answers the bottom of its content in client pixels.
-    virtual std::int32_t layout(const PageArea& area) = 0;
-    // Appends the page's items in focus order; items without a rectangle are left out.
-    virtual void items(std::vector<SettingsItem>& out) const = 0;
-    // The rectangle of one of the page's items; empty when it has none.
-    [[nodiscard]] virtual window::Rect item_rect(const SettingsItem& item) const = 0;
+    std::int32_t layout(const PageArea& area);
+    // Appends the page's items in focus order, as the last layout placed them.
+    void items(std::vector<SettingsItem>& out) const;
+    // The rectangle of one of the page's items; empty when the last layout didn't place it.
+    [[nodiscard]] window::Rect item_rect(const SettingsItem& item) const;
     // The shapes (before Canvas::end): the cards, then the page's controls over them; clipped to
     // the page area by the frame, as the texts are.
     void paint_shapes(window::Canvas& canvas);
@@ -104,17 +107,32 @@ public:
     virtual void card_elements(std::vector<PageElement>& out) const;
 
 protected:
-    // The page's cards as laid out; one with an empty rectangle is neither painted nor listed.
-    [[nodiscard]] virtual std::vector<PageCard> cards() const { return {}; }
+    // Works out the page's rectangles from nothing; answers the bottom of its content.
+    virtual std::int32_t arrange(const PageArea& area) = 0;
+    // Places the items and cards of what `arrange` worked out, items in focus order.
+    virtual void place_items() = 0;
+    // An item with its rectangle, next in the focus order.
+    void place(const SettingsItem& item, const window::Rect& rect);
+    // An item next in the focus order if the layout gave it a rectangle.
+    void place_shown(std::uint8_t kind, const window::Rect& rect, std::int32_t sub_index = -1);
+    // A card, painted in the order placed; one with an empty rectangle is listed as no group.
+    void place_card(std::string_view name, const window::Rect& rect);
     // The page's own shapes, over its cards.
     virtual void paint_controls(window::Canvas& canvas) = 0;
 
     SettingsHost& host_;
 
 private:
+    struct PlacedItem {
+        SettingsItem item;
+        window::Rect rect;
+    };
+
     std::uint8_t number_;
     UiTextId title_;
     std::string card_prefix_;
+    std::vector<PlacedItem> items_;
+    std::vector<PageCard> cards_;
 };
 
 }  // namespace zephrakon::window

@@ -272,13 +272,6 @@ access::UiElement SharedSitesPage::item_element(const SettingsItem& item) const
     }
 }
 
-std::vector<PageCard> SharedSitesPage::cards() const
-{
-    if (!shared_.loaded)
-        return {};
-    return {{"card", layout_.card}};
-}
-
 void SharedSitesPage::card_elements(std::vector<PageElement>& out) const
 {
     SettingsPage::card_elements(out);

@@ -37,9 +37,6 @@ class SharedSitesPage final : public SettingsPage {
 public:
     SharedSitesPage(SettingsHost& host, SharedSystem system);
 
-    std::int32_t layout(const PageArea& area) override;
-    void items(std::vector<SettingsItem>& out) const override;
-    [[nodiscard]] window::Rect item_rect(const SettingsItem& item) const override;
     void paint_texts(window::Canvas& canvas) override;
     void command(const SettingsItem& item) override;
     void on_snapshot(const Snapshot& snapshot, bool just_connected) override;
@@ -80,7 +77,8 @@ private:
         window::Rect copy;
     };
 
-    [[nodiscard]] std::vector<PageCard> cards() const override;
+    std::int32_t arrange(const PageArea& area) override;
+    void place_items() override;
     void paint_controls(window::Canvas& canvas) override;
 
     void send(client::Request change, const std::string& label);

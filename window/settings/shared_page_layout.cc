@@ -24,7 +24,7 @@ bool SharedSitesPage::line_is_problem() const
     return shared_.loaded && state_.state == ProjectState::problem;
 }
 
-std::int32_t SharedSitesPage::layout(const PageArea& area)
+std::int32_t SharedSitesPage::arrange(const PageArea& area)
 {
     layout_ = {};
     auto& h = host_;
@@ -82,37 +82,18 @@ std::int32_t SharedSitesPage::layout(const PageArea& area)
     return y + h.scale(14) + h.scale(12);
 }
 
-void SharedSitesPage::items(std::vector<SettingsItem>& out) const
+void SharedSitesPage::place_items()
 {
+    if (shared_.loaded)
+        place_card("card", layout_.card);
     if (layout_.toggle.empty())
         return;
-    out.push_back({item_kind::shared_switch, -1, -1});
-    out.push_back({item_kind::shared_change, -1, -1});
-    out.push_back({item_kind::shared_open, -1, -1});
+    place({item_kind::shared_switch, -1, -1}, layout_.toggle);
+    place({item_kind::shared_change, -1, -1}, layout_.change);
+    place({item_kind::shared_open, -1, -1}, layout_.open);
     for (std::size_t row = 0; row < layout_.boxes.size(); ++row)
-        out.push_back({item_kind::shared_field, -1, static_cast<std::int32_t>(row)});
-    if (!layout_.copy.empty())
-        out.push_back({item_kind::shared_copy_env, -1, -1});
-}
-
-Rect SharedSitesPage::item_rect(const SettingsItem& item) const
-{
-    switch (item.kind) {
-    case item_kind::shared_switch:
-        return layout_.toggle;
-    case item_kind::shared_change:
-        return layout_.change;
-    case item_kind::shared_open:
-        return layout_.open;
-    case item_kind::shared_field:
-        return item.sub_index >= 0 && static_cast<std::size_t>(item.sub_index) < layout_.boxes.size()
-            ? layout_.boxes[static_cast<std::size_t>(item.sub_index)]
-            : Rect{};
-    case item_kind::shared_copy_env:
-        return layout_.copy;
-    default:
-        return {};
-    }
+        place({item_kind::shared_field, -1, static_cast<std::int32_t>(row)}, layout_.boxes[row]);
+    place_shown(item_kind::shared_copy_env, layout_.copy);
 }
 
 void SharedSitesPage::paint_controls(window::Canvas& canvas)

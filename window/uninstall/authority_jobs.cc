@@ -35,34 +35,40 @@ void take_certificate(const nlohmann::json& result, const std::string& cant_read
 
 }  // namespace
 
-std::optional<client::ServiceClient> connect_for_uninstall(std::string& error)
+core::Result<std::optional<client::ServiceClient>> connect_for_uninstall()
 {
     const std::string instance = core::ipc::instance_name();
-    error.clear();
-    auto connected = client::connect_service(instance, ServiceTimeLimitMs);
-    if (connected && !*connected) {
-        if (auto ensured = client::ensure_service(instance, ServiceStartWaitMs); !ensured) {
-            error = ensured.error();
-            return std::nullopt;
-        }
-        connected = client::connect_service(instance, ServiceTimeLimitMs);
-    }
-    if (!connected) {
-        error = connected.error();
-        return std::nullopt;
-    }
-    return std::move(*connected);
+    ZEPH_TRY(auto connected, client::connect_service(instance, ServiceTimeLimitMs));
+    if (connected)
+        return connected;
+    ZEPH_TRY_VOID(client::ensure_service(instance, ServiceStartWaitMs));
+    return client::connect_service(instance, ServiceTimeLimitMs);
 }
+
+namespace {
+
+// The service's reply to `request`; refused with why the service couldn't be reached, or with
+// `no_answer` when it doesn't reply.
+core::Result<client::Response> uninstall_call(const client::Request& request, const std::string& no_answer)
+{
+    auto service = connect_for_uninstall();
+    if (!service && !service.error().empty())
+        return std::move(service).refusal();
+    auto reply = service && *service ? (*service)->call(request) : std::nullopt;
+    if (!reply)
+        return core::failed(no_answer);
+    return std::move(*reply);
+}
+
+}  // namespace
 
 UninstallAnswer read_ca_step(const std::string& no_answer, const std::string& cant_read)
 {
     UninstallAnswer answer;
     answer.step = UninstallStep::read_ca;
-    std::string error;
-    auto service = connect_for_uninstall(error);
-    const auto reply = service ? service->call(client::requests::certificate_status()) : std::nullopt;
+    const auto reply = uninstall_call(client::requests::certificate_status(), no_answer);
     if (!reply)
-        answer.message = error.empty() ? no_answer : error;
+        answer.message = reply.error();
     else if (reply->ok)
         take_certificate(reply->result, cant_read, answer);
     else if (reply->code != core::protocol::codes::CaDamaged)
@@ -80,11 +86,9 @@ UninstallAnswer remove_ca_step(std::span<const std::uint8_t> der, const std::str
             return answer;
         }
     }
-    std::string error;
-    auto service = connect_for_uninstall(error);
-    const auto reply = service ? service->call(client::requests::remove_certificates()) : std::nullopt;
+    const auto reply = uninstall_call(client::requests::remove_certificates(), no_answer);
     if (!reply)
-        answer.message = error.empty() ? no_answer : error;
+        answer.message = reply.error();
     else if (!reply->ok)
         answer.message = reply_error(*reply);
     return answer;

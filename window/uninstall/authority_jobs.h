@@ -13,9 +13,9 @@
 // deletes its files. Both block the calling thread; neither touches a window.
 namespace zephrakon::window {
 
-// A client of this instance's service, starting it (5 s) when nothing listens; no value with the
-// reason in `error` (empty when the start reported nothing).
-[[nodiscard]] std::optional<client::ServiceClient> connect_for_uninstall(std::string& error);
+// A client of this instance's service, starting it (5 s) when nothing listens: refused when the
+// connection or the start failed, none when the started service still doesn't answer.
+[[nodiscard]] core::Result<std::optional<client::ServiceClient>> connect_for_uninstall();
 
 // The authority's certificate from certs.status. A damaged authority or none at all is an empty
 // answer; `no_answer` stands for a service that can't be reached or doesn't reply, `cant_read` for

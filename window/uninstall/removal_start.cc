@@ -6,22 +6,12 @@
 
 namespace zephrakon::window {
 
-bool start_removal_run(const RemovalNotes& notes, std::string& error)
+core::Result<void> start_removal_run(const RemovalNotes& notes)
 {
-    const auto staged = platform::stage_own_program_copy();
-    if (!staged) {
-        error = staged.error();
-        return false;
-    }
-    const auto notes_file = staged->parent_path() / "remove-program.json";
-    if (auto written = platform::write_file_atomically(notes_file, removal_notes_json(notes), 0600); !written) {
-        error = written.error();
-        return false;
-    }
-    const auto started = client::start_program(*staged, {"--remove-program", notes_file.string()});
-    if (!started)
-        error = started.error();
-    return started.ok();
+    ZEPH_TRY(const auto staged, platform::stage_own_program_copy());
+    const auto notes_file = staged.parent_path() / "remove-program.json";
+    ZEPH_TRY_VOID(platform::write_file_atomically(notes_file, removal_notes_json(notes), 0600));
+    return client::start_program(staged, {"--remove-program", notes_file.string()});
 }
 
 }  // namespace zephrakon::window

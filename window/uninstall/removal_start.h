@@ -1,15 +1,14 @@
 #pragma once
 
-#include <string>
-
+#include "core/result/result.h"
 #include "window/uninstall/removal_notes.h"
 
 // The window program's last step of a removal: it stages a copy of itself, writes the notes beside
 // the copy and starts it as the removal run; then it quits, which the run waits for.
 namespace zephrakon::window {
 
-// False with `error` when the copy can't be staged, the notes can't be written or the copy can't
-// start; nothing was removed then.
-[[nodiscard]] bool start_removal_run(const RemovalNotes& notes, std::string& error);
+// Refused when the copy can't be staged, the notes can't be written or the copy can't start;
+// nothing was removed then.
+[[nodiscard]] core::Result<void> start_removal_run(const RemovalNotes& notes);
 
 }  // namespace zephrakon::window

@@ -54,7 +54,7 @@ public:
     }
 
     // Shows the choices; false with `error` when the library's window doesn't open.
-    [[nodiscard]] bool open(std::string& error);
+    [[nodiscard]] core::Result<void> open();
     [[nodiscard]] int exit_code() const { return exit_code_; }
 
     std::int64_t window_proc(platform::NativeWindow&, std::uint32_t message, std::uint64_t, std::int64_t) override;
@@ -84,14 +84,9 @@ private:
     std::thread worker_;  // the removal's steps, joined once it finished
 };
 
-bool UninstallScreens::open(std::string& error)
+core::Result<void> UninstallScreens::open()
 {
-    auto messages = platform::NativeWindow::create(*this, {"Zephrakon", 1, 1, 0, 0, "uninstall"});
-    if (!messages) {
-        error = messages.error();
-        return false;
-    }
-    messages_ = std::move(*messages);
+    ZEPH_TRY(messages_, platform::NativeWindow::create(*this, {"Zephrakon", 1, 1, 0, 0, "uninstall"}));
     const std::string version(core::product_version());
     ZephrakonUninstallOpenArgs args{};
     args.size = sizeof args;
@@ -100,13 +95,11 @@ bool UninstallScreens::open(std::string& error)
     args.on_closed = &UninstallScreens::screens_closed;
     args.version = version.c_str();
     screens_ = library_.open(&args, 1);
-    if (screens_ == nullptr) {
-        error = "the uninstall window can't be shown";
-        return false;
-    }
+    if (screens_ == nullptr)
+        return core::failed("the uninstall window can't be shown");
     send_choices({});
     start_sizes();
-    return true;
+    return {};
 }
 
 // Both callbacks come from inside the library's window handling: they only post.
@@ -213,11 +206,10 @@ void UninstallScreens::hand_over(RemovalNotes notes)
         notes.x = place[0];
         notes.y = place[1];
     }
-    std::string error;
-    if (!start_removal_run(notes, error)) {
+    if (auto started = start_removal_run(notes); !started) {
         exit_code_ = 1;
         return show_outcome(std::string(ui_text(language_, UiTextId::removal_remove_zephrakon_title)),
-                            ui_text_format(language_, UiTextId::zephrakon_wasnt_removed, {error}), false);
+                            ui_text_format(language_, UiTextId::zephrakon_wasnt_removed, {started.error()}), false);
     }
     {
         std::lock_guard guard(progress_->lock);
@@ -249,10 +241,9 @@ int uninstall_screens_phase(platform::UiLoop& loop, UiLanguage language,
         platform::show_message(nullptr, platform::MessageKind::warning, "Zephrakon", text, "OK", is_rtl(language));
         return 1;
     }
-    std::string error;
     UninstallScreens screens(**loaded, loop, language, data_folder.value_or(std::filesystem::path()));
-    if (!screens.open(error)) {
-        std::fprintf(stderr, "Zephrakon: %s\n", error.c_str());
+    if (auto opened = screens.open(); !opened) {
+        std::fprintf(stderr, "Zephrakon: %s\n", opened.error().c_str());
         return 1;
     }
     loop.run();

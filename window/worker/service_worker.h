@@ -92,7 +92,7 @@ public:
     void set_settings_open(bool open);
     void remove_runtime(std::string_view name, std::string_view version);
     void set_default_runtime(std::string_view name, std::optional<std::string> series);
-    void cancel_job(nlohmann::json job_id);
+    void cancel_job(std::int64_t job_id);
     void get_php(std::string_view series, std::string_view label);
     void set_php(nlohmann::json params);
     void php_ini_files(std::string_view series, bool final_ini);

@@ -121,12 +121,10 @@ void ServiceWorker::set_default_runtime(std::string_view name, std::optional<std
     push_command(std::move(command));
 }
 
-void ServiceWorker::cancel_job(nlohmann::json job_id)
+void ServiceWorker::cancel_job(std::int64_t job_id)
 {
     auto command = make(CommandKind::cancel_job);
-    // A job the service never named can't be cancelled; the pass still runs.
-    if (job_id.is_number_integer())
-        command.request = client::requests::runtime_job_cancel(job_id);
+    command.request = client::requests::runtime_job_cancel(job_id);
     push_command(std::move(command));
 }
 

@@ -164,6 +164,37 @@ TEST_F(PanelLayoutTest, ThePhpMyAdminNoteStandsBesideItsButtonOrWrapsUnderIt)
     }
 }
 
+TEST_F(PanelLayoutTest, TheCopyButtonGoesUnderADatabaseLineTooWideToStandBesideIt)
+{
+    struct Row {
+        const char* user;
+        bool beside;
+    };
+    // "Copy .env lines" is 15 bytes: the button is 129 wide, 163 are left for the texts beside it.
+    const Row rows[] = {
+        {"127.0.0.1 · user shop", true},
+        {"127.0.0.1:3307 · a user line as wide as a translation makes it", false},
+    };
+    auto project = project_named("shop");
+    project.database = "mariadb-11.4";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.user);
+        source_.database_user = row.user;
+        auto layout = lay_out(project, PanelTab::database);
+        const auto& card = layout.database_card;
+        if (row.beside) {
+            EXPECT_EQ(layout.copy_button, (Rect{823, card.top + 14, 952, card.top + 42}));
+            EXPECT_EQ(layout.database_user.right, 811);
+            EXPECT_EQ(card.height(), 56);
+            continue;
+        }
+        EXPECT_EQ(layout.database_user, (Rect{648, card.top + 28, 952, card.top + 46}));
+        EXPECT_EQ(layout.copy_button, (Rect{648, card.top + 54, 777, card.top + 82}));
+        EXPECT_EQ(card.height(), 90);
+        EXPECT_GE(layout.phpmyadmin_button.top, card.bottom + 14);
+    }
+}
+
 TEST_F(PanelLayoutTest, ClicksAndTheKeyboardFindTheElements)
 {
     auto project = project_named("shop");

@@ -9,7 +9,7 @@
 namespace zephrakon::test {
 
 // An edit line's control without a window: keeps its text and what the page asked of it.
-struct FakeEditLine final : platform::EditControl {
+struct FakeEditLine : platform::EditControl {
     void place(const platform::PixelRect&) override { shown = true; }
     void hide() override { shown = false; }
     [[nodiscard]] bool visible() const override { return shown; }

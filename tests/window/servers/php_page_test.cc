@@ -30,7 +30,7 @@ struct Fixture {
     std::vector<std::string> gets;
     std::vector<json> sets;
     std::vector<std::string> questions;
-    std::uint8_t answer = 2;
+    LeaveAnswer answer = LeaveAnswer::cancel;
     std::vector<std::string> opened;
     std::vector<std::vector<std::pair<std::string, bool>>> menus;  // each entry's text and tick
     int menu_answer = 0;
@@ -440,15 +440,15 @@ TEST(PhpPage, LeavingWithChangesAsksFirst)
 {
     struct Row {
         const char* name;
-        std::uint8_t answer;
+        LeaveAnswer answer;
         bool leaves;
         bool edits_stay;
         std::size_t saves;
     };
     const Row rows[] = {
-        {"cancel", 2, false, true, 0},
-        {"don't save", 1, true, false, 0},
-        {"save waits for the reply", 0, false, true, 1},
+        {"cancel", LeaveAnswer::cancel, false, true, 0},
+        {"don't save", LeaveAnswer::dont_save, true, false, 0},
+        {"save waits for the reply", LeaveAnswer::save, false, true, 1},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -467,46 +467,32 @@ TEST(PhpPage, LeavingWithChangesAsksFirst)
     }
 }
 
-// Save in the question leaves only once the save succeeded, for the page that was asked for; a
-// refused save keeps the user on the page with the edits.
-TEST(PhpPage, ASaveTheQuestionStartedOpensTheAskedPageWhenItSucceeds)
+// Save in the leave question goes on only once the save succeeded: to the page that was asked
+// for, or closing the window; a refused save keeps the user on the page with the edits.
+TEST(PhpPage, ASaveTheLeaveQuestionStartedGoesOnWhenItSucceeds)
 {
-    for (bool succeeds : {true, false}) {
-        SCOPED_TRACE(succeeds ? "saved" : "refused");
-        Fixture fixture;
-        fixture.open();
-        fixture.type("memory_limit", "256M");
-        fixture.answer = 0;
-        fixture.host.requested = 4;
-        EXPECT_FALSE(fixture.page->may_leave(LeaveReason::switch_page));
-        ASSERT_EQ(fixture.sets.size(), 1u);
-        EXPECT_TRUE(fixture.host.opened_pages.empty());
-        if (succeeds)
-            fixture.reply(card_json(), true);
-        else
-            fixture.reply(nullptr, true, "memory_limit: no");
-        EXPECT_EQ(fixture.host.opened_pages, succeeds ? std::vector<std::uint8_t>{4} : std::vector<std::uint8_t>{});
-        EXPECT_EQ(fixture.page->edits().empty(), succeeds);
-    }
-}
-
-// Save in the window's close question closes the window only once the save succeeded.
-TEST(PhpPage, ASaveTheCloseQuestionStartedClosesTheWindowWhenItSucceeds)
-{
-    for (bool succeeds : {true, false}) {
-        SCOPED_TRACE(succeeds ? "saved" : "refused");
-        Fixture fixture;
-        fixture.open();
-        fixture.type("memory_limit", "256M");
-        fixture.answer = 0;
-        EXPECT_FALSE(fixture.page->may_leave(LeaveReason::close_window));
-        ASSERT_EQ(fixture.sets.size(), 1u);
-        EXPECT_EQ(fixture.host.closes_after_save, 0);
-        if (succeeds)
-            fixture.reply(card_json(), true);
-        else
-            fixture.reply(nullptr, true, "memory_limit: no");
-        EXPECT_EQ(fixture.host.closes_after_save, succeeds ? 1 : 0);
+    for (auto reason : {LeaveReason::switch_page, LeaveReason::close_window}) {
+        for (bool succeeds : {true, false}) {
+            bool closing = reason == LeaveReason::close_window;
+            SCOPED_TRACE(std::string(closing ? "close, " : "switch, ") + (succeeds ? "saved" : "refused"));
+            Fixture fixture;
+            fixture.open();
+            fixture.type("memory_limit", "256M");
+            fixture.answer = LeaveAnswer::save;
+            fixture.host.requested = 4;
+            EXPECT_FALSE(fixture.page->may_leave(reason));
+            ASSERT_EQ(fixture.sets.size(), 1u);
+            EXPECT_TRUE(fixture.host.opened_pages.empty());
+            EXPECT_EQ(fixture.host.closes_after_save, 0);
+            if (succeeds)
+                fixture.reply(card_json(), true);
+            else
+                fixture.reply(nullptr, true, "memory_limit: no");
+            bool opened = succeeds && !closing;
+            EXPECT_EQ(fixture.host.opened_pages, opened ? std::vector<std::uint8_t>{4} : std::vector<std::uint8_t>{});
+            EXPECT_EQ(fixture.host.closes_after_save, succeeds && closing ? 1 : 0);
+            EXPECT_EQ(fixture.page->edits().empty(), succeeds);
+        }
     }
 }
 

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "window/settings/settings_host.h"
+#include "window/settings/settings_page.h"
+#include "window/shell/rect.h"
+#include "window/shell/ui_text_id.h"
+
+// The head of a server page: its title, the description under it and, at the end of the row,
+// the version box with its label, the text wrapped to the room the box leaves. UI thread.
+namespace zephrakon::window {
+
+struct PageHead {
+    window::Rect title;
+    window::Rect description;
+    window::Rect version_label;  // empty without a version box
+    window::Rect version;
+    // Below the head and the gap under it.
+    std::int32_t bottom = 0;
+};
+
+// Lays the head out at the area's top. The version box is as wide as the widest of `choices`
+// with 34 units over the text, at least `least` units; there is none without choices.
+[[nodiscard]] PageHead layout_page_head(SettingsHost& host, const PageArea& area, std::string_view description,
+                                        UiTextId version_label, const std::vector<std::string>& choices,
+                                        std::int32_t least);
+
+}  // namespace zephrakon::window
