@@ -15,8 +15,11 @@ inline constexpr std::uint32_t WM_SETFOCUS = 0x0007;       // the drawing area g
 inline constexpr std::uint32_t WM_KILLFOCUS = 0x0008;      // the drawing area lost it
 inline constexpr std::uint32_t WM_PAINT = 0x000F;          // paint now: NativeWindow::paint_surface is valid
 inline constexpr std::uint32_t WM_CLOSE = 0x0010;          // close asked; answer 1 to refuse
+inline constexpr std::uint32_t WM_ENDSESSION = 0x0016;     // wParam 1 the desktop session ends, 0 it won't after all
 inline constexpr std::uint32_t WM_SHOWWINDOW = 0x0018;     // wParam 1 shown, 0 hidden
 inline constexpr std::uint32_t WM_SETTINGCHANGE = 0x001A;  // wParam 1: the desktop's colour scheme changed
+// WM_ENDSESSION's lParam bit: the program is asked to go (the session manager waits for it).
+inline constexpr std::int64_t ENDSESSION_CLOSEAPP = 0x0001;
 // WM_SETTINGCHANGE's wParam when the desktop's fonts changed (its font or the installed fonts).
 inline constexpr std::uint64_t SPI_SETNONCLIENTMETRICS = 0x002A;
 inline constexpr std::uint32_t WM_CANCELMODE = 0x001F;  // drop any drag or repeat

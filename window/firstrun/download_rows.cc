@@ -142,8 +142,7 @@ std::string first_run_ready_text(const std::vector<DownloadRow>& rows, UiLanguag
     }
     DownloadCounts counts = download_counts(rows);
     std::vector<std::string> parts;
-    // Arabic and Sorani separate a list with their own comma.
-    const std::string_view comma = is_rtl(language) ? "\u060C " : ", ";
+    const std::string_view comma = list_separator(language);
     if (!ready.empty()) {
         std::string joined = join_with(ready, comma);
         parts.push_back(is_rtl(language) ? core::force_ltr(joined) : joined);

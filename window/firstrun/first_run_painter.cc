@@ -41,10 +41,14 @@ void draw_icon(const Paint& p, Icon icon, float x, float y, std::uint32_t colour
         p.canvas.draw_line(x + x1 * u, y + y1 * u, x + x2 * u, y + y2 * u, colour, width * u);
     };
     switch (icon) {
-    case Icon::check:
-        line(3, 8.5f, 6, 11.5f, 1.8f);
-        line(6, 11.5f, 13, 4.5f, 1.8f);
+    case Icon::check: {
+        // A tick reads the same way in every language: drawn mirrored in its box where the
+        // canvas mirrors the page, so that it comes out unmirrored.
+        auto across = [&](float at) { return p.canvas.right_to_left() ? 16 - at : at; };
+        line(across(3), 8.5f, across(6), 11.5f, 1.8f);
+        line(across(6), 11.5f, across(13), 4.5f, 1.8f);
         break;
+    }
     case Icon::download:
         line(8, 2.5f, 8, 10.5f, 1.5f);
         line(4.5f, 7.5f, 8, 11, 1.5f);

@@ -124,6 +124,11 @@ void MainWindow::on_create(NativeWindow& window)
         worker_ = std::make_unique<window::ServiceWorker>(post, SnapshotMessage, language_);
     dialogs_.on_window_made(language_, [target] { (void)target.post(TrashMessage, 0, 0); });
     first_run_->on_window_made();
+    if (!session_)
+        session_ = platform::SessionClient::join("zephrakon", [this](platform::SessionNews news) {
+            if (window_ && window_->exists())
+                (void)window_->send(WM_ENDSESSION, news == platform::SessionNews::ending ? 1 : 0, ENDSESSION_CLOSEAPP);
+        });
 }
 
 void MainWindow::make_search_box()
@@ -177,6 +182,7 @@ void MainWindow::on_destroy()
     if (recreating_)
         return;
     destroyed_ = true;
+    session_.reset();
     settings_host_.end();
     worker_.reset();
     if (destroy_hook_)

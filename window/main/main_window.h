@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/result/result.h"
+#include "platform/session/session_client.h"
 #include "platform/ui/native_window.h"
 #include "platform/ui/pango_text_measure.h"
 #include "platform/ui/window_messages.h"
@@ -291,7 +292,8 @@ private:
     std::unique_ptr<platform::NativeWindow> retired_window_;
     MainTray tray_;
     std::unique_ptr<window::ServiceWorker> worker_;
-    bool folder_dialog_open_ = false;  // the add-existing-folder picker shows
+    std::unique_ptr<platform::SessionClient> session_;  // the desktop session's end comes as WM_ENDSESSION
+    bool folder_dialog_open_ = false;                   // the add-existing-folder picker shows
     window::Snapshot snapshot_;
     MainMetrics metrics_;
     UiFonts fonts_;

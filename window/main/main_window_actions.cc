@@ -202,8 +202,11 @@ void MainWindow::add_existing_folder()
         openers_.couldnt_open("folder picker");
         return;
     }
-    if (!folder->empty() && worker_)
-        worker_->add_folder(*folder);
+    if (folder->empty() || !worker_)
+        return;
+    // An old error doesn't stand beside the new project.
+    dismiss_error_notice();
+    worker_->add_folder(*folder);
 }
 
 void MainWindow::toggle_keep_running(const std::string& name)

@@ -25,6 +25,7 @@ std::int64_t MainWindow::window_proc(NativeWindow& window, std::uint32_t message
     case WM_KILLFOCUS:
     case WM_PAINT:
     case WM_CLOSE:
+    case WM_ENDSESSION:
         return on_frame_message(window, message, wparam, lparam);
     case WM_COMMAND:
     case WM_MOUSEMOVE:
@@ -112,6 +113,14 @@ std::int64_t MainWindow::on_frame_message(NativeWindow& window, std::uint32_t me
         else if (settings_host_.close(false))
             window.show(ShowState::hidden);
         return 1;
+    case WM_ENDSESSION:
+        // The session ends: window.json gets what it keeps, and the program goes as its Quit does.
+        if (wparam == 1) {
+            first_run_->finish();
+            if ((lparam & ENDSESSION_CLOSEAPP) != 0)
+                quit();
+        }
+        return 0;
     default:
         return 0;
     }

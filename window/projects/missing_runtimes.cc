@@ -141,6 +141,20 @@ std::string download_button_text(const std::vector<MissingRuntime>& missing, UiL
     return ui_text_format(language, UiTextId::download_runtimes, {std::to_string(missing.size())});
 }
 
+std::string needs_runtimes_line(const std::vector<std::string>& missing, UiLanguage language)
+{
+    std::string joined;
+    for (const auto& text : missing) {
+        auto space = text.find(' ');
+        if (!joined.empty())
+            joined += list_separator(language);
+        joined += runtime_display_name(text.substr(0, space));
+        if (space != std::string::npos)
+            joined += text.substr(space);
+    }
+    return ui_text_format(language, UiTextId::needs, {joined});
+}
+
 SharedCardState shared_card_state(const SharedSitesInfo& shared, const RuntimeInfo& runtimes, UiLanguage language)
 {
     SharedCardState card;
@@ -156,17 +170,7 @@ SharedCardState shared_card_state(const SharedSitesInfo& shared, const RuntimeIn
     if (shared.on) {
         if (shared.state == "needs_download") {
             card.state = ProjectState::needs_download;
-            // Each runtime by the name people know it by ("apache 2.4" reads "Apache 2.4").
-            std::string joined;
-            for (const auto& text : shared.missing) {
-                auto space = text.find(' ');
-                auto named = runtime_display_name(text.substr(0, space)) +
-                    (space == std::string::npos ? std::string() : text.substr(space));
-                if (!joined.empty())
-                    joined += list_separator(language);
-                joined += named;
-            }
-            card.line = ui_text_format(language, UiTextId::needs, {joined});
+            card.line = needs_runtimes_line(shared.missing, language);
         } else if (shared.state == "problem" || shared.run == "failed") {
             card.state = ProjectState::problem;
             card.line = shared.problem.empty() ? std::string(ui_text(language, UiTextId::shared_sites_cant_start))

@@ -50,6 +50,10 @@ struct SharedCardState {
 // "Download PHP 8.3" for one, "Download 2 runtimes" for more.
 [[nodiscard]] std::string download_button_text(const std::vector<MissingRuntime>& missing, UiLanguage language);
 
+// "Needs PHP 7.4, nginx" of a project's or the shared sites' "missing" texts ("apache 2.4"): each
+// runtime by the name people know it by, listed as the language lists.
+[[nodiscard]] std::string needs_runtimes_line(const std::vector<std::string>& missing, UiLanguage language);
+
 [[nodiscard]] SharedCardState shared_card_state(const SharedSitesInfo& shared, const RuntimeInfo& runtimes,
                                                 UiLanguage language);
 

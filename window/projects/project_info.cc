@@ -3,6 +3,7 @@
 #include "client/project_details.h"
 #include "core/encodings/ascii_text.h"
 #include "core/encodings/text_direction.h"
+#include "window/projects/missing_runtimes.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
@@ -22,7 +23,8 @@ std::vector<std::string> json_text_list(const nlohmann::json& object, std::strin
 namespace {
 
 // The window's state of a project and the detail line it brings.
-void read_state(const client::ProjectCondition& condition, UiLanguage language, ProjectInfo& project)
+void read_state(const client::ProjectCondition& condition, const std::vector<std::string>& missing, UiLanguage language,
+                ProjectInfo& project)
 {
     switch (condition.state) {
     case client::ProjectState::starting:
@@ -43,12 +45,12 @@ void read_state(const client::ProjectCondition& condition, UiLanguage language, 
         return;
     case client::ProjectState::off:
         project.state = ProjectState::off;
-        if (!condition.missing.empty())
-            project.detail = ui_text_format(language, UiTextId::needs, {condition.missing});
+        if (!missing.empty())
+            project.detail = needs_runtimes_line(missing, language);
         return;
     case client::ProjectState::needs_download:
         project.state = ProjectState::needs_download;
-        project.detail = ui_text_format(language, UiTextId::needs, {condition.missing});
+        project.detail = needs_runtimes_line(missing, language);
         return;
     case client::ProjectState::problem:
         break;
@@ -93,7 +95,7 @@ ProjectInfo project_info(const client::ProjectDetails& details, UiLanguage langu
     project.name = read.name;
     project.on = read.on;
     project.keep_running = read.keep_running;
-    read_state(read.condition, language, project);
+    read_state(read.condition, details.missing, language, project);
     if (is_served(project.state))
         project.address = read.address;
     if (project.address.empty() && project.detail.empty() && !read.path.empty())

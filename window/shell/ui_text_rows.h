@@ -16,9 +16,10 @@ inline constexpr std::size_t kUiTextCount = 1350;
 inline constexpr std::size_t kFirstSpareId = 540;
 
 // One text in three languages, UTF-8. Each view ends before a terminating zero byte. The
-// right-to-left columns hold every Latin run already wrapped in U+202A ... U+202C (the three rows
-// that open the licences text excepted, since that text goes to a plain file); English holds no
-// direction marks.
+// right-to-left columns hold every Latin run already wrapped in U+202A ... U+202C, or in the
+// isolates U+2066 ... U+2069 where two runs have only neutral characters between them (the three
+// rows that open the licences text excepted, since that text goes to a plain file); English holds
+// no direction marks.
 struct UiTextRow {
     std::uint64_t id;  // equal to the row's position
     std::string_view english;

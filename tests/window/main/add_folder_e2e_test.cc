@@ -1,6 +1,6 @@
 // "Add an existing folder…" of the main window under Xvfb against a real zephrakond: the folder
-// picker shows once with its title and no hover behind it, the folder picked becomes a project,
-// and without a connected service no picker opens at all.
+// picker shows once with its title and no hover behind it, the folder picked becomes a project
+// (an error notice from before goes), and without a connected service no picker opens at all.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -155,9 +155,12 @@ TEST_F(AddFolderDisplay, ThePickerShowsOnceWithItsTitleAndItsFolderBecomesAProje
         *main_->native(), platform::WM_MOUSEMOVE, 0,
         platform::make_point((new_button.left + new_button.right) / 2, (new_button.top + new_button.bottom) / 2));
     ASSERT_NE(main_->hover().kind, HitKind::nothing);
+    // An error from before goes once a folder is picked: it isn't about the new project.
+    main_->show_notice("Couldn't add old: it's gone", true);
     {
         PickerUser user(*main_, folder);
         main_->add_existing_folder();
+        EXPECT_EQ(main_->notice().text, "");
         EXPECT_EQ(user.titles, (std::vector<std::string>{"Add an existing folder…"}));
         EXPECT_TRUE(user.open_while_shown);
         EXPECT_TRUE(user.hover_cleared);

@@ -197,7 +197,7 @@ TEST_F(MainWindowReaderTest, AScreenReaderReadsTheRowsFollowsTheFocusAndTogglesA
                   "  link " +
                   address +
                   " [enabled showing]\n"
-                  "list item shop, on, Download PHP, nginx, Needs php [enabled showing]\n"
+                  "list item shop, on, Download PHP, nginx, Needs PHP [enabled showing]\n"
                   "  toggle button shop [checked enabled showing]\n"
                   "  push button Download PHP [enabled showing]\n"
                   "list item gone, on, Problem, the folder <temp>/sites/gone is missing [enabled showing]\n"
@@ -205,8 +205,8 @@ TEST_F(MainWindowReaderTest, AScreenReaderReadsTheRowsFollowsTheFocusAndTogglesA
                   "focus event: landing, on, Static, nginx, " +
                   address +
                   "\n"
-                  "focus event: shop, on, Download PHP, nginx, Needs php\n"
-                  "focused now: shop, on, Download PHP, nginx, Needs php\n"
+                  "focus event: shop, on, Download PHP, nginx, Needs PHP\n"
+                  "focused now: shop, on, Download PHP, nginx, Needs PHP\n"
                   "switch landing turned off\n"
                   "announced notification Saved. MariaDB 11.4 is restarting.\n"
                   "search line found by its label\n"
@@ -303,7 +303,7 @@ TEST_F(MainWindowReaderTest, InArabicTheNamesAreArabicWithoutDirectionMarks)
                   "  link " +
                   address +
                   " [enabled showing]\n"
-                  "list item shop، مفعّل، تنزيل PHP، nginx، يحتاج إلى php [enabled showing]\n"
+                  "list item shop، مفعّل، تنزيل PHP، nginx، يحتاج إلى PHP [enabled showing]\n"
                   "  toggle button shop [checked enabled showing]\n"
                   "  push button تنزيل PHP [enabled showing]\n"
                   "list item gone، مفعّل، مشكلة، the folder <temp>/sites/gone is missing [enabled showing]\n"
@@ -311,8 +311,8 @@ TEST_F(MainWindowReaderTest, InArabicTheNamesAreArabicWithoutDirectionMarks)
                   "focus event: landing، مفعّل، ثابت، nginx، " +
                   address +
                   "\n"
-                  "focus event: shop، مفعّل، تنزيل PHP، nginx، يحتاج إلى php\n"
-                  "focused now: shop، مفعّل، تنزيل PHP، nginx، يحتاج إلى php\n"
+                  "focus event: shop، مفعّل، تنزيل PHP، nginx، يحتاج إلى PHP\n"
+                  "focused now: shop، مفعّل، تنزيل PHP، nginx، يحتاج إلى PHP\n"
                   "switch landing turned off\n"
                   "announced notification تم الحفظ. يُعاد تشغيل MariaDB 11.4.\n"
                   "search line found by its label\n"

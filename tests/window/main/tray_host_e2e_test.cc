@@ -1,19 +1,16 @@
 // The tray icon with a real tray host: a StatusNotifierWatcher on a session bus of the test's own
 // (dbus-daemon), as a desktop's panel runs one. The icon registers with it, carries the window's
 // tooltip as its title, its menu opens the window, and closing the window hides it to the tray.
-#include <fcntl.h>
 #include <optional>
-#include <unistd.h>
 
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 
-#include "platform/fs/file_descriptor.h"
 #include "platform/process/child_process.h"
 #include "tests/platform/ui/display_fixture.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/fake_service.h"
-#include "tests/support/first_line.h"
+#include "tests/support/session_bus.h"
 #include "tests/support/temp_folder.h"
 #include "window/main/main_window.h"
 #include "window/main/window_start.h"
@@ -48,24 +45,9 @@ public:
                       Registrations registrations = Registrations::all)
         : lose_first_(registrations == Registrations::first_lost)
     {
-        int ends[2];
-        if (::pipe2(ends, O_CLOEXEC) != 0)
-            return;
-        platform::FileDescriptor read_end(ends[0]);
-        platform::FileDescriptor write_end(ends[1]);
-        platform::SpawnRequest request;
-        request.program = "/usr/bin/dbus-daemon";
-        request.argv = {"dbus-daemon", "--session",         "--nofork",
-                        "--nopidfile", "--print-address=1", "--address=unix:dir=" + folder.string()};
-        request.environment = platform::current_environment();
-        request.working_dir = "/";
-        request.stdout_fd = write_end.get();
-        auto bus = platform::spawn_child(request);
-        write_end.reset();
-        if (!bus)
-            return;
-        bus_ = std::move(*bus);
-        address_ = test::read_first_line(read_end.get());
+        test::SessionBus bus = test::start_session_bus(folder);
+        bus_ = std::move(bus.process);
+        address_ = std::move(bus.address);
         if (address_.empty())
             return;
         GError* failure = nullptr;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "window/projects/missing_runtimes.h"
 #include "window/projects/project_info.h"
 #include "window/projects/project_rules.h"
 #include "window/projects/reply_records.h"
@@ -56,7 +57,7 @@ TEST(ProjectRecords, ReadsEachProjectStateWithItsDetail)
         {"off with missing runtimes",
          {{"state", "off"}, {"missing", {"php 8.3", "nginx"}}, {"path", "/w/a"}},
          ProjectState::off,
-         "Needs php 8.3, nginx",
+         "Needs PHP 8.3, nginx",
          ""},
         {"off shows its folder",
          {{"state", "off"}, {"path", "/w/a"}, {"address", "https://a.localhost"}},
@@ -84,6 +85,27 @@ TEST(ProjectRecords, ReadsEachProjectStateWithItsDetail)
         EXPECT_EQ(project.detail, row.detail);
         EXPECT_EQ(project.address, row.address);
     }
+}
+
+// A project's row and the Shared sites card name what is missing the same way, in each language.
+TEST(ProjectRecords, ARowSaysWhatItNeedsAsTheSharedSitesCardDoes)
+{
+    const std::vector<std::string> missing{"php 7.4", "apache 2.4", "nginx"};
+    SharedSitesInfo shared;
+    shared.on = true;
+    shared.state = "needs_download";
+    shared.missing = missing;
+    for (auto language : {English, UiLanguage::arabic, UiLanguage::central_kurdish}) {
+        SCOPED_TRACE(static_cast<int>(language));
+        const std::string card = shared_card_state(shared, {}, language).line;
+        for (const char* state : {"off", "needs_download"}) {
+            SCOPED_TRACE(state);
+            auto project = read_project_detail({{"name", "a"}, {"state", state}, {"missing", missing}}, language);
+            EXPECT_EQ(project.detail, card);
+        }
+    }
+    EXPECT_EQ(read_project_detail({{"name", "a"}, {"state", "off"}, {"missing", missing}}, English).detail,
+              "Needs PHP 7.4, Apache 2.4, nginx");
 }
 
 TEST(ProjectRecords, PathDetailIsEmbeddedLeftToRightInArabic)

@@ -21,38 +21,46 @@ std::string placeholders(std::string_view text)
 
 bool has_direction_mark(std::string_view text)
 {
-    for (const std::string_view mark : {"\u202A", "\u202B", "\u202C"}) {
+    for (const std::string_view mark : {"\u202A", "\u202B", "\u202C", "\u2066", "\u2069"}) {
         if (text.find(mark) != std::string_view::npos)
             return true;
     }
     return false;
 }
 
-// Empty when every Latin letter stands inside U+202A ... U+202C, embeddings don't nest and each is
-// closed; else what is wrong and where.
+// Empty when every Latin letter stands inside U+202A ... U+202C or U+2066 ... U+2069, neither
+// nests and each is closed, and no two embeddings have only neutral characters between them
+// (there the rules of Unicode's bidirectional algorithm read the neutrals left to right, and the
+// two runs with them as one, in the wrong order: "(" and ":" of "Apache (.htaccess ...)"); else
+// what is wrong and where.
 std::string latin_run_fault(std::string_view text)
 {
-    const std::string_view open = "\u202A";
-    const std::string_view close = "\u202C";
-    bool inside = false;
+    const std::string_view neutrals = " ()[],.:;/-";
+    std::string_view closer;  // what ends the run we are in; empty outside one
+    std::size_t last_pop = std::string_view::npos;
     for (std::size_t index = 0; index < text.size(); ++index) {
         const std::string_view rest = text.substr(index);
-        if (rest.starts_with(open)) {
-            if (inside)
+        const bool embedding = rest.starts_with("\u202A");
+        if (embedding || rest.starts_with("\u2066")) {
+            if (!closer.empty())
                 return "nested embedding at byte " + std::to_string(index);
-            inside = true;
-        } else if (rest.starts_with(close)) {
-            if (!inside)
+            if (embedding && last_pop != std::string_view::npos &&
+                text.substr(last_pop, index - last_pop).find_first_not_of(neutrals) == std::string_view::npos)
+                return "embeddings joined by neutrals at byte " + std::to_string(index);
+            closer = embedding ? "\u202C" : "\u2069";
+        } else if (rest.starts_with("\u202C") || rest.starts_with("\u2069")) {
+            if (closer.empty() || !rest.starts_with(closer))
                 return "pop without embedding at byte " + std::to_string(index);
-            inside = false;
+            closer = {};
+            last_pop = rest.starts_with("\u202C") ? index + 3 : std::string_view::npos;
         } else if (rest.starts_with("\u202B")) {
             return "right-to-left embedding at byte " + std::to_string(index);
         } else if (((text[index] >= 'A' && text[index] <= 'Z') || (text[index] >= 'a' && text[index] <= 'z')) &&
-                   !inside) {
+                   closer.empty()) {
             return "bare Latin letter at byte " + std::to_string(index);
         }
     }
-    return inside ? "embedding left open" : "";
+    return closer.empty() ? "" : "embedding left open";
 }
 
 bool contains_any(std::string_view text, std::initializer_list<std::string_view> letters)
@@ -145,6 +153,11 @@ TEST(UiTextTable, TheLatinRunCheckCatchesEachFault)
         {"a lone pop", "\u202C", "pop without embedding at byte 0"},
         {"left open", "\u202APHP", "embedding left open"},
         {"a right-to-left embedding", "\u202B", "right-to-left embedding at byte 0"},
+        {"two embeddings with a bracket between", "\u202AApache\u202C (\u202A.htaccess\u202C کار دەکات)",
+         "embeddings joined by neutrals at byte 14"},
+        {"two isolates with a bracket between", "\u2066Apache\u2069 (\u2066.htaccess\u2069 کار دەکات)", ""},
+        {"an isolate that ends in a pop", "\u2066PHP\u202C", "pop without embedding at byte 6"},
+        {"two embeddings with words between", "\u202APHP\u202C و \u202Anginx\u202C", ""},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
