@@ -92,7 +92,7 @@ int install(const fs::path& shims, const std::optional<fs::path>& source, std::o
             return 1;
         }
     }
-    const core::Result<core::PathEditResult> path = core::add_to_user_path(shims);
+    const base::Result<core::PathEditResult> path = core::add_to_user_path(shims);
     if (!path) {
         err << path.error() << "\n";
         return 1;
@@ -106,7 +106,7 @@ int install(const fs::path& shims, const std::optional<fs::path>& source, std::o
 
 int remove(const fs::path& shims, std::ostream& out, std::ostream& err)
 {
-    const core::Result<core::PathEditResult> path = core::remove_from_user_path(shims);
+    const base::Result<core::PathEditResult> path = core::remove_from_user_path(shims);
     if (!path) {
         err << path.error() << "\n";
         return 1;

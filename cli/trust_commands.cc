@@ -86,7 +86,7 @@ int trust_command(const CommandLine& /*line*/, Console& console)
     console.out << "Adding " << name << " to your certificates.\n"
                 << "It goes into your browsers' certificate databases as \"" << name << "\".\n"
                 << "It can only sign localhost names, so it can't be used for any real website.\n";
-    const core::Result<core::TrustReport> trusted = core::trust_ca(*der);
+    const base::Result<core::TrustReport> trusted = core::trust_ca(*der);
     if (!trusted) {
         if (core::user_said_no(trusted.refusal())) {
             console.err << "Not added: you said no. Run zeph trust again when you're ready.\n";

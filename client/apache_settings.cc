@@ -1,6 +1,6 @@
 #include "client/apache_settings.h"
 
-#include "core/encodings/json_members.h"
+#include "base/encodings/json_members.h"
 #include "core/protocol/keys.h"
 #include "core/protocol/methods.h"
 
@@ -16,14 +16,14 @@ std::optional<ApacheModule> read_module(const json& element)
     if (!element.is_object())
         return std::nullopt;
     ApacheModule module;
-    module.name = core::text_or_empty(element, keys::Name);
+    module.name = base::text_or_empty(element, keys::Name);
     if (module.name.empty())
         return std::nullopt;
-    module.on = core::bool_member(element, keys::On).value_or(false);
-    module.kind = core::text_or_empty(element, keys::Kind);
-    module.why = core::text_or_empty(element, keys::Why);
-    module.needs = core::text_list_member(element, keys::Needs);
-    module.needed_by = core::text_list_member(element, keys::NeededBy);
+    module.on = base::bool_member(element, keys::On).value_or(false);
+    module.kind = base::text_or_empty(element, keys::Kind);
+    module.why = base::text_or_empty(element, keys::Why);
+    module.needs = base::text_list_member(element, keys::Needs);
+    module.needed_by = base::text_list_member(element, keys::NeededBy);
     return module;
 }
 
@@ -31,24 +31,24 @@ std::optional<ApacheModule> read_module(const json& element)
 
 std::optional<ApacheSettings> read_apache_settings(const json& result)
 {
-    const json* modules = core::array_member(result, keys::Modules);
+    const json* modules = base::array_member(result, keys::Modules);
     if (modules == nullptr)
         return std::nullopt;
     ApacheSettings read;
-    read.version = core::text_or_empty(result, keys::Version);
-    if (const std::string* chosen = core::text_member(result, keys::Chosen))
+    read.version = base::text_or_empty(result, keys::Version);
+    if (const std::string* chosen = base::text_member(result, keys::Chosen))
         read.chosen = *chosen;
-    read.versions = core::text_list_member(result, keys::Versions);
+    read.versions = base::text_list_member(result, keys::Versions);
     for (const json& element : *modules) {
         if (auto module = read_module(element))
             read.modules.push_back(std::move(*module));
     }
-    read.custom_problems = core::text_list_member(result, keys::CustomProblems);
-    read.used_by = core::text_list_member(result, keys::UsedBy);
-    read.running = core::bool_member(result, keys::Running).value_or(false);
-    read.refused = core::text_or_empty(result, keys::Refused);
-    read.problems = core::text_list_member(result, keys::Problems);
-    read.restarting = core::bool_member(result, keys::Restarting).value_or(false);
+    read.custom_problems = base::text_list_member(result, keys::CustomProblems);
+    read.used_by = base::text_list_member(result, keys::UsedBy);
+    read.running = base::bool_member(result, keys::Running).value_or(false);
+    read.refused = base::text_or_empty(result, keys::Refused);
+    read.problems = base::text_list_member(result, keys::Problems);
+    read.restarting = base::bool_member(result, keys::Restarting).value_or(false);
     return read;
 }
 

@@ -1,7 +1,7 @@
 #include "client/backup_replies.h"
 
+#include "base/encodings/json_members.h"
 #include "client/reply_members.h"
-#include "core/encodings/json_members.h"
 #include "core/protocol/keys.h"
 
 namespace zephrakon::client {
@@ -13,7 +13,7 @@ namespace {
 
 BackupJobKind read_job_kind(const json& job)
 {
-    const std::string kind = core::text_or_empty(job, keys::Kind);
+    const std::string kind = base::text_or_empty(job, keys::Kind);
     if (kind == "restore")
         return BackupJobKind::restore;
     if (kind == "create")
@@ -23,7 +23,7 @@ BackupJobKind read_job_kind(const json& job)
 
 DatabaseStep read_database_step(const json& job)
 {
-    const std::string step = core::text_or_empty(job, keys::Database);
+    const std::string step = base::text_or_empty(job, keys::Database);
     if (step == "saving")
         return DatabaseStep::saving;
     if (step == "saved")
@@ -35,18 +35,18 @@ DatabaseStep read_database_step(const json& job)
 
 void read_plan_parts(const json& result, BackupPlan& plan)
 {
-    if (const json* folders = core::array_member(result, keys::Folders)) {
+    if (const json* folders = base::array_member(result, keys::Folders)) {
         for (const json& folder : *folders) {
-            std::string name = core::text_or_empty(folder, keys::Name);
+            std::string name = base::text_or_empty(folder, keys::Name);
             if (!name.empty())
-                plan.folders.push_back({std::move(name), core::uint64_member(folder, keys::Bytes).value_or(0)});
+                plan.folders.push_back({std::move(name), base::uint64_member(folder, keys::Bytes).value_or(0)});
         }
     }
-    if (const json* database = core::object_member(result, keys::Database)) {
-        std::string name = core::text_or_empty(*database, keys::Name);
+    if (const json* database = base::object_member(result, keys::Database)) {
+        std::string name = base::text_or_empty(*database, keys::Name);
         if (!name.empty()) {
             plan.database = std::move(name);
-            plan.database_bytes = core::uint64_member(*database, keys::Bytes).value_or(0);
+            plan.database_bytes = base::uint64_member(*database, keys::Bytes).value_or(0);
         }
     }
 }
@@ -56,36 +56,36 @@ void read_plan_parts(const json& result, BackupPlan& plan)
 std::optional<BackupPlan> read_backup_plan(const json& result)
 {
     BackupPlan plan;
-    plan.name = core::text_or_empty(result, keys::Name);
+    plan.name = base::text_or_empty(result, keys::Name);
     if (plan.name.empty())
         return std::nullopt;
-    plan.bytes = core::uint64_member(result, keys::Bytes).value_or(0);
-    plan.complete = core::bool_member(result, keys::Complete).value_or(true);
-    plan.default_file = core::text_or_empty(result, keys::DefaultFile);
+    plan.bytes = base::uint64_member(result, keys::Bytes).value_or(0);
+    plan.complete = base::bool_member(result, keys::Complete).value_or(true);
+    plan.default_file = base::text_or_empty(result, keys::DefaultFile);
     read_plan_parts(result, plan);
     return plan;
 }
 
 BackupVersions read_backup_versions(const json& versions)
 {
-    return BackupVersions{core::text_or_empty(versions, keys::Php), core::text_or_empty(versions, keys::Database),
-                          core::text_or_empty(versions, keys::Node), core::text_or_empty(versions, keys::Python)};
+    return BackupVersions{base::text_or_empty(versions, keys::Php), base::text_or_empty(versions, keys::Database),
+                          base::text_or_empty(versions, keys::Node), base::text_or_empty(versions, keys::Python)};
 }
 
 BackupInspection read_backup_inspection(const json& result)
 {
     BackupInspection read;
-    read.made_here = core::bool_member(result, keys::MadeHere).value_or(false);
-    const json* left_out = core::array_member(result, keys::LeftOut);
+    read.made_here = base::bool_member(result, keys::MadeHere).value_or(false);
+    const json* left_out = base::array_member(result, keys::LeftOut);
     read.left_out = left_out != nullptr && !left_out->empty();
-    read.has_database = core::bool_member(result, keys::Database).value_or(false);
-    read.date = core::text_or_empty(result, keys::Date);
+    read.has_database = base::bool_member(result, keys::Database).value_or(false);
+    read.date = base::text_or_empty(result, keys::Date);
     return read;
 }
 
 ProjectFromBackup read_project_from_backup(const json& result)
 {
-    return ProjectFromBackup{core::text_or_empty(result, keys::Name), core::text_or_empty(result, keys::Folder)};
+    return ProjectFromBackup{base::text_or_empty(result, keys::Name), base::text_or_empty(result, keys::Folder)};
 }
 
 BackupJob read_backup_job(const json& job)
@@ -95,15 +95,15 @@ BackupJob read_backup_job(const json& job)
     read.kind = read_job_kind(job);
     read.backup = is_backup_job(job);
     read.database = read_database_step(job);
-    read.cancellable = core::bool_member(job, keys::Cancellable).value_or(true);
-    if (const json* log = core::array_member(job, keys::Log))
+    read.cancellable = base::bool_member(job, keys::Cancellable).value_or(true);
+    if (const json* log = base::array_member(job, keys::Log))
         for (const json& line : *log)
             read.log.push_back(line.is_string() ? line.get<std::string>() : std::string());
-    read.total_files = core::uint64_member(job, keys::TotalFiles).value_or(0);
-    read.files = core::uint64_member(job, keys::Files).value_or(0);
-    read.step = core::text_or_empty(job, keys::Step);
-    read.file = core::text_or_empty(job, keys::File);
-    read.size = core::int64_member_wrapped(job, keys::Size).value_or(0);
+    read.total_files = base::uint64_member(job, keys::TotalFiles).value_or(0);
+    read.files = base::uint64_member(job, keys::Files).value_or(0);
+    read.step = base::text_or_empty(job, keys::Step);
+    read.file = base::text_or_empty(job, keys::File);
+    read.size = base::int64_member_wrapped(job, keys::Size).value_or(0);
     read.set_aside = present_text(job, keys::SetAside);
     read.saved_database = present_text(job, keys::SavedDatabase);
     read.error = present_text(job, keys::Error);

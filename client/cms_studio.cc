@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/encodings/json_members.h"
 #include "client/service_control.h"
-#include "core/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
 #include "core/files/file_io.h"
 #include "core/protocol/keys.h"
@@ -26,7 +26,7 @@ constexpr std::string_view kProgramName = "zephcms-studio";
 
 bool requires_core(const nlohmann::json& composer, std::string_view section)
 {
-    const nlohmann::json* member = core::object_member(composer, section);
+    const nlohmann::json* member = base::object_member(composer, section);
     return member != nullptr && member->contains(kCmsCorePackage);
 }
 
@@ -47,7 +47,7 @@ bool is_cms_project(const fs::path& folder)
     const nlohmann::json composer = nlohmann::json::parse(*text, nullptr, false);
     if (!composer.is_object())
         return false;
-    if (core::text_or_empty(composer, keys::Name) == kCmsPackage)
+    if (base::text_or_empty(composer, keys::Name) == kCmsPackage)
         return true;
     return requires_core(composer, keys::Require) || requires_core(composer, keys::RequireDev);
 }
@@ -68,7 +68,7 @@ std::optional<fs::path> find_cms_studio(const core::ProgramSearch& search)
     return core::find_program(search.program_folders, kProgramName);
 }
 
-core::Result<void> open_in_cms_studio(const fs::path& program, const fs::path& folder)
+base::Result<void> open_in_cms_studio(const fs::path& program, const fs::path& folder)
 {
     return start_exe(program, {"--open", core::path_to_utf8(folder)}, {});
 }

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "base/result/result.h"
 #include "core/desktop/desktop_entries.h"
-#include "core/result/result.h"
 
 // The ZephCMS Studio editor, an application of its own that the system doesn't install: whether a
 // folder is a ZephCMS project, where the editor is, and its start on a project folder. Nothing
@@ -22,7 +22,7 @@ namespace zephrakon::client {
 [[nodiscard]] std::optional<std::filesystem::path> find_cms_studio(const core::ProgramSearch& search);
 
 // Starts the editor detached with "--open" and the folder; start_exe's refusal otherwise.
-[[nodiscard]] core::Result<void> open_in_cms_studio(const std::filesystem::path& program,
+[[nodiscard]] base::Result<void> open_in_cms_studio(const std::filesystem::path& program,
                                                     const std::filesystem::path& folder);
 
 }  // namespace zephrakon::client

@@ -1,13 +1,13 @@
 #include "client/config_files.h"
 
-#include "core/encodings/json_members.h"
+#include "base/encodings/json_members.h"
 #include "core/protocol/keys.h"
 
 namespace zephrakon::client {
 
 std::string read_config_file_path(const nlohmann::json& result)
 {
-    return core::text_or_empty(result, core::protocol::keys::Path);
+    return base::text_or_empty(result, core::protocol::keys::Path);
 }
 
 }  // namespace zephrakon::client

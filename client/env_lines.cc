@@ -1,6 +1,6 @@
 #include "client/env_lines.h"
 
-#include "core/encodings/json_members.h"
+#include "base/encodings/json_members.h"
 #include "core/protocol/keys.h"
 
 namespace zephrakon::client {
@@ -10,7 +10,7 @@ namespace keys = core::protocol::keys;
 std::string read_env_lines(const nlohmann::json& result)
 {
     std::string lines;
-    const auto* env = core::array_member(result, keys::Env);
+    const auto* env = base::array_member(result, keys::Env);
     if (env == nullptr)
         return lines;
     auto is_pair = [](const nlohmann::json& element) {

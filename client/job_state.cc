@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "core/encodings/json_members.h"
+#include "base/encodings/json_members.h"
 #include "core/protocol/keys.h"
 
 namespace zephrakon::client {
@@ -30,7 +30,7 @@ constexpr std::string_view kBackupKind = "backup";
 
 JobState read_job_state(const nlohmann::json& job)
 {
-    const std::string state = core::text_or_empty(job, keys::State);
+    const std::string state = base::text_or_empty(job, keys::State);
     if (state.empty())
         return JobState::none;
     for (const auto& [name, value] : kStates) {
@@ -42,19 +42,19 @@ JobState read_job_state(const nlohmann::json& job)
 
 bool is_backup_job(const nlohmann::json& job)
 {
-    return core::text_or_empty(job, keys::Kind) == kBackupKind;
+    return base::text_or_empty(job, keys::Kind) == kBackupKind;
 }
 
 std::optional<std::int64_t> read_started_job(const nlohmann::json& result)
 {
-    if (core::member(result, keys::Job) == nullptr)
+    if (base::member(result, keys::Job) == nullptr)
         return std::nullopt;
-    return core::int64_member_wrapped(result, keys::Job).value_or(0);
+    return base::int64_member_wrapped(result, keys::Job).value_or(0);
 }
 
 bool read_cancel_taken(const nlohmann::json& result)
 {
-    return core::bool_member(result, keys::Cancelled).value_or(false);
+    return base::bool_member(result, keys::Cancelled).value_or(false);
 }
 
 }  // namespace zephrakon::client

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/encodings/json_members.h"
+#include "base/encodings/json_members.h"
 #include "core/protocol/keys.h"
 #include "core/protocol/methods.h"
 
@@ -16,7 +16,7 @@ namespace keys = core::protocol::keys;
 
 std::int32_t port_or_zero(const json& value, std::string_view key)
 {
-    return static_cast<std::int32_t>(core::bounded_int64_member(value, key, 1, 65535).value_or(0));
+    return static_cast<std::int32_t>(base::bounded_int64_member(value, key, 1, 65535).value_or(0));
 }
 
 MariaDbServer read_mariadb_server(const json& value)
@@ -25,8 +25,8 @@ MariaDbServer read_mariadb_server(const json& value)
     if (!value.is_object())
         return server;
     server.present = true;
-    server.state = core::text_or_empty(value, keys::State);
-    server.error = core::text_or_empty(value, keys::Error);
+    server.state = base::text_or_empty(value, keys::State);
+    server.error = base::text_or_empty(value, keys::Error);
     server.port = port_or_zero(value, keys::Port);
     server.port_wanted = port_or_zero(value, keys::PortWanted);
     server.connections = port_or_zero(value, keys::Connections);
@@ -35,7 +35,7 @@ MariaDbServer read_mariadb_server(const json& value)
 
 std::optional<MariaDbServer> read_mariadb_server_reply(const json& result)
 {
-    const json* server = core::member(result, keys::Server);
+    const json* server = base::member(result, keys::Server);
     if (server == nullptr)
         return std::nullopt;
     return read_mariadb_server(*server);
@@ -43,11 +43,11 @@ std::optional<MariaDbServer> read_mariadb_server_reply(const json& result)
 
 MariaDbServer find_mariadb_server(const json& reply, std::string_view series)
 {
-    const json* servers = core::array_member(reply, keys::Servers);
+    const json* servers = base::array_member(reply, keys::Servers);
     if (servers == nullptr)
         return {};
     for (const auto& element : *servers) {
-        if (element.is_object() && core::text_or_empty(element, keys::Series) == series)
+        if (element.is_object() && base::text_or_empty(element, keys::Series) == series)
             return read_mariadb_server(element);
     }
     return {};
@@ -58,32 +58,32 @@ std::optional<MariaDbSettings> read_mariadb_settings(const json& result)
     if (!result.is_object())
         return std::nullopt;
     MariaDbSettings read;
-    read.series = core::text_or_empty(result, keys::Series);
+    read.series = base::text_or_empty(result, keys::Series);
     if (read.series.empty())
         return std::nullopt;
-    read.version = core::text_or_empty(result, keys::Version);
+    read.version = base::text_or_empty(result, keys::Version);
     read.port = port_or_zero(result, keys::Port);
-    read.keep_running = core::bool_member(result, keys::KeepRunning).value_or(false);
-    read.kept_by = core::text_list_member(result, keys::KeptBy);
-    read.ini = core::text_map_member(result, keys::Ini);
-    read.changed = core::text_map_member(result, keys::Changed);
-    read.custom_ini = core::text_or_empty(result, keys::CustomIni);
-    read.custom_ini_exists = core::bool_member(result, keys::CustomIniExists).value_or(false);
-    read.custom_problems = core::text_list_member(result, keys::CustomProblems);
-    read.custom_keys = core::text_list_member(result, keys::CustomKeys);
-    read.used_by = core::text_list_member(result, keys::UsedBy);
-    read.databases = core::text_list_member(result, keys::Databases);
-    read.problems = core::text_list_member(result, keys::Problems);
-    read.known_options = core::text_list_member(result, keys::KnownOptions);
+    read.keep_running = base::bool_member(result, keys::KeepRunning).value_or(false);
+    read.kept_by = base::text_list_member(result, keys::KeptBy);
+    read.ini = base::text_map_member(result, keys::Ini);
+    read.changed = base::text_map_member(result, keys::Changed);
+    read.custom_ini = base::text_or_empty(result, keys::CustomIni);
+    read.custom_ini_exists = base::bool_member(result, keys::CustomIniExists).value_or(false);
+    read.custom_problems = base::text_list_member(result, keys::CustomProblems);
+    read.custom_keys = base::text_list_member(result, keys::CustomKeys);
+    read.used_by = base::text_list_member(result, keys::UsedBy);
+    read.databases = base::text_list_member(result, keys::Databases);
+    read.problems = base::text_list_member(result, keys::Problems);
+    read.known_options = base::text_list_member(result, keys::KnownOptions);
     std::sort(read.known_options.begin(), read.known_options.end());
     read.server = read_mariadb_server_reply(result).value_or(MariaDbServer{});
-    read.restarting = core::bool_member(result, keys::Restarting).value_or(false);
+    read.restarting = base::bool_member(result, keys::Restarting).value_or(false);
     return read;
 }
 
 std::string read_root_password(const json& result)
 {
-    return core::text_or_empty(result, keys::Password);
+    return base::text_or_empty(result, keys::Password);
 }
 
 namespace requests {

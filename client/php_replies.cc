@@ -1,6 +1,6 @@
 #include "client/php_replies.h"
 
-#include "core/encodings/json_members.h"
+#include "base/encodings/json_members.h"
 #include "core/protocol/keys.h"
 
 namespace zephrakon::client {
@@ -38,20 +38,20 @@ std::vector<std::string> texts_or_empty(const json* list)
 PhpSeriesSettings read_php_series(const json& result)
 {
     PhpSeriesSettings read;
-    read.series = core::text_or_empty(result, keys::Series);
-    if (const std::string* version = core::text_member(result, keys::Version))
+    read.series = base::text_or_empty(result, keys::Series);
+    if (const std::string* version = base::text_member(result, keys::Version))
         read.version = *version;
-    if (const json* extensions = core::array_member(result, keys::Extensions))
+    if (const json* extensions = base::array_member(result, keys::Extensions))
         for (const json& extension : *extensions)
-            read.extensions.push_back(PhpExtension{core::text_or_empty(extension, keys::Name),
-                                                   core::bool_member(extension, keys::On).value_or(false),
-                                                   core::bool_member(extension, keys::Missing).value_or(false)});
-    read.extensions_fixed = core::bool_member(result, keys::ExtensionsFixed).value_or(false);
-    read.ini = ini_lines(core::object_member(result, keys::Ini), core::object_member(result, keys::Changed));
-    read.custom_ini = core::text_or_empty(result, keys::CustomIni);
-    read.custom_ini_exists = core::bool_member(result, keys::CustomIniExists).value_or(false);
-    read.used_by = texts_or_empty(core::array_member(result, keys::UsedBy));
-    if (const json* problems = core::array_member(result, keys::Problems))
+            read.extensions.push_back(PhpExtension{base::text_or_empty(extension, keys::Name),
+                                                   base::bool_member(extension, keys::On).value_or(false),
+                                                   base::bool_member(extension, keys::Missing).value_or(false)});
+    read.extensions_fixed = base::bool_member(result, keys::ExtensionsFixed).value_or(false);
+    read.ini = ini_lines(base::object_member(result, keys::Ini), base::object_member(result, keys::Changed));
+    read.custom_ini = base::text_or_empty(result, keys::CustomIni);
+    read.custom_ini_exists = base::bool_member(result, keys::CustomIniExists).value_or(false);
+    read.used_by = texts_or_empty(base::array_member(result, keys::UsedBy));
+    if (const json* problems = base::array_member(result, keys::Problems))
         for (const json& problem : *problems)
             read.problems.push_back(shown_value(problem));
     return read;
@@ -60,31 +60,31 @@ PhpSeriesSettings read_php_series(const json& result)
 ProjectPhp read_project_php(const json& project)
 {
     ProjectPhp read;
-    read.name = core::text_or_empty(project, keys::Name);
-    const json* found = core::object_member(project, keys::Wants);
+    read.name = base::text_or_empty(project, keys::Name);
+    const json* found = base::object_member(project, keys::Wants);
     const json wants = found != nullptr ? *found : json::object();
-    read.php_off = core::bool_member(wants, keys::Php).has_value();
-    if (const std::string* php = core::text_member(wants, keys::Php);
+    read.php_off = base::bool_member(wants, keys::Php).has_value();
+    if (const std::string* php = base::text_member(wants, keys::Php);
         php != nullptr && !php->empty() && *php != "newest")
         read.version = *php;
-    read.extensions = texts_or_empty(core::array_member(wants, keys::Extensions));
-    read.has_ini = core::member(wants, keys::PhpIni) != nullptr;
-    read.ini = ini_lines(core::object_member(wants, keys::PhpIni), nullptr);
+    read.extensions = texts_or_empty(base::array_member(wants, keys::Extensions));
+    read.has_ini = base::member(wants, keys::PhpIni) != nullptr;
+    read.ini = ini_lines(base::object_member(wants, keys::PhpIni), nullptr);
     return read;
 }
 
 std::optional<ProjectPhp> find_project_php(const json& result, const std::string& name)
 {
-    if (const json* projects = core::array_member(result, keys::Projects))
+    if (const json* projects = base::array_member(result, keys::Projects))
         for (const json& project : *projects)
-            if (core::text_or_empty(project, keys::Name) == name)
+            if (base::text_or_empty(project, keys::Name) == name)
                 return read_project_php(project);
     return std::nullopt;
 }
 
 std::string read_custom_ini_path(const json& result)
 {
-    return core::text_or_empty(result, keys::Path);
+    return base::text_or_empty(result, keys::Path);
 }
 
 }  // namespace zephrakon::client

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/encodings/json_members.h"
+#include "base/encodings/json_members.h"
 #include "core/protocol/keys.h"
 #include "core/protocol/methods.h"
 
@@ -15,7 +15,7 @@ namespace methods = core::protocol::methods;
 
 std::vector<std::string> non_empty_texts(const json& object, std::string_view key)
 {
-    std::vector<std::string> texts = core::text_list_member(object, key);
+    std::vector<std::string> texts = base::text_list_member(object, key);
     std::erase_if(texts, [](const std::string& text) { return text.empty(); });
     return texts;
 }
@@ -23,15 +23,15 @@ std::vector<std::string> non_empty_texts(const json& object, std::string_view ke
 std::vector<PhpCardExtension> read_extensions(const json& result)
 {
     std::vector<PhpCardExtension> extensions;
-    const json* listed = core::array_member(result, keys::Extensions);
+    const json* listed = base::array_member(result, keys::Extensions);
     if (listed == nullptr)
         return extensions;
     for (const json& entry : *listed) {
-        auto name = core::text_or_empty(entry, keys::Name);
+        auto name = base::text_or_empty(entry, keys::Name);
         if (!name.empty())
-            extensions.push_back({name, core::bool_member(entry, keys::On).value_or(false),
-                                  core::bool_member(entry, keys::Base).value_or(false),
-                                  core::bool_member(entry, keys::Missing).value_or(false)});
+            extensions.push_back({name, base::bool_member(entry, keys::On).value_or(false),
+                                  base::bool_member(entry, keys::Base).value_or(false),
+                                  base::bool_member(entry, keys::Missing).value_or(false)});
     }
     return extensions;
 }
@@ -62,17 +62,17 @@ PhpSeriesCard read_php_series_card(const json& result)
     PhpSeriesCard read;
     if (!result.is_object())
         return read;
-    read.series = core::text_or_empty(result, keys::Series);
+    read.series = base::text_or_empty(result, keys::Series);
     read.valid = !read.series.empty();
-    read.version = core::text_or_empty(result, keys::Version);
-    read.extensions_fixed = core::bool_member(result, keys::ExtensionsFixed).value_or(false);
+    read.version = base::text_or_empty(result, keys::Version);
+    read.extensions_fixed = base::bool_member(result, keys::ExtensionsFixed).value_or(false);
     read.extensions = read_extensions(result);
-    read.ini = core::text_map_member(result, keys::Ini);
+    read.ini = base::text_map_member(result, keys::Ini);
     read.known_ini = non_empty_texts(result, keys::KnownIni);
     std::sort(read.known_ini.begin(), read.known_ini.end());
-    read.changed = core::text_map_member(result, keys::Changed);
-    read.custom_ini = core::text_or_empty(result, keys::CustomIni);
-    read.custom_ini_exists = core::bool_member(result, keys::CustomIniExists).value_or(false);
+    read.changed = base::text_map_member(result, keys::Changed);
+    read.custom_ini = base::text_or_empty(result, keys::CustomIni);
+    read.custom_ini_exists = base::bool_member(result, keys::CustomIniExists).value_or(false);
     read.used_by = non_empty_texts(result, keys::UsedBy);
     read.problems = non_empty_texts(result, keys::Problems);
     return read;

@@ -1,6 +1,6 @@
 #include "client/project_details.h"
 
-#include "core/encodings/json_members.h"
+#include "base/encodings/json_members.h"
 #include "core/protocol/keys.h"
 
 namespace zephrakon::client {
@@ -10,7 +10,7 @@ namespace keys = core::protocol::keys;
 std::vector<std::string> non_empty_texts(const nlohmann::json& object, std::string_view key)
 {
     std::vector<std::string> texts;
-    const nlohmann::json* member = core::array_member(object, key);
+    const nlohmann::json* member = base::array_member(object, key);
     if (member == nullptr)
         return texts;
     for (const auto& element : *member) {
@@ -24,20 +24,20 @@ ProjectDetails read_project_details(const nlohmann::json& entry)
 {
     ProjectDetails read;
     read.entry = read_project_entry(entry);
-    read.database = core::text_or_empty(entry, keys::Database);
+    read.database = base::text_or_empty(entry, keys::Database);
     read.missing = non_empty_texts(entry, keys::Missing);
-    if (const nlohmann::json* wants = core::object_member(entry, keys::Wants))
+    if (const nlohmann::json* wants = base::object_member(entry, keys::Wants))
         read.wants = read_project_wants(*wants);
-    read.web = core::text_or_empty(entry, keys::Web);
-    read.static_site = core::bool_member(entry, keys::Static).value_or(false);
-    read.php_files = core::bool_member(entry, keys::PhpFiles).value_or(false);
+    read.web = base::text_or_empty(entry, keys::Web);
+    read.static_site = base::bool_member(entry, keys::Static).value_or(false);
+    read.php_files = base::bool_member(entry, keys::PhpFiles).value_or(false);
     return read;
 }
 
 std::vector<ProjectDetails> read_project_details_list(const nlohmann::json& result)
 {
     std::vector<ProjectDetails> projects;
-    const nlohmann::json* list = core::array_member(result, keys::Projects);
+    const nlohmann::json* list = base::array_member(result, keys::Projects);
     if (list == nullptr)
         return projects;
     projects.reserve(list->size());

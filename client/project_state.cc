@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "core/encodings/json_members.h"
+#include "base/encodings/json_members.h"
 #include "core/protocol/keys.h"
 
 namespace zephrakon::client {
@@ -34,18 +34,18 @@ ProjectState ready_state(std::string_view run)
 
 ProjectServer failed_server(const nlohmann::json& entry)
 {
-    if (core::text_or_empty(entry, keys::Web) == kApache)
+    if (base::text_or_empty(entry, keys::Web) == kApache)
         return ProjectServer::apache;
-    if (!core::text_or_empty(entry, keys::Node).empty() || !core::text_or_empty(entry, keys::Python).empty())
+    if (!base::text_or_empty(entry, keys::Node).empty() || !base::text_or_empty(entry, keys::Python).empty())
         return ProjectServer::app;
     return ProjectServer::php;
 }
 
 ProjectState state_of(const nlohmann::json& entry)
 {
-    const std::string state = core::text_or_empty(entry, keys::State);
+    const std::string state = base::text_or_empty(entry, keys::State);
     if (state == kReady)
-        return ready_state(core::text_or_empty(entry, keys::Run));
+        return ready_state(base::text_or_empty(entry, keys::Run));
     if (state == kOff)
         return ProjectState::off;
     if (state == kNeedsDownload)
@@ -61,16 +61,16 @@ ProjectCondition read_project_condition(const nlohmann::json& entry)
     condition.state = state_of(entry);
     condition.server = failed_server(entry);
     condition.missing = missing_runtimes_text(entry);
-    condition.problem = core::text_or_empty(entry, keys::Problem);
-    condition.error = core::text_or_empty(entry, keys::Error);
-    condition.run = core::text_or_empty(entry, keys::Run);
+    condition.problem = base::text_or_empty(entry, keys::Problem);
+    condition.error = base::text_or_empty(entry, keys::Error);
+    condition.run = base::text_or_empty(entry, keys::Run);
     return condition;
 }
 
 std::string missing_runtimes_text(const nlohmann::json& entry)
 {
     std::string text;
-    const nlohmann::json* found = core::array_member(entry, keys::Missing);
+    const nlohmann::json* found = base::array_member(entry, keys::Missing);
     if (found == nullptr)
         return text;
     bool first = true;

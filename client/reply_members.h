@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/encodings/json_members.h"
+#include "base/encodings/json_members.h"
 
 // The two ways the reply readers keep an optional text member apart from an empty one.
 namespace zephrakon::client {
@@ -14,16 +14,16 @@ namespace zephrakon::client {
 // The member's text when it is a string; none otherwise.
 [[nodiscard]] inline std::optional<std::string> text_if_string(const nlohmann::json& object, std::string_view key)
 {
-    const std::string* text = core::text_member(object, key);
+    const std::string* text = base::text_member(object, key);
     return text != nullptr ? std::optional<std::string>(*text) : std::nullopt;
 }
 
 // Set when the member is there at all (its text, empty when it is no string); none when missing.
 [[nodiscard]] inline std::optional<std::string> present_text(const nlohmann::json& object, std::string_view key)
 {
-    if (core::member(object, key) == nullptr)
+    if (base::member(object, key) == nullptr)
         return std::nullopt;
-    return core::text_or_empty(object, key);
+    return base::text_or_empty(object, key);
 }
 
 }  // namespace zephrakon::client

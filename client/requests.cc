@@ -1,6 +1,6 @@
 #include "client/requests.h"
 
-#include "core/encodings/json_members.h"
+#include "base/encodings/json_members.h"
 #include "core/protocol/keys.h"
 #include "core/protocol/methods.h"
 
@@ -438,7 +438,7 @@ namespace zephrakon::client {
 
 std::string request_series(const Request& request)
 {
-    return core::text_or_empty(request.params, core::protocol::keys::Series);
+    return base::text_or_empty(request.params, core::protocol::keys::Series);
 }
 
 }  // namespace zephrakon::client

@@ -1,6 +1,6 @@
 #include "client/response.h"
 
-#include "core/encodings/json_members.h"
+#include "base/encodings/json_members.h"
 #include "core/protocol/keys.h"
 #include "core/protocol/protocol_version.h"
 
@@ -37,7 +37,7 @@ std::optional<Response> decode_response(std::string_view text)
     auto version = reply.find(protocol::keys::V);
     if (version == reply.end() || !is_protocol_version(*version))
         return std::nullopt;
-    const auto id = core::int64_member_wrapped(reply, protocol::keys::Id);
+    const auto id = base::int64_member_wrapped(reply, protocol::keys::Id);
     if (!id)
         return std::nullopt;
 
@@ -48,11 +48,11 @@ std::optional<Response> decode_response(std::string_view text)
         response.result = std::move(*result);
         return response;
     }
-    const json* error = core::object_member(reply, protocol::keys::Error);
+    const json* error = base::object_member(reply, protocol::keys::Error);
     if (error == nullptr)
         return std::nullopt;
-    response.code = core::text_or(*error, protocol::keys::Code, "unknown");
-    response.message = core::text_or_empty(*error, protocol::keys::Message);
+    response.code = base::text_or(*error, protocol::keys::Code, "unknown");
+    response.message = base::text_or_empty(*error, protocol::keys::Message);
     return response;
 }
 

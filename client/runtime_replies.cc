@@ -1,6 +1,6 @@
 #include "client/runtime_replies.h"
 
-#include "core/encodings/json_members.h"
+#include "base/encodings/json_members.h"
 #include "core/protocol/keys.h"
 
 namespace zephrakon::client {
@@ -12,23 +12,23 @@ namespace keys = core::protocol::keys;
 const json& array_or_empty(const json& object, std::string_view key)
 {
     static const json empty = json::array();
-    const json* array = core::array_member(object, key);
+    const json* array = base::array_member(object, key);
     return array != nullptr ? *array : empty;
 }
 
 AvailableRuntime read_available(const json& entry)
 {
-    return AvailableRuntime{core::text_or_empty(entry, keys::Name), core::text_or_empty(entry, keys::Version),
-                            core::text_or_empty(entry, keys::Variant),
-                            core::uint64_member(entry, keys::Size).value_or(0),
-                            core::bool_member(entry, keys::Installed).value_or(false)};
+    return AvailableRuntime{base::text_or_empty(entry, keys::Name), base::text_or_empty(entry, keys::Version),
+                            base::text_or_empty(entry, keys::Variant),
+                            base::uint64_member(entry, keys::Size).value_or(0),
+                            base::bool_member(entry, keys::Installed).value_or(false)};
 }
 
 }  // namespace
 
 std::map<std::string, std::string> read_runtime_defaults(const json& result)
 {
-    return core::text_map_member(result, keys::Defaults);
+    return base::text_map_member(result, keys::Defaults);
 }
 
 RuntimeListing read_runtime_listing(const json& result)
@@ -36,23 +36,23 @@ RuntimeListing read_runtime_listing(const json& result)
     RuntimeListing read;
     for (const json& runtime : array_or_empty(result, keys::Installed))
         read.installed.push_back(
-            InstalledRuntime{core::text_or_empty(runtime, keys::Name), core::text_or_empty(runtime, keys::Folder),
-                             core::text_or_empty(runtime, keys::Path), core::text_or_empty(runtime, keys::Version),
-                             core::text_or_empty(runtime, keys::Variant), core::text_list_member(runtime, keys::UsedBy),
-                             core::text_or_empty(runtime, keys::License)});
-    read.list_error = core::text_or_empty(result, keys::ListError);
-    read.platform = core::text_or_empty(result, keys::Platform);
+            InstalledRuntime{base::text_or_empty(runtime, keys::Name), base::text_or_empty(runtime, keys::Folder),
+                             base::text_or_empty(runtime, keys::Path), base::text_or_empty(runtime, keys::Version),
+                             base::text_or_empty(runtime, keys::Variant), base::text_list_member(runtime, keys::UsedBy),
+                             base::text_or_empty(runtime, keys::License)});
+    read.list_error = base::text_or_empty(result, keys::ListError);
+    read.platform = base::text_or_empty(result, keys::Platform);
     for (const json& entry : array_or_empty(result, keys::Available))
         read.available.push_back(read_available(entry));
     read.defaults = read_runtime_defaults(result);
-    if (const json* phpmyadmin = core::object_member(result, keys::PhpMyAdmin))
+    if (const json* phpmyadmin = base::object_member(result, keys::PhpMyAdmin))
         read.phpmyadmin = read_phpmyadmin_state(*phpmyadmin);
-    const json* list = core::object_member(result, keys::List);
+    const json* list = base::object_member(result, keys::List);
     read.has_list = list != nullptr;
     if (list == nullptr)
         return read;
-    read.sequence = core::int64_member_wrapped(*list, keys::Sequence).value_or(0);
-    read.expires = core::text_or_empty(*list, keys::Expires);
+    read.sequence = base::int64_member_wrapped(*list, keys::Sequence).value_or(0);
+    read.expires = base::text_or_empty(*list, keys::Expires);
     for (const json& warning : array_or_empty(*list, keys::Warnings))
         if (warning.is_string())
             read.warnings.push_back(warning.get<std::string>());
@@ -77,11 +77,11 @@ PhpMyAdminState read_phpmyadmin_state(const json& phpmyadmin)
     PhpMyAdminState state;
     if (!phpmyadmin.is_object())
         return state;
-    state.version = core::text_or_empty(phpmyadmin, keys::Version);
-    state.address = core::text_or_empty(phpmyadmin, keys::Address);
-    state.name_taken = core::bool_member(phpmyadmin, keys::NameTaken).value_or(false);
-    state.missing = core::text_list_member(phpmyadmin, keys::Missing);
-    state.problem = core::text_or_empty(phpmyadmin, keys::Problem);
+    state.version = base::text_or_empty(phpmyadmin, keys::Version);
+    state.address = base::text_or_empty(phpmyadmin, keys::Address);
+    state.name_taken = base::bool_member(phpmyadmin, keys::NameTaken).value_or(false);
+    state.missing = base::text_list_member(phpmyadmin, keys::Missing);
+    state.problem = base::text_or_empty(phpmyadmin, keys::Problem);
     return state;
 }
 
@@ -89,13 +89,13 @@ RuntimeJob read_runtime_job(const json& job)
 {
     RuntimeJob read;
     read.state = read_job_state(job);
-    read.name = core::text_or_empty(job, keys::Name);
-    read.version = core::text_or_empty(job, keys::Version);
+    read.name = base::text_or_empty(job, keys::Name);
+    read.version = base::text_or_empty(job, keys::Version);
     if (read.version.empty())
-        read.version = core::text_or_empty(job, keys::Requested);
-    read.received = core::uint64_member(job, keys::Received).value_or(0);
-    read.total = core::uint64_member(job, keys::Total).value_or(0);
-    read.message = core::text_or_empty(job, keys::Message);
+        read.version = base::text_or_empty(job, keys::Requested);
+    read.received = base::uint64_member(job, keys::Received).value_or(0);
+    read.total = base::uint64_member(job, keys::Total).value_or(0);
+    read.message = base::text_or_empty(job, keys::Message);
     return read;
 }
 

@@ -72,12 +72,12 @@ std::shared_ptr<const Response> ServiceClient::call_kept(const Request& request,
     return shared;
 }
 
-core::Result<std::optional<ServiceClient>> connect_service(std::string_view instance, std::uint32_t time_limit_ms)
+base::Result<std::optional<ServiceClient>> connect_service(std::string_view instance, std::uint32_t time_limit_ms)
 {
     ZEPH_TRY(auto reach, core::ipc::reach_channel(instance));
     // A busy channel has a service behind it: saying "not there" would start a second one.
     if (reach.stayed_busy)
-        return core::failed("the Zephrakon channel stayed busy; try again in a moment");
+        return base::failed("the Zephrakon channel stayed busy; try again in a moment");
     if (!reach.connection)
         return std::optional<ServiceClient>();
     (void)reach.connection->set_time_limit(time_limit_ms);

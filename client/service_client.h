@@ -8,10 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/result/result.h"
 #include "client/requests.h"
 #include "client/response.h"
 #include "core/ipc/connection.h"
-#include "core/result/result.h"
 
 // One open conversation with zephrakond. It knows no method: callers send a request that
 // client/requests.h built. Used by one thread at a time; threads that talk to the service at once each open their
@@ -67,7 +67,7 @@ private:
 // Connects to the service of `instance` with a per-transfer time limit (0: none). No client, and no
 // refusal, when no service is there; refused with why otherwise (an invalid instance name, a
 // refused opening, a channel of another user, or one that stayed busy).
-[[nodiscard]] core::Result<std::optional<ServiceClient>> connect_service(std::string_view instance,
+[[nodiscard]] base::Result<std::optional<ServiceClient>> connect_service(std::string_view instance,
                                                                          std::uint32_t time_limit_ms);
 
 // True when the service of `instance` accepts a connection now; nothing is sent.

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 // Starting zephrakond when its channel doesn't exist, and stopping it on request. Both block the
 // calling thread up to their time limits and take no lock.
@@ -25,24 +25,24 @@ enum class EnsureOutcome {
 // "zephrakond was started but didn't answer" (it is left running), and as root (which the service
 // refuses) "Zephrakon doesn't run as root (its web servers couldn't read the data folder); start it
 // as your own user, without sudo".
-[[nodiscard]] core::Result<EnsureOutcome> ensure_service(std::string_view instance, std::uint32_t time_limit_ms);
+[[nodiscard]] base::Result<EnsureOutcome> ensure_service(std::string_view instance, std::uint32_t time_limit_ms);
 
 // Asks the service of `instance` for its process id, sends "quit" and waits until its channel is
 // gone and its process has ended, all within `time_limit_ms` counted from the call. Succeeds when
 // it has gone, or nothing ran. Refusals: the channel's own text, "the service didn't accept the
 // request to quit", "the service is still running".
-[[nodiscard]] core::Result<void> stop_service(std::string_view instance, std::uint32_t time_limit_ms);
+[[nodiscard]] base::Result<void> stop_service(std::string_view instance, std::uint32_t time_limit_ms);
 
 // Starts a program of ours detached from the caller (a session of its own, no terminal, no
 // descriptor of ours) in the program's own folder. Refused with "can't start <file name>: <reason>"
 // (the system's text for the failure, its errno as cause).
-[[nodiscard]] core::Result<void> start_program(const std::filesystem::path& program,
+[[nodiscard]] base::Result<void> start_program(const std::filesystem::path& program,
                                                const std::vector<std::string>& args);
 
 // Starts a program the user asked for, detached like start_program, in `working_folder` (the
 // program's folder when empty). Only an executable regular file is started; otherwise "only a
 // program can be started". A failed start gives "can't start <file name>: <reason>".
-[[nodiscard]] core::Result<void> start_exe(const std::filesystem::path& program, const std::vector<std::string>& args,
+[[nodiscard]] base::Result<void> start_exe(const std::filesystem::path& program, const std::vector<std::string>& args,
                                            const std::filesystem::path& working_folder);
 
 }  // namespace zephrakon::client

@@ -1,7 +1,7 @@
 #include "client/shared_sites.h"
 
+#include "base/encodings/json_members.h"
 #include "client/reply_members.h"
-#include "core/encodings/json_members.h"
 #include "core/protocol/keys.h"
 
 namespace zephrakon::client {
@@ -12,16 +12,16 @@ namespace keys = core::protocol::keys;
 
 SharedFolder read_folder(const json& folder)
 {
-    return SharedFolder{core::text_or_empty(folder, keys::Name), core::text_or_empty(folder, keys::Kind),
-                        present_text(folder, keys::Clash), core::bool_member(folder, keys::Host).value_or(false)};
+    return SharedFolder{base::text_or_empty(folder, keys::Name), base::text_or_empty(folder, keys::Kind),
+                        present_text(folder, keys::Clash), base::bool_member(folder, keys::Host).value_or(false)};
 }
 
 void read_status(const json& status, SharedSettings& read)
 {
-    read.address = core::text_or_empty(status, keys::Address);
-    read.run = core::text_or_empty(status, keys::Run);
-    read.state = core::text_or_empty(status, keys::State);
-    if (const json* missing = core::member(status, keys::Missing)) {
+    read.address = base::text_or_empty(status, keys::Address);
+    read.run = base::text_or_empty(status, keys::Run);
+    read.state = base::text_or_empty(status, keys::State);
+    if (const json* missing = base::member(status, keys::Missing)) {
         read.missing.emplace();
         if (missing->is_array())
             for (const json& text : *missing)
@@ -35,14 +35,14 @@ void read_status(const json& status, SharedSettings& read)
 SharedSettings read_shared_settings(const json& result)
 {
     SharedSettings read;
-    read.on = core::bool_member(result, keys::On).value_or(false);
+    read.on = base::bool_member(result, keys::On).value_or(false);
     read.dir = text_if_string(result, keys::Dir);
     read.php = present_text(result, keys::Php);
-    read.web = core::text_or_empty(result, keys::Web);
+    read.web = base::text_or_empty(result, keys::Web);
     read.database = present_text(result, keys::Database);
-    if (const json* status = core::object_member(result, keys::Status))
+    if (const json* status = base::object_member(result, keys::Status))
         read_status(*status, read);
-    if (const json* folders = core::array_member(result, keys::Folders))
+    if (const json* folders = base::array_member(result, keys::Folders))
         for (const json& folder : *folders)
             read.folders.push_back(read_folder(folder));
     return read;
@@ -51,12 +51,12 @@ SharedSettings read_shared_settings(const json& result)
 SharedLogin read_shared_login(const json& result)
 {
     SharedLogin read;
-    read.host = core::text_or_empty(result, keys::Host);
-    read.port = core::int64_member_wrapped(result, keys::Port).value_or(0);
-    read.user = core::text_or_empty(result, keys::User);
-    read.password = core::text_or_empty(result, keys::Password);
-    read.database = core::text_or_empty(result, keys::Database);
-    read.prefix = core::text_or_empty(result, keys::Prefix);
+    read.host = base::text_or_empty(result, keys::Host);
+    read.port = base::int64_member_wrapped(result, keys::Port).value_or(0);
+    read.user = base::text_or_empty(result, keys::User);
+    read.password = base::text_or_empty(result, keys::Password);
+    read.database = base::text_or_empty(result, keys::Database);
+    read.prefix = base::text_or_empty(result, keys::Prefix);
     return read;
 }
 

@@ -1,29 +1,28 @@
 #include "client/template_entries.h"
 
-#include "core/encodings/json_members.h"
+#include "base/encodings/json_members.h"
 #include "core/protocol/keys.h"
 
 namespace zephrakon::client {
 namespace {
 
 namespace keys = core::protocol::keys;
-using core::text_or_empty;
 
 TemplateEntry read_template_entry(const nlohmann::json& element)
 {
     TemplateEntry read;
-    read.id = text_or_empty(element, keys::Id);
-    read.title = core::text_map_member(element, keys::Title);
-    read.description = core::text_map_member(element, keys::Description);
-    read.mark = text_or_empty(element, keys::Mark);
-    read.mark_bg = text_or_empty(element, keys::MarkBg);
-    read.mark_fg = text_or_empty(element, keys::MarkFg);
-    read.chips = core::text_list_member(element, keys::Chips);
-    if (const nlohmann::json* config = core::object_member(element, keys::Config)) {
+    read.id = base::text_or_empty(element, keys::Id);
+    read.title = base::text_map_member(element, keys::Title);
+    read.description = base::text_map_member(element, keys::Description);
+    read.mark = base::text_or_empty(element, keys::Mark);
+    read.mark_bg = base::text_or_empty(element, keys::MarkBg);
+    read.mark_fg = base::text_or_empty(element, keys::MarkFg);
+    read.chips = base::text_list_member(element, keys::Chips);
+    if (const nlohmann::json* config = base::object_member(element, keys::Config)) {
         read.config = read_template_config(*config);
         read.php_declared = config->contains(keys::Php);
     }
-    read.studio = core::bool_member(element, keys::Studio).value_or(false);
+    read.studio = base::bool_member(element, keys::Studio).value_or(false);
     return read;
 }
 
@@ -42,7 +41,7 @@ std::vector<TemplateEntry> read_template_entries(const nlohmann::json& templates
 
 std::vector<TemplateEntry> read_templates_list(const nlohmann::json& result)
 {
-    const nlohmann::json* templates = core::array_member(result, keys::Templates);
+    const nlohmann::json* templates = base::array_member(result, keys::Templates);
     return templates != nullptr ? read_template_entries(*templates) : std::vector<TemplateEntry>();
 }
 

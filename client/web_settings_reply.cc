@@ -1,6 +1,6 @@
 #include "client/web_settings_reply.h"
 
-#include "core/encodings/json_members.h"
+#include "base/encodings/json_members.h"
 #include "core/protocol/keys.h"
 #include "core/protocol/port_words.h"
 
@@ -9,24 +9,24 @@ namespace {
 
 using nlohmann::json;
 namespace keys = core::protocol::keys;
-using core::text_or_empty;
 
 constexpr std::int64_t kLargestPid = 4294967295LL;
 
 std::vector<TakenPort> read_taken(const json& result)
 {
     std::vector<TakenPort> taken;
-    const json* list = core::array_member(result, keys::Taken);
+    const json* list = base::array_member(result, keys::Taken);
     if (list == nullptr)
         return taken;
     for (const json& element : *list) {
-        const std::optional<std::int32_t> port = core::int32_member_wrapped(element, keys::Port);
+        const std::optional<std::int32_t> port = base::int32_member_wrapped(element, keys::Port);
         if (!port)
             continue;
-        const std::optional<std::int64_t> pid = core::int64_member(element, keys::Pid);
+        const std::optional<std::int64_t> pid = base::int64_member(element, keys::Pid);
         const bool known = pid && *pid >= 1 && *pid <= kLargestPid;
-        taken.push_back({*port, known ? static_cast<std::uint32_t>(*pid) : 0u, text_or_empty(element, keys::Program),
-                         text_or_empty(element, keys::Reason) == core::protocol::words::PortPrivileged});
+        taken.push_back({*port, known ? static_cast<std::uint32_t>(*pid) : 0u,
+                         base::text_or_empty(element, keys::Program),
+                         base::text_or_empty(element, keys::Reason) == core::protocol::words::PortPrivileged});
     }
     return taken;
 }
@@ -47,41 +47,42 @@ CaStatus read_ca_status(const json& ca)
     CaStatus status;
     if (!ca.is_object())
         return status;
-    if (core::member(ca, keys::Error) != nullptr) {
+    if (base::member(ca, keys::Error) != nullptr) {
         status.state = CaStatus::State::unreadable;
-        status.error = text_or_empty(ca, keys::Error);
+        status.error = base::text_or_empty(ca, keys::Error);
         return status;
     }
-    status.der = text_or_empty(ca, keys::Der);
-    status.common_name = text_or_empty(ca, keys::CommonName);
-    status.viewer = text_or_empty(ca, keys::Viewer);
-    status.state = text_or_empty(ca, keys::Trusted) == "yes" ? CaStatus::State::trusted : CaStatus::State::not_trusted;
+    status.der = base::text_or_empty(ca, keys::Der);
+    status.common_name = base::text_or_empty(ca, keys::CommonName);
+    status.viewer = base::text_or_empty(ca, keys::Viewer);
+    status.state =
+        base::text_or_empty(ca, keys::Trusted) == "yes" ? CaStatus::State::trusted : CaStatus::State::not_trusted;
     return status;
 }
 
 std::optional<CaStatus> read_ca_member(const json& result)
 {
-    const json* ca = core::object_member(result, keys::Ca);
+    const json* ca = base::object_member(result, keys::Ca);
     return ca != nullptr ? std::optional(read_ca_status(*ca)) : std::nullopt;
 }
 
 std::optional<WebSettingsReply> read_web_settings_reply(const json& result)
 {
-    const std::string* mode = core::text_member(result, keys::Ports);
+    const std::string* mode = base::text_member(result, keys::Ports);
     if (mode == nullptr)
         return std::nullopt;
     WebSettingsReply read;
     read.mode = kPortModes[port_mode_index(*mode)];
-    read.http_port = core::int32_member_wrapped(result, keys::HttpPort);
-    read.https_port = core::int32_member_wrapped(result, keys::HttpsPort);
-    read.https = core::bool_member(result, keys::Https).value_or(true);
-    read.shared_https = core::bool_member(result, keys::SharedHttps).value_or(false);
-    if (const json* in_use = core::object_member(result, keys::InUse)) {
-        read.in_use_http = core::int32_member_wrapped(*in_use, keys::Http);
-        read.in_use_https = core::int32_member_wrapped(*in_use, keys::Https);
+    read.http_port = base::int32_member_wrapped(result, keys::HttpPort);
+    read.https_port = base::int32_member_wrapped(result, keys::HttpsPort);
+    read.https = base::bool_member(result, keys::Https).value_or(true);
+    read.shared_https = base::bool_member(result, keys::SharedHttps).value_or(false);
+    if (const json* in_use = base::object_member(result, keys::InUse)) {
+        read.in_use_http = base::int32_member_wrapped(*in_use, keys::Http);
+        read.in_use_https = base::int32_member_wrapped(*in_use, keys::Https);
     }
     read.taken = read_taken(result);
-    const json* ca = core::member(result, keys::Ca);
+    const json* ca = base::member(result, keys::Ca);
     read.ca = read_ca_status(ca != nullptr ? *ca : json());
     return read;
 }
@@ -100,7 +101,7 @@ json web_ports_change(int mode, const std::optional<PortPairChange>& pair)
 
 std::string read_projects_dir(const json& result)
 {
-    return text_or_empty(result, keys::ProjectsDir);
+    return base::text_or_empty(result, keys::ProjectsDir);
 }
 
 }  // namespace zephrakon::client

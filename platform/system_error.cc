@@ -38,14 +38,14 @@ std::string SystemError::text() const
     return std::string(call) + ": " + reason;
 }
 
-core::Refusal SystemError::failure(std::string_view what) const
+base::Refusal SystemError::failure(std::string_view what) const
 {
-    return core::Refusal{std::string(), std::string(what) + ": " + text(), code};
+    return base::Refusal{std::string(), std::string(what) + ": " + text(), code};
 }
 
-core::Refusal SystemError::failure() const
+base::Refusal SystemError::failure() const
 {
-    return core::Refusal{std::string(), text(), code};
+    return base::Refusal{std::string(), text(), code};
 }
 
 }  // namespace zephrakon::platform

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 // The reason text of an OS failure. Built on std::error_code::message(), which, unlike strerror,
 // may be called from any thread at once.
@@ -35,11 +35,11 @@ struct SystemError {
 
     // The failure as a refusal with no code yet: "<what>: <call>: <reason>", the condition kept as
     // its cause.
-    [[nodiscard]] core::Refusal failure(std::string_view what) const;
+    [[nodiscard]] base::Refusal failure(std::string_view what) const;
 
     // The same for a wrapper that doesn't know what its caller is doing: "<call>: <reason>", for
     // the caller to put after what it names ("can't write <file>: " + result.error()).
-    [[nodiscard]] core::Refusal failure() const;
+    [[nodiscard]] base::Refusal failure() const;
 };
 
 }  // namespace zephrakon::platform

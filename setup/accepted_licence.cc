@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/encodings/json_members.h"
+#include "base/encodings/json_members.h"
 #include "platform/desktop/known_folders.h"
 #include "platform/fs/files.h"
 #include "platform/installer/install_links.h"
@@ -45,7 +45,7 @@ std::optional<std::filesystem::path> setup_settings_path()
 
 std::string read_accepted_licence()
 {
-    return core::text_or_empty(read_settings(), AcceptedKey);
+    return base::text_or_empty(read_settings(), AcceptedKey);
 }
 
 bool write_accepted_licence(const std::string& hash)

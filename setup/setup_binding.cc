@@ -32,20 +32,20 @@ bool resolve_all(const platform::SharedLibrary& library, SetupLibrary& table)
 
 }  // namespace
 
-core::Result<const SetupLibrary*> load_setup_library()
+base::Result<const SetupLibrary*> load_setup_library()
 {
     static std::optional<SetupLibrary> loaded;
     if (loaded)
         return &*loaded;
     const auto path = platform::sibling_program_path(SetupLibraryName);
     if (!path)
-        return core::failed("the running program's path can't be read");
+        return base::failed("the running program's path can't be read");
     auto library = platform::SharedLibrary::open(*path);
     if (!library)
-        return core::failed(library.error());
+        return base::failed(library.error());
     SetupLibrary table{};
     if (!resolve_all(*library, table))
-        return core::failed(path->string() + ": not the libzephrakon-setup.so this Zephrakon needs");
+        return base::failed(path->string() + ": not the libzephrakon-setup.so this Zephrakon needs");
     library->release();
     loaded = table;
     return &*loaded;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "setup/setup_exports.h"
 
 // libzephrakon-setup.so as a program that doesn't link it sees it: loaded once per process from
@@ -28,6 +28,6 @@ inline constexpr const char* SetupLibraryName = "libzephrakon-setup.so";
 // The table (never null), loading the library on the first success; refused with "<library>:
 // <reason>", or "<library>: not the libzephrakon-setup.so this Zephrakon needs" when an export is
 // missing. A failure isn't remembered: the next call tries again. Call from one thread.
-[[nodiscard]] core::Result<const SetupLibrary*> load_setup_library();
+[[nodiscard]] base::Result<const SetupLibrary*> load_setup_library();
 
 }  // namespace zephrakon::setup

@@ -32,7 +32,7 @@ WizardWindow::~WizardWindow()
     window_.reset();
 }
 
-core::Result<void> WizardWindow::create_window(const std::optional<std::pair<int, int>>& position)
+base::Result<void> WizardWindow::create_window(const std::optional<std::pair<int, int>>& position)
 {
     WindowOptions options;
     options.title = texts_.title;

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "platform/ui/accessible_tree.h"
 #include "platform/ui/native_window.h"
 #include "platform/ui/text_view.h"
@@ -47,7 +47,7 @@ public:
 
     // Makes and shows the window, at `position` (screen pixels) or centred on its monitor's work
     // area; refused when the window can't be made.
-    [[nodiscard]] core::Result<void> create_window(const std::optional<std::pair<int, int>>& position);
+    [[nodiscard]] base::Result<void> create_window(const std::optional<std::pair<int, int>>& position);
     // The loop that on_close ends by default.
     void set_loop(platform::UiLoop* loop) { loop_ = loop; }
     // Asks may_close, then destroys the window when it agrees; true when it did.

@@ -36,7 +36,7 @@ public:
     {
     }
 
-    Result<std::string> apache_conf_text()
+    base::Result<std::string> apache_conf_text()
     {
         const std::filesystem::path apache = apache_folder(spec_.web_folder);
         const std::filesystem::path fixed[] = {spec_.server_root,
@@ -46,9 +46,9 @@ public:
                                                apache_empty_folder(apache),
                                                apache_run_folder(apache, "{port}")};
         std::vector<std::string> quoted;
-        std::optional<Refusal> refused_path;  // the last path Apache can't use
+        std::optional<base::Refusal> refused_path;  // the last path Apache can't use
         for (const std::filesystem::path& path : fixed) {
-            Result<std::string> one = check_apache_path(path);
+            base::Result<std::string> one = check_apache_path(path);
             quoted.push_back(one ? *one : std::string());
             if (!one)
                 refused_path = std::move(one).refusal();
@@ -83,23 +83,23 @@ public:
     }
 
 private:
-    Result<std::string> check_apache_path(const std::filesystem::path& path)
+    base::Result<std::string> check_apache_path(const std::filesystem::path& path)
     {
         // The handler's regexes quote the folder again (in \Q...\E), where '"' and '\' aren't safe.
         std::optional<std::string> quoted = quote_conf_string(path);
         if (!quoted || path_to_utf8(path).find_first_of("\"\\") != std::string::npos)
-            return failed("Apache can't use the path " + shown_path(path) +
-                          " (it has a \" or \\ or $ or a control character)");
+            return base::failed("Apache can't use the path " + shown_path(path) +
+                                " (it has a \" or \\ or $ or a control character)");
         return std::move(*quoted);
     }
 
-    Result<void> apache_load_module(const std::string& identifier, const std::string& file)
+    base::Result<void> apache_load_module(const std::string& identifier, const std::string& file)
     {
         ZEPH_TRY(const std::string quoted, check_apache_path(spec_.modules_folder / file));
         out_ << "<IfModule !" << identifier << ">\n"
              << "    LoadModule " << identifier << " " << quoted << "\n"
              << "</IfModule>\n";
-        return succeeded();
+        return base::succeeded();
     }
 
     void fixed_settings(const std::string& mime_types, const std::string& empty_folder)
@@ -157,13 +157,13 @@ private:
         out_ << "    </Directory>\n";
     }
 
-    Result<void> apache_project_vhost(const ApacheVhost& vhost)
+    base::Result<void> apache_project_vhost(const ApacheVhost& vhost)
     {
         if (const std::optional<std::string> complaint = check_project_name(vhost.name))
-            return failed("the project name " + vhost.name + " can't be used: " + *complaint);
+            return base::failed("the project name " + vhost.name + " can't be used: " + *complaint);
         ZEPH_TRY(const std::string root, check_apache_path(vhost.root));
         if (root.find('|') != std::string::npos)
-            return failed("Apache can't use the path " + shown_path(vhost.root) + " (it has a |)");
+            return base::failed("Apache can't use the path " + shown_path(vhost.root) + " (it has a |)");
         out_ << "\n# Project " << vhost.name << "\n"
              << "<VirtualHost 127.0.0.1:{port}>\n"
              << "    ServerName " << (vhost.https ? "https://" : "") << vhost.name << ".localhost\n"
@@ -172,14 +172,14 @@ private:
         if (!vhost.pool_ports.empty())
             apache_php_handler(vhost.pool_ports, unquoted(root));
         out_ << "</VirtualHost>\n";
-        return succeeded();
+        return base::succeeded();
     }
 
-    Result<void> apache_shared_vhosts(const ApacheSharedSites& shared)
+    base::Result<void> apache_shared_vhosts(const ApacheSharedSites& shared)
     {
         ZEPH_TRY(const std::string www, check_apache_path(shared.www_folder));
         if (www.find_first_of("|%") != std::string::npos)
-            return failed("Apache can't use the path " + shown_path(shared.www_folder) + " (it has a | or %)");
+            return base::failed("Apache can't use the path " + shown_path(shared.www_folder) + " (it has a | or %)");
         const std::string text = unquoted(www);
         out_ << "\n# Shared sites: the www folder\n"
              << "<VirtualHost 127.0.0.1:{port}>\n"
@@ -198,7 +198,7 @@ private:
         if (!shared.pool_ports.empty())
             apache_php_handler(shared.pool_ports, text + "\\\\E/[^/]+\\\\Q");
         out_ << "</VirtualHost>\n";
-        return succeeded();
+        return base::succeeded();
     }
 
     // Each request for an existing .php file goes to one worker, by the last digit of the
@@ -266,7 +266,7 @@ std::vector<std::string> remote_port_classes(std::size_t count)
     return classes;
 }
 
-Result<std::string> write_apache_conf(const ApacheSpec& spec)
+base::Result<std::string> write_apache_conf(const ApacheSpec& spec)
 {
     ApacheConfWriter writer(spec);
     return writer.apache_conf_text();

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 // The httpd.conf of the shared Apache backend behind nginx: fixed settings, the modules, one
 // virtual host per project served through Apache, the shared sites, and the user's checked
@@ -45,7 +45,7 @@ struct ApacheSpec {
 
 // The configuration text; refused with a message naming a path Apache can't use or a project name
 // that can't be a host name.
-[[nodiscard]] Result<std::string> write_apache_conf(const ApacheSpec& spec);
+[[nodiscard]] base::Result<std::string> write_apache_conf(const ApacheSpec& spec);
 
 // The digit classes of the client port's last digit that spread PHP requests over `count`
 // workers (clamped to 1..10): two give [0-4] and [5-9].

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/encodings/json_members.h"
 #include "core/apache/apache_modules.h"
-#include "core/encodings/json_members.h"
 #include "core/numbers/version.h"
 #include "core/protocol/keys.h"
 
@@ -41,21 +41,21 @@ ApacheSettings read_apache_settings(const AppConfig& config, std::vector<std::st
     ApacheSettings settings;
     if (!config.other.is_object())
         return settings;
-    const auto* section = core::member(config.other, keys::Apache);
+    const auto* section = base::member(config.other, keys::Apache);
     if (section == nullptr || section->is_null())
         return settings;
     if (!section->is_object()) {
         apache_settings_problem(problems, "must be an object such as {\"modules\": {\"expires\": true}}");
         return settings;
     }
-    if (const auto* version = core::member(*section, keys::Version); version != nullptr && !version->is_null()) {
+    if (const auto* version = base::member(*section, keys::Version); version != nullptr && !version->is_null()) {
         if (version->is_string() && parse_version(version->get<std::string>())) {
             settings.version = version->get<std::string>();
         } else {
             apache_settings_problem(problems, "version must be a version such as \"2.4.69\"");
         }
     }
-    if (const auto* modules = core::member(*section, keys::Modules))
+    if (const auto* modules = base::member(*section, keys::Modules))
         read_modules(*modules, settings, problems);
     return settings;
 }

@@ -43,7 +43,7 @@ std::string read_custom_conf(const std::filesystem::path& data_folder)
     return std::move(*text);
 }
 
-Result<void> ensure_custom_conf(const std::filesystem::path& data_folder)
+base::Result<void> ensure_custom_conf(const std::filesystem::path& data_folder)
 {
     return create_text_file_if_missing(custom_conf_path(data_folder), kStarter);
 }

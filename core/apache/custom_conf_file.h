@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 // custom.conf: the user's own lines for the shared Apache, in the data folder's apache folder.
 // Made with a starter text of comments on request, read with a size limit. Safe on any thread.
@@ -24,6 +24,6 @@ inline constexpr std::size_t CustomConfLimit = 262144;
 
 // Makes custom.conf with the starter text when nothing is at its path (a link counts as
 // something); refused with "can't make <folder>: <reason>" or the writer's refusal.
-[[nodiscard]] Result<void> ensure_custom_conf(const std::filesystem::path& data_folder);
+[[nodiscard]] base::Result<void> ensure_custom_conf(const std::filesystem::path& data_folder);
 
 }  // namespace zephrakon::core

@@ -49,22 +49,22 @@ public:
     {
     }
 
-    Result<void> check(TarGzReader& reader, const TarEntry& entry)
+    base::Result<void> check(TarGzReader& reader, const TarEntry& entry)
     {
         auto name = normalise_tar_name(entry.name);
         if (!name)
-            return failed("the archive has an unsafe file name: " + display_name(entry.name));
+            return base::failed("the archive has an unsafe file name: " + display_name(entry.name));
         if (recorded_.size() >= limits_.max_files)
-            return failed("the archive has too many files");
+            return base::failed("the archive has too many files");
         if (entry.size > limits_.max_bytes - sizes_)
-            return failed("the archive unpacks to more than Zephrakon allows");
+            return base::failed("the archive unpacks to more than Zephrakon allows");
         name_bytes_ += name->size();
         if (name_bytes_ > MaxNameTotal)
-            return failed("the archive's file names are too long altogether");
+            return base::failed("the archive's file names are too long altogether");
         if (!name->empty()) {
             auto [found, inserted] = seen_.emplace(fold_ascii_letters(*name), entry.is_folder);
             if (!inserted && !(found->second && entry.is_folder))
-                return failed("the archive names the same file twice: " + display_name(*name));
+                return base::failed("the archive names the same file twice: " + display_name(*name));
         }
         sizes_ += entry.size;
         recorded_.push_back({*name, entry.is_folder, entry.size});
@@ -114,12 +114,12 @@ public:
     {
     }
 
-    Result<void> write(TarGzReader& reader, const TarEntry& entry)
+    base::Result<void> write(TarGzReader& reader, const TarEntry& entry)
     {
         auto name = normalise_tar_name(entry.name);
         if (!name || position_ >= recorded_.size() || recorded_[position_].name != *name ||
             recorded_[position_].is_folder != entry.is_folder || recorded_[position_].size != entry.size)
-            return failed(Changed);
+            return base::failed(Changed);
         ++position_;
         std::string_view remaining = *name;
         if (remaining.empty())
@@ -139,7 +139,7 @@ public:
     [[nodiscard]] std::size_t position() const { return position_; }
 
 private:
-    Result<void> write_file(TarGzReader& reader, const TarEntry& entry, const std::filesystem::path& target)
+    base::Result<void> write_file(TarGzReader& reader, const TarEntry& entry, const std::filesystem::path& target)
     {
         ZEPH_TRY(auto file, create_unpack_file(target, unpack_mode(entry.executable)));
         bool written = true;
@@ -154,10 +154,10 @@ private:
             left -= piece;
         }
         if (!file.close() || !written)
-            return failed("can't write " + path_to_utf8(target) + " (is the disk full?)");
+            return base::failed("can't write " + path_to_utf8(target) + " (is the disk full?)");
         result_.files += 1;
         result_.bytes += entry.size;
-        return succeeded();
+        return base::succeeded();
     }
 
     const std::vector<RecordedEntry>& recorded_;
@@ -169,7 +169,7 @@ private:
 };
 
 // One pass over the whole file.
-Result<void> run_pass(TarGzReader& reader, const std::function<Result<void>(const TarEntry&)>& callback)
+base::Result<void> run_pass(TarGzReader& reader, const std::function<base::Result<void>(const TarEntry&)>& callback)
 {
     ZEPH_TRY_VOID(reader.read_gzip_header());
     ZEPH_TRY_VOID(reader.read_entries(callback));

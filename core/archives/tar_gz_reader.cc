@@ -157,26 +157,27 @@ bool TarGzReader::read_raw(std::uint8_t& byte, bool& at_end)
     return true;
 }
 
-Result<void> TarGzReader::read_raw_exact(std::size_t count, const char* short_message, std::vector<std::uint8_t>* into)
+base::Result<void> TarGzReader::read_raw_exact(std::size_t count, const char* short_message,
+                                               std::vector<std::uint8_t>* into)
 {
     for (std::size_t index = 0; index < count; ++index) {
         std::uint8_t byte;
         bool at_end;
         if (!read_raw(byte, at_end))
-            return failed(short_message);
+            return base::failed(short_message);
         if (into != nullptr)
             into->push_back(byte);
     }
-    return succeeded();
+    return base::succeeded();
 }
 
-Result<void> TarGzReader::read_gzip_header()
+base::Result<void> TarGzReader::read_gzip_header()
 {
     std::vector<std::uint8_t> header;
     ZEPH_TRY_VOID(read_raw_exact(10, "the archive isn't a gzip file", &header));
     std::uint8_t flags = header[3];
     if (header[0] != 0x1F || header[1] != 0x8B || header[2] != 8 || (flags & 0xE0) != 0)
-        return failed("the archive isn't a gzip file");
+        return base::failed("the archive isn't a gzip file");
     if (flags & 0x04) {
         std::vector<std::uint8_t> length;
         ZEPH_TRY_VOID(read_raw_exact(2, HeaderCutShort, &length));
@@ -189,16 +190,16 @@ Result<void> TarGzReader::read_gzip_header()
         bool at_end;
         while (byte != 0)
             if (!read_raw(byte, at_end))
-                return failed(HeaderCutShort);
+                return base::failed(HeaderCutShort);
     }
     if (flags & 0x02)
         ZEPH_TRY_VOID(read_raw_exact(2, HeaderCutShort));
     if (!inflater_.start())
-        return failed("can't start unpacking");
-    return succeeded();
+        return base::failed("can't start unpacking");
+    return base::succeeded();
 }
 
-Result<std::size_t> TarGzReader::inflate_some(std::span<std::uint8_t> output)
+base::Result<std::size_t> TarGzReader::inflate_some(std::span<std::uint8_t> output)
 {
     std::size_t produced = 0;
     if (input_start_ == input_end_)
@@ -216,46 +217,46 @@ Result<std::size_t> TarGzReader::inflate_some(std::span<std::uint8_t> output)
         return produced;
     case platform::RawInflater::Status::needs_input:
         if (input_empty)
-            return failed(CutShort);
-        return failed("the archive is damaged");
+            return base::failed(CutShort);
+        return base::failed("the archive is damaged");
     case platform::RawInflater::Status::damaged:
-        return failed("the archive is damaged");
+        return base::failed("the archive is damaged");
     case platform::RawInflater::Status::progressed:
         return produced;
     }
     return produced;
 }
 
-Result<void> TarGzReader::read_inflated(std::span<std::uint8_t> bytes)
+base::Result<void> TarGzReader::read_inflated(std::span<std::uint8_t> bytes)
 {
     std::uint64_t used = std::min(inflated_, limit_);
     if (bytes.size() > limit_ - used)
-        return failed(TooLarge);
+        return base::failed(TooLarge);
     std::size_t got = 0;
     while (got < bytes.size()) {
         if (stream_ended_)
-            return failed(CutShort);
+            return base::failed(CutShort);
         ZEPH_TRY(auto produced, inflate_some(bytes.subspan(got)));
         got += produced;
     }
-    return succeeded();
+    return base::succeeded();
 }
 
-Result<void> TarGzReader::skip_inflated(std::uint64_t count)
+base::Result<void> TarGzReader::skip_inflated(std::uint64_t count)
 {
     while (count > 0) {
         std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(count, scratch_.size()));
         ZEPH_TRY_VOID(read_inflated({scratch_.data(), piece}));
         count -= piece;
     }
-    return succeeded();
+    return base::succeeded();
 }
 
-Result<void> TarGzReader::read_extended(char type, std::uint64_t size, Pending& pending)
+base::Result<void> TarGzReader::read_extended(char type, std::uint64_t size, Pending& pending)
 {
     std::uint64_t cap = (type == 'L' || type == 'K') ? MaxLongNameData : MaxPaxData;
     if (size > cap || size > MaxExtendedTotal - extended_total_)
-        return failed("the archive has extended headers that are too long");
+        return base::failed("the archive has extended headers that are too long");
     extended_total_ += size;
     std::vector<std::uint8_t> data(static_cast<std::size_t>(size));
     ZEPH_TRY_VOID(read_inflated(data));
@@ -264,7 +265,7 @@ Result<void> TarGzReader::read_extended(char type, std::uint64_t size, Pending& 
     if (type == 'x') {
         auto records = parse_pax_records(text);
         if (!records)
-            return failed("the archive has a damaged extended header");
+            return base::failed("the archive has a damaged extended header");
         for (const auto& [key, value] : *records) {
             if (key == "path") {
                 pending.path = value;
@@ -272,19 +273,19 @@ Result<void> TarGzReader::read_extended(char type, std::uint64_t size, Pending& 
                 bool digits =
                     !value.empty() && value.size() <= 19 && value.find_first_not_of("0123456789") == std::string::npos;
                 if (!digits)
-                    return failed("the archive has an unreadable size");
+                    return base::failed("the archive has an unreadable size");
                 pending.size = std::stoull(value);
             } else if (key.starts_with("GNU.sparse.")) {
-                return failed("the archive has a sparse file, which Zephrakon doesn't unpack");
+                return base::failed("the archive has a sparse file, which Zephrakon doesn't unpack");
             }
         }
     } else if (type == 'L') {
         pending.long_name = std::string(text.substr(0, text.find('\0')));
     }
-    return succeeded();
+    return base::succeeded();
 }
 
-Result<void> TarGzReader::read_entries(const std::function<Result<void>(const TarEntry&)>& callback)
+base::Result<void> TarGzReader::read_entries(const std::function<base::Result<void>(const TarEntry&)>& callback)
 {
     Pending pending;
     std::array<std::uint8_t, BlockBytes> block;
@@ -294,11 +295,11 @@ Result<void> TarGzReader::read_entries(const std::function<Result<void>(const Ta
         for (auto byte : block)
             all_zero = all_zero && byte == 0;
         if (all_zero)
-            return succeeded();
+            return base::succeeded();
 
         auto checksum = parse_octal({block.data() + 148, 8});
         if (!checksum)
-            return failed("the archive has a damaged header");
+            return base::failed("the archive has a damaged header");
         std::uint64_t unsigned_sum = 0;
         std::int64_t signed_sum = 0;
         for (std::size_t index = 0; index < BlockBytes; ++index) {
@@ -307,10 +308,10 @@ Result<void> TarGzReader::read_entries(const std::function<Result<void>(const Ta
             signed_sum += in_field ? ' ' : static_cast<signed char>(block[index]);
         }
         if (*checksum != unsigned_sum && static_cast<std::int64_t>(*checksum) != signed_sum)
-            return failed("the archive has a damaged header");
+            return base::failed("the archive has a damaged header");
         auto header_size = parse_octal({block.data() + 124, 12});
         if (!header_size)
-            return failed("the archive has an entry with a size Zephrakon can't read");
+            return base::failed("the archive has an entry with a size Zephrakon can't read");
 
         char type = static_cast<char>(block[156]);
         if (type == 'x' || type == 'g' || type == 'L' || type == 'K') {
@@ -334,9 +335,10 @@ Result<void> TarGzReader::read_entries(const std::function<Result<void>(const Ta
         pending.path.reset();
         pending.long_name.reset();
         if (type == '1' || type == '2')
-            return failed("the archive has a link, which isn't allowed: " + display_name(entry.name));
+            return base::failed("the archive has a link, which isn't allowed: " + display_name(entry.name));
         if (type != '0' && type != '7' && type != '\0' && type != '5')
-            return failed("the archive has an entry of a kind Zephrakon doesn't unpack: " + display_name(entry.name));
+            return base::failed("the archive has an entry of a kind Zephrakon doesn't unpack: " +
+                                display_name(entry.name));
         entry.is_folder = type == '5' || (type == '\0' && !entry.name.empty() && entry.name.back() == '/');
         ZEPH_TRY_VOID(callback(entry));
         ZEPH_TRY_VOID(skip_inflated((BlockBytes - entry.size % BlockBytes) % BlockBytes));
@@ -344,7 +346,7 @@ Result<void> TarGzReader::read_entries(const std::function<Result<void>(const Ta
     }
 }
 
-Result<void> TarGzReader::check_gzip_end()
+base::Result<void> TarGzReader::check_gzip_end()
 {
     std::uint64_t after_end = 0;
     while (!stream_ended_) {
@@ -354,7 +356,7 @@ Result<void> TarGzReader::check_gzip_end()
         for (std::size_t index = 0; index < produced; ++index)
             zeros = zeros && scratch_[index] == 0;
         if (!zeros || after_end > MaxTrailingZeros)
-            return failed("the archive has more after its end, which Zephrakon doesn't unpack");
+            return base::failed("the archive has more after its end, which Zephrakon doesn't unpack");
     }
     std::vector<std::uint8_t> trailer;
     ZEPH_TRY_VOID(read_raw_exact(8, "the gzip trailer is missing", &trailer));
@@ -363,14 +365,14 @@ Result<void> TarGzReader::check_gzip_end()
             (std::uint32_t(trailer[offset + 2]) << 16) | (std::uint32_t(trailer[offset + 3]) << 24);
     };
     if (little_endian(0) != crc_ || little_endian(4) != static_cast<std::uint32_t>(inflated_))
-        return failed("the archive's checksum doesn't match");
+        return base::failed("the archive's checksum doesn't match");
     while (true) {
         std::uint8_t byte;
         bool at_end;
         if (!read_raw(byte, at_end))
-            return succeeded();
+            return base::succeeded();
         if (byte != 0)
-            return failed("the archive has more than one gzip part, which Zephrakon doesn't unpack");
+            return base::failed("the archive has more than one gzip part, which Zephrakon doesn't unpack");
     }
 }
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/result/result.h"
 #include "core/digest/sha256.h"
-#include "core/result/result.h"
 #include "platform/archive/raw_inflater.h"
 
 // Streams one .tar.gz file: its gzip header, one deflate member with its trailer, and the tar
@@ -34,15 +34,15 @@ public:
     // SHA-256 of every raw byte read from here on.
     void rewind(bool hash);
 
-    [[nodiscard]] Result<void> read_gzip_header();
+    [[nodiscard]] base::Result<void> read_gzip_header();
     // Reads headers until the end marker, handing each entry to `callback`, which must consume
     // exactly the entry's size (read_inflated or skip_inflated) before it succeeds; its refusal
     // ends the reading with that refusal.
-    [[nodiscard]] Result<void> read_entries(const std::function<Result<void>(const TarEntry&)>& callback);
-    [[nodiscard]] Result<void> check_gzip_end();
+    [[nodiscard]] base::Result<void> read_entries(const std::function<base::Result<void>(const TarEntry&)>& callback);
+    [[nodiscard]] base::Result<void> check_gzip_end();
 
-    [[nodiscard]] Result<void> read_inflated(std::span<std::uint8_t> bytes);
-    [[nodiscard]] Result<void> skip_inflated(std::uint64_t count);
+    [[nodiscard]] base::Result<void> read_inflated(std::span<std::uint8_t> bytes);
+    [[nodiscard]] base::Result<void> skip_inflated(std::uint64_t count);
 
     [[nodiscard]] std::uint32_t crc() const { return crc_; }
     [[nodiscard]] std::uint64_t inflated() const { return inflated_; }
@@ -51,12 +51,12 @@ public:
 private:
     void refill();
     bool read_raw(std::uint8_t& byte, bool& at_end);
-    Result<void> read_raw_exact(std::size_t count, const char* short_message,
-                                std::vector<std::uint8_t>* into = nullptr);
+    base::Result<void> read_raw_exact(std::size_t count, const char* short_message,
+                                      std::vector<std::uint8_t>* into = nullptr);
     // One inflate step into `output`: the bytes it produced.
-    Result<std::size_t> inflate_some(std::span<std::uint8_t> output);
+    base::Result<std::size_t> inflate_some(std::span<std::uint8_t> output);
     struct Pending;
-    Result<void> read_extended(char type, std::uint64_t size, Pending& pending);
+    base::Result<void> read_extended(char type, std::uint64_t size, Pending& pending);
 
     std::uint64_t limit_;                // inflated bytes allowed: max_bytes plus 256 MiB, saturated
     std::ifstream file_;                 // the archive, read from its start in each pass

@@ -28,31 +28,31 @@ std::string fold_ascii_letters(std::string text)
     return text;
 }
 
-Result<void> create_unpack_folder(const std::filesystem::path& target)
+base::Result<void> create_unpack_folder(const std::filesystem::path& target)
 {
     std::error_code code;
     std::filesystem::create_directories(target, code);
     if (!code && !std::filesystem::is_directory(target))
         code = std::make_error_code(std::errc::file_exists);
     if (code)
-        return failed("can't create " + path_to_utf8(target) + ": " + system_error_text(code));
-    return succeeded();
+        return base::failed("can't create " + path_to_utf8(target) + ": " + system_error_text(code));
+    return base::succeeded();
 }
 
-Result<UnpackedFile> create_unpack_file(const std::filesystem::path& target, unsigned mode)
+base::Result<UnpackedFile> create_unpack_file(const std::filesystem::path& target, unsigned mode)
 {
     std::error_code code;
     std::filesystem::create_directories(target.parent_path(), code);
     if (code)
-        return failed("can't create " + path_to_utf8(target.parent_path()) + ": " + system_error_text(code));
+        return base::failed("can't create " + path_to_utf8(target.parent_path()) + ": " + system_error_text(code));
     bool present = std::filesystem::symlink_status(target, code).type() != std::filesystem::file_type::not_found;
     UnpackedFile::OpenFailure failure = UnpackedFile::OpenFailure::exists;
     auto file = present && !code ? std::nullopt : UnpackedFile::create(target, mode, failure);
     if (file)
         return std::move(*file);
-    return failed(failure == UnpackedFile::OpenFailure::exists
-                      ? "the archive names the same file twice: " + path_to_utf8(target)
-                      : "can't write " + path_to_utf8(target));
+    return base::failed(failure == UnpackedFile::OpenFailure::exists
+                            ? "the archive names the same file twice: " + path_to_utf8(target)
+                            : "can't write " + path_to_utf8(target));
 }
 
 void finish_unpack(ZipResult& result)

@@ -14,7 +14,7 @@ struct FoundMember {
 
 // The archive open at the first entry named exactly `name`; no member (not a failure) when there
 // is none.
-Result<std::optional<FoundMember>> find_zip_member(const std::filesystem::path& archive, std::string_view name)
+base::Result<std::optional<FoundMember>> find_zip_member(const std::filesystem::path& archive, std::string_view name)
 {
     ZEPH_TRY(auto reader, open_zip_for_reading(archive));
     std::uint64_t count = reader.entry_count();
@@ -23,14 +23,14 @@ Result<std::optional<FoundMember>> find_zip_member(const std::filesystem::path& 
         if (info.name != name)
             continue;
         if (info.is_folder || info.encrypted_or_unsupported || is_zip_symbolic_link(info))
-            return failed("the archive's " + info.name + " isn't a plain file");
+            return base::failed("the archive's " + info.name + " isn't a plain file");
         return std::optional<FoundMember>(FoundMember{std::move(reader), index, info.size});
     }
     return std::optional<FoundMember>();
 }
 
 // Why a member's bytes didn't all come: the library's text when it failed, else the mismatch.
-std::string library_text(const Result<platform::ZipExtractOutcome>& outcome)
+std::string library_text(const base::Result<platform::ZipExtractOutcome>& outcome)
 {
     if (!outcome && !outcome.error().empty())
         return outcome.error();
@@ -39,8 +39,8 @@ std::string library_text(const Result<platform::ZipExtractOutcome>& outcome)
 
 }  // namespace
 
-Result<std::optional<std::string>> read_zip_member(const std::filesystem::path& archive, std::string_view name,
-                                                   std::uint64_t max_bytes)
+base::Result<std::optional<std::string>> read_zip_member(const std::filesystem::path& archive, std::string_view name,
+                                                         std::uint64_t max_bytes)
 {
     ZEPH_TRY(auto found, find_zip_member(archive, name));
     if (!found)
@@ -48,7 +48,7 @@ Result<std::optional<std::string>> read_zip_member(const std::filesystem::path& 
     const FoundMember& member = *found;
     std::string shown(name);
     if (member.size > max_bytes)
-        return failed("the archive's " + shown + " is larger than Zephrakon reads");
+        return base::failed("the archive's " + shown + " is larger than Zephrakon reads");
     std::string bytes;
     bytes.reserve(member.size);
     auto outcome = member.reader.extract(member.index, [&](std::span<const std::uint8_t> chunk) {
@@ -58,11 +58,11 @@ Result<std::optional<std::string>> read_zip_member(const std::filesystem::path& 
         return true;
     });
     if (!outcome || *outcome != platform::ZipExtractOutcome::done || bytes.size() != member.size)
-        return failed("the archive's " + shown + " can't be read: " + library_text(outcome));
+        return base::failed("the archive's " + shown + " can't be read: " + library_text(outcome));
     return std::optional<std::string>(std::move(bytes));
 }
 
-Result<std::optional<std::uint64_t>> zip_member_size(const std::filesystem::path& archive, std::string_view name)
+base::Result<std::optional<std::uint64_t>> zip_member_size(const std::filesystem::path& archive, std::string_view name)
 {
     ZEPH_TRY(auto found, find_zip_member(archive, name));
     if (!found)
@@ -70,18 +70,19 @@ Result<std::optional<std::uint64_t>> zip_member_size(const std::filesystem::path
     return std::optional<std::uint64_t>(found->size);
 }
 
-Result<void> unpack_zip_member(const std::filesystem::path& archive, std::string_view name,
-                               const std::function<Result<void>(std::string_view)>& sink, std::uint64_t* size)
+base::Result<void> unpack_zip_member(const std::filesystem::path& archive, std::string_view name,
+                                     const std::function<base::Result<void>(std::string_view)>& sink,
+                                     std::uint64_t* size)
 {
     ZEPH_TRY(auto found, find_zip_member(archive, name));
     std::string shown(name);
     if (!found)
-        return failed("the archive has no " + shown);
+        return base::failed("the archive has no " + shown);
     const FoundMember& member = *found;
     if (size != nullptr)
         *size = member.size;
     std::uint64_t handed = 0;
-    std::optional<Refusal> stopped;
+    std::optional<base::Refusal> stopped;
     auto outcome = member.reader.extract(member.index, [&](std::span<const std::uint8_t> chunk) {
         if (chunk.size() > member.size - handed)
             return false;
@@ -94,13 +95,13 @@ Result<void> unpack_zip_member(const std::filesystem::path& archive, std::string
         return true;
     });
     if (outcome && *outcome == platform::ZipExtractOutcome::done && handed == member.size)
-        return succeeded();
+        return base::succeeded();
     if (stopped) {
         if (stopped->message.empty())
             stopped->message = "stopped";
         return std::move(*stopped);
     }
-    return failed("can't unpack " + shown + ": " + library_text(outcome));
+    return base::failed("can't unpack " + shown + ": " + library_text(outcome));
 }
 
 }  // namespace zephrakon::core

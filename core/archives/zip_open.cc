@@ -11,23 +11,23 @@ constexpr std::uint32_t UnixAnyExecute = 0111 << 16;
 
 }  // namespace
 
-Result<platform::ZipFile> open_zip_for_reading(const std::filesystem::path& archive)
+base::Result<platform::ZipFile> open_zip_for_reading(const std::filesystem::path& archive)
 {
     auto reader = platform::ZipFile::open(archive);
     if (reader)
         return std::move(*reader);
     const std::error_code cause = reader.refusal().cause;
     if (!cause)
-        return failed("the archive can't be opened: " + reader.error());
-    return failed("can't read " + path_to_utf8(archive) +
-                  (cause == std::errc::not_supported ? ": it isn't a regular file" : ""));
+        return base::failed("the archive can't be opened: " + reader.error());
+    return base::failed("can't read " + path_to_utf8(archive) +
+                        (cause == std::errc::not_supported ? ": it isn't a regular file" : ""));
 }
 
-Result<platform::ZipEntryInfo> read_zip_entry(const platform::ZipFile& reader, std::uint64_t index)
+base::Result<platform::ZipEntryInfo> read_zip_entry(const platform::ZipFile& reader, std::uint64_t index)
 {
     auto info = reader.entry_info(index);
     if (!info)
-        return failed("the archive's file list can't be read: " + info.error());
+        return base::failed("the archive's file list can't be read: " + info.error());
     return info;
 }
 

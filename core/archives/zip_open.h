@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "platform/archive/zip_file.h"
 
 // The opening step and the link rule that every zip reading call shares.
@@ -13,10 +13,10 @@ namespace zephrakon::core {
 // The archive open for reading, or "can't read <archive>", "can't read <archive>: it isn't a
 // regular file" (a FIFO, a device or a folder, refused without waiting) or "the archive can't be
 // opened: <library error>".
-[[nodiscard]] Result<platform::ZipFile> open_zip_for_reading(const std::filesystem::path& archive);
+[[nodiscard]] base::Result<platform::ZipFile> open_zip_for_reading(const std::filesystem::path& archive);
 
 // One entry's information, or "the archive's file list can't be read: <library error>".
-[[nodiscard]] Result<platform::ZipEntryInfo> read_zip_entry(const platform::ZipFile& reader, std::uint64_t index);
+[[nodiscard]] base::Result<platform::ZipEntryInfo> read_zip_entry(const platform::ZipFile& reader, std::uint64_t index);
 
 // An entry made on Unix whose file type is a symbolic link.
 [[nodiscard]] bool is_zip_symbolic_link(const platform::ZipEntryInfo& info);

@@ -34,27 +34,27 @@ std::string join_parts(const std::vector<std::string>& parts)
 }
 
 // The first pass: every entry's information, checked, with nothing written.
-Result<std::vector<PlannedEntry>> plan_entries(const platform::ZipFile& reader, const ZipLimits& limits,
-                                               const ZipOptions& options)
+base::Result<std::vector<PlannedEntry>> plan_entries(const platform::ZipFile& reader, const ZipLimits& limits,
+                                                     const ZipOptions& options)
 {
     std::uint64_t count = reader.entry_count();
     if (count > limits.max_files)
-        return failed("the archive has too many files");
+        return base::failed("the archive has too many files");
     std::vector<PlannedEntry> planned;
     std::uint64_t sum = 0;
     for (std::uint64_t index = 0; index < count; ++index) {
         ZEPH_TRY(auto read, read_zip_entry(reader, index));
         const platform::ZipEntryInfo& info = read;
         if (info.encrypted_or_unsupported)
-            return failed("the archive has an encrypted or unsupported entry: " + info.name);
+            return base::failed("the archive has an encrypted or unsupported entry: " + info.name);
         if (is_zip_symbolic_link(info))
-            return failed("the archive has a symbolic link, which isn't allowed: " + info.name);
+            return base::failed("the archive has a symbolic link, which isn't allowed: " + info.name);
         auto parts = split_archive_name(info.name, options.allow_unicode_names);
         if (!parts)
-            return failed("the archive has an unsafe file name: " + info.name);
+            return base::failed("the archive has an unsafe file name: " + info.name);
         if (!info.is_folder) {
             if (info.size > limits.max_bytes - sum)
-                return failed("the archive unpacks to more than Zephrakon allows");
+                return base::failed("the archive unpacks to more than Zephrakon allows");
             sum += info.size;
         }
         const unsigned recorded = zip_unix_mode(info);
@@ -87,8 +87,8 @@ std::string needed_message(std::uint64_t needed, std::uint64_t free)
 }
 
 // Writes one planned file, counted in `result`.
-Result<void> write_file_entry(const platform::ZipFile& reader, const PlannedEntry& entry,
-                              const std::filesystem::path& target, ZipResult& result)
+base::Result<void> write_file_entry(const platform::ZipFile& reader, const PlannedEntry& entry,
+                                    const std::filesystem::path& target, ZipResult& result)
 {
     ZEPH_TRY(auto file, create_unpack_file(target, entry.mode));
     std::uint64_t count = 0;
@@ -110,14 +110,14 @@ Result<void> write_file_entry(const platform::ZipFile& reader, const PlannedEntr
         stream_failed = true;
     std::string shown = path_to_utf8(target);
     if (oversize)
-        return failed("an entry unpacks to more than its header says: " + shown);
+        return base::failed("an entry unpacks to more than its header says: " + shown);
     if (!outcome)
-        return failed("can't unpack " + shown + ": " + outcome.error());
+        return base::failed("can't unpack " + shown + ": " + outcome.error());
     if (stream_failed || count != entry.size)
-        return failed("can't unpack " + shown + ": write failed (is the disk full?)");
+        return base::failed("can't unpack " + shown + ": write failed (is the disk full?)");
     result.files += 1;
     result.bytes += count;
-    return succeeded();
+    return base::succeeded();
 }
 
 }  // namespace

@@ -29,64 +29,64 @@ ZipWriter::ZipWriter()
 
 ZipWriter::~ZipWriter() = default;
 
-Result<void> ZipWriter::start(const std::filesystem::path& path)
+base::Result<void> ZipWriter::start(const std::filesystem::path& path)
 {
     state_ = std::make_unique<State>();
     if (!platform::create_private_file(path))
-        return failed("can't write " + path_to_utf8(path));
+        return base::failed("can't write " + path_to_utf8(path));
     auto builder = platform::ZipBuilder::create(path);
     if (!builder)
-        return failed("can't start the archive: " + builder.error());
+        return base::failed("can't start the archive: " + builder.error());
     state_->builder = std::move(*builder);
     state_->started = true;
-    return succeeded();
+    return base::succeeded();
 }
 
-Result<void> ZipWriter::add_file(const std::string& name, const std::filesystem::path& source,
-                                 platform::ZipReadWatch watch)
+base::Result<void> ZipWriter::add_file(const std::string& name, const std::filesystem::path& source,
+                                       platform::ZipReadWatch watch)
 {
     if (!state_->is_open())
-        return failed(NotOpen);
+        return base::failed(NotOpen);
     std::error_code code;
     std::uint64_t size = std::filesystem::file_size(source, code);
     if (code)
-        return failed("can't read " + path_to_utf8(source) + ": " + system_error_text(code));
+        return base::failed("can't read " + path_to_utf8(source) + ": " + system_error_text(code));
     if (!platform::can_open_for_reading(source))
-        return failed("can't read " + path_to_utf8(source));
+        return base::failed("can't read " + path_to_utf8(source));
     auto compression = is_stored_extension(name) ? platform::ZipCompression::store : platform::ZipCompression::deflate;
     if (auto added = state_->builder->add_file(name, source, size, compression, platform::archive_mode_of(source),
                                                std::move(watch));
         !added)
-        return failed("can't add " + name + ": " + added.error());
-    return succeeded();
+        return base::failed("can't add " + name + ": " + added.error());
+    return base::succeeded();
 }
 
-Result<void> ZipWriter::add_bytes(const std::string& name, std::span<const std::uint8_t> bytes)
+base::Result<void> ZipWriter::add_bytes(const std::string& name, std::span<const std::uint8_t> bytes)
 {
     if (!state_->is_open())
-        return failed(NotOpen);
+        return base::failed(NotOpen);
     if (auto added = state_->builder->add_bytes(name, bytes); !added)
-        return failed("can't add " + name + ": " + added.error());
-    return succeeded();
+        return base::failed("can't add " + name + ": " + added.error());
+    return base::succeeded();
 }
 
-Result<void> ZipWriter::add_made_later(const std::string& name, std::function<std::string()> make)
+base::Result<void> ZipWriter::add_made_later(const std::string& name, std::function<std::string()> make)
 {
     if (!state_->is_open())
-        return failed(NotOpen);
+        return base::failed(NotOpen);
     if (auto added = state_->builder->add_made_later(name, std::move(make)); !added)
-        return failed("can't add " + name + ": " + added.error());
-    return succeeded();
+        return base::failed("can't add " + name + ": " + added.error());
+    return base::succeeded();
 }
 
-Result<void> ZipWriter::finish(const std::function<bool(double)>& progress)
+base::Result<void> ZipWriter::finish(const std::function<bool(double)>& progress)
 {
     if (!state_->is_open())
-        return failed(NotOpen);
+        return base::failed(NotOpen);
     if (auto closed = state_->builder->close(progress); !closed)
-        return failed("can't finish the archive: " + closed.error());
+        return base::failed("can't finish the archive: " + closed.error());
     state_->finished = true;
-    return succeeded();
+    return base::succeeded();
 }
 
 bool is_stored_extension(std::string_view name)

@@ -59,7 +59,7 @@ struct Walk {
     FileList& list;
 
     // A refusal stops the walk.
-    Result<void> visit(fs::recursive_directory_iterator& entry)
+    base::Result<void> visit(fs::recursive_directory_iterator& entry)
     {
         const fs::path relative = entry->path().lexically_relative(folder);
         const std::string name = relative.generic_string();
@@ -67,10 +67,10 @@ struct Walk {
         std::error_code code;
         const fs::file_status status = entry->symlink_status(code);
         if (code)
-            return failed(read_failure(entry->path(), code));
+            return base::failed(read_failure(entry->path(), code));
         if (fs::is_symlink(status)) {
             ++list.links;
-            return succeeded();
+            return base::succeeded();
         }
         if (fs::is_directory(status)) {
             if (at_top && is_left_out(name, leave_out)) {
@@ -79,21 +79,21 @@ struct Walk {
                 entry.disable_recursion_pending();
                 list.unkept.push_back(shown_path(relative) + "/");
             }
-            return succeeded();
+            return base::succeeded();
         }
         if (!fs::is_regular_file(status) || (at_top && same_ascii_case(name, kManifestName)) ||
             same_ascii_case(name, kDatabaseMember))
-            return succeeded();
+            return base::succeeded();
         const std::uintmax_t size = entry->file_size(code);
         if (code)
-            return failed(read_failure(entry->path(), code));
+            return base::failed(read_failure(entry->path(), code));
         if (!keeps_its_name(name)) {
             list.unkept.push_back(shown_path(relative));
-            return succeeded();
+            return base::succeeded();
         }
         list.entries.push_back({name, entry->path(), size});
         list.total_bytes += size;
-        return succeeded();
+        return base::succeeded();
     }
 };
 
@@ -119,14 +119,14 @@ std::string shown_path(const fs::path& path)
     return shown;
 }
 
-Result<FileList> collect_files(const fs::path& folder, const std::vector<std::string>& leave_out)
+base::Result<FileList> collect_files(const fs::path& folder, const std::vector<std::string>& leave_out)
 {
     if (!is_plain_folder(folder))
-        return failed(shown_path(folder) + " isn't a folder");
+        return base::failed(shown_path(folder) + " isn't a folder");
     std::error_code code;
     fs::recursive_directory_iterator entry(folder, fs::directory_options::none, code);
     if (code)
-        return failed(read_failure(folder, code));
+        return base::failed(read_failure(folder, code));
     FileList list;
     Walk walk{folder, leave_out, list};
     while (entry != fs::recursive_directory_iterator()) {
@@ -135,7 +135,7 @@ Result<FileList> collect_files(const fs::path& folder, const std::vector<std::st
         const fs::path current = entry->path();
         entry.increment(code);
         if (code)
-            return failed(read_failure(current, code));
+            return base::failed(read_failure(current, code));
     }
     std::sort(list.entries.begin(), list.entries.end(),
               [](const FileEntry& left, const FileEntry& right) { return left.name < right.name; });

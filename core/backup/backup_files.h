@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 // What goes into a backup: the walk over a project folder that lists its files (links never
 // followed, dependency folders and the backup's own files left out), the dependency folders a
@@ -33,8 +33,8 @@ struct FileList {
 // case ignored) are not entered; a top-level zephrakon-backup.json and .zephrakon/database.sql
 // (ASCII case ignored) are never listed. Refusals: "<folder> isn't a folder", "can't read <path>:
 // <system error>"; a failed walk gives no list.
-[[nodiscard]] Result<FileList> collect_files(const std::filesystem::path& folder,
-                                             const std::vector<std::string>& leave_out);
+[[nodiscard]] base::Result<FileList> collect_files(const std::filesystem::path& folder,
+                                                   const std::vector<std::string>& leave_out);
 
 // The dependency folders (vendor, node_modules, .venv, in that order) that exist in the project as
 // plain folders (not links).

@@ -1,10 +1,10 @@
 #include "core/backup/backup_manifest.h"
 
+#include "base/encodings/json_members.h"
 #include "core/archives/zip_archive.h"
 #include "core/backup/backup_seal.h"
 #include "core/backup/computer_id.h"
 #include "core/backup/display_text.h"
-#include "core/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
 #include "core/files/file_io.h"
 #include "core/projects/project_names.h"
@@ -23,22 +23,22 @@ constexpr std::string_view kVersionMembers[] = {keys::Php, keys::Node, keys::Pyt
 // value, and nothing is cut to 32 bits, so 2^32 + 1 doesn't pass for 1. Any other integer, 0 and
 // negative ones too, is a format this program doesn't know, which only a later one could have
 // written.
-Result<void> check_format(const json& manifest)
+base::Result<void> check_format(const json& manifest)
 {
     // Read wrapped, an unsigned number past the signed range is negative and so no known format.
-    const auto format = int64_member_wrapped(manifest, keys::Format);
+    const auto format = base::int64_member_wrapped(manifest, keys::Format);
     if (!format)
-        return failed("its zephrakon-backup.json has no format number");
+        return base::failed("its zephrakon-backup.json has no format number");
     if (*format == kBackupFormat)
-        return succeeded();
-    return failed("it was made by a newer Zephrakon (backup format " + member(manifest, keys::Format)->dump() +
-                  "); update Zephrakon to open it");
+        return base::succeeded();
+    return base::failed("it was made by a newer Zephrakon (backup format " +
+                        base::member(manifest, keys::Format)->dump() + "); update Zephrakon to open it");
 }
 
 json read_versions(const json& manifest)
 {
     json versions = json::object();
-    const json* found = object_member(manifest, keys::Versions);
+    const json* found = base::object_member(manifest, keys::Versions);
     if (found == nullptr)
         return versions;
     for (const auto& [key, value] : found->items())
@@ -50,7 +50,7 @@ json read_versions(const json& manifest)
 std::vector<std::string> read_left_out(const json& manifest)
 {
     std::vector<std::string> left_out;
-    const json* found = array_member(manifest, keys::LeftOut);
+    const json* found = base::array_member(manifest, keys::LeftOut);
     if (found == nullptr)
         return left_out;
     for (const auto& element : *found)
@@ -59,15 +59,15 @@ std::vector<std::string> read_left_out(const json& manifest)
     return left_out;
 }
 
-Result<void> read_database(const json& manifest, BackupInfo& info)
+base::Result<void> read_database(const json& manifest, BackupInfo& info)
 {
-    info.database = bool_member(manifest, keys::Database).value_or(false);
+    info.database = base::bool_member(manifest, keys::Database).value_or(false);
     if (!info.database)
-        return succeeded();
-    const std::string file = text_or_empty(manifest, keys::DatabaseFile);
+        return base::succeeded();
+    const std::string file = base::text_or_empty(manifest, keys::DatabaseFile);
     if (!file.empty() && file != kDatabaseMember)
-        return failed("its zephrakon-backup.json names a database file Zephrakon doesn't write");
-    return succeeded();
+        return base::failed("its zephrakon-backup.json names a database file Zephrakon doesn't write");
+    return base::succeeded();
 }
 
 }  // namespace
@@ -113,18 +113,18 @@ std::string backup_manifest_text(const BackupInfo& info)
     return manifest.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
-Result<BackupInfo> parse_backup_manifest(std::string_view text)
+base::Result<BackupInfo> parse_backup_manifest(std::string_view text)
 {
     const json manifest = json::parse(text, nullptr, false);
     if (manifest.is_discarded() || !manifest.is_object())
-        return failed("its zephrakon-backup.json can't be read");
+        return base::failed("its zephrakon-backup.json can't be read");
     BackupInfo info;
     ZEPH_TRY_VOID(check_format(manifest));
-    info.name = text_or_empty(manifest, keys::Name);
-    info.date = display_text(text_or_empty(manifest, keys::Date));
-    info.made_by = display_text(text_or_empty(manifest, keys::MadeBy));
-    info.computer = text_or_empty(manifest, keys::Computer);
-    info.seal = text_or_empty(manifest, keys::Seal);
+    info.name = base::text_or_empty(manifest, keys::Name);
+    info.date = display_text(base::text_or_empty(manifest, keys::Date));
+    info.made_by = display_text(base::text_or_empty(manifest, keys::MadeBy));
+    info.computer = base::text_or_empty(manifest, keys::Computer);
+    info.seal = base::text_or_empty(manifest, keys::Seal);
     info.versions = read_versions(manifest);
     info.left_out = read_left_out(manifest);
     ZEPH_TRY_VOID(read_database(manifest, info));
@@ -134,15 +134,16 @@ Result<BackupInfo> parse_backup_manifest(std::string_view text)
     // The name goes into paths and names later (a copy's name, its folder): it must be a project
     // name before anything else sees it.
     if (info.name.empty() || check_project_name(info.name))
-        return failed("its zephrakon-backup.json has no project name Zephrakon can use");
+        return base::failed("its zephrakon-backup.json has no project name Zephrakon can use");
     return info;
 }
 
-Result<BackupInfo> read_backup_info(const std::filesystem::path& zip)
+base::Result<BackupInfo> read_backup_info(const std::filesystem::path& zip)
 {
     ZEPH_TRY(const auto text, read_zip_member(zip, kManifestName, kMaxManifestBytes));
     if (!text)
-        return failed(path_to_utf8(zip.filename()) + " isn't a Zephrakon backup (it has no zephrakon-backup.json)");
+        return base::failed(path_to_utf8(zip.filename()) +
+                            " isn't a Zephrakon backup (it has no zephrakon-backup.json)");
     return parse_backup_manifest(*text);
 }
 
@@ -156,9 +157,9 @@ json backup_versions(const std::filesystem::path& project_folder)
     if (project.is_discarded() || !project.is_object())
         return versions;
     for (const auto member : kVersionMembers) {
-        if (const std::string* text = text_member(project, member))
+        if (const std::string* text = base::text_member(project, member))
             versions[std::string(member)] = *text;
-        else if (member == keys::Php && bool_member(project, member) == false)
+        else if (member == keys::Php && base::bool_member(project, member) == false)
             versions[std::string(member)] = "none";
     }
     return versions;

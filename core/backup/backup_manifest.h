@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 // A backup's manifest, zephrakon-backup.json: the record in memory, its JSON, its checked reader
 // and the versions map taken from a project's zephrakon.json. Pure functions of their arguments
@@ -73,12 +73,12 @@ struct BackupInfo {
 [[nodiscard]] std::string backup_manifest_text(const BackupInfo& info);
 
 // Reads and checks a manifest; the first problem when it doesn't pass.
-[[nodiscard]] Result<BackupInfo> parse_backup_manifest(std::string_view text);
+[[nodiscard]] base::Result<BackupInfo> parse_backup_manifest(std::string_view text);
 
 // The manifest of a .zip, checked (its members aren't read); the refusal says why not
 // ("<file> isn't a Zephrakon backup (it has no zephrakon-backup.json)", the reader's text, or the
 // manifest's problem).
-[[nodiscard]] Result<BackupInfo> read_backup_info(const std::filesystem::path& zip);
+[[nodiscard]] base::Result<BackupInfo> read_backup_info(const std::filesystem::path& zip);
 
 // The runtime versions a project's zephrakon.json asks for (php, node, python, database, web when
 // they are texts; php false as "none"); an empty object when the file can't be used.

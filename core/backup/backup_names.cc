@@ -85,15 +85,15 @@ std::string copy_name(std::string_view name, const std::function<bool(const std:
     return std::string(name) + "-copy";
 }
 
-Result<fs::path> keep_file(const fs::path& file, const std::vector<fs::path>& folders, std::string_view base,
-                           std::string_view ext)
+base::Result<fs::path> keep_file(const fs::path& file, const std::vector<fs::path>& folders, std::string_view base,
+                                 std::string_view ext)
 {
     // Made private where it lies, so that neither the move nor the copy (which takes the mode
     // along) ever shows it to other users.
     std::error_code mode_error;
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, mode_error);
     if (mode_error)
-        return failed("it couldn't be made private (" + system_error_text(mode_error) + ")");
+        return base::failed("it couldn't be made private (" + system_error_text(mode_error) + ")");
     std::string last_error;
     for (const fs::path& folder : folders) {
         std::error_code ignored;
@@ -111,7 +111,7 @@ Result<fs::path> keep_file(const fs::path& file, const std::vector<fs::path>& fo
             break;
         }
     }
-    return failed("it couldn't be kept anywhere (" + last_error + ")");
+    return base::failed("it couldn't be kept anywhere (" + last_error + ")");
 }
 
 }  // namespace zephrakon::core

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "platform/clock/local_time.h"
 
 // What backups and the things a restore keeps are called, and where they go.
@@ -40,8 +40,8 @@ using platform::LocalTime;
 // 0600 (what is kept is a database dump). Where it now is; "it couldn't be made private
 // (<system error>)" or "it couldn't be kept anywhere (<folder>: <system error>)", the file left in
 // place.
-[[nodiscard]] Result<std::filesystem::path> keep_file(const std::filesystem::path& file,
-                                                      const std::vector<std::filesystem::path>& folders,
-                                                      std::string_view base, std::string_view ext);
+[[nodiscard]] base::Result<std::filesystem::path> keep_file(const std::filesystem::path& file,
+                                                            const std::vector<std::filesystem::path>& folders,
+                                                            std::string_view base, std::string_view ext);
 
 }  // namespace zephrakon::core

@@ -62,7 +62,8 @@ std::string sealed_text(const BackupInfo& info)
 }
 
 // The digest of one member, read whole.
-Result<Sha256::Digest> member_digest(const platform::ZipFile& reader, std::uint64_t index, const std::string& name)
+base::Result<Sha256::Digest> member_digest(const platform::ZipFile& reader, std::uint64_t index,
+                                           const std::string& name)
 {
     Sha256 hash;
     const auto outcome = reader.extract(index, [&hash](std::span<const std::uint8_t> chunk) {
@@ -70,7 +71,7 @@ Result<Sha256::Digest> member_digest(const platform::ZipFile& reader, std::uint6
         return true;
     });
     if (!outcome || *outcome != platform::ZipExtractOutcome::done)
-        return failed("the archive's " + name + " can't be read: " + (outcome ? std::string() : outcome.error()));
+        return base::failed("the archive's " + name + " can't be read: " + (outcome ? std::string() : outcome.error()));
     return hash.finish();
 }
 
@@ -86,12 +87,12 @@ std::string member_digests(std::vector<SealedMember> members)
     return lines;
 }
 
-Result<std::string> archive_member_digests(const std::filesystem::path& zip)
+base::Result<std::string> archive_member_digests(const std::filesystem::path& zip)
 {
     ZEPH_TRY(const auto reader, open_zip_for_reading(zip));
     const std::uint64_t count = reader.entry_count();
     if (count > kMaxMembers)
-        return failed("the archive has too many files");
+        return base::failed("the archive has too many files");
     std::vector<SealedMember> members;
     for (std::uint64_t index = 0; index < count; ++index) {
         ZEPH_TRY(auto entry, read_zip_entry(reader, index));
@@ -112,7 +113,7 @@ std::optional<std::string> read_seal_key(const std::filesystem::path& data_folde
     return key;
 }
 
-Result<std::string> seal_key(const std::filesystem::path& data_folder)
+base::Result<std::string> seal_key(const std::filesystem::path& data_folder)
 {
     if (auto key = read_seal_key(data_folder))
         return std::move(*key);

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result/result.h"
 #include "core/backup/backup_manifest.h"
 #include "core/digest/sha256.h"
-#include "core/result/result.h"
 
 // The keyed check behind "made here". A backup whose manifest merely names this computer's id
 // could come from anywhere, and a restore of one made here installs its packages without asking,
@@ -33,10 +33,10 @@ struct SealedMember {
 
 // member_digests of every member of the archive but its manifest, each read whole; the reader's
 // refusal when the archive or a member can't be read.
-[[nodiscard]] Result<std::string> archive_member_digests(const std::filesystem::path& zip);
+[[nodiscard]] base::Result<std::string> archive_member_digests(const std::filesystem::path& zip);
 
 // This computer's key, made and stored when there is none; the store's refusal when it can't be.
-[[nodiscard]] Result<std::string> seal_key(const std::filesystem::path& data_folder);
+[[nodiscard]] base::Result<std::string> seal_key(const std::filesystem::path& data_folder);
 // The stored key; none when there is none (nothing is made).
 [[nodiscard]] std::optional<std::string> read_seal_key(const std::filesystem::path& data_folder);
 

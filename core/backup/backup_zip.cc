@@ -46,10 +46,10 @@ std::string sealed_manifest_text(BackupInfo info, const std::optional<std::strin
 
 }  // namespace
 
-Result<void> write_backup_zip(const std::filesystem::path& zip, const std::vector<FileEntry>& files,
-                              const BackupInfo& info, const std::optional<std::filesystem::path>& dump,
-                              const std::function<bool(std::uint64_t)>& progress,
-                              const std::optional<std::string>& seal_key)
+base::Result<void> write_backup_zip(const std::filesystem::path& zip, const std::vector<FileEntry>& files,
+                                    const BackupInfo& info, const std::optional<std::filesystem::path>& dump,
+                                    const std::function<bool(std::uint64_t)>& progress,
+                                    const std::optional<std::string>& seal_key)
 {
     // Made before the writer, whose sources point into it, so that it outlives them; never resized.
     std::vector<MemberDigest> digests(files.size() + (dump ? 1 : 0));
@@ -85,7 +85,7 @@ Result<void> write_backup_zip(const std::filesystem::path& zip, const std::vecto
         };
     auto finished = writer.finish(on_progress);
     if (!finished && cancelled)
-        return refused(protocol::codes::Cancelled, "cancelled");
+        return base::refused(protocol::codes::Cancelled, "cancelled");
     return finished;
 }
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/result/result.h"
 #include "core/backup/backup_files.h"
 #include "core/backup/backup_manifest.h"
-#include "core/result/result.h"
 
 namespace zephrakon::core {
 
@@ -19,9 +19,10 @@ namespace zephrakon::core {
 // failure the partly written file may remain: the caller writes to a temporary name. With a
 // `seal_key` and a computer in the record, the manifest is sealed over the digests of the bytes
 // actually packed (each file is read once); unsealed when any member wasn't read whole.
-[[nodiscard]] Result<void> write_backup_zip(const std::filesystem::path& zip, const std::vector<FileEntry>& files,
-                                            const BackupInfo& info, const std::optional<std::filesystem::path>& dump,
-                                            const std::function<bool(std::uint64_t)>& progress,
-                                            const std::optional<std::string>& seal_key = std::nullopt);
+[[nodiscard]] base::Result<void> write_backup_zip(const std::filesystem::path& zip, const std::vector<FileEntry>& files,
+                                                  const BackupInfo& info,
+                                                  const std::optional<std::filesystem::path>& dump,
+                                                  const std::function<bool(std::uint64_t)>& progress,
+                                                  const std::optional<std::string>& seal_key = std::nullopt);
 
 }  // namespace zephrakon::core

@@ -45,7 +45,7 @@ std::optional<std::string> read_computer_id(const std::filesystem::path& data_fo
     return text;
 }
 
-Result<std::string> computer_id(const std::filesystem::path& data_folder)
+base::Result<std::string> computer_id(const std::filesystem::path& data_folder)
 {
     if (auto id = read_computer_id(data_folder))
         return std::move(*id);

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 // The id that tells this computer's backups from others': 32 lowercase hex digits in
 // <data>/state/computer-id, made the first time a backup needs it and kept.
@@ -16,6 +16,6 @@ namespace zephrakon::core {
 [[nodiscard]] std::optional<std::string> read_computer_id(const std::filesystem::path& data_folder);
 
 // The stored id, or a new one stored first; the write's refusal when it can't be stored.
-[[nodiscard]] Result<std::string> computer_id(const std::filesystem::path& data_folder);
+[[nodiscard]] base::Result<std::string> computer_id(const std::filesystem::path& data_folder);
 
 }  // namespace zephrakon::core

@@ -212,15 +212,15 @@ void DumpLineScanner::start_afresh()
     need_space_ = false;
 }
 
-Result<void> DumpLineScanner::end_statement(LineFacts& facts)
+base::Result<void> DumpLineScanner::end_statement(LineFacts& facts)
 {
     ++facts.ended;
     const std::string head = lower_head(statement_.text);
     const std::string_view word = first_word(head);
     if (is_client_word(word))
-        return failed(client_command(word));
+        return base::failed(client_command(word));
     if (head.starts_with("delimiter"))
-        return failed(std::string(kBadEnd));
+        return base::failed(std::string(kBadEnd));
     const std::vector<std::string> words = statement_words(statement_.text, 4);
     if (switches_database(words)) {
         ++facts.switches;
@@ -232,18 +232,18 @@ Result<void> DumpLineScanner::end_statement(LineFacts& facts)
     ZEPH_TRY_VOID(modes_.after(statement_.text, statement_.truncated));
     statement_ = Statement{};
     reading_.statement_empty = true;
-    return succeeded();
+    return base::succeeded();
 }
 
 // One step of the client's reading of a line, in the order its own reader tests the cases.
-Result<void> DumpLineScanner::step(std::string_view text, std::size_t& index, LineFacts& facts)
+base::Result<void> DumpLineScanner::step(std::string_view text, std::size_t& index, LineFacts& facts)
 {
     Reading& reading = reading_;
     const char character = text[index];
     const QuoteModes modes = modes_.current();
     if (reading.statement_empty && is_blank(character)) {
         ++index;
-        return succeeded();
+        return base::succeeded();
     }
     const bool escapes = reading.in_string != '`' && !(reading.in_string == '"' && modes.ansi_quotes) &&
         !(reading.in_string != 0 && !modes.backslash_escapes);
@@ -254,13 +254,13 @@ Result<void> DumpLineScanner::step(std::string_view text, std::size_t& index, Li
             if (index + 1 < text.size())
                 take(next);
             index += 2;
-            return succeeded();
+            return base::succeeded();
         }
         if (next == '-' && index + 1 < text.size()) {
             index += 2;
-            return succeeded();
+            return base::succeeded();
         }
-        return failed(client_command("\\" + std::string(index + 1 < text.size() ? 1 : 0, next)));
+        return base::failed(client_command("\\" + std::string(index + 1 < text.size() ? 1 : 0, next)));
     }
     const std::string_view rest = text.substr(index);
     if (!reading.in_comment && reading.in_string == 0 && rest.starts_with(reading.delimiter)) {
@@ -272,18 +272,18 @@ Result<void> DumpLineScanner::step(std::string_view text, std::size_t& index, Li
         (character == '#' ||
          (rest.starts_with("--") && (is_blank(second) || second == '\0' || reading.statement_empty)))) {
         index = text.size();
-        return succeeded();
+        return base::succeeded();
     }
     if (reading.in_string == 0 && rest.starts_with("/*") && !rest.starts_with("/*!") && !rest.starts_with("/*M!")) {
         reading.in_comment = true;
         index += 2;
-        return succeeded();
+        return base::succeeded();
     }
     if (reading.in_comment && !reading.in_executable && rest.starts_with("*/")) {
         reading.in_comment = false;
         need_space_ = true;
         index += 2;
-        return succeeded();
+        return base::succeeded();
     }
     if (reading.in_string == 0 && rest.starts_with("/*!"))
         reading.in_executable = true;
@@ -296,10 +296,10 @@ Result<void> DumpLineScanner::step(std::string_view text, std::size_t& index, Li
     if (!reading.in_comment)
         take(character);
     ++index;
-    return succeeded();
+    return base::succeeded();
 }
 
-Result<void> DumpLineScanner::scan(std::string_view text, LineFacts& facts)
+base::Result<void> DumpLineScanner::scan(std::string_view text, LineFacts& facts)
 {
     statement_.began_in_line = false;
     std::size_t index = 0;
@@ -308,35 +308,35 @@ Result<void> DumpLineScanner::scan(std::string_view text, LineFacts& facts)
     // The client ends each line it keeps with a line feed.
     if (!reading_.in_comment && !reading_.statement_empty)
         take_raw('\n');
-    return succeeded();
+    return base::succeeded();
 }
 
 // A line at a statement start that the client takes as its own command: a DELIMITER line is
 // followed, any other command refused.
-Result<bool> DumpLineScanner::command_line(std::string_view head, std::string_view text)
+base::Result<bool> DumpLineScanner::command_line(std::string_view head, std::string_view text)
 {
     if (head.starts_with("delimiter")) {
         const std::string value = delimiter_argument(text);
         if (value.empty() || value.find('\\') != std::string::npos)
-            return failed(std::string(kBadEnd));
+            return base::failed(std::string(kBadEnd));
         reading_.delimiter = value;
         return true;
     }
     const std::string_view word = first_word(head);
     if (is_client_word(word))
-        return failed(client_command(word));
+        return base::failed(client_command(word));
     return false;
 }
 
-Result<void> DumpLineScanner::reach_extras()
+base::Result<void> DumpLineScanner::reach_extras()
 {
     extras_reached_ = true;
     ZEPH_TRY_VOID(finish());
     start_afresh();
-    return succeeded();
+    return base::succeeded();
 }
 
-Result<void> DumpLineScanner::line(std::string& text)
+base::Result<void> DumpLineScanner::line(std::string& text)
 {
     const bool outside = reading_.in_string == 0 && !reading_.in_comment;
     const std::string head = outside ? lower_head(text) : std::string();
@@ -346,7 +346,7 @@ Result<void> DumpLineScanner::line(std::string& text)
     if (at_start) {
         ZEPH_TRY(auto handled, command_line(head, text));
         if (handled)
-            return succeeded();
+            return base::succeeded();
     }
     if (outside && (head.starts_with("/*!") || head.starts_with("create")))
         text = strip_definers(text);
@@ -355,22 +355,22 @@ Result<void> DumpLineScanner::line(std::string& text)
     const bool ends_clean = reading_.statement_empty && !reading_.in_comment && reading_.in_string == 0;
     if (facts.switches > 0) {
         if (!at_start || !ends_clean || facts.ended != 1 || facts.switch_began_elsewhere)
-            return failed(std::string(kSwitch));
+            return base::failed(std::string(kSwitch));
         text.clear();
-        return succeeded();
+        return base::succeeded();
     }
-    return succeeded();
+    return base::succeeded();
 }
 
-Result<void> DumpLineScanner::finish()
+base::Result<void> DumpLineScanner::finish()
 {
     if (reading_.statement_empty)
-        return succeeded();
+        return base::succeeded();
     LineFacts facts;
     ZEPH_TRY_VOID(end_statement(facts));
     if (facts.switches > 0)
-        return failed(std::string(kSwitch));
-    return succeeded();
+        return base::failed(std::string(kSwitch));
+    return base::succeeded();
 }
 
 }  // namespace zephrakon::core

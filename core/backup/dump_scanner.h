@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result/result.h"
 #include "core/backup/session_modes.h"
-#include "core/result/result.h"
 
 // The line-by-line check of a database dump before the mariadb client runs it against a
 // project's own database. The dump is read the way the client reads it (its lines, comments,
@@ -21,9 +21,9 @@ class DumpLineScanner {
 public:
     // Looks at one line (without its line feed) and may empty or change it; a refusal refuses the
     // dump and says why.
-    [[nodiscard]] Result<void> line(std::string& text);
+    [[nodiscard]] base::Result<void> line(std::string& text);
     // The end of the dump: the client sends a statement left without its end too.
-    [[nodiscard]] Result<void> finish();
+    [[nodiscard]] base::Result<void> finish();
 
     // The routines or events section has begun; it stays so to the end. It is loaded by a client
     // session of its own, so the reading starts afresh there.
@@ -59,11 +59,11 @@ private:
     };
 
     // Whether the line was the client's own command and handled as one.
-    [[nodiscard]] Result<bool> command_line(std::string_view head, std::string_view text);
-    [[nodiscard]] Result<void> reach_extras();
-    [[nodiscard]] Result<void> scan(std::string_view text, LineFacts& facts);
-    [[nodiscard]] Result<void> step(std::string_view text, std::size_t& index, LineFacts& facts);
-    [[nodiscard]] Result<void> end_statement(LineFacts& facts);
+    [[nodiscard]] base::Result<bool> command_line(std::string_view head, std::string_view text);
+    [[nodiscard]] base::Result<void> reach_extras();
+    [[nodiscard]] base::Result<void> scan(std::string_view text, LineFacts& facts);
+    [[nodiscard]] base::Result<void> step(std::string_view text, std::size_t& index, LineFacts& facts);
+    [[nodiscard]] base::Result<void> end_statement(LineFacts& facts);
     void take(char character);
     void take_raw(char character);
     void keep_opening_set();

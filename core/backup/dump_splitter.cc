@@ -16,27 +16,27 @@ constexpr std::string_view kPinnedMode = "SET SESSION sql_mode='';\n";
 
 }  // namespace
 
-Result<void> DumpSplitter::open(const std::filesystem::path& main, const std::filesystem::path& extras,
-                                std::string_view database)
+base::Result<void> DumpSplitter::open(const std::filesystem::path& main, const std::filesystem::path& extras,
+                                      std::string_view database)
 {
     main_path_ = main;
     main_.open(main, std::ios::binary | std::ios::trunc);
     extras_.open(extras, std::ios::binary | std::ios::trunc);
     if (!main_ || !extras_)
-        return failed("can't write " + shown_path(main.parent_path()));
+        return base::failed("can't write " + shown_path(main.parent_path()));
     const std::string name = quote_sql_name(database);
     main_ << kPinnedMode << "DROP DATABASE IF EXISTS " << name << ";\n"
           << "CREATE DATABASE " << name << " CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;\n"
           << "USE " << name << ";\n";
     extras_ << kPinnedMode << "USE " << name << ";\n";
-    return succeeded();
+    return base::succeeded();
 }
 
 // The dump's first SET statements (character set, time zone, checks, SQL mode, each saved first in
 // a variable) set up the session; the routines and events part runs in a session of its own, so it
 // gets them too, and its closing lines find the saved values they put back. They go through the
 // scanner again, as the start of that session.
-Result<void> DumpSplitter::replay_opening_sets()
+base::Result<void> DumpSplitter::replay_opening_sets()
 {
     for (const std::string& statement : scanner_.take_opening_sets()) {
         std::size_t start = 0;
@@ -48,10 +48,10 @@ Result<void> DumpSplitter::replay_opening_sets()
             start = end + 1;
         }
     }
-    return succeeded();
+    return base::succeeded();
 }
 
-Result<void> DumpSplitter::handle_line()
+base::Result<void> DumpSplitter::handle_line()
 {
     const bool before_extras = !scanner_.extras_reached();
     ZEPH_TRY_VOID(scanner_.line(pending_));
@@ -62,25 +62,25 @@ Result<void> DumpSplitter::handle_line()
     output.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
     output.put('\n');
     pending_.clear();
-    return succeeded();
+    return base::succeeded();
 }
 
-Result<void> DumpSplitter::feed(std::string_view bytes)
+base::Result<void> DumpSplitter::feed(std::string_view bytes)
 {
     while (!bytes.empty()) {
         const std::size_t line_end = bytes.find('\n');
         if (line_end == std::string_view::npos) {
             pending_.append(bytes);
-            return succeeded();
+            return base::succeeded();
         }
         pending_.append(bytes.substr(0, line_end));
         ZEPH_TRY_VOID(handle_line());
         bytes.remove_prefix(line_end + 1);
     }
-    return succeeded();
+    return base::succeeded();
 }
 
-Result<void> DumpSplitter::finish()
+base::Result<void> DumpSplitter::finish()
 {
     if (!pending_.empty())
         ZEPH_TRY_VOID(handle_line());
@@ -88,16 +88,16 @@ Result<void> DumpSplitter::finish()
     main_.close();
     extras_.close();
     if (main_.fail() || extras_.fail())
-        return failed("can't write " + shown_path(main_path_) + " (is the disk full?)");
-    return succeeded();
+        return base::failed("can't write " + shown_path(main_path_) + " (is the disk full?)");
+    return base::succeeded();
 }
 
-Result<bool> split_dump_file(const std::filesystem::path& dump, const std::filesystem::path& main,
-                             const std::filesystem::path& extras, std::string_view database)
+base::Result<bool> split_dump_file(const std::filesystem::path& dump, const std::filesystem::path& main,
+                                   const std::filesystem::path& extras, std::string_view database)
 {
     std::ifstream input(dump, std::ios::binary);
     if (!input)
-        return failed("can't read " + shown_path(dump));
+        return base::failed("can't read " + shown_path(dump));
     DumpSplitter splitter;
     ZEPH_TRY_VOID(splitter.open(main, extras, database));
     std::array<char, kBlockBytes> block{};
@@ -109,7 +109,7 @@ Result<bool> split_dump_file(const std::filesystem::path& dump, const std::files
         ZEPH_TRY_VOID(splitter.feed(std::string_view(block.data(), got)));
     }
     if (input.bad())
-        return failed("can't read " + shown_path(dump));
+        return base::failed("can't read " + shown_path(dump));
     ZEPH_TRY_VOID(splitter.finish());
     return splitter.wrote_extras();
 }

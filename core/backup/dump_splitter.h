@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/result/result.h"
 #include "core/backup/dump_scanner.h"
-#include "core/result/result.h"
 
 namespace zephrakon::core {
 
@@ -19,19 +19,19 @@ namespace zephrakon::core {
 class DumpSplitter {
 public:
     // Opens both files and writes their headers for `database`: "can't write <folder>".
-    [[nodiscard]] Result<void> open(const std::filesystem::path& main, const std::filesystem::path& extras,
-                                    std::string_view database);
+    [[nodiscard]] base::Result<void> open(const std::filesystem::path& main, const std::filesystem::path& extras,
+                                          std::string_view database);
     // Adds bytes, handling each line now complete; refused when a line is refused.
-    [[nodiscard]] Result<void> feed(std::string_view bytes);
+    [[nodiscard]] base::Result<void> feed(std::string_view bytes);
     // Handles a last line without a line feed and closes both files: "can't write <main> (is the
     // disk full?)" when any write failed.
-    [[nodiscard]] Result<void> finish();
+    [[nodiscard]] base::Result<void> finish();
     // At least one line went to the routines and events file.
     [[nodiscard]] bool wrote_extras() const { return wrote_extras_; }
 
 private:
-    [[nodiscard]] Result<void> handle_line();
-    [[nodiscard]] Result<void> replay_opening_sets();
+    [[nodiscard]] base::Result<void> handle_line();
+    [[nodiscard]] base::Result<void> replay_opening_sets();
 
     std::ofstream main_;
     std::ofstream extras_;
@@ -43,7 +43,7 @@ private:
 
 // Splits a dump file on disk: whether the extras file holds more than its header; "can't read
 // <dump>", or the splitter's texts.
-[[nodiscard]] Result<bool> split_dump_file(const std::filesystem::path& dump, const std::filesystem::path& main,
-                                           const std::filesystem::path& extras, std::string_view database);
+[[nodiscard]] base::Result<bool> split_dump_file(const std::filesystem::path& dump, const std::filesystem::path& main,
+                                                 const std::filesystem::path& extras, std::string_view database);
 
 }  // namespace zephrakon::core

@@ -277,23 +277,23 @@ bool quote_modes_of(std::string_view value, QuoteModes& modes)
     return true;
 }
 
-Result<void> SessionModes::after(std::string_view statement, bool truncated)
+base::Result<void> SessionModes::after(std::string_view statement, bool truncated)
 {
     const Tokens tokens = tokenize(statement, modes_);
     const std::vector<Token>& list = tokens.list;
     if (list.empty())
-        return succeeded();
+        return base::succeeded();
     const bool is_set = is_word(list.front(), "set") && !(list.size() > 1 && is_word(list[1], "statement"));
     if (!is_set) {
         if (is_word(list.front(), "execute") || is_word(list.front(), "prepare"))
-            return failed(std::string(kDynamic));
+            return base::failed(std::string(kDynamic));
         // A routine may set any variable, and so may the statement after SET STATEMENT ... FOR.
         if (truncated || is_word(list.front(), "call") || is_word(list.front(), "set"))
             copies_.clear();
         for (const Token& token : list)
             if (token.kind == Kind::user_variable)
                 copies_.erase(token.text);
-        return succeeded();
+        return base::succeeded();
     }
     const std::vector<Assignment> assignments = assignments_of(list);
     std::optional<QuoteModes> next;
@@ -323,11 +323,11 @@ Result<void> SessionModes::after(std::string_view statement, bool truncated)
         } else if (value.size() == 1 && value[0].kind == Kind::user_variable && copies_.contains(value[0].text)) {
             next = copies_.at(value[0].text);
         } else if (!(value.size() == 1 && value[0].kind == Kind::system_variable && value[0].text == "sql_mode")) {
-            return failed(std::string(kCantFollow));
+            return base::failed(std::string(kCantFollow));
         }
     }
     if (next && other)
-        return failed(std::string(kCantFollow));
+        return base::failed(std::string(kCantFollow));
     for (const auto& [name, modes] : copied) {
         if (modes && !other)
             copies_[name] = *modes;
@@ -336,7 +336,7 @@ Result<void> SessionModes::after(std::string_view statement, bool truncated)
     }
     if (next)
         modes_ = *next;
-    return succeeded();
+    return base::succeeded();
 }
 
 }  // namespace zephrakon::core

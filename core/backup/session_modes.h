@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 // What the mariadb client learns from the server after each statement of a load: whether a
 // backslash in a string escapes the next character (off under NO_BACKSLASH_ESCAPES, and in
@@ -28,7 +28,7 @@ public:
     // Follows one statement as the client sends it to the server (its comments dropped, its
     // executable comments kept; `truncated` when only its start is given). Refused, with the
     // reason, when it may change the SQL mode in a way that can't be followed here.
-    [[nodiscard]] Result<void> after(std::string_view statement, bool truncated);
+    [[nodiscard]] base::Result<void> after(std::string_view statement, bool truncated);
 
 private:
     QuoteModes modes_;

@@ -9,7 +9,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::error_code error_of(const Result<platform::FileCleanOutcome>& outcome)
+std::error_code error_of(const base::Result<platform::FileCleanOutcome>& outcome)
 {
     // The errno of a failed call, in the portable category that std::errc compares with.
     if (!outcome)

@@ -69,16 +69,16 @@ std::optional<std::string> read_if_present(const fs::path& path)
 }
 
 // The login files and the texts of the profiles; refused when one can't be read.
-core::Result<std::pair<LoginFiles, std::vector<std::string>>> read_login_files()
+base::Result<std::pair<LoginFiles, std::vector<std::string>>> read_login_files()
 {
     auto files = login_files();
     if (!files)
-        return core::failed(ReadFailure);
+        return base::failed(ReadFailure);
     std::vector<std::string> texts;
     for (const fs::path& profile : files->profiles) {
         auto text = read_if_present(profile);
         if (!text)
-            return core::failed(ReadFailure);
+            return base::failed(ReadFailure);
         texts.push_back(std::move(*text));
     }
     return std::pair{std::move(*files), std::move(texts)};
@@ -128,11 +128,11 @@ bool looks_like_ours(const TextLine& line)
     return false;
 }
 
-core::Refusal broken_block(const fs::path& profile, std::size_t first, std::size_t last)
+base::Refusal broken_block(const fs::path& profile, std::size_t first, std::size_t last)
 {
     const std::string lines =
         first == last ? "line " + std::to_string(first) : "lines " + std::to_string(first) + "-" + std::to_string(last);
-    return core::failed("can't change the user's Path: Zephrakon's block in " + core::path_to_utf8(profile) +
+    return base::failed("can't change the user's Path: Zephrakon's block in " + core::path_to_utf8(profile) +
                         " lost its first or last line, so nothing was changed; remove " + lines +
                         " of that file by hand and try again");
 }
@@ -141,7 +141,7 @@ core::Refusal broken_block(const fs::path& profile, std::size_t first, std::size
 // other begin marker, and what lies between. A marker without its partner (the user edited or
 // deleted one) refuses the change and names the block's lines instead, since where it ends can't
 // be known and the lines after it may be the user's own.
-core::Result<std::string> without_blocks(const fs::path& profile, const std::string& text)
+base::Result<std::string> without_blocks(const fs::path& profile, const std::string& text)
 {
     const std::vector<TextLine> lines = lines_of(text);
     const auto reach_forward = [&](std::size_t begin) {
@@ -175,7 +175,7 @@ core::Result<std::string> without_blocks(const fs::path& profile, const std::str
 }
 
 // Writes through a link to the file it names, so a managed dotfile stays a link.
-core::Result<void> save(const fs::path& path, const std::string& text)
+base::Result<void> save(const fs::path& path, const std::string& text)
 {
     std::error_code resolve_error;
     fs::path target = fs::is_symlink(path, resolve_error) ? fs::canonical(path, resolve_error) : path;
@@ -183,8 +183,8 @@ core::Result<void> save(const fs::path& path, const std::string& text)
         target = path;
     auto written = core::rewrite_text_file(target, text);
     if (written)
-        return core::succeeded();
-    return core::failed("can't save the user's Path (" + written.error() + ")");
+        return base::succeeded();
+    return base::failed("can't save the user's Path (" + written.error() + ")");
 }
 
 }  // namespace
@@ -252,7 +252,7 @@ std::string path_without_folder(std::string_view text, std::string_view folder)
     return join_path_list(remove_matching_entries(split_path_list(text), path_entry_key(folder)));
 }
 
-core::Result<PathEditResult> add_to_user_path(const fs::path& folder)
+base::Result<PathEditResult> add_to_user_path(const fs::path& folder)
 {
     ZEPH_TRY(auto login, read_login_files());
     const LoginFiles* files = &login.first;
@@ -277,13 +277,13 @@ core::Result<PathEditResult> add_to_user_path(const fs::path& folder)
         std::error_code make_error;
         fs::create_directories(files->environment.parent_path(), make_error);
         if (make_error)
-            return core::failed("can't open the user's environment settings");
+            return base::failed("can't open the user's environment settings");
         ZEPH_TRY_VOID(save(files->environment, environment_file_text(folder)));
     }
     return PathEditResult::changed;
 }
 
-core::Result<PathEditResult> remove_from_user_path(const fs::path& folder)
+base::Result<PathEditResult> remove_from_user_path(const fs::path& folder)
 {
     (void)folder;  // every block of ours goes, whichever folder it names
     ZEPH_TRY(auto login, read_login_files());
@@ -302,7 +302,7 @@ core::Result<PathEditResult> remove_from_user_path(const fs::path& folder)
     if (fs::remove(files->environment, remove_error))
         changed = true;
     if (remove_error)
-        return core::failed("can't save the user's Path (" + core::system_error_text(remove_error) + ")");
+        return base::failed("can't save the user's Path (" + core::system_error_text(remove_error) + ")");
     return changed ? PathEditResult::changed : PathEditResult::unchanged;
 }
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 // The user's Path: the shims folder put first for every login. It is a marked block in ~/.profile
 // (and ~/.bash_profile or ~/.zprofile when they exist, since those shells then skip ~/.profile)
@@ -32,10 +32,10 @@ enum class PathEditResult { changed, unchanged };
 // Puts the block for `folder` into the profile files and the environment.d file. `unchanged` when
 // every file holds it already; refused with "can't read the user's Path", "can't open the user's
 // environment settings" or "can't save the user's Path (<reason>)".
-[[nodiscard]] core::Result<PathEditResult> add_to_user_path(const std::filesystem::path& folder);
+[[nodiscard]] base::Result<PathEditResult> add_to_user_path(const std::filesystem::path& folder);
 
 // Takes the blocks and the environment.d file away; `unchanged` when there were none.
-[[nodiscard]] core::Result<PathEditResult> remove_from_user_path(const std::filesystem::path& folder);
+[[nodiscard]] base::Result<PathEditResult> remove_from_user_path(const std::filesystem::path& folder);
 
 // True when ~/.profile holds the block for `folder`.
 [[nodiscard]] bool is_on_user_path(const std::filesystem::path& folder);

@@ -16,12 +16,13 @@ enum class NewFileMode {
 };
 
 // A platform failure ("rename: <reason>") with what it was doing in front, its errno kept.
-Refusal doing(const std::string& what, const Refusal& why)
+base::Refusal doing(const std::string& what, const base::Refusal& why)
 {
-    return Refusal{std::string(), what + ": " + why.message, why.cause};
+    return base::Refusal{std::string(), what + ": " + why.message, why.cause};
 }
 
-Result<void> write_atomically_with_mode(const std::filesystem::path& target, std::string_view data, NewFileMode choice)
+base::Result<void> write_atomically_with_mode(const std::filesystem::path& target, std::string_view data,
+                                              NewFileMode choice)
 {
     std::filesystem::path parent = target.parent_path();
     std::error_code failure;
@@ -31,7 +32,7 @@ Result<void> write_atomically_with_mode(const std::filesystem::path& target, std
         std::filesystem::create_directories(parent, failure);
     if (failure)
         return doing("can't create " + path_to_utf8(parent),
-                     Refusal{std::string(), system_error_text(failure), failure});
+                     base::Refusal{std::string(), system_error_text(failure), failure});
 
     std::filesystem::path temporary = target;
     temporary += ".tmp-" + std::to_string(platform::random_u32());
@@ -46,7 +47,7 @@ Result<void> write_atomically_with_mode(const std::filesystem::path& target, std
         return doing("can't replace " + path_to_utf8(target), replaced.refusal());
     }
     platform::sync_folder(parent);
-    return succeeded();
+    return base::succeeded();
 }
 
 }  // namespace
@@ -56,32 +57,33 @@ std::optional<std::string> read_file_limited(const std::filesystem::path& path, 
     return platform::read_whole_file(path, limit);
 }
 
-Result<void> write_text_file(const std::filesystem::path& target, std::string_view data)
+base::Result<void> write_text_file(const std::filesystem::path& target, std::string_view data)
 {
     return write_atomically_with_mode(target, data, NewFileMode::ordinary);
 }
 
-Result<void> write_sensitive_file(const std::filesystem::path& target, std::string_view data)
+base::Result<void> write_sensitive_file(const std::filesystem::path& target, std::string_view data)
 {
     return write_atomically_with_mode(target, data, NewFileMode::secret);
 }
 
-Result<void> rewrite_text_file(const std::filesystem::path& target, std::string_view data)
+base::Result<void> rewrite_text_file(const std::filesystem::path& target, std::string_view data)
 {
     return write_atomically_with_mode(target, data, NewFileMode::as_before);
 }
 
-Result<void> create_text_file_if_missing(const std::filesystem::path& target, std::string_view data)
+base::Result<void> create_text_file_if_missing(const std::filesystem::path& target, std::string_view data)
 {
     std::error_code code;
     const std::filesystem::file_status status = std::filesystem::symlink_status(target, code);
     if (!code && std::filesystem::exists(status))
-        return succeeded();
+        return base::succeeded();
     const std::filesystem::path folder = target.parent_path();
     code.clear();
     std::filesystem::create_directories(folder, code);
     if (code)
-        return Refusal{std::string(), "can't make " + path_to_utf8(folder) + ": " + system_error_text(code), code};
+        return base::Refusal{std::string(), "can't make " + path_to_utf8(folder) + ": " + system_error_text(code),
+                             code};
     return write_text_file(target, data);
 }
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "platform/system_error.h"
 
 // The bounded reader and the atomic writers on which every settings file, generated configuration
@@ -27,20 +27,21 @@ using platform::system_error_text;
 // "can't create <parent>: <reason>", "can't write <temporary>: <reason>" or
 // "can't replace <target>: <reason>". For every file that holds no secret: mode 0666 narrowed by
 // the umask. The failed call's errno is the refusal's cause.
-[[nodiscard]] Result<void> write_text_file(const std::filesystem::path& target, std::string_view data);
+[[nodiscard]] base::Result<void> write_text_file(const std::filesystem::path& target, std::string_view data);
 
 // As write_text_file, for files that hold passwords, keys or login tokens: mode 0600.
-[[nodiscard]] Result<void> write_sensitive_file(const std::filesystem::path& target, std::string_view data);
+[[nodiscard]] base::Result<void> write_sensitive_file(const std::filesystem::path& target, std::string_view data);
 
 // As write_text_file, for a file of the user's that is changed rather than made: the new file keeps
 // the mode, owner and group of the one it replaces (a 0600 profile stays 0600); a missing target is
 // made as write_text_file makes it. Also refused with "can't write <temporary>: fchown: <reason>"
 // when the owner can't be kept, the old file then untouched.
-[[nodiscard]] Result<void> rewrite_text_file(const std::filesystem::path& target, std::string_view data);
+[[nodiscard]] base::Result<void> rewrite_text_file(const std::filesystem::path& target, std::string_view data);
 
 // Makes `target` holding `data` (as write_text_file) when nothing is at its path; anything there,
 // a link too, is left alone. Refused with "can't make <folder>: <reason>" (the errno as cause) or
 // the writer's refusal. For the files the user edits, made once with their starter text.
-[[nodiscard]] Result<void> create_text_file_if_missing(const std::filesystem::path& target, std::string_view data);
+[[nodiscard]] base::Result<void> create_text_file_if_missing(const std::filesystem::path& target,
+                                                             std::string_view data);
 
 }  // namespace zephrakon::core

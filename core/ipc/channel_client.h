@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/result/result.h"
 #include "core/ipc/connection.h"
-#include "core/result/result.h"
 
 namespace zephrakon::core::ipc {
 
@@ -21,9 +21,9 @@ struct ChannelReach {
 // 2000 ms, at most 3 tries): that alone means "the service is not there". Otherwise refused with
 // "invalid instance name", "can't open the Zephrakon channel: <reason>" or "the Zephrakon channel
 // was created by another program, not Zephrakon running as you; not using it".
-[[nodiscard]] Result<ChannelReach> reach_channel(std::string_view instance);
+[[nodiscard]] base::Result<ChannelReach> reach_channel(std::string_view instance);
 
 // reach_channel's connection alone: none when nothing listens or the listener stayed busy.
-[[nodiscard]] Result<std::optional<Connection>> connect_channel(std::string_view instance);
+[[nodiscard]] base::Result<std::optional<Connection>> connect_channel(std::string_view instance);
 
 }  // namespace zephrakon::core::ipc

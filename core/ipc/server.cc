@@ -46,19 +46,19 @@ std::optional<Connection> Server::accept()
     return std::nullopt;
 }
 
-Result<std::unique_ptr<Server>> open_channel_server(std::string_view instance)
+base::Result<std::unique_ptr<Server>> open_channel_server(std::string_view instance)
 {
     if (!is_valid_instance_name(instance))
-        return failed("invalid instance name");
+        return base::failed("invalid instance name");
     auto listener = platform::ChannelListener::create(channel_socket_name(instance));
     if (listener)
         return std::make_unique<Server>(std::move(*listener));
     if (listener.refusal().cause != std::errc::address_in_use)
-        return failed("can't open the channel: " + listener.error());
+        return base::failed("can't open the channel: " + listener.error());
     ZEPH_TRY(auto twin, connect_channel(instance));
     if (twin)
         return std::unique_ptr<Server>();
-    return failed("the Zephrakon channel is in use by another program");
+    return base::failed("the Zephrakon channel is in use by another program");
 }
 
 std::optional<Connection> accept_channel_client(Server& server)

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/result/result.h"
 #include "core/ipc/connection.h"
-#include "core/result/result.h"
 #include "platform/channel/channel_listener.h"
 
 namespace zephrakon::core::ipc {
@@ -40,7 +40,7 @@ private:
 // (connect_channel) to tell this user's own service from anything else: refused with the client's
 // text, or "the Zephrakon channel is in use by another program" when the holder went away or
 // stayed busy. Other refusals: "invalid instance name", "can't open the channel: <reason>".
-[[nodiscard]] Result<std::unique_ptr<Server>> open_channel_server(std::string_view instance);
+[[nodiscard]] base::Result<std::unique_ptr<Server>> open_channel_server(std::string_view instance);
 
 // The next connection of a client that runs as the current user (accepted side, no time limit),
 // or nothing once the server was stopped. An accept that failed for want of descriptors or memory

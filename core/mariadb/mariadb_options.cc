@@ -172,7 +172,7 @@ std::string custom_ini_header(std::string_view series)
         "\n";
 }
 
-Result<void> ensure_custom_ini(const fs::path& data_folder, std::string_view series)
+base::Result<void> ensure_custom_ini(const fs::path& data_folder, std::string_view series)
 {
     return create_text_file_if_missing(mariadb_custom_ini_path(data_folder, series), custom_ini_header(series));
 }

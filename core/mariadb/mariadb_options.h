@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result/result.h"
 #include "core/mariadb/mariadb_paths.h"
-#include "core/result/result.h"
 
 // The user's own MariaDB lines: the series' custom.ini and the rules that keep every option line
 // away from what the service controls (where MariaDB keeps its files, how it is reached, who gets
@@ -32,7 +32,7 @@ struct CustomIniCheck {
 
 // Makes custom.ini with its header when nothing is there (a link or anything else is left alone).
 // Refused with "can't make <folder>: <reason>" or the writer's refusal.
-[[nodiscard]] Result<void> ensure_custom_ini(const std::filesystem::path& data_folder, std::string_view series);
+[[nodiscard]] base::Result<void> ensure_custom_ini(const std::filesystem::path& data_folder, std::string_view series);
 
 // The user's lines: empty for a missing file, a link, a folder, more than 256 KiB or the bare header.
 [[nodiscard]] std::string load_custom_ini(const std::filesystem::path& data_folder, std::string_view series);

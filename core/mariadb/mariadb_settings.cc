@@ -1,6 +1,6 @@
 #include "core/mariadb/mariadb_settings.h"
 
-#include "core/encodings/json_members.h"
+#include "base/encodings/json_members.h"
 #include "core/mariadb/mariadb_options.h"
 #include "core/numbers/version.h"
 
@@ -29,19 +29,19 @@ void read_ini(const std::string& key, const json& ini, MariadbSettings& settings
 MariadbSettings read_series(const std::string& key, const json& object, std::vector<std::string>* warnings)
 {
     MariadbSettings settings;
-    if (const json* port = member(object, "port"); port != nullptr && !port->is_null()) {
-        if (const auto number = bounded_int64_member(object, "port", 1024, 65535))
+    if (const json* port = base::member(object, "port"); port != nullptr && !port->is_null()) {
+        if (const auto number = base::bounded_int64_member(object, "port", 1024, 65535))
             settings.port = static_cast<std::uint16_t>(*number);
         else
             add_settings_warning(warnings, key, "port must be a number from 1024 to 65535");
     }
-    if (member(object, "keep_running") != nullptr) {
-        if (const auto keep = bool_member(object, "keep_running"))
+    if (base::member(object, "keep_running") != nullptr) {
+        if (const auto keep = base::bool_member(object, "keep_running"))
             settings.keep_running = *keep;
         else
             add_settings_warning(warnings, key, "keep_running must be true or false");
     }
-    if (const auto* ini = core::member(object, "ini"))
+    if (const auto* ini = base::member(object, "ini"))
         read_ini(key, *ini, settings, warnings);
     return settings;
 }
@@ -64,7 +64,7 @@ std::map<std::string, MariadbSettings> read_mariadb_settings(const AppConfig& co
     std::map<std::string, MariadbSettings> all;
     if (!config.other.is_object())
         return all;
-    const auto* member = core::member(config.other, kMember);
+    const auto* member = base::member(config.other, kMember);
     if (member == nullptr || member->is_null())
         return all;
     if (!member->is_object()) {

@@ -43,17 +43,18 @@ void remove_other_caches(const fs::path& cache)
 
 // One run of the server's --verbose --help into `output`: its names, or why there are none (a run
 // past the limit has std::errc::timed_out as its cause).
-Result<std::vector<std::string>> run_listing(const ProcessRequest& request, const fs::path& output,
-                                             std::uint32_t limit_ms)
+base::Result<std::vector<std::string>> run_listing(const ProcessRequest& request, const fs::path& output,
+                                                   std::uint32_t limit_ms)
 {
     ZEPH_TRY(auto child, start_process(request));
     if (!child->wait(std::chrono::milliseconds(limit_ms))) {
         child->terminate();
-        return Refusal{"", "mariadbd didn't list its options in time", std::make_error_code(std::errc::timed_out)};
+        return base::Refusal{"", "mariadbd didn't list its options in time",
+                             std::make_error_code(std::errc::timed_out)};
     }
     auto listed = parse_mariadbd_help(read_file_limited(output, kMaxOutputBytes).value_or(""));
     if (listed.size() < kFewestNames)
-        return failed("mariadbd didn't list its options");
+        return base::failed("mariadbd didn't list its options");
     return listed;
 }
 
@@ -111,15 +112,15 @@ std::vector<std::string> parse_mariadbd_help(std::string_view text)
     return std::vector<std::string>(names.begin(), names.end());
 }
 
-Result<std::vector<std::string>> list_mariadbd_options(const fs::path& server, const fs::path& cache,
-                                                       std::uint32_t limit_ms)
+base::Result<std::vector<std::string>> list_mariadbd_options(const fs::path& server, const fs::path& cache,
+                                                             std::uint32_t limit_ms)
 {
     static std::atomic<std::uint64_t> counter{0};
     if (auto cached = parse_known_options(read_file_limited(cache, kMaxCacheBytes)))
         return std::move(*cached);
     std::error_code code;
     if (fs::symlink_status(server, code).type() != fs::file_type::regular)
-        return failed("mariadbd is missing");
+        return base::failed("mariadbd is missing");
     fs::create_directories(cache.parent_path(), code);
     const fs::path output = cache.parent_path() /
         (cache.stem().string() + "." + std::to_string(platform::own_process_id()) + "-" +
@@ -129,7 +130,7 @@ Result<std::vector<std::string>> list_mariadbd_options(const fs::path& server, c
     request.args = {"--no-defaults", "--verbose", "--help"};
     request.working_dir = cache.parent_path();
     request.log_file = output;
-    Result<std::vector<std::string>> names = run_listing(request, output, limit_ms);
+    base::Result<std::vector<std::string>> names = run_listing(request, output, limit_ms);
     fs::remove(output, code);
     if (!names)
         return names;

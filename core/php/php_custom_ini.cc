@@ -23,7 +23,7 @@ std::string custom_ini_header(const std::string& series)
         "\n";
 }
 
-Result<void> ensure_php_custom_ini(const std::filesystem::path& data_folder, const std::string& series)
+base::Result<void> ensure_php_custom_ini(const std::filesystem::path& data_folder, const std::string& series)
 {
     return create_text_file_if_missing(custom_ini_path(data_folder, series), custom_ini_header(series));
 }

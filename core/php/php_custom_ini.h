@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 // The user's own php.ini lines per series: custom.ini in php/<series> of the data folder, created
 // with a comment header and otherwise written only by the user.
@@ -17,7 +17,8 @@ namespace zephrakon::core {
 
 // Makes the file with its header unless something exists at its path. Refused with "can't make
 // <folder>: <reason>" or the atomic writer's refusal.
-[[nodiscard]] Result<void> ensure_php_custom_ini(const std::filesystem::path& data_folder, const std::string& series);
+[[nodiscard]] base::Result<void> ensure_php_custom_ini(const std::filesystem::path& data_folder,
+                                                       const std::string& series);
 
 // The user's part of the file, verbatim: empty when it isn't a regular file, is over 256 KiB, can't
 // be read or holds exactly the header.

@@ -34,7 +34,7 @@ bool never_probed(const std::string& name)
 
 // The names a php run wrote, if any; refused when it wrote none because the run (or the writing of
 // its php.ini) failed, the failure's cause kept (std::errc::timed_out for a run past the limit).
-using Listing = Result<std::optional<std::vector<std::string>>>;
+using Listing = base::Result<std::optional<std::vector<std::string>>>;
 
 struct ProbeFiles {
     fs::path ini, out, log;
@@ -108,8 +108,8 @@ using ProbeRun = std::function<Listing(const fs::path& php)>;
 
 // The names in the cache file; else those `run` gets from the build's php, then cached (older
 // caches of the kind removed). A run that hit the time limit has std::errc::timed_out as cause.
-Result<std::vector<std::string>> cached_probe(const fs::path& php_folder, const fs::path& cache_file,
-                                              const ProbeKind& kind, const ProbeRun& run)
+base::Result<std::vector<std::string>> cached_probe(const fs::path& php_folder, const fs::path& cache_file,
+                                                    const ProbeKind& kind, const ProbeRun& run)
 {
     if (auto cached = read_file_limited(cache_file, ListLimit)) {
         if (auto names = parse_setting_names(*cached))
@@ -117,15 +117,15 @@ Result<std::vector<std::string>> cached_probe(const fs::path& php_folder, const 
     }
     auto php = find_php_exe(php_folder);
     if (!php)
-        return failed("this PHP has no php program");
+        return base::failed("this PHP has no php program");
     std::error_code ignored;
     fs::create_directories(cache_file.parent_path(), ignored);
     Listing names = run(*php);
     if (!names || !*names) {
-        const Refusal why = names ? Refusal{} : names.refusal();
-        return Refusal{std::string(), why.message.empty() ? kind.no_list : why.message,
-                       why.cause == std::errc::timed_out ? std::make_error_code(std::errc::timed_out)
-                                                         : std::error_code()};
+        const base::Refusal why = names ? base::Refusal{} : names.refusal();
+        return base::Refusal{std::string(), why.message.empty() ? kind.no_list : why.message,
+                             why.cause == std::errc::timed_out ? std::make_error_code(std::errc::timed_out)
+                                                               : std::error_code()};
     }
     remove_other_caches(cache_file, kind.cache_prefix);
     (void)write_text_file(cache_file, nlohmann::json(**names).dump());
@@ -149,8 +149,8 @@ std::optional<std::vector<std::string>> parse_setting_names(const std::string& t
     return names;
 }
 
-Result<std::vector<std::string>> probe_php_install(const fs::path& php_folder, const fs::path& cache_file,
-                                                   std::uint32_t timeout_ms)
+base::Result<std::vector<std::string>> probe_php_install(const fs::path& php_folder, const fs::path& cache_file,
+                                                         std::uint32_t timeout_ms)
 {
     return cached_probe(php_folder, cache_file, {"known-ini-", "php didn't list its settings"},
                         [&](const fs::path& php) {
@@ -170,8 +170,8 @@ Result<std::vector<std::string>> probe_php_install(const fs::path& php_folder, c
                         });
 }
 
-Result<std::vector<std::string>> probe_builtin_extensions(const fs::path& php_folder, const fs::path& cache_file,
-                                                          std::uint32_t timeout_ms)
+base::Result<std::vector<std::string>> probe_builtin_extensions(const fs::path& php_folder, const fs::path& cache_file,
+                                                                std::uint32_t timeout_ms)
 {
     return cached_probe(
         php_folder, cache_file, {"builtin-extensions-", "php didn't list its extensions"}, [&](const fs::path& php) {

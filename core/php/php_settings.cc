@@ -1,6 +1,6 @@
 #include "core/php/php_settings.h"
 
-#include "core/encodings/json_members.h"
+#include "base/encodings/json_members.h"
 #include "core/numbers/version.h"
 #include "core/php/php_settings_check.h"
 #include "core/protocol/keys.h"
@@ -60,7 +60,7 @@ std::map<std::string, PhpSeriesSettings> read_php_settings(const AppConfig& app_
     std::map<std::string, PhpSeriesSettings> result;
     if (!config.is_object())
         return result;
-    const auto* php = core::member(config, keys::Php);
+    const auto* php = base::member(config, keys::Php);
     if (php == nullptr || php->is_null())
         return result;
     if (!php->is_object()) {
@@ -78,7 +78,7 @@ std::map<std::string, PhpSeriesSettings> read_php_settings(const AppConfig& app_
             continue;
         }
         PhpSeriesSettings settings;
-        if (const auto* extensions = core::member(value, keys::Extensions)) {
+        if (const auto* extensions = base::member(value, keys::Extensions)) {
             if (!extensions->is_object()) {
                 warn(warnings, key, "extensions must be an object of true/false");
             } else {
@@ -92,7 +92,7 @@ std::map<std::string, PhpSeriesSettings> read_php_settings(const AppConfig& app_
                 }
             }
         }
-        if (const auto* ini = core::member(value, keys::Ini)) {
+        if (const auto* ini = base::member(value, keys::Ini)) {
             if (!ini->is_object()) {
                 warn(warnings, key, "ini must be an object of text values");
             } else {

@@ -58,7 +58,7 @@ PhpMyAdminPaths phpmyadmin_paths(const fs::path& data_folder)
             folder / "tmp"};
 }
 
-Result<void> make_phpmyadmin_folders(const PhpMyAdminPaths& paths)
+base::Result<void> make_phpmyadmin_folders(const PhpMyAdminPaths& paths)
 {
     for (const fs::path& folder : {paths.folder, paths.tokens, paths.sessions, paths.tmp}) {
         std::error_code failure;
@@ -66,12 +66,12 @@ Result<void> make_phpmyadmin_folders(const PhpMyAdminPaths& paths)
         if (!failure)
             fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, failure);
         if (failure)
-            return Refusal{std::string(),
-                           "can't make phpMyAdmin's folders in " + path_to_utf8(paths.folder) + ": " +
-                               system_error_text(failure),
-                           failure};
+            return base::Refusal{std::string(),
+                                 "can't make phpMyAdmin's folders in " + path_to_utf8(paths.folder) + ": " +
+                                     system_error_text(failure),
+                                 failure};
     }
-    return succeeded();
+    return base::succeeded();
 }
 
 std::optional<std::string> write_phpmyadmin_stub_config(const fs::path& config_file)
@@ -147,15 +147,15 @@ std::vector<PhpMyAdminServer> clean_phpmyadmin_servers(std::vector<PhpMyAdminSer
     return servers;
 }
 
-Result<std::string> phpmyadmin_config_text(const PhpMyAdminConfig& config)
+base::Result<std::string> phpmyadmin_config_text(const PhpMyAdminConfig& config)
 {
     const auto secret = hex_decode(config.blowfish_secret);
     if (config.blowfish_secret.size() != 64 || !secret)
-        return failed("phpMyAdmin's secret isn't 32 bytes");
+        return base::failed("phpMyAdmin's secret isn't 32 bytes");
     const auto tmp = php_path_literal(config.paths.tmp);
     const auto sessions = php_path_literal(config.paths.sessions);
     if (!tmp || !sessions)
-        return failed("phpMyAdmin's folder path can't be written into its config");
+        return base::failed("phpMyAdmin's folder path can't be written into its config");
     std::string text =
         "<?php\n"
         "// Written by Zephrakon whenever its settings change, so edits here are lost.\n"

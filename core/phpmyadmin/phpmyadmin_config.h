@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 // phpMyAdmin's settings as this system writes them: its folders in the data folder, the real
 // config.inc.php with one server block per MariaDB series, and the stub that phpMyAdmin's own
@@ -45,7 +45,7 @@ inline constexpr std::string_view kBlowfishSecretName = "phpmyadmin/blowfish";
 
 // Makes the folder, tokens, sessions and tmp, each owner-only (they hold logins and sessions);
 // refused with "can't make phpMyAdmin's folders in <folder>: <reason>" (the errno as cause).
-[[nodiscard]] Result<void> make_phpmyadmin_folders(const PhpMyAdminPaths& paths);
+[[nodiscard]] base::Result<void> make_phpmyadmin_folders(const PhpMyAdminPaths& paths);
 
 // The text of the config.inc.php that phpMyAdmin's own folder gets: it only requires the real
 // one. None when the path has no PHP literal.
@@ -73,6 +73,6 @@ inline constexpr std::string_view kBlowfishSecretName = "phpmyadmin/blowfish";
 
 // The whole config.inc.php; refused with "phpMyAdmin's secret isn't 32 bytes" or "phpMyAdmin's
 // folder path can't be written into its config".
-[[nodiscard]] Result<std::string> phpmyadmin_config_text(const PhpMyAdminConfig& config);
+[[nodiscard]] base::Result<std::string> phpmyadmin_config_text(const PhpMyAdminConfig& config);
 
 }  // namespace zephrakon::core

@@ -115,17 +115,17 @@ header('Location: ' . $location, true, 303);
 
 }  // namespace
 
-Result<std::string> make_login_token(const fs::path& tokens, const PhpMyAdminLogin& login,
-                                     std::chrono::system_clock::time_point now)
+base::Result<std::string> make_login_token(const fs::path& tokens, const PhpMyAdminLogin& login,
+                                           std::chrono::system_clock::time_point now)
 {
     if (login.user.empty() || login.port == 0 || login.server == 0 || !is_phpmyadmin_series(login.series))
-        return failed("the login for phpMyAdmin is incomplete");
+        return base::failed("the login for phpMyAdmin is incomplete");
     remove_expired_tokens(tokens);
     std::error_code failure;
     fs::create_directories(tokens, failure);
     if (failure)
-        return Refusal{std::string(), "can't make " + path_to_utf8(tokens) + ": " + system_error_text(failure),
-                       failure};
+        return base::Refusal{std::string(), "can't make " + path_to_utf8(tokens) + ": " + system_error_text(failure),
+                             failure};
     std::array<std::uint8_t, 32> bytes{};
     ZEPH_TRY_VOID(random_bytes(bytes));
     const std::string token = hex_encode(bytes);

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/result/result.h"
 #include "core/phpmyadmin/phpmyadmin_config.h"
-#include "core/result/result.h"
 
 // phpMyAdmin's one-click sign-on: a short-lived token file that the sign-on script claims once and
 // turns into a signon session, the address that carries the token, and the script's text.
@@ -31,8 +31,9 @@ inline constexpr std::chrono::seconds kTokenLifetime{60};
 // Writes <tokens>/<token>.json (0600) valid until now + 60 s and gives the token (64 hex
 // characters). Fails with "the login for phpMyAdmin is incomplete", "can't make <tokens>: <reason>",
 // or the random generator's and the writer's refusals.
-[[nodiscard]] Result<std::string> make_login_token(const std::filesystem::path& tokens, const PhpMyAdminLogin& login,
-                                                   std::chrono::system_clock::time_point now);
+[[nodiscard]] base::Result<std::string> make_login_token(const std::filesystem::path& tokens,
+                                                         const PhpMyAdminLogin& login,
+                                                         std::chrono::system_clock::time_point now);
 
 // Deletes the entries of the tokens folder written more than a token's lifetime ago, so that a
 // fresh address survives the next login and the web front's reloads. Errors are ignored.

@@ -88,23 +88,23 @@ std::vector<std::string> build_environment_block(const std::vector<std::pair<std
     return build_environment_block(platform::current_environment(), env_set, env_unset);
 }
 
-Result<std::unique_ptr<ChildProcess>> start_process(const ProcessRequest& request)
+base::Result<std::unique_ptr<ChildProcess>> start_process(const ProcessRequest& request)
 {
     // "can't open" already names the call: the reason follows alone.
     std::optional<platform::FileDescriptor> log;
     if (!request.log_file.empty()) {
         auto opened = platform::open_for_append(request.log_file);
         if (!opened)
-            return failed("can't open " + shown(request.log_file) + ": " +
-                          platform::system_error_text(opened.refusal().cause));
+            return base::failed("can't open " + shown(request.log_file) + ": " +
+                                platform::system_error_text(opened.refusal().cause));
         log = std::move(*opened);
     }
     std::optional<platform::FileDescriptor> input;
     if (!request.stdin_file.empty()) {
         auto opened = platform::open_for_reading(request.stdin_file);
         if (!opened)
-            return failed("can't open " + shown(request.stdin_file) + ": " +
-                          platform::system_error_text(opened.refusal().cause));
+            return base::failed("can't open " + shown(request.stdin_file) + ": " +
+                                platform::system_error_text(opened.refusal().cause));
         input = std::move(*opened);
     }
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/result/result.h"
 #include "core/processes/process_group_ledger.h"
-#include "core/result/result.h"
 #include "platform/process/child_process.h"
 
 // Starting the programs the service runs (nginx, php-cgi, mariadbd, node, python, an app's own
@@ -39,7 +39,7 @@ struct ProcessRequest {
 // Starts the request's program (never null), or refuses: "can't open <path>: <reason>" for the log
 // or input file, "can't start <file name>: <reason>" when the program can't be executed. Nothing
 // stays open or running after a failure; the caller's stdin_fd is never closed.
-[[nodiscard]] Result<std::unique_ptr<ChildProcess>> start_process(const ProcessRequest& request);
+[[nodiscard]] base::Result<std::unique_ptr<ChildProcess>> start_process(const ProcessRequest& request);
 
 // The child's environment: `base` without the names of `env_unset`, then each pair of `env_set`
 // replacing any entry of its name; sorted stably by name (byte order). Names are case-sensitive.

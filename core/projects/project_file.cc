@@ -58,7 +58,7 @@ std::optional<fs::path> find_project_file(const fs::path& folder)
     }
 }
 
-Result<void> edit_project_file(const fs::path& project_folder, const ProjectFileChange& change)
+base::Result<void> edit_project_file(const fs::path& project_folder, const ProjectFileChange& change)
 {
     fs::path path = project_folder / protocol::ProjectFileName;
     std::string text;
@@ -66,14 +66,14 @@ Result<void> edit_project_file(const fs::path& project_folder, const ProjectFile
     fs::file_status status = fs::symlink_status(path, failure);
     // Not knowing what is there must not lead to writing over it.
     if (failure && !is_missing(failure))
-        return failed(ReadRefusal);
+        return base::failed(ReadRefusal);
     if (fs::is_regular_file(status)) {
         auto content = read_file_limited(path, ProjectFileLimit);
         if (!content)
-            return failed(ReadRefusal);
+            return base::failed(ReadRefusal);
         text = std::move(*content);
     } else if (status.type() != fs::file_type::not_found) {
-        return failed(NotPlainRefusal);
+        return base::failed(NotPlainRefusal);
     }
 
     ZEPH_TRY(auto changed, change(text));

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 // Where a project's zephrakon.json is found, how it is read, and how the system rewrites it. The
 // file belongs to the user: edits go through a change of its text and one atomic replacement.
@@ -22,13 +22,13 @@ inline constexpr std::size_t ProjectFileLimit = 65536;
 [[nodiscard]] std::optional<std::filesystem::path> find_project_file(const std::filesystem::path& folder);
 
 // A change of the file's text: the new text, or the refusal that says why not.
-using ProjectFileChange = std::function<Result<std::string>(const std::string& text)>;
+using ProjectFileChange = std::function<base::Result<std::string>(const std::string& text)>;
 
 // Reads `<project folder>/zephrakon.json` (missing means the empty text), applies the change and
 // writes the result atomically. Refused with one message when the file isn't a plain file ("a link is
 // never followed"), can't be read or is larger than 64 KB, the change refuses, or the write fails;
 // the file is then unchanged.
-[[nodiscard]] Result<void> edit_project_file(const std::filesystem::path& project_folder,
-                                             const ProjectFileChange& change);
+[[nodiscard]] base::Result<void> edit_project_file(const std::filesystem::path& project_folder,
+                                                   const ProjectFileChange& change);
 
 }  // namespace zephrakon::core

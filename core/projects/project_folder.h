@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 // Whether a folder may hold a registered project.
 namespace zephrakon::core {
@@ -14,6 +14,6 @@ namespace zephrakon::core {
 // message is "the folder must be a full path", "there's no folder <folder>", "can't use <folder>:
 // <reason>" or "<folder> is on a network share; Zephrakon projects must be on a local drive";
 // the messages show the folder as given.
-[[nodiscard]] Result<std::filesystem::path> check_project_folder(const std::filesystem::path& folder);
+[[nodiscard]] base::Result<std::filesystem::path> check_project_folder(const std::filesystem::path& folder);
 
 }  // namespace zephrakon::core

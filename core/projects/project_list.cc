@@ -106,22 +106,23 @@ const Project* find_project_by_database(const std::vector<Project>& projects, st
     return nullptr;
 }
 
-Result<Project> add_project_to_config(AppConfig& config, const std::filesystem::path& folder, std::string_view name)
+base::Result<Project> add_project_to_config(AppConfig& config, const std::filesystem::path& folder,
+                                            std::string_view name)
 {
     ZEPH_TRY(auto canonical, check_project_folder(folder));
     if (config.projects.size() >= kMaxProjects)
-        return failed("Zephrakon can keep at most " + std::to_string(kMaxProjects) + " projects");
+        return base::failed("Zephrakon can keep at most " + std::to_string(kMaxProjects) + " projects");
     const std::optional<platform::FileVersion> identity = platform::file_version(canonical);
     for (const Project& project : config.projects) {
         if (same_folder(canonical, identity, project.path))
-            return failed(path_to_utf8(canonical) + " is already the project " + project.name);
+            return base::failed(path_to_utf8(canonical) + " is already the project " + project.name);
     }
     std::string chosen;
     if (name.empty()) {
         chosen = derive_free_name(config, canonical);
     } else {
         if (auto refusal = check_chosen_name(config, name))
-            return failed(*refusal);
+            return base::failed(*refusal);
         chosen = name;
     }
     Project project;
@@ -131,28 +132,28 @@ Result<Project> add_project_to_config(AppConfig& config, const std::filesystem::
     return project;
 }
 
-Result<Project*> rename_project(AppConfig& config, std::string_view old_name, std::string_view new_name)
+base::Result<Project*> rename_project(AppConfig& config, std::string_view old_name, std::string_view new_name)
 {
     Project* project = find_project(config.projects, old_name);
     if (project == nullptr)
-        return failed("there's no project called " + std::string(old_name));
+        return base::failed("there's no project called " + std::string(old_name));
     if (new_name == old_name)
-        return failed("the project is already called " + std::string(new_name));
+        return base::failed("the project is already called " + std::string(new_name));
     if (auto broken = check_project_name(new_name))
-        return failed(*broken);
+        return base::failed(*broken);
     if (find_project(config.projects, new_name) != nullptr)
-        return failed("there's already a project called " + std::string(new_name));
+        return base::failed("there's already a project called " + std::string(new_name));
     if (new_name == kPhpMyAdminName)
-        return failed(phpmyadmin_message(new_name));
+        return base::failed(phpmyadmin_message(new_name));
     std::string new_default = database_name_for(new_name);
     std::string database = project_database_name(*project);
     if (is_mariadb_reserved_name(database))
         database = new_default;
     // Only reachable from a project that already had a reserved name: don't move it to another one.
     if (is_mariadb_reserved_name(database))
-        return failed(reserved_database_message(database));
+        return base::failed(reserved_database_message(database));
     if (const Project* owner = find_project_by_database(config.projects, database, old_name))
-        return failed(database_taken_message(database, *owner));
+        return base::failed(database_taken_message(database, *owner));
     project->name = new_name;
     project->database_name = new_default == database ? std::string() : database;
     return project;

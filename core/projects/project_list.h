@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "core/settings/app_config.h"
 
 // The operations that change the project list of an AppConfig in memory, and the look-ups they
@@ -33,12 +33,13 @@ inline constexpr std::string_view kPhpMyAdminName = "phpmyadmin";
 // Checks the folder, the limit, that the folder isn't registered, then the name (made from the
 // folder's name when `name` is empty) and appends the project, off, with no database name of its
 // own. Returns a copy of it.
-[[nodiscard]] Result<Project> add_project_to_config(AppConfig& config, const std::filesystem::path& folder,
-                                                    std::string_view name);
+[[nodiscard]] base::Result<Project> add_project_to_config(AppConfig& config, const std::filesystem::path& folder,
+                                                          std::string_view name);
 
 // Renames a project, keeping its database under its old name; the folder is not moved here.
 // Returns the renamed project inside `config` (never null), or the refusal.
-[[nodiscard]] Result<Project*> rename_project(AppConfig& config, std::string_view old_name, std::string_view new_name);
+[[nodiscard]] base::Result<Project*> rename_project(AppConfig& config, std::string_view old_name,
+                                                    std::string_view new_name);
 
 // Removes the first project of that name, keeping the others' order; false when there is none.
 [[nodiscard]] bool remove_project_from_config(AppConfig& config, std::string_view name);

@@ -4,9 +4,9 @@
 #include <set>
 #include <string>
 
+#include "base/encodings/json_members.h"
 #include "core/encodings/ascii_text.h"
 #include "core/encodings/json_depth.h"
-#include "core/encodings/json_members.h"
 #include "core/encodings/json_text.h"
 #include "core/numbers/version.h"
 #include "core/php/php_settings_check.h"
@@ -38,7 +38,7 @@ bool is_known_member(std::string_view name)
 // The member's value, or nothing when it is absent or null: both leave the field at its default.
 const json* set_member(const json& file, std::string_view name)
 {
-    const json* found = member(file, name);
+    const json* found = base::member(file, name);
     return found != nullptr && !found->is_null() ? found : nullptr;
 }
 

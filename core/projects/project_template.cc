@@ -6,8 +6,8 @@
 #include <functional>
 #include <set>
 
+#include "base/encodings/json_members.h"
 #include "core/encodings/ascii_text.h"
-#include "core/encodings/json_members.h"
 #include "core/numbers/version.h"
 #include "core/projects/project_settings_check.h"
 #include "core/protocol/keys.h"
@@ -62,24 +62,24 @@ bool is_colour(const std::string* text)
 }
 
 // A title or a description: an object of language texts with English among them.
-Result<void> read_template_texts(const ordered_json& entry, std::string_view key,
-                                 std::map<std::string, std::string>& texts)
+base::Result<void> read_template_texts(const ordered_json& entry, std::string_view key,
+                                       std::map<std::string, std::string>& texts)
 {
-    const ordered_json* found = object_member(entry, key);
+    const ordered_json* found = base::object_member(entry, key);
     if (found == nullptr)
-        return failed("has no " + std::string(key));
+        return base::failed("has no " + std::string(key));
     for (const std::string_view language : Languages) {
-        const auto* text = core::member(*found, language);
+        const auto* text = base::member(*found, language);
         if (text == nullptr)
             continue;
         if (!text->is_string() || text->get_ref<const std::string&>().empty() ||
             text->get_ref<const std::string&>().size() > MaxLanguageText)
-            return failed("has a bad " + std::string(key) + " in " + std::string(language));
+            return base::failed("has a bad " + std::string(key) + " in " + std::string(language));
         texts[std::string(language)] = text->get<std::string>();
     }
     if (!texts.contains(std::string(keys::En)))
-        return failed("has no English " + std::string(key));
-    return succeeded();
+        return base::failed("has no English " + std::string(key));
+    return base::succeeded();
 }
 
 // The member as an array of at most `limit` elements; false for a member of another kind. An
@@ -88,7 +88,7 @@ bool bounded_array_member(const ordered_json& entry, std::string_view key, std::
                           const ordered_json*& array)
 {
     static const ordered_json none = ordered_json::array();
-    const auto* found = core::member(entry, key);
+    const auto* found = base::member(entry, key);
     if (found == nullptr) {
         array = &none;
         return true;
@@ -111,91 +111,91 @@ bool read_chips(const ordered_json& entry, std::vector<std::string>& chips)
 }
 
 // "config": an object that zephrakon.json accepts without any note and that runs no command.
-Result<void> read_config(const ordered_json& entry, ProjectTemplate& result)
+base::Result<void> read_config(const ordered_json& entry, ProjectTemplate& result)
 {
-    const auto* found = core::member(entry, keys::Config);
+    const auto* found = base::member(entry, keys::Config);
     if (found == nullptr)
-        return succeeded();
+        return base::succeeded();
     if (!found->is_object())
-        return failed("has a config that isn't an object");
+        return base::failed("has a config that isn't an object");
     ConfigResult checked = check_project_settings(found->dump());
     if (!checked.settings || !checked.errors.empty() || !checked.warnings.empty())
-        return failed("has a config zephrakon.json doesn't accept");
+        return base::failed("has a config zephrakon.json doesn't accept");
     if (checked.settings->command)
-        return failed("has a config with a command");
+        return base::failed("has a config with a command");
     result.config = *found;
     result.settings = std::move(*checked.settings);
-    return succeeded();
+    return base::succeeded();
 }
 
-Result<void> read_needs(const ordered_json& entry, std::vector<TemplateNeed>& needs)
+base::Result<void> read_needs(const ordered_json& entry, std::vector<TemplateNeed>& needs)
 {
     const ordered_json* array = nullptr;
     if (!bounded_array_member(entry, keys::Needs, MaxNeeds, array) ||
         !std::all_of(array->begin(), array->end(), [](const ordered_json& need) { return need.is_string(); })) {
-        return failed("has bad needs");
+        return base::failed("has bad needs");
     }
     for (const auto& need : *array) {
         const std::string& text = need.get_ref<const std::string&>();
         const auto space = text.find(' ');
         TemplateNeed parsed{text.substr(0, space), space == std::string::npos ? "" : text.substr(space + 1)};
         if (!is_plain_name(parsed.name) || (!parsed.version.empty() && !parse_version(parsed.version)))
-            return failed("has a bad need " + in_double_quotes(text));
+            return base::failed("has a bad need " + in_double_quotes(text));
         needs.push_back(std::move(parsed));
     }
-    return succeeded();
+    return base::succeeded();
 }
 
-Result<void> read_copy(const ordered_json& entry, ProjectTemplate& result)
+base::Result<void> read_copy(const ordered_json& entry, ProjectTemplate& result)
 {
-    const auto* found = core::member(entry, keys::Copy);
+    const auto* found = base::member(entry, keys::Copy);
     if (found == nullptr)
-        return succeeded();
+        return base::succeeded();
     const bool needed = found->is_string() &&
         std::any_of(result.needs.begin(), result.needs.end(),
                     [&](const TemplateNeed& need) { return need.name == found->get_ref<const std::string&>(); });
     if (!needed)
-        return failed("copies a runtime it doesn't need");
+        return base::failed("copies a runtime it doesn't need");
     result.copy = found->get<std::string>();
-    return succeeded();
+    return base::succeeded();
 }
 
-Result<void> read_files(const ordered_json& entry, std::vector<TemplateFile>& files)
+base::Result<void> read_files(const ordered_json& entry, std::vector<TemplateFile>& files)
 {
     const ordered_json* array = nullptr;
     if (!bounded_array_member(entry, keys::Files, MaxFiles, array))
-        return failed("has bad files");
+        return base::failed("has bad files");
     for (const auto& file : *array) {
-        const std::string* path = file.is_object() ? text_member(file, keys::Path) : nullptr;
-        const std::string* text = file.is_object() ? text_member(file, keys::Text) : nullptr;
+        const std::string* path = file.is_object() ? base::text_member(file, keys::Path) : nullptr;
+        const std::string* text = file.is_object() ? base::text_member(file, keys::Text) : nullptr;
         if (path == nullptr || !is_safe_template_path(*path) || text == nullptr || text->size() > MaxFileText)
-            return failed("has a bad file");
+            return base::failed("has a bad file");
         files.push_back({*path, *text});
     }
-    return succeeded();
+    return base::succeeded();
 }
 
-Result<void> read_steps(const ordered_json& entry, std::vector<TemplateStep>& steps)
+base::Result<void> read_steps(const ordered_json& entry, std::vector<TemplateStep>& steps)
 {
     const ordered_json* array = nullptr;
     if (!bounded_array_member(entry, keys::Steps, MaxSteps, array))
-        return failed("has bad steps");
+        return base::failed("has bad steps");
     for (const auto& step : *array) {
-        const std::string* tool = text_member(step, keys::Tool);
-        const ordered_json* args = array_member(step, keys::Args);
+        const std::string* tool = base::text_member(step, keys::Tool);
+        const ordered_json* args = base::array_member(step, keys::Args);
         const bool known = tool != nullptr && std::find(StepTools.begin(), StepTools.end(), *tool) != StepTools.end();
         if (!known || args == nullptr || args->size() > MaxStepArgs)
-            return failed("has a bad step");
+            return base::failed("has a bad step");
         steps.push_back({*tool, {}});
     }
     for (std::size_t index = 0; index < array->size(); ++index) {
         for (const auto& arg : (*array)[index][keys::Args]) {
             if (!arg.is_string() || !printable_ascii(arg.get_ref<const std::string&>(), 0, MaxStepArg))
-                return failed("has a bad step argument");
+                return base::failed("has a bad step argument");
             steps[index].args.push_back(arg.get<std::string>());
         }
     }
-    return succeeded();
+    return base::succeeded();
 }
 
 }  // namespace
@@ -227,43 +227,43 @@ bool is_safe_template_path(std::string_view path)
     return true;
 }
 
-Result<ProjectTemplate> parse_template(const ordered_json& entry)
+base::Result<ProjectTemplate> parse_template(const ordered_json& entry)
 {
     if (!entry.is_object())
-        return failed("isn't an object");
+        return base::failed("isn't an object");
     ProjectTemplate result;
-    const std::string* id = text_member(entry, keys::Id);
+    const std::string* id = base::text_member(entry, keys::Id);
     if (id == nullptr || !is_plain_name(*id))
-        return failed("has no usable id");
+        return base::failed("has no usable id");
     result.id = *id;
-    if (const auto* order = core::member(entry, keys::Order)) {
+    if (const auto* order = base::member(entry, keys::Order)) {
         const bool fits = order->is_number_unsigned()
             ? order->get<std::uint64_t>() <= MaxOrder
             : order->is_number_integer() && order->get<std::int64_t>() >= 0 && order->get<std::int64_t>() <= MaxOrder;
         if (!fits)
-            return failed("has a bad order");
+            return base::failed("has a bad order");
         result.order = static_cast<int>(order->get<std::int64_t>());
     }
     for (const auto& [key, texts] : {std::pair{keys::Title, &result.title}, {keys::Description, &result.description}}) {
         ZEPH_TRY_VOID(read_template_texts(entry, key, *texts));
     }
-    const std::string* mark = text_member(entry, keys::Mark);
+    const std::string* mark = base::text_member(entry, keys::Mark);
     if (mark == nullptr || !printable_ascii(*mark, 1, MaxMark))
-        return failed("has no usable mark");
+        return base::failed("has no usable mark");
     result.mark = *mark;
     for (const auto& [key, colour] : {std::pair{keys::MarkBg, &result.mark_bg}, {keys::MarkFg, &result.mark_fg}}) {
-        const std::string* text = text_member(entry, key);
+        const std::string* text = base::text_member(entry, key);
         if (!is_colour(text))
-            return failed("has no usable " + std::string(key));
+            return base::failed("has no usable " + std::string(key));
         *colour = *text;
     }
     if (!read_chips(entry, result.chips))
-        return failed("has bad chips");
+        return base::failed("has bad chips");
     const auto read_flag = [&](std::string_view key, bool& flag) {
-        return read_bool_member(entry, key, flag, "has a bad " + std::string(key));
+        return base::read_bool_member(entry, key, flag, "has a bad " + std::string(key));
     };
     // In the entry's order of checks: the first fault is the one named.
-    const std::function<Result<void>()> reads[] = {
+    const std::function<base::Result<void>()> reads[] = {
         [&] { return read_config(entry, result); },
         [&] { return read_needs(entry, result.needs); },
         [&] { return read_copy(entry, result); },
@@ -277,7 +277,7 @@ Result<ProjectTemplate> parse_template(const ordered_json& entry)
         ZEPH_TRY_VOID(read());
     }
     if ((result.env || result.wordpress) && !result.settings.database)
-        return failed("writes database settings but has no database");
+        return base::failed("writes database settings but has no database");
     return result;
 }
 

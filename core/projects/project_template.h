@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/result/result.h"
 #include "core/projects/project_settings.h"
-#include "core/result/result.h"
 
 // Project templates as a template catalogue (the built-in one or the signed runtime list's)
 // describes them: what a new project starts from. Reading checks every entry and skips the bad
@@ -58,7 +58,7 @@ struct ProjectTemplate {
 };
 
 // One catalogue entry; refused, with why as the message ("has no usable id", ...), when it can't be used.
-[[nodiscard]] Result<ProjectTemplate> parse_template(const nlohmann::ordered_json& entry);
+[[nodiscard]] base::Result<ProjectTemplate> parse_template(const nlohmann::ordered_json& entry);
 
 // The usable templates of a catalogue, at most its first 64 entries, sorted by order (stable).
 // Anything but an array gives none. Each entry left out adds "template entry <n> <why> and was

@@ -1,7 +1,7 @@
 #include "core/protocol/request.h"
 
+#include "base/encodings/json_members.h"
 #include "core/encodings/json_depth.h"
-#include "core/encodings/json_members.h"
 #include "core/protocol/host_codes.h"
 #include "core/protocol/keys.h"
 #include "core/protocol/protocol_version.h"
@@ -49,24 +49,24 @@ constexpr char kUnreadable[] = "the request couldn't be read";
 // The "id" of a parsed value when it is an object whose "id" is a JSON integer, else 0.
 std::int64_t id_of(const nlohmann::json& value)
 {
-    return int64_member_wrapped(value, keys::Id).value_or(0);
+    return base::int64_member_wrapped(value, keys::Id).value_or(0);
 }
 
-Result<Request> checked_request(nlohmann::json& value)
+base::Result<Request> checked_request(nlohmann::json& value)
 {
     if (!value.is_object())
-        return refused(codes::BadRequest, kUnreadable);
-    const auto* version = member(value, keys::V);
+        return base::refused(codes::BadRequest, kUnreadable);
+    const auto* version = base::member(value, keys::V);
     if (version == nullptr || !version->is_number_integer() || version->get<std::int64_t>() != kProtocolVersion)
-        return refused(codes::UnsupportedVersion, kUnreadable);
-    const auto* id = member(value, keys::Id);
-    const auto* method = member(value, keys::Method);
+        return base::refused(codes::UnsupportedVersion, kUnreadable);
+    const auto* id = base::member(value, keys::Id);
+    const auto* method = base::member(value, keys::Method);
     if (id == nullptr || !id->is_number_integer() || method == nullptr || !method->is_string() ||
         !is_valid_method_name(method->get_ref<const std::string&>()))
-        return refused(codes::BadRequest, kUnreadable);
-    const auto* params = member(value, keys::Params);
+        return base::refused(codes::BadRequest, kUnreadable);
+    const auto* params = base::member(value, keys::Params);
     if (params != nullptr && !params->is_object())
-        return refused(codes::BadRequest, kUnreadable);
+        return base::refused(codes::BadRequest, kUnreadable);
     Request request;
     request.id = id->get<std::int64_t>();
     request.method = method->get<std::string>();
@@ -77,7 +77,7 @@ Result<Request> checked_request(nlohmann::json& value)
 
 }  // namespace
 
-Result<Request> parse_request(std::string_view text)
+base::Result<Request> parse_request(std::string_view text)
 {
     nlohmann::json value = parse_quietly(text);
     return checked_request(value);
@@ -86,7 +86,7 @@ Result<Request> parse_request(std::string_view text)
 RequestReading read_request(std::string_view text)
 {
     nlohmann::json value = parse_quietly(text);
-    Result<Request> request = checked_request(value);
+    base::Result<Request> request = checked_request(value);
     const std::int64_t refused_id = request ? 0 : id_of(value);
     return {std::move(request), refused_id};
 }

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 // The request envelope as the service reads it.
 namespace zephrakon::core::protocol {
@@ -24,12 +24,12 @@ struct Request {
 // (the empty object when absent); other members are ignored. A refusal has the code
 // "unsupported_version" (an object whose "v" is missing, not an integer or not 1) or "bad_request"
 // (anything else) and the message "the request couldn't be read". Never throws.
-[[nodiscard]] Result<Request> parse_request(std::string_view text);
+[[nodiscard]] base::Result<Request> parse_request(std::string_view text);
 
 // A request text read once: the request or its refusal, and for a refusal the id to answer it with
 // (what request_id would give; a large text that isn't JSON is costly to read twice).
 struct RequestReading {
-    Result<Request> request;
+    base::Result<Request> request;
     std::int64_t refused_id = 0;
 };
 [[nodiscard]] RequestReading read_request(std::string_view text);

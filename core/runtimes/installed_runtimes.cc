@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/encodings/json_members.h"
+#include "base/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
 #include "core/files/file_io.h"
 #include "core/numbers/version.h"
@@ -24,7 +24,7 @@ constexpr std::size_t MarkerLimit = 16'384;
 // A member as text: missing gives empty when optional; a member of another type fails.
 bool copy_text_member(const nlohmann::json& object, std::string_view key, bool required, std::string& out)
 {
-    const std::string* text = text_member(object, key);
+    const std::string* text = base::text_member(object, key);
     if (text == nullptr)
         return !required && !object.contains(key);
     out = *text;
@@ -33,7 +33,7 @@ bool copy_text_member(const nlohmann::json& object, std::string_view key, bool r
 
 std::optional<long long> schema_of(const nlohmann::json& object)
 {
-    const auto* it = core::member(object, keys::Schema);
+    const auto* it = base::member(object, keys::Schema);
     if (it == nullptr)
         return 0;
     if (it->is_boolean())

@@ -1,6 +1,6 @@
 #include "core/runtimes/integration_file.h"
 
-#include "core/encodings/json_members.h"
+#include "base/encodings/json_members.h"
 #include "core/files/file_io.h"
 #include "core/protocol/keys.h"
 #include "core/settings/data_folder.h"
@@ -16,17 +16,17 @@ std::vector<IntegrationDatabase> database_facts(const nlohmann::json& servers)
     std::vector<IntegrationDatabase> databases;
     if (!servers.is_object())
         return databases;
-    const nlohmann::json* list = array_member(servers, keys::Servers);
+    const nlohmann::json* list = base::array_member(servers, keys::Servers);
     if (list == nullptr)
         return databases;
     for (const auto& element : *list) {
-        const auto port = uint64_member(element, keys::Port);
-        const std::string* series = text_member(element, keys::Series);
+        const auto port = base::uint64_member(element, keys::Port);
+        const std::string* series = base::text_member(element, keys::Series);
         if (!port || *port == 0 || series == nullptr)
             continue;
         IntegrationDatabase database;
         database.series = *series;
-        database.version = text_or_empty(element, keys::Version);
+        database.version = base::text_or_empty(element, keys::Version);
         database.port = static_cast<std::int64_t>(*port);
         databases.push_back(std::move(database));
     }
@@ -76,12 +76,12 @@ std::string integration_json(const IntegrationFacts& facts)
     return file.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
-Result<void> write_integration_file(const std::filesystem::path& data_folder, const std::string& text)
+base::Result<void> write_integration_file(const std::filesystem::path& data_folder, const std::string& text)
 {
     auto target = DataFolder(data_folder).integration_file();
     // One byte over the text: a longer file can't compare equal and is replaced.
     if (auto current = read_file_limited(target, text.size() + 1); current && *current == text)
-        return succeeded();
+        return base::succeeded();
     return write_text_file(target, text);
 }
 

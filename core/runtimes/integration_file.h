@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 // integration.json in the data folder: where outside programs find the command-line tool, the
 // shims, the installed runtimes and the database servers without asking the service. No program
@@ -50,6 +50,7 @@ struct IntegrationFacts {
 
 // Writes `text` to <data folder>/integration.json unless the file holds exactly that already.
 // Succeeds when the file holds the text afterwards; refused with the writer's message otherwise.
-[[nodiscard]] Result<void> write_integration_file(const std::filesystem::path& data_folder, const std::string& text);
+[[nodiscard]] base::Result<void> write_integration_file(const std::filesystem::path& data_folder,
+                                                        const std::string& text);
 
 }  // namespace zephrakon::core

@@ -58,43 +58,43 @@ std::map<std::string, PhpSeriesSettings> series_settings_of(const fs::path& data
     return config ? read_php_settings(*config, nullptr) : std::map<std::string, PhpSeriesSettings>{};
 }
 
-Result<void> ensure_ini_file(const fs::path& path, const std::string& text)
+base::Result<void> ensure_ini_file(const fs::path& path, const std::string& text)
 {
     if (read_file_limited(path, IniFileLimit) == text)
-        return succeeded();
+        return base::succeeded();
     std::error_code ignored;
     fs::create_directories(path.parent_path(), ignored);  // a failure shows in the write
     auto written = write_text_file(path, text);
     // Another process may have written the same text meanwhile.
     if (!written && read_file_limited(path, IniFileLimit) == text)
-        return succeeded();
+        return base::succeeded();
     return written;
 }
 
-Result<LaunchPlan> node_command(std::string_view tool, const std::vector<InstalledRuntime>& installed,
-                                const ProjectSettings& settings, const fs::path& data_folder)
+base::Result<LaunchPlan> node_command(std::string_view tool, const std::vector<InstalledRuntime>& installed,
+                                      const ProjectSettings& settings, const fs::path& data_folder)
 {
     auto runtime = choose_runtime(installed, "node", settings.node.value_or(""));
     if (!runtime)
-        return failed(missing_runtime_message("Node", "node", settings.node));
+        return base::failed(missing_runtime_message("Node", "node", settings.node));
     auto node = layout::node_exe(runtime->folder);
     auto npm = layout::npm_cli_js(runtime->folder);
     if (!node || (tool != "node" && !npm))
-        return failed("Node " + runtime->version + " in " + shown(runtime->folder) + " has no node or npm");
+        return base::failed("Node " + runtime->version + " in " + shown(runtime->folder) + " has no node or npm");
     LaunchPlan plan;
     plan.program = *node;
     plan.version = runtime->version;
     if (tool != "node") {
         fs::path script = tool == "npm" ? *npm : npm->parent_path() / layout::NpxCliScript;
         if (!layout::is_regular_file_path(script))
-            return failed("Node " + runtime->version + " has no " + shown(script.filename()));
+            return base::failed("Node " + runtime->version + " has no " + shown(script.filename()));
         plan.args.push_back(shown(script));
     }
     return reject_shim_program(std::move(plan), data_folder);
 }
 
-Result<LaunchPlan> python_command(std::string_view tool, const std::vector<InstalledRuntime>& installed,
-                                  const ProjectVersions& project, const fs::path& data_folder)
+base::Result<LaunchPlan> python_command(std::string_view tool, const std::vector<InstalledRuntime>& installed,
+                                        const ProjectVersions& project, const fs::path& data_folder)
 {
     LaunchPlan plan;
     if (project.project_dir && layout::is_regular_file_path(layout::venv_python(*project.project_dir))) {
@@ -109,7 +109,7 @@ Result<LaunchPlan> python_command(std::string_view tool, const std::vector<Insta
         auto runtime = choose_runtime(installed, "python", wanted.value_or(""));
         std::optional<fs::path> python = runtime ? layout::python_exe(runtime->folder) : std::nullopt;
         if (!python)
-            return failed(missing_runtime_message("Python", "python", wanted));
+            return base::failed(missing_runtime_message("Python", "python", wanted));
         plan.program = *python;
         plan.version = runtime->version;
     }
@@ -137,7 +137,7 @@ std::string missing_runtime_message(std::string_view display, std::string_view i
     return "no " + display_text + " is installed; install one with: zeph install " + install_text;
 }
 
-Result<ProjectVersions> project_versions(const fs::path& folder)
+base::Result<ProjectVersions> project_versions(const fs::path& folder)
 {
     ProjectVersions result;
     auto file = find_project_file(folder);
@@ -153,8 +153,8 @@ Result<ProjectVersions> project_versions(const fs::path& folder)
         return result;
     }
     if (!text || checked.errors.empty())
-        return failed(shown(*file) + " can't be read");
-    return failed(shown(*file) + ": " + checked.errors.front().key + " " + checked.errors.front().message);
+        return base::failed(shown(*file) + " can't be read");
+    return base::failed(shown(*file) + ": " + checked.errors.front().key + " " + checked.errors.front().message);
 }
 
 std::optional<InstalledRuntime> choose_runtime(const std::vector<InstalledRuntime>& installed, std::string_view name,
@@ -184,12 +184,12 @@ std::optional<InstalledRuntime> choose_runtime(const std::vector<InstalledRuntim
     return *choice;
 }
 
-Result<LaunchPlan> php_cli_command(const InstalledRuntime& runtime, const ProjectSettings& settings,
-                                   const fs::path& data_folder)
+base::Result<LaunchPlan> php_cli_command(const InstalledRuntime& runtime, const ProjectSettings& settings,
+                                         const fs::path& data_folder)
 {
     auto php = find_php_exe(runtime.folder);
     if (!php)
-        return failed("PHP " + runtime.version + " in " + shown(runtime.folder) + " has no php program");
+        return base::failed("PHP " + runtime.version + " in " + shown(runtime.folder) + " has no php program");
     std::map<std::string, PhpSeriesSettings> all_series = series_settings_of(data_folder);
     std::string series = php_series(runtime.version).value_or(runtime.version);
     auto found = all_series.find(series);
@@ -211,10 +211,10 @@ Result<LaunchPlan> php_cli_command(const InstalledRuntime& runtime, const Projec
     return plan;
 }
 
-Result<LaunchPlan> tool_command(std::string_view tool, const fs::path& folder, const fs::path& data_folder)
+base::Result<LaunchPlan> tool_command(std::string_view tool, const fs::path& folder, const fs::path& data_folder)
 {
     if (!is_tool(tool))
-        return failed("\"" + std::string(tool) + "\" isn't a Zephrakon shim");
+        return base::failed("\"" + std::string(tool) + "\" isn't a Zephrakon shim");
     ZEPH_TRY(auto project, project_versions(folder));
     std::vector<InstalledRuntime> installed = list_installed_runtimes(DataFolder(data_folder).runtimes());
     const ProjectSettings& settings = project.settings;
@@ -223,14 +223,14 @@ Result<LaunchPlan> tool_command(std::string_view tool, const fs::path& folder, c
         std::string wanted = settings.php_choice == PhpChoice::version ? settings.php.value_or("") : "";
         auto runtime = choose_runtime(installed, "php", wanted);
         if (!runtime)
-            return failed(missing_runtime_message("PHP", "php", settings.php));
+            return base::failed(missing_runtime_message("PHP", "php", settings.php));
         ZEPH_TRY(auto plan, php_cli_command(*runtime, settings, data_folder));
         if (tool == "php")
             return reject_shim_program(std::move(plan), data_folder);
         auto composer = choose_runtime(installed, "composer", "");
         fs::path phar = composer ? composer->folder / layout::ComposerPhar : fs::path();
         if (!composer || !layout::is_regular_file_path(phar))
-            return failed(missing_runtime_message("Composer", "composer", std::nullopt));
+            return base::failed(missing_runtime_message("Composer", "composer", std::nullopt));
         plan.args.push_back(shown(phar));
         return reject_shim_program(std::move(plan), data_folder);
     }
@@ -239,7 +239,7 @@ Result<LaunchPlan> tool_command(std::string_view tool, const fs::path& folder, c
     return python_command(tool, installed, project, data_folder);
 }
 
-Result<LaunchPlan> resolve_tool(std::string_view tool, const fs::path& folder, const fs::path& data_folder)
+base::Result<LaunchPlan> resolve_tool(std::string_view tool, const fs::path& folder, const fs::path& data_folder)
 {
     auto command = tool_command(tool, folder, data_folder);
     if (command || !is_tool(tool) || find_project_file(folder))
@@ -290,13 +290,13 @@ std::optional<fs::path> find_in_path(std::string_view tool, const fs::path& data
     return std::nullopt;
 }
 
-Result<LaunchPlan> reject_shim_program(LaunchPlan plan, const fs::path& data_folder)
+base::Result<LaunchPlan> reject_shim_program(LaunchPlan plan, const fs::path& data_folder)
 {
     fs::path shims = canonical_shims(data_folder);
     std::error_code resolve_error;
     fs::path program = fs::weakly_canonical(plan.program, resolve_error);
     if (!shims.empty() && !resolve_error && program.parent_path() == shims)
-        return failed(shown(plan.program) + " is a Zephrakon shim itself");
+        return base::failed(shown(plan.program) + " is a Zephrakon shim itself");
     return plan;
 }
 

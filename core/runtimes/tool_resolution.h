@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/result/result.h"
 #include "core/projects/project_settings.h"
-#include "core/result/result.h"
 #include "core/runtimes/installed_runtimes.h"
 
 // Which program, with which leading arguments and environment, runs one of the shim tools (php,
@@ -36,19 +36,19 @@ struct ProjectVersions {
 
 // tool_command, and when that fails outside any project, the first fitting program on the Path (a
 // plan with no arguments, no environment and no version); otherwise tool_command's refusal.
-[[nodiscard]] Result<LaunchPlan> resolve_tool(std::string_view tool, const std::filesystem::path& folder,
-                                              const std::filesystem::path& data_folder);
+[[nodiscard]] base::Result<LaunchPlan> resolve_tool(std::string_view tool, const std::filesystem::path& folder,
+                                                    const std::filesystem::path& data_folder);
 
 // The plan from the installed runtimes alone. Errors: "\"<name>\" isn't a Zephrakon shim", the
 // project file's problem, the missing-runtime texts, "... has no php program", "... has no node or
 // npm", "Node <version> has no <script>", "<program> is a Zephrakon shim itself", or the php.ini
 // writer's error.
-[[nodiscard]] Result<LaunchPlan> tool_command(std::string_view tool, const std::filesystem::path& folder,
-                                              const std::filesystem::path& data_folder);
+[[nodiscard]] base::Result<LaunchPlan> tool_command(std::string_view tool, const std::filesystem::path& folder,
+                                                    const std::filesystem::path& data_folder);
 
 // The project of the folder (its zephrakon.json found upwards, checked; warnings ignored). Fails with
 // "<file> can't be read" or "<file>: <key> <message>" of the first problem.
-[[nodiscard]] Result<ProjectVersions> project_versions(const std::filesystem::path& folder);
+[[nodiscard]] base::Result<ProjectVersions> project_versions(const std::filesystem::path& folder);
 
 // The runtime of that name whose version starts with `wanted` (empty or unparsable: any), preferring
 // variants "" and "nts", then the highest version; of equals the first in the list.
@@ -57,8 +57,8 @@ struct ProjectVersions {
 
 // php with the composed php.ini of the runtime's series and the project's settings, written to
 // cli/php/<version>[-<variant>]<settings key>.ini in the data folder when its text changed.
-[[nodiscard]] Result<LaunchPlan> php_cli_command(const InstalledRuntime& runtime, const ProjectSettings& settings,
-                                                 const std::filesystem::path& data_folder);
+[[nodiscard]] base::Result<LaunchPlan> php_cli_command(const InstalledRuntime& runtime, const ProjectSettings& settings,
+                                                       const std::filesystem::path& data_folder);
 
 // The first executable regular file named `tool` along PATH (':'-separated, empty entries skipped)
 // that is neither in the shims folder, nor the same file as a shim or this program.
@@ -66,7 +66,7 @@ struct ProjectVersions {
                                                                 const std::filesystem::path& data_folder);
 
 // The plan unless its program lies directly in the shims folder ("<program> is a Zephrakon shim itself").
-[[nodiscard]] Result<LaunchPlan> reject_shim_program(LaunchPlan plan, const std::filesystem::path& data_folder);
+[[nodiscard]] base::Result<LaunchPlan> reject_shim_program(LaunchPlan plan, const std::filesystem::path& data_folder);
 
 [[nodiscard]] std::string missing_runtime_message(std::string_view display, std::string_view install,
                                                   const std::optional<std::string>& wanted);

@@ -32,8 +32,8 @@ std::string tool_step_line(std::string_view tool, const std::vector<std::string>
     return text;
 }
 
-Result<ToolStepOutcome> run_tool_step(const ToolStep& step, const std::atomic<bool>& cancel,
-                                      const std::function<void()>& on_poll)
+base::Result<ToolStepOutcome> run_tool_step(const ToolStep& step, const std::atomic<bool>& cancel,
+                                            const std::function<void()>& on_poll)
 {
     ZEPH_TRY(auto started_child, start_process(step_request(step)));
     const std::unique_ptr<ChildProcess> child = std::move(started_child);

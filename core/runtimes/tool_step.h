@@ -45,7 +45,7 @@ struct ToolStepOutcome {
 // npm_config_color), and follows it to its end: every ToolStepPoll `on_poll` runs, then a set
 // `cancel` or a run past ToolStepLimit ends the step's whole group. start_process's refusal when it
 // can't start.
-[[nodiscard]] Result<ToolStepOutcome> run_tool_step(const ToolStep& step, const std::atomic<bool>& cancel,
-                                                    const std::function<void()>& on_poll);
+[[nodiscard]] base::Result<ToolStepOutcome> run_tool_step(const ToolStep& step, const std::atomic<bool>& cancel,
+                                                          const std::function<void()>& on_poll);
 
 }  // namespace zephrakon::core

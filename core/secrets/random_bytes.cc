@@ -4,10 +4,10 @@
 
 namespace zephrakon::core {
 
-Result<void> random_bytes(std::span<std::uint8_t> bytes)
+base::Result<void> random_bytes(std::span<std::uint8_t> bytes)
 {
     platform::fill_random(std::as_writable_bytes(bytes));
-    return succeeded();
+    return base::succeeded();
 }
 
 }  // namespace zephrakon::core

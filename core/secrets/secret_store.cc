@@ -20,21 +20,21 @@ std::optional<std::string> SecretStore::read_secret(std::string_view name) const
     return platform::read_private_file(folder_, secret_file_name(name), kMaxSecretBytes);
 }
 
-Result<void> SecretStore::write_secret(std::string_view name, std::string_view value) const
+base::Result<void> SecretStore::write_secret(std::string_view name, std::string_view value) const
 {
     if (!check_secret_name(name))
-        return failed("bad secret name");
+        return base::failed("bad secret name");
     auto written = platform::prepare_private_folder(folder_, platform::WhenMissing::create);
     if (written)
         written = platform::write_private_file(folder_, secret_file_name(name), value);
     if (!written) {
         const std::error_code cause = written.refusal().cause;
-        return Refusal{std::string(),
-                       "the secret store refused to save it (" + std::to_string(static_cast<unsigned>(cause.value())) +
-                           ")",
-                       cause};
+        return base::Refusal{std::string(),
+                             "the secret store refused to save it (" +
+                                 std::to_string(static_cast<unsigned>(cause.value())) + ")",
+                             cause};
     }
-    return succeeded();
+    return base::succeeded();
 }
 
 bool SecretStore::delete_secret(std::string_view name) const

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 // The passwords and keys the service makes for its local servers. Made once at start-up from the
 // secrets folder and handed to the database and phpMyAdmin side. Each secret is one file of its
@@ -29,7 +29,7 @@ public:
 
     // Stores or replaces the secret. Refused with "bad secret name", or "the secret store refused
     // to save it (<errno>)" (the errno as cause); the message never names the secret.
-    [[nodiscard]] Result<void> write_secret(std::string_view name, std::string_view value) const;
+    [[nodiscard]] base::Result<void> write_secret(std::string_view name, std::string_view value) const;
 
     // True when the secret is gone afterwards (also when there was none); false for a bad name or
     // a failed removal.

@@ -1,7 +1,7 @@
 #include "core/settings/config_file.h"
 
+#include "base/encodings/json_members.h"
 #include "core/encodings/json_depth.h"
-#include "core/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
 #include "core/files/file_io.h"
 #include "core/files/lexical_path.h"
@@ -30,31 +30,31 @@ std::optional<std::filesystem::path> full_path_from_text(const std::string& text
 }
 
 // Reads one entry of "projects"; a refusal's message is what follows the entry's label.
-Result<Project> read_project(const json& entry)
+base::Result<Project> read_project(const json& entry)
 {
-    const json* name = member(entry, keys::Name);
-    const json* path = member(entry, keys::Path);
+    const json* name = base::member(entry, keys::Name);
+    const json* path = base::member(entry, keys::Path);
     if (name == nullptr || path == nullptr || !name->is_string() || !path->is_string())
-        return failed(" needs a \"name\" and a \"path\"");
+        return base::failed(" needs a \"name\" and a \"path\"");
     Project project;
     project.name = name->get<std::string>();
     if (auto broken = check_project_name(project.name))
-        return failed(": " + *broken);
+        return base::failed(": " + *broken);
     auto full_path = full_path_from_text(path->get<std::string>());
     if (!full_path)
-        return failed(": the path must be a full path");
+        return base::failed(": the path must be a full path");
     project.path = *full_path;
     for (auto [key, flag] : {std::pair{keys::On, &project.on}, std::pair{keys::KeepRunning, &project.keep_running}}) {
-        const json* value = member(entry, key);
+        const json* value = base::member(entry, key);
         if (value == nullptr)
             continue;
         if (!value->is_boolean())
-            return failed(": " + std::string(key) + " must be true or false");
+            return base::failed(": " + std::string(key) + " must be true or false");
         *flag = value->get<bool>();
     }
-    if (const json* database = member(entry, keys::DatabaseName)) {
+    if (const json* database = base::member(entry, keys::DatabaseName)) {
         if (!database->is_string() || !is_valid_database_name(database->get_ref<const std::string&>()))
-            return failed(": database_name may use only a-z, 0-9 and _");
+            return base::failed(": database_name may use only a-z, 0-9 and _");
         project.database_name = database->get<std::string>();
     }
     project.extra = entry;
@@ -64,25 +64,25 @@ Result<Project> read_project(const json& entry)
 }
 
 // Checks the parsed file; a refusal's message is what follows the file's path.
-Result<AppConfig> read_config(json document)
+base::Result<AppConfig> read_config(json document)
 {
     AppConfig config;
-    if (const json* folder = member(document, keys::ProjectsDir)) {
+    if (const json* folder = base::member(document, keys::ProjectsDir)) {
         if (!folder->is_string())
-            return failed(": projects_dir must be a path");
+            return base::failed(": projects_dir must be a path");
         config.projects_dir = full_path_from_text(folder->get<std::string>());
         if (!config.projects_dir)
-            return failed(": projects_dir must be a full path");
+            return base::failed(": projects_dir must be a full path");
     }
-    if (const json* projects = member(document, keys::Projects)) {
+    if (const json* projects = base::member(document, keys::Projects)) {
         if (!projects->is_array() || projects->size() > kMaxProjects)
-            return failed(": projects must be a list of at most " + std::to_string(kMaxProjects));
+            return base::failed(": projects must be a list of at most " + std::to_string(kMaxProjects));
         for (std::size_t index = 0; index < projects->size(); ++index) {
             auto project = read_project((*projects)[index]);
             if (!project)
-                return failed(": projects[" + std::to_string(index) + "]" + project.error());
+                return base::failed(": projects[" + std::to_string(index) + "]" + project.error());
             if (find_project(config.projects, project->name) != nullptr)
-                return failed(": the name " + project->name + " is used twice");
+                return base::failed(": the name " + project->name + " is used twice");
             config.projects.push_back(std::move(*project));
         }
     }
@@ -99,7 +99,7 @@ std::filesystem::path config_path(const std::filesystem::path& data_folder)
     return DataFolder(data_folder).config_file();
 }
 
-Result<AppConfig> load_config(const std::filesystem::path& file)
+base::Result<AppConfig> load_config(const std::filesystem::path& file)
 {
     std::error_code status_error;
     if (std::filesystem::status(file, status_error).type() == std::filesystem::file_type::not_found)
@@ -107,21 +107,21 @@ Result<AppConfig> load_config(const std::filesystem::path& file)
     std::string shown = path_to_utf8(file);
     auto text = read_file_limited(file, kMaxConfigBytes);
     if (!text)
-        return failed("can't read " + shown);
+        return base::failed("can't read " + shown);
     // Strict JSON: no comments; the parser skips a leading byte-order mark and refuses ill-formed UTF-8.
     // A deeply nested hand-edited file would crash the program at its next save: it is refused
     // like any bad text, before it is parsed.
     json document =
         json_depth_allowed(*text) ? json::parse(*text, nullptr, false, false) : json(json::value_t::discarded);
     if (document.is_discarded() || !document.is_object())
-        return failed(shown + " is not valid JSON");
+        return base::failed(shown + " is not valid JSON");
     auto config = read_config(std::move(document));
     if (!config)
-        return failed(shown + config.error());
+        return base::failed(shown + config.error());
     return config;
 }
 
-Result<void> save_config(const std::filesystem::path& file, const AppConfig& config)
+base::Result<void> save_config(const std::filesystem::path& file, const AppConfig& config)
 {
     json document = config.other.is_object() ? config.other : json::object();
     if (config.projects_dir)

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "core/settings/app_config.h"
 
 // config.json in the data folder: the projects, the projects folder and the other subsystems'
@@ -23,12 +23,12 @@ inline constexpr std::size_t kMaxConfigBytes = 1048576;
 // "<file>: projects_dir must be a path", "<file>: projects_dir must be a full path",
 // "<file>: projects must be a list of at most 500", "<file>: projects[i]..." (the entry's fault)
 // or "<file>: the name <name> is used twice".
-[[nodiscard]] Result<AppConfig> load_config(const std::filesystem::path& file);
+[[nodiscard]] base::Result<AppConfig> load_config(const std::filesystem::path& file);
 
 // Writes the whole configuration atomically: keys sorted, a 2-space indent, UTF-8 unescaped (an
 // ill-formed sequence becomes U+FFFD) and a final line feed. Refused with the writer's message; the
 // old file then stays as it was.
-[[nodiscard]] Result<void> save_config(const std::filesystem::path& file, const AppConfig& config);
+[[nodiscard]] base::Result<void> save_config(const std::filesystem::path& file, const AppConfig& config);
 
 // The projects folder when the settings name none: $HOME/Zephrakon/projects, when HOME is an
 // absolute path. Nothing is created or checked on the disk.

@@ -10,13 +10,13 @@ KeptConfig::KeptConfig(Parser parse)
 {
 }
 
-Result<AppConfig> KeptConfig::read(const std::filesystem::path& file)
+base::Result<AppConfig> KeptConfig::read(const std::filesystem::path& file)
 {
     ZEPH_TRY(Shared settings, read_shared(file));
     return *settings;
 }
 
-Result<KeptConfig::Shared> KeptConfig::read_shared(const std::filesystem::path& file)
+base::Result<KeptConfig::Shared> KeptConfig::read_shared(const std::filesystem::path& file)
 {
     // Looked at before the read: a change between the two leaves a version that differs next time.
     const std::optional<platform::FileVersion> version = platform::file_version(file);
@@ -28,7 +28,7 @@ Result<KeptConfig::Shared> KeptConfig::read_shared(const std::filesystem::path& 
     if (text && fresh_ && fresh_->version == *version && fresh_->text == *text)
         return fresh_->settings;
     fresh_.reset();
-    Result<AppConfig> parsed = parse_(file);
+    base::Result<AppConfig> parsed = parse_(file);
     if (!parsed) {
         kept_.reset();
         return std::move(parsed).refusal();

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "core/settings/app_config.h"
 #include "platform/fs/folder_identity.h"
 
@@ -22,16 +22,16 @@ namespace zephrakon::core {
 
 class KeptConfig {
 public:
-    using Parser = std::function<Result<AppConfig>(const std::filesystem::path& file)>;
+    using Parser = std::function<base::Result<AppConfig>(const std::filesystem::path& file)>;
     using Shared = std::shared_ptr<const AppConfig>;
 
     // Parses with `parse` (load_config by default).
     explicit KeptConfig(Parser parse = {});
 
     // The settings in `file` as it is now; load_config's refusal when it can't be used.
-    [[nodiscard]] Result<AppConfig> read(const std::filesystem::path& file);
+    [[nodiscard]] base::Result<AppConfig> read(const std::filesystem::path& file);
     // The same without a copy, for a reader that only looks: what is kept is never changed.
-    [[nodiscard]] Result<Shared> read_shared(const std::filesystem::path& file);
+    [[nodiscard]] base::Result<Shared> read_shared(const std::filesystem::path& file);
 
     // The version whose settings the last read kept: read again, it gives the same settings. None
     // when that read kept nothing (a file changed in the last second, or one that couldn't be used).
@@ -59,7 +59,7 @@ private:
 // config.json's settings as one owner keeps them, for readers that only look: the service's
 // registry hands its own kept read to the web front and the database side, so that the file is
 // parsed once per change and held once. The refusal is the owner's.
-using ConfigReader = std::function<Result<KeptConfig::Shared>()>;
+using ConfigReader = std::function<base::Result<KeptConfig::Shared>()>;
 
 // A reader of `file` that keeps a read of its own, for a part run without the registry (its
 // tests). Not locked: the caller serialises its calls.

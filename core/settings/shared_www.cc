@@ -1,6 +1,6 @@
 #include "core/settings/shared_www.h"
 
-#include "core/encodings/json_members.h"
+#include "base/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
 #include "core/protocol/keys.h"
 #include "core/settings/config_file.h"
@@ -20,8 +20,8 @@ std::optional<std::filesystem::path> default_www_dir()
 std::vector<std::filesystem::path> named_www_dirs(const AppConfig& config)
 {
     std::vector<std::filesystem::path> folders;
-    const nlohmann::json* shared = object_member(config.other, keys::Shared);
-    const std::string text = shared != nullptr ? text_or_empty(*shared, keys::Dir) : std::string();
+    const nlohmann::json* shared = base::object_member(config.other, keys::Shared);
+    const std::string text = shared != nullptr ? base::text_or_empty(*shared, keys::Dir) : std::string();
     if (!text.empty() && is_valid_utf8(text))
         folders.push_back(utf8_to_path(text));
     if (auto fallback = default_www_dir())

@@ -6,7 +6,7 @@
 #include <thread>
 #include <utility>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 // Starting a thread as a value. When the system gives no thread (the user's process limit, no
 // memory for a stack), std::thread throws; a thread made for one connection, request or job must
@@ -20,22 +20,22 @@ namespace zephrakon::core {
 // when none could be made. `body` may hold move-only things; when no thread is made they are
 // destroyed here.
 template <class Body>
-[[nodiscard]] Result<std::thread> start_thread(Body&& body)
+[[nodiscard]] base::Result<std::thread> start_thread(Body&& body)
 {
     try {
         return std::thread(std::forward<Body>(body));
     } catch (const std::system_error& failure) {
-        return Refusal{std::string(), thread_start_error(failure), failure.code()};
+        return base::Refusal{std::string(), thread_start_error(failure), failure.code()};
     }
 }
 
 // start_thread, detached; its refusal when there is no thread.
 template <class Body>
-[[nodiscard]] Result<void> start_detached_thread(Body&& body)
+[[nodiscard]] base::Result<void> start_detached_thread(Body&& body)
 {
     ZEPH_TRY(std::thread thread, start_thread(std::forward<Body>(body)));
     thread.detach();
-    return succeeded();
+    return base::succeeded();
 }
 
 }  // namespace zephrakon::core

@@ -73,20 +73,20 @@ TrustState ca_is_trusted(std::span<const std::uint8_t> der, const std::vector<Br
     return somewhere ? TrustState::trusted : TrustState::not_trusted;
 }
 
-bool user_said_no(const Refusal& refusal)
+bool user_said_no(const base::Refusal& refusal)
 {
     return refusal.cause == std::errc::operation_canceled;
 }
 
-Result<TrustReport> trust_ca(std::span<const std::uint8_t> der)
+base::Result<TrustReport> trust_ca(std::span<const std::uint8_t> der)
 {
     TrustReport report;
     auto facts = platform::read_certificate_facts(der);
     if (!facts || !facts_are_local_ca(*facts))
-        return failed("this isn't a Zephrakon certificate authority limited to localhost, so it won't be added");
+        return base::failed("this isn't a Zephrakon certificate authority limited to localhost, so it won't be added");
     const std::vector<BrowserDatabase> databases = user_browser_databases();
     if (databases.empty())
-        return failed(cert_error_text("opening your certificate store", "HOME isn't set"));
+        return base::failed(cert_error_text("opening your certificate store", "HOME isn't set"));
     std::string_view nickname = facts->common_name.empty() ? DefaultNickname : std::string_view(facts->common_name);
     std::string first_error;
     for (const BrowserDatabase& database : databases) {
@@ -111,7 +111,7 @@ Result<TrustReport> trust_ca(std::span<const std::uint8_t> der)
         report.failures.push_back(database_label(database) + ": " + reason);
     }
     if (report.reached.empty())
-        return failed(first_error);
+        return base::failed(first_error);
     return report;
 }
 
@@ -138,13 +138,13 @@ void extend_trust(std::span<const std::uint8_t> der, const std::vector<BrowserDa
     }
 }
 
-Result<void> untrust_ca(std::span<const std::uint8_t> der)
+base::Result<void> untrust_ca(std::span<const std::uint8_t> der)
 {
     if (!platform::read_certificate_facts(der))
-        return failed(cert_error_text("opening your certificate store", "the bytes are not a certificate"));
+        return base::failed(cert_error_text("opening your certificate store", "the bytes are not a certificate"));
     const std::vector<BrowserDatabase> databases = user_browser_databases();
     if (databases.empty())
-        return failed(cert_error_text("opening your certificate store", "HOME isn't set"));
+        return base::failed(cert_error_text("opening your certificate store", "HOME isn't set"));
     std::vector<std::string> failures;
     for (const BrowserDatabase& database : databases) {
         const auto lookup = platform::nss_contains(database.folder, der);
@@ -160,11 +160,11 @@ Result<void> untrust_ca(std::span<const std::uint8_t> der)
                 cert_error_text("removing the certificate", database_label(database) + ": " + removed.error()));
     }
     if (failures.empty())
-        return succeeded();
+        return base::succeeded();
     std::string error;
     for (const std::string& failure : failures)
         error += (error.empty() ? "" : "; ") + failure;
-    return failed(std::move(error));
+    return base::failed(std::move(error));
 }
 
 std::vector<AuthorityNickname> local_ca_nicknames()

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "core/trust/browser_databases.h"
 
 // The local certificate authority in the user's trusted roots, shared by the command-line tool and
@@ -50,7 +50,7 @@ enum class TrustState { trusted, not_trusted, unsupported };
 // one database holds it afterwards (the report names the others); when none does, the refusal is
 // cert_error_text of "opening your certificate store" or "adding the certificate" with the first
 // database's reason.
-[[nodiscard]] Result<TrustReport> trust_ca(std::span<const std::uint8_t> der);
+[[nodiscard]] base::Result<TrustReport> trust_ca(std::span<const std::uint8_t> der);
 
 // Brings the authority into each of `targets` that lacks it, when it is trusted in at least one of
 // the user's databases: a browser installed or a profile made after the trust gets it without being
@@ -61,11 +61,11 @@ void extend_trust(std::span<const std::uint8_t> der, const std::vector<BrowserDa
 // it afterwards. A database that fails is named and the others are still cleared: cert_error_text of
 // "opening your certificate store" or "removing the certificate" with each failure's
 // database_label and reason, joined by "; ".
-[[nodiscard]] Result<void> untrust_ca(std::span<const std::uint8_t> der);
+[[nodiscard]] base::Result<void> untrust_ca(std::span<const std::uint8_t> der);
 
 // Whether a refusal of trust_ca or untrust_ca is the user's answer to a confirmation (its cause
 // std::errc::operation_canceled) rather than a failure.
-[[nodiscard]] bool user_said_no(const Refusal& refusal);
+[[nodiscard]] bool user_said_no(const base::Refusal& refusal);
 
 // A nickname of this system's authority ("Zephrakon local CA" and what follows) in one database.
 struct AuthorityNickname {

@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "platform/archive/zip_library.h"
 
 struct zip_source;
@@ -32,32 +32,32 @@ public:
     // Prepares `path` for a new archive (an existing file is replaced at close); refused with the
     // library's text when the path can't be written. Each member's adding is refused with the
     // library's text too.
-    [[nodiscard]] static core::Result<ZipBuilder> create(const std::filesystem::path& path);
+    [[nodiscard]] static base::Result<ZipBuilder> create(const std::filesystem::path& path);
 
     // Adds the first `size` bytes of `source` (fewer when it has shrunk), read when the archive is
     // closed, never waiting in open (a FIFO is a read error); `watch` hears them as they are read.
     // `unix_mode` is the member's permission bits (read, write and execute of owner, group and
     // others).
-    [[nodiscard]] core::Result<void> add_file(const std::string& name, const std::filesystem::path& source,
+    [[nodiscard]] base::Result<void> add_file(const std::string& name, const std::filesystem::path& source,
                                               std::uint64_t size, ZipCompression compression, unsigned unix_mode,
                                               ZipReadWatch watch);
     // Adds the bytes that `make` answers, deflated at level 5 with mode 0644. `make` is called
     // once, when the library first asks about the member while the archive is closed: after every
     // member added before it has been read.
-    [[nodiscard]] core::Result<void> add_made_later(const std::string& name, std::function<std::string()> make);
+    [[nodiscard]] base::Result<void> add_made_later(const std::string& name, std::function<std::string()> make);
     // Adds a copy of `bytes`, deflated at level 5.
-    [[nodiscard]] core::Result<void> add_bytes(const std::string& name, std::span<const std::uint8_t> bytes);
+    [[nodiscard]] base::Result<void> add_bytes(const std::string& name, std::span<const std::uint8_t> bytes);
     // Writes the central directory and every member. `progress`, when set, hears the share done
     // (0 to 1) as the members are written and answers false to stop: the close then fails and
     // leaves no file behind. On failure (the library's text) the builder stays open.
-    [[nodiscard]] core::Result<void> close(const std::function<bool(double)>& progress = {});
+    [[nodiscard]] base::Result<void> close(const std::function<bool(double)>& progress = {});
 
 private:
     explicit ZipBuilder(zip* archive)
         : archive_(archive)
     {
     }
-    [[nodiscard]] core::Result<void> add_source(const std::string& name, zip_source* data, ZipCompression compression,
+    [[nodiscard]] base::Result<void> add_source(const std::string& name, zip_source* data, ZipCompression compression,
                                                 unsigned unix_mode);
 
     ZipHandle archive_;  // the library's writer; discarded unless close() succeeded

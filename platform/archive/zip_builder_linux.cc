@@ -18,24 +18,24 @@ constexpr zip_uint32_t DeflateLevel = 5;
 
 }  // namespace
 
-core::Result<ZipBuilder> ZipBuilder::create(const std::filesystem::path& path)
+base::Result<ZipBuilder> ZipBuilder::create(const std::filesystem::path& path)
 {
     int code = 0;
     zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (archive == nullptr)
-        return core::failed(zip_error_text(code));
+        return base::failed(zip_error_text(code));
     return ZipBuilder(archive);
 }
 
-core::Result<void> ZipBuilder::add_source(const std::string& name, zip_source_t* data, ZipCompression compression,
+base::Result<void> ZipBuilder::add_source(const std::string& name, zip_source_t* data, ZipCompression compression,
                                           unsigned unix_mode)
 {
     zip_t* archive = archive_.get();
     if (data == nullptr)
-        return core::failed(zip_strerror(archive));
+        return base::failed(zip_strerror(archive));
     zip_int64_t index = zip_file_add(archive, name.c_str(), data, ZIP_FL_ENC_UTF_8);
     if (index < 0) {
-        core::Refusal refusal = core::failed(zip_strerror(archive));
+        base::Refusal refusal = base::failed(zip_strerror(archive));
         zip_source_free(data);
         return refusal;
     }
@@ -46,11 +46,11 @@ core::Result<void> ZipBuilder::add_source(const std::string& name, zip_source_t*
             0 ||
         zip_file_set_dostime(archive, entry, 0, 0, 0) != 0 ||
         zip_file_set_external_attributes(archive, entry, 0, ZIP_OPSYS_UNIX, (S_IFREG | unix_mode) << 16) != 0)
-        return core::failed(zip_strerror(archive));
-    return core::succeeded();
+        return base::failed(zip_strerror(archive));
+    return base::succeeded();
 }
 
-core::Result<void> ZipBuilder::add_file(const std::string& name, const std::filesystem::path& source,
+base::Result<void> ZipBuilder::add_file(const std::string& name, const std::filesystem::path& source,
                                         std::uint64_t size, ZipCompression compression, unsigned unix_mode,
                                         ZipReadWatch watch)
 {
@@ -58,13 +58,13 @@ core::Result<void> ZipBuilder::add_file(const std::string& name, const std::file
     return add_source(name, data, compression, unix_mode);
 }
 
-core::Result<void> ZipBuilder::add_made_later(const std::string& name, std::function<std::string()> make)
+base::Result<void> ZipBuilder::add_made_later(const std::string& name, std::function<std::string()> make)
 {
     zip_source_t* data = made_later_source(archive_.get(), std::move(make));
     return add_source(name, data, ZipCompression::deflate, 0644);
 }
 
-core::Result<void> ZipBuilder::add_bytes(const std::string& name, std::span<const std::uint8_t> bytes)
+base::Result<void> ZipBuilder::add_bytes(const std::string& name, std::span<const std::uint8_t> bytes)
 {
     // The library reads members when the archive is closed, so it gets its own copy, which it frees.
     zip_source_t* data = nullptr;
@@ -73,7 +73,7 @@ core::Result<void> ZipBuilder::add_bytes(const std::string& name, std::span<cons
     } else {
         void* copy = std::malloc(bytes.size());
         if (copy == nullptr)
-            return core::failed("out of memory");
+            return base::failed("out of memory");
         std::memcpy(copy, bytes.data(), bytes.size());
         data = zip_source_buffer(archive_.get(), copy, bytes.size(), 1);
         if (data == nullptr)
@@ -116,7 +116,7 @@ int should_cancel(zip_t*, void* state)
 
 }  // namespace
 
-core::Result<void> ZipBuilder::close(const std::function<bool(double)>& progress)
+base::Result<void> ZipBuilder::close(const std::function<bool(double)>& progress)
 {
     CloseProgress watch{&progress};
     if (progress) {
@@ -129,10 +129,10 @@ core::Result<void> ZipBuilder::close(const std::function<bool(double)>& progress
         zip_register_cancel_callback_with_state(archive_.get(), nullptr, nullptr, nullptr);
     }
     if (closed != 0)
-        return core::failed(zip_strerror(archive_.get()));
+        return base::failed(zip_strerror(archive_.get()));
     // zip_close freed the handle.
     (void)archive_.release();
-    return core::succeeded();
+    return base::succeeded();
 }
 
 bool create_private_file(const std::filesystem::path& path)

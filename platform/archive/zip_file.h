@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "platform/archive/zip_library.h"
 
 // A zip archive opened for reading, through libzip. It only reads the container: every rule about
@@ -32,18 +32,18 @@ public:
     // failed: the failed call's errno when the file couldn't be read ("<call>: <reason>"),
     // std::errc::not_supported when it isn't a regular file (a FIFO, a device, a folder), none when
     // the library refused it (the library's text).
-    [[nodiscard]] static core::Result<ZipFile> open(const std::filesystem::path& archive);
+    [[nodiscard]] static base::Result<ZipFile> open(const std::filesystem::path& archive);
 
     // Entries in the central directory, folders included.
     [[nodiscard]] std::uint64_t entry_count() const;
 
     // The entry at `index`; refused with the library's text.
-    [[nodiscard]] core::Result<ZipEntryInfo> entry_info(std::uint64_t index) const;
+    [[nodiscard]] base::Result<ZipEntryInfo> entry_info(std::uint64_t index) const;
 
     // Inflates the entry and hands its bytes to `sink` in order; the CRC is checked at the end.
     // A false answer from the sink stops at once (sink_refused). Refused with the library's text
     // when the library can't give the bytes.
-    [[nodiscard]] core::Result<ZipExtractOutcome> extract(
+    [[nodiscard]] base::Result<ZipExtractOutcome> extract(
         std::uint64_t index, const std::function<bool(std::span<const std::uint8_t>)>& sink) const;
 
 private:

@@ -19,7 +19,7 @@ constexpr std::uint8_t UnixHost = 3;
 
 }  // namespace
 
-core::Result<ZipFile> ZipFile::open(const std::filesystem::path& archive)
+base::Result<ZipFile> ZipFile::open(const std::filesystem::path& archive)
 {
     // Opened without blocking: a FIFO's open would otherwise wait for a writer that never comes.
     int fd;
@@ -33,14 +33,14 @@ core::Result<ZipFile> ZipFile::open(const std::filesystem::path& archive)
     if (::fstat(file.get(), &status) != 0)
         return SystemError::from_errno("fstat").failure();
     if (!S_ISREG(status.st_mode))
-        return core::Refusal{{}, "not a regular file", std::make_error_code(std::errc::not_supported)};
+        return base::Refusal{{}, "not a regular file", std::make_error_code(std::errc::not_supported)};
     const int flags = ::fcntl(file.get(), F_GETFL);
     if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
         return SystemError::from_errno("fcntl").failure();
     int code = 0;
     zip_t* reader = zip_fdopen(file.get(), ZIP_RDONLY, &code);
     if (reader == nullptr)
-        return core::failed(zip_error_text(code));
+        return base::failed(zip_error_text(code));
     // The library owns the descriptor from here on and closes it with the archive.
     (void)file.release();
     return ZipFile(reader);
@@ -52,7 +52,7 @@ std::uint64_t ZipFile::entry_count() const
     return count < 0 ? 0 : static_cast<std::uint64_t>(count);
 }
 
-core::Result<ZipEntryInfo> ZipFile::entry_info(std::uint64_t index) const
+base::Result<ZipEntryInfo> ZipFile::entry_info(std::uint64_t index) const
 {
     zip_stat_t stat;
     zip_stat_init(&stat);
@@ -60,7 +60,7 @@ core::Result<ZipEntryInfo> ZipFile::entry_info(std::uint64_t index) const
     zip_uint32_t attributes = 0;
     if (zip_stat_index(archive_.get(), index, ZIP_FL_ENC_RAW, &stat) != 0 ||
         zip_file_get_external_attributes(archive_.get(), index, 0, &host, &attributes) != 0)
-        return core::failed(zip_strerror(archive_.get()));
+        return base::failed(zip_strerror(archive_.get()));
     ZipEntryInfo info;
     std::string_view name = (stat.valid & ZIP_STAT_NAME) && stat.name != nullptr ? stat.name : "";
     info.name = std::string(name.substr(0, MaxEntryName));
@@ -74,18 +74,18 @@ core::Result<ZipEntryInfo> ZipFile::entry_info(std::uint64_t index) const
     return info;
 }
 
-core::Result<ZipExtractOutcome> ZipFile::extract(std::uint64_t index,
+base::Result<ZipExtractOutcome> ZipFile::extract(std::uint64_t index,
                                                  const std::function<bool(std::span<const std::uint8_t>)>& sink) const
 {
     zip_file_t* entry = zip_fopen_index(archive_.get(), index, 0);
     if (entry == nullptr)
-        return core::failed(zip_strerror(archive_.get()));
+        return base::failed(zip_strerror(archive_.get()));
     std::array<std::uint8_t, ChunkBytes> buffer;
-    core::Result<ZipExtractOutcome> outcome = ZipExtractOutcome::done;
+    base::Result<ZipExtractOutcome> outcome = ZipExtractOutcome::done;
     while (true) {
         zip_int64_t count = zip_fread(entry, buffer.data(), buffer.size());
         if (count < 0) {
-            outcome = core::failed(zip_file_strerror(entry));
+            outcome = base::failed(zip_file_strerror(entry));
             break;
         }
         if (count == 0)

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "platform/fs/file_descriptor.h"
 
 namespace zephrakon::platform {
@@ -19,7 +19,7 @@ class ChannelListener {
 public:
     // Binds and listens on `name` (without the leading NUL; at most 107 bytes). Refused with the
     // call and its reason; a name another socket holds has EADDRINUSE as the cause.
-    [[nodiscard]] static core::Result<ChannelListener> create(std::string_view name);
+    [[nodiscard]] static base::Result<ChannelListener> create(std::string_view name);
 
     ChannelListener(ChannelListener&&) = default;
     ChannelListener& operator=(ChannelListener&&) = default;
@@ -27,7 +27,7 @@ public:
     // Waits for the next client or for stop(). Called from one thread at a time. Refused with the
     // call and its errno when accepting failed; the caller may call again, after a pause when
     // accept_failure_lasts says the failure would only repeat.
-    [[nodiscard]] core::Result<AcceptOutcome> accept(FileDescriptor& client);
+    [[nodiscard]] base::Result<AcceptOutcome> accept(FileDescriptor& client);
 
     // Wakes accept() and makes every later call return stopped. Idempotent; any thread.
     void stop();
@@ -43,6 +43,6 @@ private:
 // descriptors or the memory ran out (EMFILE, ENFILE, ENOBUFS, ENOMEM), so the caller should pause
 // before it calls again. Any other failure (an aborted connection, an interrupted call, a protocol
 // error the kernel passed on) is over once reported: the next client is worth taking at once.
-[[nodiscard]] bool accept_failure_lasts(const core::Refusal& failure);
+[[nodiscard]] bool accept_failure_lasts(const base::Refusal& failure);
 
 }  // namespace zephrakon::platform

@@ -19,7 +19,7 @@ ChannelListener::ChannelListener(FileDescriptor socket, FileDescriptor wake)
 {
 }
 
-core::Result<ChannelListener> ChannelListener::create(std::string_view name)
+base::Result<ChannelListener> ChannelListener::create(std::string_view name)
 {
     sockaddr_un address{};
     socklen_t address_size = 0;
@@ -38,7 +38,7 @@ core::Result<ChannelListener> ChannelListener::create(std::string_view name)
     return ChannelListener(std::move(socket), std::move(wake));
 }
 
-core::Result<AcceptOutcome> ChannelListener::accept(FileDescriptor& client)
+base::Result<AcceptOutcome> ChannelListener::accept(FileDescriptor& client)
 {
     for (;;) {
         pollfd entries[2] = {{wake_.get(), POLLIN, 0}, {socket_.get(), POLLIN, 0}};
@@ -64,7 +64,7 @@ core::Result<AcceptOutcome> ChannelListener::accept(FileDescriptor& client)
     }
 }
 
-bool accept_failure_lasts(const core::Refusal& failure)
+bool accept_failure_lasts(const base::Refusal& failure)
 {
     const std::error_code& cause = failure.cause;
     return cause == std::errc::too_many_files_open || cause == std::errc::too_many_files_open_in_system ||

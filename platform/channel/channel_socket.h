@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "platform/fs/file_descriptor.h"
 
 // The per-user channel between the service and its clients: a stream socket in the abstract Unix
@@ -31,7 +31,7 @@ enum class ConnectOutcome {
 // Connects to the abstract socket `name` (without the leading NUL; at most 107 bytes). A full
 // backlog is waited for up to `busy_wait` before the outcome is busy. The returned descriptor is
 // non-blocking. Any other failure is refused with the call and its reason.
-[[nodiscard]] core::Result<ConnectOutcome> connect_channel_socket(std::string_view name,
+[[nodiscard]] base::Result<ConnectOutcome> connect_channel_socket(std::string_view name,
                                                                   std::chrono::milliseconds busy_wait,
                                                                   FileDescriptor& socket);
 

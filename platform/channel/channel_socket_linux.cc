@@ -59,7 +59,7 @@ std::optional<std::uint32_t> peer_user_id(const FileDescriptor& socket)
     return static_cast<std::uint32_t>(credentials.uid);
 }
 
-core::Result<ConnectOutcome> connect_channel_socket(std::string_view name, std::chrono::milliseconds busy_wait,
+base::Result<ConnectOutcome> connect_channel_socket(std::string_view name, std::chrono::milliseconds busy_wait,
                                                     FileDescriptor& socket)
 {
     sockaddr_un address{};

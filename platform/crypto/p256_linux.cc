@@ -49,7 +49,7 @@ std::string openssl_error_text(const char* call)
 }
 
 // The key in OpenSSL's form, from the raw numbers; the caller frees it.
-core::Result<Pkey> import_key(std::span<const std::uint8_t, 32> d, std::span<const std::uint8_t, 64> public_point)
+base::Result<Pkey> import_key(std::span<const std::uint8_t, 32> d, std::span<const std::uint8_t, 64> public_point)
 {
     std::uint8_t encoded_point[65];
     encoded_point[0] = 0x04;
@@ -60,62 +60,62 @@ core::Result<Pkey> import_key(std::span<const std::uint8_t, 32> d, std::span<con
         !OSSL_PARAM_BLD_push_utf8_string(build.get(), OSSL_PKEY_PARAM_GROUP_NAME, "prime256v1", 0) ||
         !OSSL_PARAM_BLD_push_octet_string(build.get(), OSSL_PKEY_PARAM_PUB_KEY, encoded_point, sizeof encoded_point) ||
         !OSSL_PARAM_BLD_push_BN(build.get(), OSSL_PKEY_PARAM_PRIV_KEY, scalar.get()))
-        return core::failed(openssl_error_text("OSSL_PARAM_BLD_push"));
+        return base::failed(openssl_error_text("OSSL_PARAM_BLD_push"));
     std::unique_ptr<OSSL_PARAM, ParamFree> params(OSSL_PARAM_BLD_to_param(build.get()));
     PkeyContext context(EVP_PKEY_CTX_new_from_name(nullptr, "EC", nullptr));
     EVP_PKEY* key = nullptr;
     if (!params || !context || EVP_PKEY_fromdata_init(context.get()) <= 0 ||
         EVP_PKEY_fromdata(context.get(), &key, EVP_PKEY_KEYPAIR, params.get()) <= 0)
-        return core::failed(openssl_error_text("EVP_PKEY_fromdata"));
+        return base::failed(openssl_error_text("EVP_PKEY_fromdata"));
     return Pkey(key);
 }
 
 }  // namespace
 
-core::Result<void> generate_p256_key(std::array<std::uint8_t, 32>& d, std::array<std::uint8_t, 64>& public_point)
+base::Result<void> generate_p256_key(std::array<std::uint8_t, 32>& d, std::array<std::uint8_t, 64>& public_point)
 {
     Pkey key(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256"));
     if (!key)
-        return core::failed(openssl_error_text("EVP_PKEY_Q_keygen"));
+        return base::failed(openssl_error_text("EVP_PKEY_Q_keygen"));
     BIGNUM* raw_scalar = nullptr;
     if (EVP_PKEY_get_bn_param(key.get(), OSSL_PKEY_PARAM_PRIV_KEY, &raw_scalar) <= 0)
-        return core::failed(openssl_error_text("EVP_PKEY_get_bn_param"));
+        return base::failed(openssl_error_text("EVP_PKEY_get_bn_param"));
     Bignum scalar(raw_scalar);
     std::uint8_t encoded_point[65];
     std::size_t length = 0;
     if (EVP_PKEY_get_octet_string_param(key.get(), OSSL_PKEY_PARAM_PUB_KEY, encoded_point, sizeof encoded_point,
                                         &length) <= 0 ||
         length != sizeof encoded_point || encoded_point[0] != 0x04)
-        return core::failed(openssl_error_text("EVP_PKEY_get_octet_string_param"));
+        return base::failed(openssl_error_text("EVP_PKEY_get_octet_string_param"));
     if (BN_bn2binpad(scalar.get(), d.data(), 32) != 32) {
         wipe(d.data(), d.size());
-        return core::failed(openssl_error_text("BN_bn2binpad"));
+        return base::failed(openssl_error_text("BN_bn2binpad"));
     }
     std::copy(encoded_point + 1, encoded_point + 65, public_point.begin());
-    return core::succeeded();
+    return base::succeeded();
 }
 
-core::Result<std::array<std::uint8_t, 64>> sign_p256_digest(std::span<const std::uint8_t, 32> d,
+base::Result<std::array<std::uint8_t, 64>> sign_p256_digest(std::span<const std::uint8_t, 32> d,
                                                             std::span<const std::uint8_t, 64> public_point,
                                                             std::span<const std::uint8_t, 32> digest)
 {
     ZEPH_TRY(auto key, import_key(d, public_point));
     PkeyContext context(EVP_PKEY_CTX_new(key.get(), nullptr));
     if (!context || EVP_PKEY_sign_init(context.get()) <= 0)
-        return core::failed(openssl_error_text("EVP_PKEY_sign_init"));
+        return base::failed(openssl_error_text("EVP_PKEY_sign_init"));
     std::uint8_t encoded[80];
     std::size_t length = sizeof encoded;
     if (EVP_PKEY_sign(context.get(), encoded, &length, digest.data(), digest.size()) <= 0)
-        return core::failed(openssl_error_text("EVP_PKEY_sign"));
+        return base::failed(openssl_error_text("EVP_PKEY_sign"));
     const std::uint8_t* cursor = encoded;
     std::unique_ptr<ECDSA_SIG, SignatureFree> parsed(d2i_ECDSA_SIG(nullptr, &cursor, static_cast<long>(length)));
     if (!parsed)
-        return core::failed(openssl_error_text("d2i_ECDSA_SIG"));
+        return base::failed(openssl_error_text("d2i_ECDSA_SIG"));
     const BIGNUM* r = ECDSA_SIG_get0_r(parsed.get());
     const BIGNUM* s = ECDSA_SIG_get0_s(parsed.get());
     std::array<std::uint8_t, 64> signature{};
     if (BN_bn2binpad(r, signature.data(), 32) != 32 || BN_bn2binpad(s, signature.data() + 32, 32) != 32)
-        return core::failed(openssl_error_text("BN_bn2binpad"));
+        return base::failed(openssl_error_text("BN_bn2binpad"));
     return signature;
 }
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 // The desktop's Trash (the FreeDesktop one): a folder goes into the Trash on its own file system
 // by a rename, with a .trashinfo that names where it was, so a file manager can put it back.
@@ -31,7 +31,7 @@ struct TrashMove {
     TrashOutcome outcome = TrashOutcome::failed;
     std::filesystem::path trashed;    // where the folder is now, when moved
     std::filesystem::path info_file;  // its .trashinfo, when moved
-    core::Refusal error;              // the failed call and its reason, for failed (a rename's EXDEV as its cause)
+    base::Refusal error;              // the failed call and its reason, for failed (a rename's EXDEV as its cause)
 };
 
 // $XDG_DATA_HOME when it is absolute, else $HOME/.local/share; none without an absolute HOME.
@@ -42,7 +42,7 @@ struct TrashMove {
 // made 0700 when missing. None when neither is on the folder's file system, when the volume's
 // one can't be made, or when it is a link or another user's; the refusal then names the call
 // ("stat: Invalid cross-device link"), its errno as the cause.
-[[nodiscard]] core::Result<TrashBin> trash_bin_for(const std::filesystem::path& folder,
+[[nodiscard]] base::Result<TrashBin> trash_bin_for(const std::filesystem::path& folder,
                                                    const std::filesystem::path& data_home);
 
 // Moves `folder` (a real folder, not a link) into `bin`: writes info/<name>.trashinfo first

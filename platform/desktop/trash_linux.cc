@@ -48,21 +48,21 @@ std::optional<dev_t> device_where_made(std::filesystem::path path)
 }
 
 // mkdir that accepts a folder already there.
-core::Result<void> make_folder(const std::filesystem::path& folder)
+base::Result<void> make_folder(const std::filesystem::path& folder)
 {
     if (::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST)
-        return core::succeeded();
+        return base::succeeded();
     return SystemError::from_errno("mkdir").failure();
 }
 
-core::Result<void> make_bin_folders(const std::filesystem::path& root)
+base::Result<void> make_bin_folders(const std::filesystem::path& root)
 {
     for (const std::filesystem::path& folder : {root, root / "files", root / "info"})
         ZEPH_TRY_VOID(make_folder(folder));
-    return core::succeeded();
+    return base::succeeded();
 }
 
-core::Result<TrashBin> home_bin(const std::filesystem::path& data_home)
+base::Result<TrashBin> home_bin(const std::filesystem::path& data_home)
 {
     std::error_code ignored;
     std::filesystem::create_directories(data_home, ignored);
@@ -82,7 +82,7 @@ std::optional<std::filesystem::path> volume_top(const std::filesystem::path& fol
     return top;
 }
 
-core::Result<TrashBin> volume_bin(const std::filesystem::path& top)
+base::Result<TrashBin> volume_bin(const std::filesystem::path& top)
 {
     const std::filesystem::path root = top / (".Trash-" + std::to_string(::getuid()));
     ZEPH_TRY_VOID(make_folder(root));
@@ -131,7 +131,7 @@ std::string trash_info(const std::filesystem::path& folder, const TrashBin& bin)
     return "[Trash Info]\nPath=" + escaped_path(shown.native()) + "\nDeletionDate=" + deletion_date() + "\n";
 }
 
-TrashMove failed(TrashOutcome outcome, core::Refusal error)
+TrashMove failed(TrashOutcome outcome, base::Refusal error)
 {
     TrashMove move;
     move.outcome = outcome;
@@ -176,7 +176,7 @@ std::optional<std::filesystem::path> data_home_folder()
     return std::nullopt;
 }
 
-core::Result<TrashBin> trash_bin_for(const std::filesystem::path& folder, const std::filesystem::path& data_home)
+base::Result<TrashBin> trash_bin_for(const std::filesystem::path& folder, const std::filesystem::path& data_home)
 {
     const std::filesystem::path place = absolute_normal(folder);
     struct stat status { };

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "platform/fs/file_descriptor.h"
 
 // File primitives on which the core's atomic writes and bounded reads rest. Every descriptor is
@@ -17,25 +17,25 @@ namespace zephrakon::platform {
 
 // Creates a file that must not exist yet, never through a link, for writing with the given mode
 // (narrowed by the umask).
-[[nodiscard]] core::Result<FileDescriptor> create_new_file(const std::filesystem::path& path, unsigned mode);
+[[nodiscard]] base::Result<FileDescriptor> create_new_file(const std::filesystem::path& path, unsigned mode);
 
 // Writes every byte, retrying short writes.
-[[nodiscard]] core::Result<void> write_all(const FileDescriptor& file, std::string_view data);
+[[nodiscard]] base::Result<void> write_all(const FileDescriptor& file, std::string_view data);
 
 // Flushes the file's data and metadata to the disk.
-[[nodiscard]] core::Result<void> sync_file(const FileDescriptor& file);
+[[nodiscard]] base::Result<void> sync_file(const FileDescriptor& file);
 
 // Renames `from` over `to`, replacing a file there; both in one file system.
-[[nodiscard]] core::Result<void> replace_file(const std::filesystem::path& from, const std::filesystem::path& to);
+[[nodiscard]] base::Result<void> replace_file(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Renames `from` to `to` only when nothing is at `to` (EEXIST as the refusal's cause otherwise); never copies across
 // file systems.
-[[nodiscard]] core::Result<void> move_without_replace(const std::filesystem::path& from,
+[[nodiscard]] base::Result<void> move_without_replace(const std::filesystem::path& from,
                                                       const std::filesystem::path& to);
 
 // create_new_file, write_all and sync_file in one: a file that was made but couldn't be filled is
 // removed again, so a failure leaves nothing at `path`.
-[[nodiscard]] core::Result<void> write_new_file(const std::filesystem::path& path, unsigned mode,
+[[nodiscard]] base::Result<void> write_new_file(const std::filesystem::path& path, unsigned mode,
                                                 std::string_view data);
 
 // As write_new_file, the new file taking the permission bits and the owner and group of the file at
@@ -43,7 +43,7 @@ namespace zephrakon::platform {
 // who may read it; setuid, setgid and sticky bits are not taken. With nothing at `model`, as
 // write_new_file with 0666. Refused with "stat", "fchown" (the owner or group can't be given, as
 // another user's file's) or "fchmod: <reason>", and nothing left at `path`.
-[[nodiscard]] core::Result<void> write_new_file_like(const std::filesystem::path& path,
+[[nodiscard]] base::Result<void> write_new_file_like(const std::filesystem::path& path,
                                                      const std::filesystem::path& model, std::string_view data);
 
 // Flushes a folder's entries so that a rename inside it survives a crash. Best effort.

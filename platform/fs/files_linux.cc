@@ -24,7 +24,7 @@ int open_for_reading(const std::filesystem::path& path)
 
 }  // namespace
 
-core::Result<FileDescriptor> create_new_file(const std::filesystem::path& path, unsigned mode)
+base::Result<FileDescriptor> create_new_file(const std::filesystem::path& path, unsigned mode)
 {
     int fd;
     do {
@@ -35,7 +35,7 @@ core::Result<FileDescriptor> create_new_file(const std::filesystem::path& path, 
     return FileDescriptor(fd);
 }
 
-core::Result<void> write_all(const FileDescriptor& file, std::string_view data)
+base::Result<void> write_all(const FileDescriptor& file, std::string_view data)
 {
     while (!data.empty()) {
         ssize_t written = ::write(file.get(), data.data(), data.size());
@@ -46,10 +46,10 @@ core::Result<void> write_all(const FileDescriptor& file, std::string_view data)
         }
         data.remove_prefix(static_cast<std::size_t>(written));
     }
-    return core::succeeded();
+    return base::succeeded();
 }
 
-core::Result<void> sync_file(const FileDescriptor& file)
+base::Result<void> sync_file(const FileDescriptor& file)
 {
     int result;
     do {
@@ -57,27 +57,27 @@ core::Result<void> sync_file(const FileDescriptor& file)
     } while (result != 0 && errno == EINTR);
     if (result != 0)
         return SystemError::from_errno("fsync").failure();
-    return core::succeeded();
+    return base::succeeded();
 }
 
-core::Result<void> replace_file(const std::filesystem::path& from, const std::filesystem::path& to)
+base::Result<void> replace_file(const std::filesystem::path& from, const std::filesystem::path& to)
 {
     if (::rename(from.c_str(), to.c_str()) != 0)
         return SystemError::from_errno("rename").failure();
-    return core::succeeded();
+    return base::succeeded();
 }
 
-core::Result<void> move_without_replace(const std::filesystem::path& from, const std::filesystem::path& to)
+base::Result<void> move_without_replace(const std::filesystem::path& from, const std::filesystem::path& to)
 {
     if (::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0)
         return SystemError::from_errno("renameat2").failure();
-    return core::succeeded();
+    return base::succeeded();
 }
 
 namespace {
 
 // Gives a new file the owner, group and permission bits of `model`.
-core::Result<void> take_owner_and_mode(const FileDescriptor& file, const struct stat& model)
+base::Result<void> take_owner_and_mode(const FileDescriptor& file, const struct stat& model)
 {
     struct stat own { };
     if (::fstat(file.get(), &own) != 0)
@@ -87,14 +87,14 @@ core::Result<void> take_owner_and_mode(const FileDescriptor& file, const struct 
         return SystemError::from_errno("fchown").failure();
     if (::fchmod(file.get(), model.st_mode & 0777) != 0)
         return SystemError::from_errno("fchmod").failure();
-    return core::succeeded();
+    return base::succeeded();
 }
 
 // create_new_file with `mode`, then the model's owner and mode when there is one, then the data.
-core::Result<void> fill_new_file(const std::filesystem::path& path, unsigned mode, const struct stat* model,
+base::Result<void> fill_new_file(const std::filesystem::path& path, unsigned mode, const struct stat* model,
                                  std::string_view data)
 {
-    core::Result<void> written = core::succeeded();
+    base::Result<void> written = base::succeeded();
     {
         ZEPH_TRY(auto file, create_new_file(path, mode));
         if (model != nullptr)
@@ -111,12 +111,12 @@ core::Result<void> fill_new_file(const std::filesystem::path& path, unsigned mod
 
 }  // namespace
 
-core::Result<void> write_new_file(const std::filesystem::path& path, unsigned mode, std::string_view data)
+base::Result<void> write_new_file(const std::filesystem::path& path, unsigned mode, std::string_view data)
 {
     return fill_new_file(path, mode, nullptr, data);
 }
 
-core::Result<void> write_new_file_like(const std::filesystem::path& path, const std::filesystem::path& model,
+base::Result<void> write_new_file_like(const std::filesystem::path& path, const std::filesystem::path& model,
                                        std::string_view data)
 {
     struct stat status { };

@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 // What the file system says about a folder: its final path, its identity, and whether it lies on
 // a network share. A failure comes back as a refusal naming the call and its reason ("stat: No such file
@@ -14,7 +14,7 @@
 namespace zephrakon::platform {
 
 // The path with every link resolved and "." and ".." removed (realpath); the path must exist.
-[[nodiscard]] core::Result<std::filesystem::path> final_path(const std::filesystem::path& path);
+[[nodiscard]] base::Result<std::filesystem::path> final_path(const std::filesystem::path& path);
 
 // True when both paths can be looked up (following links) and name the same file: the same
 // device and inode. False when either lookup fails.
@@ -45,10 +45,10 @@ struct FileVersion {
 
 // The type /proc/self/mountinfo gives the mount that holds the path ("ext4", "proc", "fuse.sshfs");
 // empty when the mount isn't listed. Refused when the path can't be looked up.
-[[nodiscard]] core::Result<std::string> file_system_type(const std::filesystem::path& path);
+[[nodiscard]] base::Result<std::string> file_system_type(const std::filesystem::path& path);
 
 // Whether the file system that holds the path is a network share: NFS, SMB/CIFS, AFS, Ceph, 9P
 // or sshfs (FUSE). Refused when the path can't be looked up.
-[[nodiscard]] core::Result<bool> is_on_network_share(const std::filesystem::path& path);
+[[nodiscard]] base::Result<bool> is_on_network_share(const std::filesystem::path& path);
 
 }  // namespace zephrakon::platform

@@ -57,7 +57,7 @@ std::string mount_type_of_device(dev_t device)
 
 }  // namespace
 
-core::Result<std::filesystem::path> final_path(const std::filesystem::path& path)
+base::Result<std::filesystem::path> final_path(const std::filesystem::path& path)
 {
     std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
     if (!resolved)
@@ -86,7 +86,7 @@ std::optional<FileVersion> file_version(const std::filesystem::path& path)
                        static_cast<std::int64_t>(info.st_ctim.tv_sec) * kNanoseconds + info.st_ctim.tv_nsec};
 }
 
-core::Result<bool> is_on_network_share(const std::filesystem::path& path)
+base::Result<bool> is_on_network_share(const std::filesystem::path& path)
 {
     struct statfs system_info { };
     int result;
@@ -105,7 +105,7 @@ core::Result<bool> is_on_network_share(const std::filesystem::path& path)
     return mount_type == "fuse.sshfs";
 }
 
-core::Result<std::string> file_system_type(const std::filesystem::path& path)
+base::Result<std::string> file_system_type(const std::filesystem::path& path)
 {
     struct stat info { };
     if (::stat(path.c_str(), &info) != 0)

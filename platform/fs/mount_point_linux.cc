@@ -7,7 +7,7 @@
 
 namespace zephrakon::platform {
 
-core::Result<bool> is_mount_point(const std::filesystem::path& folder)
+base::Result<bool> is_mount_point(const std::filesystem::path& folder)
 {
     struct stat own { };
     struct stat parent { };

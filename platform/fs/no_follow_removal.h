@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 // Emptying and removing files and folder trees without ever following a link: each entry is
 // opened or unlinked from its folder's held descriptor with O_NOFOLLOW, so a link is acted on as
@@ -30,7 +30,7 @@ struct EntryFacts {
 
 // The entry at `path` read with lstat. A missing entry is kind `missing`; other failures are
 // refused ("lstat: <reason>", the errno as the cause).
-[[nodiscard]] core::Result<EntryFacts> entry_facts_no_follow(const std::filesystem::path& path);
+[[nodiscard]] base::Result<EntryFacts> entry_facts_no_follow(const std::filesystem::path& path);
 
 // How emptying or deleting one file ended; a failure is a refusal instead ("<call>: <reason>", the
 // errno as the cause: EISDIR for a folder).
@@ -44,11 +44,11 @@ enum class FileCleanOutcome {
 
 // Truncates the regular file at `path` to 0 bytes when it has one name and, with a cut-off, was not
 // written after it. The file is opened from its folder's descriptor with O_NOFOLLOW.
-[[nodiscard]] core::Result<FileCleanOutcome> empty_file_no_follow(
+[[nodiscard]] base::Result<FileCleanOutcome> empty_file_no_follow(
     const std::filesystem::path& path, std::optional<std::filesystem::file_time_type> cut_off);
 
 // Unlinks the non-folder entry at `path` from its folder's descriptor; a link is refused as `link`.
-[[nodiscard]] core::Result<FileCleanOutcome> delete_file_no_follow(const std::filesystem::path& path);
+[[nodiscard]] base::Result<FileCleanOutcome> delete_file_no_follow(const std::filesystem::path& path);
 
 // How one plain file inside a tree went, as a replacing file remover answers it.
 enum class TreeFileStep {

@@ -56,7 +56,7 @@ FileDescriptor open_parent(const std::filesystem::path& path)
 }
 
 // The folder holding `path` into `folder`; how the operation ends when it can't be opened.
-std::optional<core::Result<FileCleanOutcome>> open_parent_for(const std::filesystem::path& path, FileDescriptor& folder)
+std::optional<base::Result<FileCleanOutcome>> open_parent_for(const std::filesystem::path& path, FileDescriptor& folder)
 {
     folder = open_parent(path);
     if (folder)
@@ -166,7 +166,7 @@ private:
 
 }  // namespace
 
-core::Result<EntryFacts> entry_facts_no_follow(const std::filesystem::path& path)
+base::Result<EntryFacts> entry_facts_no_follow(const std::filesystem::path& path)
 {
     struct stat facts { };
     if (::lstat(path.c_str(), &facts) != 0) {
@@ -182,7 +182,7 @@ core::Result<EntryFacts> entry_facts_no_follow(const std::filesystem::path& path
     return answer;
 }
 
-core::Result<FileCleanOutcome> empty_file_no_follow(const std::filesystem::path& path,
+base::Result<FileCleanOutcome> empty_file_no_follow(const std::filesystem::path& path,
                                                     std::optional<std::filesystem::file_time_type> cut_off)
 {
     FileDescriptor folder;
@@ -215,7 +215,7 @@ core::Result<FileCleanOutcome> empty_file_no_follow(const std::filesystem::path&
     return FileCleanOutcome::done;
 }
 
-core::Result<FileCleanOutcome> delete_file_no_follow(const std::filesystem::path& path)
+base::Result<FileCleanOutcome> delete_file_no_follow(const std::filesystem::path& path)
 {
     FileDescriptor folder;
     if (auto outcome = open_parent_for(path, folder))

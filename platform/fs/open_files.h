@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "platform/fs/file_descriptor.h"
 
 // Opening files that become a child's standard streams. Close-on-exec; EINTR retried; a failure is
@@ -11,9 +11,9 @@
 namespace zephrakon::platform {
 
 // Opens `path` for appending, creating it (mode 0600) when missing.
-[[nodiscard]] core::Result<FileDescriptor> open_for_append(const std::filesystem::path& path);
+[[nodiscard]] base::Result<FileDescriptor> open_for_append(const std::filesystem::path& path);
 
 // Opens an existing file for reading.
-[[nodiscard]] core::Result<FileDescriptor> open_for_reading(const std::filesystem::path& path);
+[[nodiscard]] base::Result<FileDescriptor> open_for_reading(const std::filesystem::path& path);
 
 }  // namespace zephrakon::platform

@@ -8,7 +8,7 @@
 namespace zephrakon::platform {
 namespace {
 
-core::Result<FileDescriptor> open_with(const std::filesystem::path& path, int flags)
+base::Result<FileDescriptor> open_with(const std::filesystem::path& path, int flags)
 {
     int fd;
     do {
@@ -21,12 +21,12 @@ core::Result<FileDescriptor> open_with(const std::filesystem::path& path, int fl
 
 }  // namespace
 
-core::Result<FileDescriptor> open_for_append(const std::filesystem::path& path)
+base::Result<FileDescriptor> open_for_append(const std::filesystem::path& path)
 {
     return open_with(path, O_WRONLY | O_APPEND | O_CREAT);
 }
 
-core::Result<FileDescriptor> open_for_reading(const std::filesystem::path& path)
+base::Result<FileDescriptor> open_for_reading(const std::filesystem::path& path)
 {
     return open_with(path, O_RDONLY);
 }

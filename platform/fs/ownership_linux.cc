@@ -8,7 +8,7 @@
 
 namespace zephrakon::platform {
 
-core::Result<bool> only_current_user_can_change(const std::filesystem::path& path)
+base::Result<bool> only_current_user_can_change(const std::filesystem::path& path)
 {
     struct stat status { };
     if (::stat(path.c_str(), &status) != 0)

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "platform/fs/file_descriptor.h"
 
 // Notices, without looking at them again, the changes a stat of some folders, of named files in
@@ -20,7 +20,7 @@ class PathWatch {
 public:
     // A watch of nothing yet; refused when the system gives no more (the user's limit of inotify
     // instances): "inotify_init1: <reason>".
-    [[nodiscard]] static core::Result<PathWatch> create();
+    [[nodiscard]] static base::Result<PathWatch> create();
 
     // Watches the folder at `folder` (a full, lexically normal path) and every folder above it.
     // From then on `changed` notices: an entry added to, removed from or renamed in `folder`; a
@@ -30,7 +30,7 @@ public:
     // inotify_add_watch: <reason>") when a watch can't be added: a folder on the way is missing,
     // is a link, can't be read, or the user's limit of watches is reached; refused too when one of
     // `files` is a link (what it leads to can change unseen). What was watched before stays.
-    [[nodiscard]] core::Result<void> watch(const std::filesystem::path& folder,
+    [[nodiscard]] base::Result<void> watch(const std::filesystem::path& folder,
                                            const std::vector<std::string>& files = {});
 
     // Whether anything watched has changed since it was watched; also true once the system has
@@ -52,7 +52,7 @@ private:
     };
 
     // Adds `mask` to the watch of one folder; its watch descriptor.
-    [[nodiscard]] core::Result<int> watch_one(const std::filesystem::path& folder, std::uint32_t mask);
+    [[nodiscard]] base::Result<int> watch_one(const std::filesystem::path& folder, std::uint32_t mask);
     // Whether one event says something watched changed.
     [[nodiscard]] bool counts(int descriptor, std::uint32_t mask, const std::string& name) const;
 

@@ -30,7 +30,7 @@ bool is_link(const std::filesystem::path& path)
 
 }  // namespace
 
-core::Result<PathWatch> PathWatch::create()
+base::Result<PathWatch> PathWatch::create()
 {
     const int queue = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (queue < 0)
@@ -38,7 +38,7 @@ core::Result<PathWatch> PathWatch::create()
     return PathWatch(FileDescriptor(queue));
 }
 
-core::Result<int> PathWatch::watch_one(const std::filesystem::path& folder, std::uint32_t mask)
+base::Result<int> PathWatch::watch_one(const std::filesystem::path& folder, std::uint32_t mask)
 {
     if (const auto found = watched_.find(folder); found != watched_.end()) {
         if ((filters_[found->second].mask & mask) == mask)
@@ -54,10 +54,10 @@ core::Result<int> PathWatch::watch_one(const std::filesystem::path& folder, std:
     return descriptor;
 }
 
-core::Result<void> PathWatch::watch(const std::filesystem::path& folder, const std::vector<std::string>& files)
+base::Result<void> PathWatch::watch(const std::filesystem::path& folder, const std::vector<std::string>& files)
 {
     if (!folder.is_absolute())
-        return core::failed(folder.string() + " isn't a full path");
+        return base::failed(folder.string() + " isn't a full path");
     std::filesystem::path on_the_way = folder.root_path();
     for (const std::filesystem::path& part : folder.relative_path()) {
         if (part.empty())
@@ -73,9 +73,9 @@ core::Result<void> PathWatch::watch(const std::filesystem::path& folder, const s
     // Looked at once the folder is watched: a link put in place after this shows as an entry event.
     for (const std::string& file : files) {
         if (is_link(on_the_way / file))
-            return core::failed((on_the_way / file).string() + " is a link");
+            return base::failed((on_the_way / file).string() + " is a link");
     }
-    return core::succeeded();
+    return base::succeeded();
 }
 
 bool PathWatch::counts(int descriptor, std::uint32_t mask, const std::string& name) const

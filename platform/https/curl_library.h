@@ -4,7 +4,7 @@
 
 #include <curl/curl.h>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "platform/libraries/shared_library.h"
 
 // libcurl loaded for the time one request needs it, not linked: it and what it pulls in (TLS,
@@ -17,7 +17,7 @@ class CurlLibrary {
 public:
     // Loads Debian's libcurl and looks up the functions below; refused when it isn't installed,
     // lacks one of them or has no TLS.
-    [[nodiscard]] static core::Result<std::unique_ptr<const CurlLibrary>> load();
+    [[nodiscard]] static base::Result<std::unique_ptr<const CurlLibrary>> load();
 
     CurlLibrary(const CurlLibrary&) = delete;
     CurlLibrary& operator=(const CurlLibrary&) = delete;

@@ -17,25 +17,25 @@ bool find(const SharedLibrary& library, const char* name, Function& function)
 
 }  // namespace
 
-core::Result<std::unique_ptr<const CurlLibrary>> CurlLibrary::load()
+base::Result<std::unique_ptr<const CurlLibrary>> CurlLibrary::load()
 {
     auto library = SharedLibrary::open_system(CurlSoname);
     if (!library)
-        return core::failed("libcurl can't be loaded: " + library.error());
+        return base::failed("libcurl can't be loaded: " + library.error());
     std::unique_ptr<CurlLibrary> curl(new CurlLibrary(std::move(*library)));
     decltype(&::curl_global_init) global_init = nullptr;
     decltype(&::curl_global_cleanup) global_cleanup = nullptr;
     if (!find(curl->library_, "curl_global_init", global_init) ||
         !find(curl->library_, "curl_global_cleanup", global_cleanup) || !curl->look_up())
-        return core::failed("libcurl lacks a function Zephrakon uses");
+        return base::failed("libcurl lacks a function Zephrakon uses");
     // libcurl counts its set-ups (safely across threads in builds marked threadsafe, as Debian's
     // are), so each loaded copy sets up and cleans up its own.
     if (global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
-        return core::failed("libcurl can't be set up");
+        return base::failed("libcurl can't be set up");
     curl->global_cleanup_ = global_cleanup;
     const curl_version_info_data* info = curl->version_info(CURLVERSION_NOW);
     if (info == nullptr || (info->features & CURL_VERSION_SSL) == 0)
-        return core::failed("libcurl was built without TLS");
+        return base::failed("libcurl was built without TLS");
     return std::unique_ptr<const CurlLibrary>(std::move(curl));
 }
 

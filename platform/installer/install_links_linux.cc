@@ -26,21 +26,21 @@ std::optional<std::string> link_target(const std::filesystem::path& link)
     return std::string(buffer, static_cast<std::size_t>(length));
 }
 
-core::Result<void> make_link(const std::filesystem::path& link, const std::filesystem::path& target)
+base::Result<void> make_link(const std::filesystem::path& link, const std::filesystem::path& target)
 {
     const auto temporary = temporary_beside(link);
     ::unlink(temporary.c_str());
     if (::symlink(target.c_str(), temporary.c_str()) != 0 || ::rename(temporary.c_str(), link.c_str()) != 0) {
         const int failure = errno;
         ::unlink(temporary.c_str());
-        return core::failed(link.string() + ": " + errno_text(failure));
+        return base::failed(link.string() + ": " + errno_text(failure));
     }
-    return core::succeeded();
+    return base::succeeded();
 }
 
 }  // namespace
 
-core::Result<void> write_file_atomically(const std::filesystem::path& file, const std::string& text, unsigned mode)
+base::Result<void> write_file_atomically(const std::filesystem::path& file, const std::string& text, unsigned mode)
 {
     const auto temporary = temporary_beside(file);
     ::unlink(temporary.c_str());
@@ -49,12 +49,12 @@ core::Result<void> write_file_atomically(const std::filesystem::path& file, cons
         written = replace_file(temporary, file);
     if (!written) {
         ::unlink(temporary.c_str());
-        return core::Refusal{std::string(), file.string() + ": " + written.error(), written.refusal().cause};
+        return base::Refusal{std::string(), file.string() + ": " + written.error(), written.refusal().cause};
     }
-    return core::succeeded();
+    return base::succeeded();
 }
 
-core::Result<UndoStep> place_link(const std::filesystem::path& link, const std::filesystem::path& target)
+base::Result<UndoStep> place_link(const std::filesystem::path& link, const std::filesystem::path& target)
 {
     std::error_code made;
     std::filesystem::create_directories(link.parent_path(), made);
@@ -62,7 +62,7 @@ core::Result<UndoStep> place_link(const std::filesystem::path& link, const std::
     std::optional<std::string> previous;
     if (::lstat(link.c_str(), &facts) == 0) {
         if (!S_ISLNK(facts.st_mode))
-            return core::failed(link.string() + " is in the way");
+            return base::failed(link.string() + " is in the way");
         previous = link_target(link);
     }
     ZEPH_TRY_VOID(make_link(link, target));
@@ -74,7 +74,7 @@ core::Result<UndoStep> place_link(const std::filesystem::path& link, const std::
     });
 }
 
-core::Result<UndoStep> place_text_file(const std::filesystem::path& file, const std::string& text)
+base::Result<UndoStep> place_text_file(const std::filesystem::path& file, const std::string& text)
 {
     std::error_code made;
     std::filesystem::create_directories(file.parent_path(), made);
@@ -82,7 +82,7 @@ core::Result<UndoStep> place_text_file(const std::filesystem::path& file, const 
     std::optional<std::string> previous;
     if (::lstat(file.c_str(), &facts) == 0) {
         if (!S_ISREG(facts.st_mode))
-            return core::failed(file.string() + " is in the way");
+            return base::failed(file.string() + " is in the way");
         previous = read_whole_file(file, 1 << 20);
     }
     ZEPH_TRY_VOID(write_file_atomically(file, text, 0644));

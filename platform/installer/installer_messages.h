@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 // What an install or removal tells the one who runs it, in the shape the setup screens' progress
 // tracker reads: progress records (type and three fields), the start of each named action, a tick
@@ -50,6 +50,6 @@ struct InstallPlaces {
 // ~/.local/lib/zephrakon and ~/.local/bin, or <prefix>/lib/zephrakon and <prefix>/bin;
 // $XDG_DATA_HOME (else ~/.local/share)/applications and /zephrakon-installer/products; the staging
 // root of user_staging_root. Refused when HOME or the staging root is missing.
-[[nodiscard]] core::Result<InstallPlaces> default_install_places(const std::optional<std::filesystem::path>& prefix);
+[[nodiscard]] base::Result<InstallPlaces> default_install_places(const std::optional<std::filesystem::path>& prefix);
 
 }  // namespace zephrakon::platform

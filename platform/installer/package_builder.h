@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 // Makes a .zpk package: the files in a zip with the manifest that the install checks them against.
 // The release target and the tests build packages with it.
@@ -27,7 +27,7 @@ struct PackageIdentity {
 [[nodiscard]] std::string product_code_for(std::string_view upgrade_code, std::string_view version);
 
 // Hashes each source and writes the package to `output`. Refused with a message naming the file.
-[[nodiscard]] core::Result<void> build_package(const PackageIdentity& identity, const std::vector<PackageSource>& files,
+[[nodiscard]] base::Result<void> build_package(const PackageIdentity& identity, const std::vector<PackageSource>& files,
                                                const std::filesystem::path& output);
 
 }  // namespace zephrakon::platform

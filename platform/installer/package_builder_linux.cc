@@ -16,11 +16,11 @@ namespace zephrakon::platform {
 
 namespace {
 
-core::Result<void> hash_file(const std::filesystem::path& source, PackageFile& file)
+base::Result<void> hash_file(const std::filesystem::path& source, PackageFile& file)
 {
     FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!in)
-        return core::failed(source.string() + ": " + errno_text(errno));
+        return base::failed(source.string() + ": " + errno_text(errno));
     Sha256Stream digest;
     const auto read = read_pieces(in, [&](std::span<const std::uint8_t> piece) {
         digest.add(piece);
@@ -28,10 +28,10 @@ core::Result<void> hash_file(const std::filesystem::path& source, PackageFile& f
         return true;
     });
     if (!read)
-        return core::failed(source.string() + ": " + read.error());
+        return base::failed(source.string() + ": " + read.error());
     file.sha256 = digest.finish_hex();
     file.mode = archive_mode_of(source);
-    return core::succeeded();
+    return base::succeeded();
 }
 
 }  // namespace
@@ -48,7 +48,7 @@ std::string product_code_for(std::string_view upgrade_code, std::string_view ver
         hex.substr(20, 12) + "}";
 }
 
-core::Result<void> build_package(const PackageIdentity& identity, const std::vector<PackageSource>& files,
+base::Result<void> build_package(const PackageIdentity& identity, const std::vector<PackageSource>& files,
                                  const std::filesystem::path& output)
 {
     PackageManifest manifest{PackageFormat, identity.product_code, identity.upgrade_code, identity.version, {}};
@@ -60,9 +60,9 @@ core::Result<void> build_package(const PackageIdentity& identity, const std::vec
     }
     auto zip = ZipBuilder::create(output);
     if (!zip)
-        return core::failed(output.string() + ": " + zip.error());
+        return base::failed(output.string() + ": " + zip.error());
     const std::string text = package_manifest_text(manifest);
-    core::Result<void> added =
+    base::Result<void> added =
         zip->add_bytes(std::string(PackageManifestName),
                        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     for (std::size_t i = 0; added && i < files.size(); ++i)
@@ -71,8 +71,8 @@ core::Result<void> build_package(const PackageIdentity& identity, const std::vec
     if (added)
         added = zip->close();
     if (!added)
-        return core::failed(output.string() + ": " + added.error());
-    return core::succeeded();
+        return base::failed(output.string() + ": " + added.error());
+    return base::succeeded();
 }
 
 }  // namespace zephrakon::platform

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "platform/archive/zip_file.h"
 #include "platform/fs/file_descriptor.h"
 #include "platform/installer/package_manifest.h"
@@ -21,7 +21,7 @@ namespace zephrakon::platform {
 // Reads `file` from where it stands to its end, handing each piece to `piece`, which answers false
 // to stop: true when the end was reached, false when `piece` stopped it. Refused with "read:
 // <reason>" on a read failure.
-[[nodiscard]] core::Result<bool> read_pieces(const FileDescriptor& file,
+[[nodiscard]] base::Result<bool> read_pieces(const FileDescriptor& file,
                                              const std::function<bool(std::span<const std::uint8_t>)>& piece);
 
 struct PackageCopy {
@@ -32,7 +32,7 @@ struct PackageCopy {
 
 // Opens `package` once (a FIFO or device is refused, never waited on) and copies it to
 // `folder`/package.zpk. Refused with a message naming the package or the copy.
-[[nodiscard]] core::Result<PackageCopy> copy_package_privately(const std::filesystem::path& package,
+[[nodiscard]] base::Result<PackageCopy> copy_package_privately(const std::filesystem::path& package,
                                                                const std::filesystem::path& folder);
 
 struct PackageContents {
@@ -43,12 +43,12 @@ struct PackageContents {
 
 // The zip and its manifest, checked against each other: every member is the manifest, a folder or a
 // file the manifest names with the size it gives, and every file the manifest names is there once.
-[[nodiscard]] core::Result<PackageContents> read_package_contents(const std::filesystem::path& copy);
+[[nodiscard]] base::Result<PackageContents> read_package_contents(const std::filesystem::path& copy);
 
 // Unpacks manifest file `index` to `target` (which must not exist; made without following a link),
 // hearing each piece's size through `on_bytes`, which answers false to stop. The bytes must have the
 // manifest's size and SHA-256; then the file gets the manifest's mode.
-[[nodiscard]] core::Result<void> unpack_package_file(const PackageContents& contents, std::size_t index,
+[[nodiscard]] base::Result<void> unpack_package_file(const PackageContents& contents, std::size_t index,
                                                      const std::filesystem::path& target,
                                                      const std::function<bool(std::uint64_t)>& on_bytes);
 

@@ -32,7 +32,7 @@ class PreparedPackage {
 public:
     // Refused with a message naming the package; is_invalid_package tells a file that isn't a
     // package from a staging folder that couldn't be made.
-    [[nodiscard]] static core::Result<PreparedPackage> prepare(const std::filesystem::path& package,
+    [[nodiscard]] static base::Result<PreparedPackage> prepare(const std::filesystem::path& package,
                                                                const std::filesystem::path& staging_root);
     PreparedPackage(PreparedPackage&& other) noexcept;
     PreparedPackage& operator=(PreparedPackage&&) = delete;

@@ -368,7 +368,7 @@ bool is_invalid_package(std::error_code cause)
     return cause == std::errc::invalid_argument;
 }
 
-core::Result<PreparedPackage> PreparedPackage::prepare(const std::filesystem::path& package,
+base::Result<PreparedPackage> PreparedPackage::prepare(const std::filesystem::path& package,
                                                        const std::filesystem::path& staging_root)
 {
     remove_old_update_stages(staging_root);
@@ -376,12 +376,12 @@ core::Result<PreparedPackage> PreparedPackage::prepare(const std::filesystem::pa
     auto copy = copy_package_privately(package, stage);
     if (!copy) {
         (void)remove_tree_no_follow(stage, {});
-        return core::Refusal{std::string(), copy.error(), std::make_error_code(std::errc::invalid_argument)};
+        return base::Refusal{std::string(), copy.error(), std::make_error_code(std::errc::invalid_argument)};
     }
     auto contents = read_package_contents(copy->file);
     if (!contents) {
         (void)remove_tree_no_follow(stage, {});
-        return core::Refusal{std::string(), package.string() + ": " + contents.error(),
+        return base::Refusal{std::string(), package.string() + ": " + contents.error(),
                              std::make_error_code(std::errc::invalid_argument)};
     }
     return PreparedPackage(std::move(stage), std::move(*copy), std::move(*contents));

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/encodings/json_members.h"
+#include "base/encodings/json_members.h"
 
 namespace zephrakon::platform {
 
@@ -26,18 +26,18 @@ bool is_digest(std::string_view text)
     return text.size() == 64 && std::all_of(text.begin(), text.end(), is_lower_hex);
 }
 
-core::Result<PackageFile> parse_file(const nlohmann::json& item)
+base::Result<PackageFile> parse_file(const nlohmann::json& item)
 {
     PackageFile file;
-    const std::string* path = core::text_member(item, "path");
+    const std::string* path = base::text_member(item, "path");
     if (path == nullptr || !is_package_path(*path))
-        return core::failed("a file has no usable path");
+        return base::failed("a file has no usable path");
     file.path = *path;
-    const auto size = core::uint64_member(item, "size");
-    const std::string* digest = core::text_member(item, "sha256");
-    const auto mode = core::uint64_member(item, "mode");
+    const auto size = base::uint64_member(item, "size");
+    const std::string* digest = base::text_member(item, "sha256");
+    const auto mode = base::uint64_member(item, "mode");
     if (!size || digest == nullptr || !is_digest(*digest) || !mode || *mode > 0777)
-        return core::failed("the file " + file.path + " has no usable size, sha256 or mode");
+        return base::failed("the file " + file.path + " has no usable size, sha256 or mode");
     file.size = *size;
     file.sha256 = *digest;
     file.mode = static_cast<unsigned>(*mode);
@@ -45,40 +45,40 @@ core::Result<PackageFile> parse_file(const nlohmann::json& item)
 }
 
 // A file that is also another file's folder could never be unpacked: refuse it with the doubles.
-core::Result<void> paths_are_distinct(const std::vector<PackageFile>& files)
+base::Result<void> paths_are_distinct(const std::vector<PackageFile>& files)
 {
     std::set<std::string> paths;
     for (const PackageFile& file : files) {
         if (!paths.insert(file.path).second)
-            return core::failed("the file " + file.path + " is listed twice");
+            return base::failed("the file " + file.path + " is listed twice");
     }
     for (const PackageFile& file : files) {
         const std::string folder = file.path + "/";
         const auto next = paths.lower_bound(folder);
         if (next != paths.end() && next->starts_with(folder))
-            return core::failed("the file " + file.path + " is also a folder");
+            return base::failed("the file " + file.path + " is also a folder");
     }
-    return core::succeeded();
+    return base::succeeded();
 }
 
-core::Result<void> parse_header(const nlohmann::json& document, PackageManifest& manifest)
+base::Result<void> parse_header(const nlohmann::json& document, PackageManifest& manifest)
 {
-    const auto format = core::uint64_member(document, "format");
+    const auto format = base::uint64_member(document, "format");
     if (!format || *format != static_cast<std::uint64_t>(PackageFormat))
-        return core::failed("the package's format isn't 1");
-    const std::string* product = core::text_member(document, "product_code");
-    const std::string* upgrade = core::text_member(document, "upgrade_code");
-    const std::string* version = core::text_member(document, "version");
+        return base::failed("the package's format isn't 1");
+    const std::string* product = base::text_member(document, "product_code");
+    const std::string* upgrade = base::text_member(document, "upgrade_code");
+    const std::string* version = base::text_member(document, "version");
     if (product == nullptr || !is_product_code(*product) || upgrade == nullptr || !is_product_code(*upgrade))
-        return core::failed("the package has no usable product_code or upgrade_code");
+        return base::failed("the package has no usable product_code or upgrade_code");
     if (version == nullptr || version->empty())
-        return core::failed("the package has no version");
+        return base::failed("the package has no version");
     if (!parse_dotted_version(*version))
-        return core::failed("the package's version isn't one to four dotted numbers");
+        return base::failed("the package's version isn't one to four dotted numbers");
     manifest.product_code = *product;
     manifest.upgrade_code = *upgrade;
     manifest.version = *version;
-    return core::succeeded();
+    return base::succeeded();
 }
 
 }  // namespace
@@ -163,16 +163,16 @@ bool is_package_path(std::string_view path)
     return true;
 }
 
-core::Result<PackageManifest> parse_package_manifest(std::string_view text)
+base::Result<PackageManifest> parse_package_manifest(std::string_view text)
 {
     const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
     if (document.is_discarded() || !document.is_object())
-        return core::failed("the package's manifest isn't a JSON object");
+        return base::failed("the package's manifest isn't a JSON object");
     PackageManifest manifest;
     ZEPH_TRY_VOID(parse_header(document, manifest));
-    const nlohmann::json* files = core::array_member(document, "files");
+    const nlohmann::json* files = base::array_member(document, "files");
     if (files == nullptr)
-        return core::failed("the package lists no files");
+        return base::failed("the package lists no files");
     for (const nlohmann::json& item : *files) {
         ZEPH_TRY(auto file, parse_file(item));
         manifest.files.push_back(std::move(file));

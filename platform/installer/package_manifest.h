@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 // The manifest a .zpk package carries as "zephrakon-package.json": which product and version it
 // is and, for every program file, its size, SHA-256 and permission bits. The engine installs only
@@ -50,7 +50,7 @@ struct PackageManifest {
 
 // The manifest from its JSON text; refused with a message saying which member is wrong. Refuses a
 // format other than 1, a version that isn't dotted, a file named twice, and a file that is also the folder of another.
-[[nodiscard]] core::Result<PackageManifest> parse_package_manifest(std::string_view text);
+[[nodiscard]] base::Result<PackageManifest> parse_package_manifest(std::string_view text);
 
 // The JSON text parse_package_manifest reads back.
 [[nodiscard]] std::string package_manifest_text(const PackageManifest& manifest);

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/encodings/json_members.h"
+#include "base/encodings/json_members.h"
 #include "platform/fs/files.h"
 #include "platform/installer/install_links.h"
 #include "platform/installer/package_manifest.h"
@@ -19,7 +19,7 @@ constexpr std::size_t RecordLimit = 4 * 1024 * 1024;
 std::vector<std::string> files_of(const nlohmann::json& document)
 {
     std::vector<std::string> files;
-    const nlohmann::json* listed = core::array_member(document, "files");
+    const nlohmann::json* listed = base::array_member(document, "files");
     if (listed == nullptr)
         return files;
     for (const nlohmann::json& item : *listed)
@@ -41,10 +41,10 @@ nlohmann::json path_json(const std::filesystem::path& path)
 
 std::filesystem::path path_of(const nlohmann::json& document, std::string_view key)
 {
-    const nlohmann::json* value = core::member(document, key);
+    const nlohmann::json* value = base::member(document, key);
     if (value == nullptr || value->is_string())
-        return core::text_or_empty(document, key);
-    const nlohmann::json* listed = value->is_object() ? core::array_member(*value, "bytes") : nullptr;
+        return base::text_or_empty(document, key);
+    const nlohmann::json* listed = value->is_object() ? base::array_member(*value, "bytes") : nullptr;
     std::string bytes;
     for (std::size_t at = 0; listed != nullptr && at < listed->size(); ++at) {
         const nlohmann::json& byte = (*listed)[at];
@@ -82,9 +82,9 @@ std::optional<ProductRecord> read_product_record(const std::filesystem::path& fi
     if (document.is_discarded() || !document.is_object())
         return std::nullopt;
     ProductRecord record;
-    record.product_code = core::text_or_empty(document, "product_code");
-    record.upgrade_code = core::text_or_empty(document, "upgrade_code");
-    record.version = core::text_or_empty(document, "version");
+    record.product_code = base::text_or_empty(document, "product_code");
+    record.upgrade_code = base::text_or_empty(document, "upgrade_code");
+    record.version = base::text_or_empty(document, "version");
     record.install_folder = path_of(document, "install_folder");
     record.link = path_of(document, "link");
     record.desktop_entry = path_of(document, "desktop_entry");
@@ -94,7 +94,7 @@ std::optional<ProductRecord> read_product_record(const std::filesystem::path& fi
     return record;
 }
 
-core::Result<void> write_product_record(const std::filesystem::path& products, const ProductRecord& record)
+base::Result<void> write_product_record(const std::filesystem::path& products, const ProductRecord& record)
 {
     std::error_code made;
     std::filesystem::create_directories(products, made);

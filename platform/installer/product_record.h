@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 // What the engine remembers of an installed product, one JSON file per product code in the
 // products folder ($XDG_DATA_HOME/zephrakon-installer/products/<code>.json): enough to find the
@@ -30,7 +30,7 @@ struct ProductRecord {
 [[nodiscard]] std::optional<ProductRecord> read_product_record(const std::filesystem::path& file);
 
 // Writes the record atomically (the folder made when missing), or refuses with the writer's message.
-[[nodiscard]] core::Result<void> write_product_record(const std::filesystem::path& products,
+[[nodiscard]] base::Result<void> write_product_record(const std::filesystem::path& products,
                                                       const ProductRecord& record);
 
 // The installed product of the line `upgrade_code`: the first record by file name.

@@ -34,7 +34,7 @@ void remove_own_desktop_entry(const ProductRecord& record)
 }
 
 // Deletes the recorded files, then every folder they were in that is left empty, deepest first.
-core::Result<void> remove_files(const ProductRecord& record)
+base::Result<void> remove_files(const ProductRecord& record)
 {
     std::string error;  // the first file that stayed; the rest are still tried
     std::set<std::filesystem::path> folders;
@@ -55,8 +55,8 @@ core::Result<void> remove_files(const ProductRecord& record)
         ::rmdir(folder.c_str());
     ::rmdir(record.install_folder.c_str());
     if (!error.empty())
-        return core::failed(std::move(error));
-    return core::succeeded();
+        return base::failed(std::move(error));
+    return base::succeeded();
 }
 
 }  // namespace

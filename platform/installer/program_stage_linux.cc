@@ -12,34 +12,34 @@
 
 namespace zephrakon::platform {
 
-core::Result<void> copy_file_checked(const std::filesystem::path& source, const std::filesystem::path& target)
+base::Result<void> copy_file_checked(const std::filesystem::path& source, const std::filesystem::path& target)
 {
     FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!in)
-        return core::failed(target.string() + ": " + source.string() + ": " + errno_text(errno));
+        return base::failed(target.string() + ": " + source.string() + ": " + errno_text(errno));
     auto out = create_new_file(target, 0700);
     if (!out)
-        return core::failed(target.string() + ": " + out.error());
+        return base::failed(target.string() + ": " + out.error());
     std::uint64_t copied = 0;
-    core::Result<void> written = core::succeeded();
+    base::Result<void> written = base::succeeded();
     const auto read = read_pieces(in, [&](std::span<const std::uint8_t> piece) {
         copied += piece.size();
         written = write_all(*out, std::string_view(reinterpret_cast<const char*>(piece.data()), piece.size()));
         return written.ok();
     });
     if (!written)
-        return core::failed(target.string() + ": " + written.error());
+        return base::failed(target.string() + ": " + written.error());
     if (!read)
-        return core::failed(target.string() + ": " + read.error());
+        return base::failed(target.string() + ": " + read.error());
     struct stat facts { };
     if (::fstat(in.get(), &facts) != 0 || static_cast<std::uint64_t>(facts.st_size) != copied)
-        return core::failed(target.string() + ": the copy isn't the size of " + source.string());
-    return core::succeeded();
+        return base::failed(target.string() + ": the copy isn't the size of " + source.string());
+    return base::succeeded();
 }
 
 // The shared libraries beside the program (its setup library): the staged copy loads them from
 // beside itself. Only regular files, never through a link.
-core::Result<void> copy_libraries(const std::filesystem::path& folder, const std::filesystem::path& stage)
+base::Result<void> copy_libraries(const std::filesystem::path& folder, const std::filesystem::path& stage)
 {
     std::error_code failure;
     for (const auto& entry : std::filesystem::directory_iterator(folder, failure)) {
@@ -49,10 +49,10 @@ core::Result<void> copy_libraries(const std::filesystem::path& folder, const std
             continue;
         ZEPH_TRY_VOID(copy_file_checked(entry.path(), stage / entry.path().filename()));
     }
-    return core::succeeded();
+    return base::succeeded();
 }
 
-core::Result<std::filesystem::path> stage_program_copy(const std::filesystem::path& program,
+base::Result<std::filesystem::path> stage_program_copy(const std::filesystem::path& program,
                                                        const std::filesystem::path& root)
 {
     remove_old_update_stages(root);
@@ -63,11 +63,11 @@ core::Result<std::filesystem::path> stage_program_copy(const std::filesystem::pa
     return staged;
 }
 
-core::Result<std::filesystem::path> stage_own_program_copy()
+base::Result<std::filesystem::path> stage_own_program_copy()
 {
     const auto program = own_program_path();
     if (!program)
-        return core::failed("Zephrakon");
+        return base::failed("Zephrakon");
     ZEPH_TRY(const auto root, user_staging_root());
     return stage_program_copy(*program, root);
 }

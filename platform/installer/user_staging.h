@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 // Folders of the user's own in which a package is copied before it is read and a program copy is
 // staged before it runs. They live in the user's private runtime or cache folder, never in the
@@ -24,7 +24,7 @@ namespace zephrakon::platform {
 // $XDG_RUNTIME_DIR when it is absolute and a real folder of the user that nobody else can write;
 // else $XDG_CACHE_HOME (absolute), else ~/.cache, made 0700 when missing and held to the same
 // test. Refused ("<folder>: not a plain folder of yours") otherwise.
-[[nodiscard]] core::Result<std::filesystem::path> user_staging_root();
+[[nodiscard]] base::Result<std::filesystem::path> user_staging_root();
 
 // Removes every entry of `root` with a staging name that is a real folder (not a link) owned by the
 // user, with the no-follow tree removal, unless a program started from it still runs. Anything
@@ -36,6 +36,6 @@ void remove_own_folders_named(const std::filesystem::path& root, const std::func
 
 // Makes a new staging folder directly in `root` under a random staging name (up to 8 tries), 0700,
 // and checks that what was made is a real folder of the user. Refused with a message naming the path.
-[[nodiscard]] core::Result<std::filesystem::path> make_update_stage(const std::filesystem::path& root);
+[[nodiscard]] base::Result<std::filesystem::path> make_update_stage(const std::filesystem::path& root);
 
 }  // namespace zephrakon::platform

@@ -59,16 +59,16 @@ bool is_update_stage_name(std::string_view name)
         std::all_of(name.begin() + StagePrefix.size(), name.end(), is_stage_digit);
 }
 
-core::Result<std::filesystem::path> user_staging_root()
+base::Result<std::filesystem::path> user_staging_root()
 {
     if (auto runtime = absolute_variable("XDG_RUNTIME_DIR"); runtime && is_private_folder(*runtime))
         return *runtime;
     const auto cache = cache_home();
     if (!cache)
-        return core::failed("no folder for staging (XDG_CACHE_HOME or HOME)");
+        return base::failed("no folder for staging (XDG_CACHE_HOME or HOME)");
     ::mkdir(cache->c_str(), 0700);
     if (!is_private_folder(*cache))
-        return core::failed(cache->string() + ": not a plain folder of yours");
+        return base::failed(cache->string() + ": not a plain folder of yours");
     return *cache;
 }
 
@@ -100,7 +100,7 @@ void remove_own_folders_named(const std::filesystem::path& root, const std::func
             (void)remove_tree_no_follow(root / stage, {});
 }
 
-core::Result<std::filesystem::path> make_update_stage(const std::filesystem::path& root)
+base::Result<std::filesystem::path> make_update_stage(const std::filesystem::path& root)
 {
     for (int attempt = 0; attempt < 8; ++attempt) {
         const std::uint64_t number = (std::uint64_t{random_u32()} << 32) | random_u32();
@@ -108,13 +108,13 @@ core::Result<std::filesystem::path> make_update_stage(const std::filesystem::pat
         if (::mkdir(stage.c_str(), 0700) != 0) {
             if (errno == EEXIST)
                 continue;
-            return core::failed(stage.string() + ": " + errno_text(errno));
+            return base::failed(stage.string() + ": " + errno_text(errno));
         }
         if (!is_private_folder(stage))
-            return core::failed(root.string() + ": no new folder for the update");
+            return base::failed(root.string() + ": no new folder for the update");
         return stage;
     }
-    return core::failed(root.string() + ": no new folder for the update");
+    return base::failed(root.string() + ": no new folder for the update");
 }
 
 }  // namespace zephrakon::platform

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 // A shared object loaded at run time (dlopen) and the functions it exports. Programs that may
 // run without a library of their own load it from beside themselves by full path, never through
@@ -17,9 +17,9 @@ class SharedLibrary {
 public:
     // Loads `path` with every symbol bound at once and none shared with later loads. Refused with
     // "<path>: <the loader's reason>".
-    [[nodiscard]] static core::Result<SharedLibrary> open(const std::filesystem::path& path);
+    [[nodiscard]] static base::Result<SharedLibrary> open(const std::filesystem::path& path);
     // Loads a library of the system by its soname ("libcurl.so.4"), found where the loader looks.
-    [[nodiscard]] static core::Result<SharedLibrary> open_system(const std::string& soname);
+    [[nodiscard]] static base::Result<SharedLibrary> open_system(const std::string& soname);
 
     SharedLibrary(SharedLibrary&& other) noexcept
         : handle_(std::exchange(other.handle_, nullptr))
@@ -35,7 +35,7 @@ public:
     void release() { handle_ = nullptr; }
 
 private:
-    [[nodiscard]] static core::Result<SharedLibrary> load(const std::string& name);
+    [[nodiscard]] static base::Result<SharedLibrary> load(const std::string& name);
     explicit SharedLibrary(void* handle)
         : handle_(handle)
     {

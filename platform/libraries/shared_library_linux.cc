@@ -4,21 +4,21 @@
 
 namespace zephrakon::platform {
 
-core::Result<SharedLibrary> SharedLibrary::open(const std::filesystem::path& path)
+base::Result<SharedLibrary> SharedLibrary::open(const std::filesystem::path& path)
 {
     if (!path.is_absolute())
-        return core::failed(path.string() + ": not a full path");
+        return base::failed(path.string() + ": not a full path");
     return load(path.string());
 }
 
-core::Result<SharedLibrary> SharedLibrary::open_system(const std::string& soname)
+base::Result<SharedLibrary> SharedLibrary::open_system(const std::string& soname)
 {
     if (soname.empty() || soname.find('/') != std::string::npos)
-        return core::failed(soname + ": not a soname");
+        return base::failed(soname + ": not a soname");
     return load(soname);
 }
 
-core::Result<SharedLibrary> SharedLibrary::load(const std::string& name)
+base::Result<SharedLibrary> SharedLibrary::load(const std::string& name)
 {
     void* handle = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
@@ -26,7 +26,7 @@ core::Result<SharedLibrary> SharedLibrary::load(const std::string& name)
         std::string error = reason != nullptr ? std::string(reason) : name + ": can't be loaded";
         if (!error.starts_with(name))
             error = name + ": " + error;
-        return core::failed(std::move(error));
+        return base::failed(std::move(error));
     }
     return SharedLibrary(handle);
 }

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "platform/fs/file_descriptor.h"
 
 // The socket operations the servers of the system are built from, all on the loopback interface.
@@ -28,7 +28,7 @@ enum class IpFamily { v4, v6 };
 // Listens on 127.0.0.1:port (SO_REUSEADDR, the system's maximum backlog); port 0 takes a free
 // port, which `port` then holds. Refused with "can't make a socket (<errno>)" or "port <port> is
 // taken" (whatever made bind or listen fail).
-[[nodiscard]] core::Result<std::unique_ptr<Listener>> listen_on_port(std::uint16_t port);
+[[nodiscard]] base::Result<std::unique_ptr<Listener>> listen_on_port(std::uint16_t port);
 
 // Blocks until a client connects; empty when the accept fails.
 [[nodiscard]] std::optional<FileDescriptor> accept_connection(const Listener& listener);

@@ -86,17 +86,17 @@ bool connect_retry(int fd, const sockaddr* address, socklen_t size)
 
 }  // namespace
 
-core::Result<std::unique_ptr<Listener>> listen_on_port(std::uint16_t port)
+base::Result<std::unique_ptr<Listener>> listen_on_port(std::uint16_t port)
 {
     FileDescriptor socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!socket)
-        return core::failed("can't make a socket (" + std::to_string(errno) + ")");
+        return base::failed("can't make a socket (" + std::to_string(errno) + ")");
     int on = 1;
     ::setsockopt(socket.get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     sockaddr_in address = loopback_v4(port);
     if (::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(socket.get(), SOMAXCONN) != 0)
-        return core::failed("port " + std::to_string(port) + " is taken");
+        return base::failed("port " + std::to_string(port) + " is taken");
     // Port 0 asks the system for a free port: report the one it gave.
     socklen_t length = sizeof address;
     if (::getsockname(socket.get(), reinterpret_cast<sockaddr*>(&address), &length) == 0)

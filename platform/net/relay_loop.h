@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "platform/fs/file_descriptor.h"
 #include "platform/net/loopback_sockets.h"
 
@@ -30,7 +30,7 @@ class RelayLoop {
 public:
     // Refused with "can't start the relay loop (<errno>)" when the loop's descriptors or thread
     // can't be made. The hooks live as long as the loop.
-    [[nodiscard]] static core::Result<std::unique_ptr<RelayLoop>> start(RelayHooks hooks);
+    [[nodiscard]] static base::Result<std::unique_ptr<RelayLoop>> start(RelayHooks hooks);
     RelayLoop(const RelayLoop&) = delete;
     RelayLoop& operator=(const RelayLoop&) = delete;
     // Ends the thread, then closes every open pair (its `closed` runs). Never call it from a hook.

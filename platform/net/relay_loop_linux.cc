@@ -358,7 +358,7 @@ void RelayLoop::State::close_all()
         close_pair(pairs.begin()->first);
 }
 
-core::Result<std::unique_ptr<RelayLoop>> RelayLoop::start(RelayHooks hooks)
+base::Result<std::unique_ptr<RelayLoop>> RelayLoop::start(RelayHooks hooks)
 {
     auto state = std::make_unique<State>();
     state->hooks = std::move(hooks);
@@ -368,12 +368,12 @@ core::Result<std::unique_ptr<RelayLoop>> RelayLoop::start(RelayHooks hooks)
     event.events = EPOLLIN;
     event.data.u64 = WakeKey;
     if (!state->epoll || !state->wake || ::epoll_ctl(state->epoll.get(), EPOLL_CTL_ADD, state->wake.get(), &event) != 0)
-        return core::failed("can't start the relay loop (" + std::to_string(errno) + ")");
+        return base::failed("can't start the relay loop (" + std::to_string(errno) + ")");
     std::unique_ptr<RelayLoop> loop(new RelayLoop(std::move(state)));
     try {
         loop->thread_ = std::thread([state = loop->state_.get()] { state->run(); });
     } catch (const std::system_error& failure) {
-        return core::failed("can't start the relay loop (" + std::to_string(failure.code().value()) + ")");
+        return base::failed("can't start the relay loop (" + std::to_string(failure.code().value()) + ")");
     }
     return loop;
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "platform/fs/file_descriptor.h"
 #include "platform/process/child_start.h"
 
@@ -79,7 +79,7 @@ private:
 // Starts the request's program held (start_child's ChildTie::held), in a group of its own that the
 // handle owns. Refused as start_child refuses, or "can't watch the started process: <reason>";
 // nothing is left running when it is refused.
-[[nodiscard]] core::Result<std::unique_ptr<ChildProcess>> spawn_child(const SpawnRequest& request);
+[[nodiscard]] base::Result<std::unique_ptr<ChildProcess>> spawn_child(const SpawnRequest& request);
 
 // The calling process's environment as name=value entries, in its order.
 [[nodiscard]] std::vector<std::string> current_environment();

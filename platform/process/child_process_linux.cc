@@ -39,7 +39,7 @@ std::vector<ProcessStatus> group_and_descendants(int leader)
 
 }  // namespace
 
-core::Result<std::unique_ptr<ChildProcess>> spawn_child(const SpawnRequest& request)
+base::Result<std::unique_ptr<ChildProcess>> spawn_child(const SpawnRequest& request)
 {
     ZEPH_TRY(const int started, start_child(request, ChildTie::held));
     const int pid = started;
@@ -48,7 +48,7 @@ core::Result<std::unique_ptr<ChildProcess>> spawn_child(const SpawnRequest& requ
         const int code = errno;
         ::kill(-pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
-        return core::Refusal{std::string(), "can't watch the started process: " + errno_text(code),
+        return base::Refusal{std::string(), "can't watch the started process: " + errno_text(code),
                              std::error_code(code, std::system_category())};
     }
     return std::make_unique<ChildProcess>(pid, FileDescriptor(pidfd));

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 // The one way this system starts a child process: the program, its arguments, environment,
 // folder and standard streams from one record; every other descriptor left behind; signal
@@ -44,6 +44,6 @@ enum class ChildTie {
 // (open /dev/null, make a pipe, fork), "can't start <file name>: <reason>" when the child couldn't
 // be set up or the program couldn't be executed (a child that failed is reaped here). A held
 // child's group exists by the time this returns.
-[[nodiscard]] core::Result<int> start_child(const SpawnRequest& request, ChildTie tie);
+[[nodiscard]] base::Result<int> start_child(const SpawnRequest& request, ChildTie tie);
 
 }  // namespace zephrakon::platform

@@ -22,7 +22,7 @@ std::string file_name_of(const std::string& program)
 }
 
 // "can't <call>: <reason>" for the errno the call left, which is the cause.
-core::Refusal call_failure(const char* call)
+base::Refusal call_failure(const char* call)
 {
     const int code = errno;
     return {std::string(), std::string("can't ") + call + ": " + errno_text(code),
@@ -159,7 +159,7 @@ void read_reports(int report_fd, int& child_errno, int& program)
 
 }  // namespace
 
-core::Result<int> start_child(const SpawnRequest& request, ChildTie tie)
+base::Result<int> start_child(const SpawnRequest& request, ChildTie tie)
 {
     std::vector<char*> argv = argument_vector(request.argv);
     std::vector<char*> envp = argument_vector(request.environment);
@@ -193,7 +193,7 @@ core::Result<int> start_child(const SpawnRequest& request, ChildTie tie)
         while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) { }
     }
     if (child_errno != 0)
-        return core::Refusal{std::string(),
+        return base::Refusal{std::string(),
                              "can't start " + file_name_of(request.program) + ": " + errno_text(child_errno),
                              std::error_code(child_errno, std::system_category())};
     return static_cast<int>(program);

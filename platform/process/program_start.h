@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 // The detached start of a program that must outlive its caller (the service, started by a
 // client).
@@ -16,7 +16,7 @@ namespace zephrakon::platform {
 // error are /dev/null and it gets no other descriptor; its signals start at their defaults. The
 // caller keeps no handle and doesn't wait. Refused with the reason of the start's errno (an exec
 // failure included), which is the cause.
-[[nodiscard]] core::Result<void> start_detached(const std::filesystem::path& program,
+[[nodiscard]] base::Result<void> start_detached(const std::filesystem::path& program,
                                                 const std::vector<std::string>& args,
                                                 const std::filesystem::path& working_dir);
 

@@ -6,7 +6,7 @@
 
 namespace zephrakon::platform {
 
-core::Result<void> start_detached(const std::filesystem::path& program, const std::vector<std::string>& args,
+base::Result<void> start_detached(const std::filesystem::path& program, const std::vector<std::string>& args,
                                   const std::filesystem::path& working_dir)
 {
     SpawnRequest request;
@@ -15,10 +15,10 @@ core::Result<void> start_detached(const std::filesystem::path& program, const st
     request.argv.insert(request.argv.end(), args.begin(), args.end());
     request.environment = current_environment();
     request.working_dir = working_dir.string();
-    const core::Result<int> started = start_child(request, ChildTie::detached);
+    const base::Result<int> started = start_child(request, ChildTie::detached);
     if (!started)
         return SystemError{"", started.refusal().cause}.failure();
-    return core::succeeded();
+    return base::succeeded();
 }
 
 }  // namespace zephrakon::platform

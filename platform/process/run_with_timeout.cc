@@ -6,7 +6,7 @@
 
 namespace zephrakon::platform {
 
-core::Result<std::uint32_t> run_with_timeout(const TimedRun& run)
+base::Result<std::uint32_t> run_with_timeout(const TimedRun& run)
 {
     std::string file_name = run.program.filename().string();
     SpawnRequest request;
@@ -21,16 +21,16 @@ core::Result<std::uint32_t> run_with_timeout(const TimedRun& run)
     request.stderr_fd = run.stderr_fd;
     auto child = spawn_child(request);
     if (!child)
-        return core::failed("can't start " + file_name);
+        return base::failed("can't start " + file_name);
     if (auto code = (*child)->wait(run.limit))
         return *code;
     // Its group goes with it, so nothing the program started keeps running either.
     (*child)->terminate();
-    return core::Refusal{std::string(), file_name + " didn't finish in time",
+    return base::Refusal{std::string(), file_name + " didn't finish in time",
                          std::make_error_code(std::errc::timed_out)};
 }
 
-core::Result<std::uint32_t> run_with_timeout(const std::filesystem::path& program, const std::vector<std::string>& args,
+base::Result<std::uint32_t> run_with_timeout(const std::filesystem::path& program, const std::vector<std::string>& args,
                                              std::uint32_t timeout_ms, const std::vector<std::string>* environment)
 {
     TimedRun run;

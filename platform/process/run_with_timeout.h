@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 // A short program run to its end within a time limit: probes of an installed program (php -v,
 // nginx -t) and tools such as certutil. The program runs in a process group of its own, which goes
@@ -28,11 +28,11 @@ struct TimedRun {
 // Runs the program in the caller's folder and waits up to its limit. Gives its exit code.
 // Otherwise refused with "can't start <file name>", or with "<file name> didn't finish in time"
 // and ETIMEDOUT as the cause (the program and its group are killed).
-[[nodiscard]] core::Result<std::uint32_t> run_with_timeout(const TimedRun& run);
+[[nodiscard]] base::Result<std::uint32_t> run_with_timeout(const TimedRun& run);
 
 // The same for a program with no input or output, with the caller's environment or the given
 // `environment` block.
-[[nodiscard]] core::Result<std::uint32_t> run_with_timeout(const std::filesystem::path& program,
+[[nodiscard]] base::Result<std::uint32_t> run_with_timeout(const std::filesystem::path& program,
                                                            const std::vector<std::string>& args,
                                                            std::uint32_t timeout_ms,
                                                            const std::vector<std::string>* environment = nullptr);

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 // Sealing of small secrets for the current user, in place of a per-user protection service. The
 // key is a 32-byte master key kept outside every data folder, at
@@ -24,14 +24,14 @@ namespace zephrakon::platform {
 
 // The blob for `plain`, making the master key when there is none yet. Refused with the reason
 // ("no folder for the sealing key (XDG_DATA_HOME or HOME)", "can't make <path>: <reason>", ...).
-[[nodiscard]] core::Result<std::vector<std::uint8_t>> seal_bytes(std::span<const std::uint8_t> plain,
+[[nodiscard]] base::Result<std::vector<std::uint8_t>> seal_bytes(std::span<const std::uint8_t> plain,
                                                                  std::string_view description);
 
 // The plain bytes of a blob made by seal_bytes with the same description, for this user and this
 // master key only. Refused with the reason: "it was sealed for another user", "it is damaged",
 // "it is damaged or was sealed with another key", "the sealing key is missing", "the sealing key
 // <path> is not private to this user", ...
-[[nodiscard]] core::Result<std::vector<std::uint8_t>> unseal_bytes(std::span<const std::uint8_t> blob,
+[[nodiscard]] base::Result<std::vector<std::uint8_t>> unseal_bytes(std::span<const std::uint8_t> blob,
                                                                    std::string_view description);
 
 }  // namespace zephrakon::platform

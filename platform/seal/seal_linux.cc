@@ -34,34 +34,34 @@ struct MasterKey {
 };
 
 // The key folder exists as a real folder of this user with no rights for anyone else.
-core::Result<void> prepare_folder(const std::filesystem::path& folder)
+base::Result<void> prepare_folder(const std::filesystem::path& folder)
 {
     std::error_code failure;
     std::filesystem::create_directories(folder.parent_path(), failure);
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        return core::failed("can't make " + folder.string() + ": " + errno_text(errno));
+        return base::failed("can't make " + folder.string() + ": " + errno_text(errno));
     struct stat info { };
     if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
-        return core::failed("the sealing key's folder " + folder.string() + " is not this user's");
+        return base::failed("the sealing key's folder " + folder.string() + " is not this user's");
     if ((info.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0)
-        return core::failed("can't make " + folder.string() + " private: " + errno_text(errno));
-    return core::succeeded();
+        return base::failed("can't make " + folder.string() + " private: " + errno_text(errno));
+    return base::succeeded();
 }
 
 enum class KeyRead { read, missing };
 
-core::Result<KeyRead> read_key(const std::filesystem::path& path, MasterKey& key)
+base::Result<KeyRead> read_key(const std::filesystem::path& path, MasterKey& key)
 {
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (!file) {
         if (errno == ENOENT)
             return KeyRead::missing;
-        return core::failed("can't open the sealing key " + path.string() + ": " + errno_text(errno));
+        return base::failed("can't open the sealing key " + path.string() + ": " + errno_text(errno));
     }
     struct stat info { };
     if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::getuid() ||
         (info.st_mode & 077) != 0)
-        return core::failed("the sealing key " + path.string() + " is not private to this user");
+        return base::failed("the sealing key " + path.string() + " is not private to this user");
     std::size_t done = 0;
     while (done < key.bytes.size()) {
         ssize_t count = ::read(file.get(), key.bytes.data() + done, key.bytes.size() - done);
@@ -73,13 +73,13 @@ core::Result<KeyRead> read_key(const std::filesystem::path& path, MasterKey& key
     }
     char extra = 0;
     if (done != key.bytes.size() || ::read(file.get(), &extra, 1) != 0)
-        return core::failed("the sealing key " + path.string() + " is damaged");
+        return base::failed("the sealing key " + path.string() + " is damaged");
     return KeyRead::read;
 }
 
 // Writes a fresh key beside its place and moves it in only when no key is there yet, so two first
 // uses at once agree on one key and a half-written key is never read.
-core::Result<void> create_key(const std::filesystem::path& path)
+base::Result<void> create_key(const std::filesystem::path& path)
 {
     MasterKey key;
     fill_random(std::as_writable_bytes(std::span(key.bytes)));
@@ -88,7 +88,7 @@ core::Result<void> create_key(const std::filesystem::path& path)
     {
         auto file = create_new_file(temporary, 0600);
         if (!file)
-            return core::failed("can't make " + temporary.string() + ": " + file.error());
+            return base::failed("can't make " + temporary.string() + ": " + file.error());
         std::string_view data(reinterpret_cast<const char*>(key.bytes.data()), key.bytes.size());
         auto written = write_all(*file, data);
         if (written)
@@ -97,34 +97,34 @@ core::Result<void> create_key(const std::filesystem::path& path)
             file->reset();
             std::error_code ignored;
             std::filesystem::remove(temporary, ignored);
-            return core::failed("can't write " + temporary.string() + ": " + written.error());
+            return base::failed("can't write " + temporary.string() + ": " + written.error());
         }
     }
     auto moved = move_without_replace(temporary, path);
     std::error_code ignored;
     std::filesystem::remove(temporary, ignored);
     if (!moved && moved.refusal().cause != std::errc::file_exists)
-        return core::failed("can't make " + path.string() + ": " + moved.error());
+        return base::failed("can't make " + path.string() + ": " + moved.error());
     sync_folder(path.parent_path());
-    return core::succeeded();
+    return base::succeeded();
 }
 
-core::Result<void> load_key(MasterKey& key, bool create)
+base::Result<void> load_key(MasterKey& key, bool create)
 {
     auto path = seal_key_path();
     if (!path)
-        return core::failed("no folder for the sealing key (XDG_DATA_HOME or HOME)");
+        return base::failed("no folder for the sealing key (XDG_DATA_HOME or HOME)");
     ZEPH_TRY(auto first_read, read_key(*path, key));
     if (first_read == KeyRead::read)
-        return core::succeeded();
+        return base::succeeded();
     if (!create)
-        return core::failed("the sealing key is missing");
+        return base::failed("the sealing key is missing");
     ZEPH_TRY_VOID(prepare_folder(path->parent_path()));
     ZEPH_TRY_VOID(create_key(*path));
     ZEPH_TRY(auto second_read, read_key(*path, key));
     if (second_read != KeyRead::read)
-        return core::failed("the sealing key is missing");
-    return core::succeeded();
+        return base::failed("the sealing key is missing");
+    return base::succeeded();
 }
 
 std::vector<std::uint8_t> associated_data(std::span<const std::uint8_t> header, std::string_view description)
@@ -152,10 +152,10 @@ std::optional<std::filesystem::path> seal_key_path()
     return std::nullopt;
 }
 
-core::Result<std::vector<std::uint8_t>> seal_bytes(std::span<const std::uint8_t> plain, std::string_view description)
+base::Result<std::vector<std::uint8_t>> seal_bytes(std::span<const std::uint8_t> plain, std::string_view description)
 {
     if (sodium_init() < 0)
-        return core::failed("libsodium can't start");
+        return base::failed("libsodium can't start");
     MasterKey key;
     ZEPH_TRY_VOID(load_key(key, true));
     std::uint32_t uid = ::getuid();
@@ -173,17 +173,17 @@ core::Result<std::vector<std::uint8_t>> seal_bytes(std::span<const std::uint8_t>
     return blob;
 }
 
-core::Result<std::vector<std::uint8_t>> unseal_bytes(std::span<const std::uint8_t> blob, std::string_view description)
+base::Result<std::vector<std::uint8_t>> unseal_bytes(std::span<const std::uint8_t> blob, std::string_view description)
 {
     if (sodium_init() < 0)
-        return core::failed("libsodium can't start");
+        return base::failed("libsodium can't start");
     if (blob.size() < HeaderSize + NonceSize + TagSize || !std::equal(Magic.begin(), Magic.end(), blob.begin()))
-        return core::failed("it is damaged");
+        return base::failed("it is damaged");
     std::uint32_t uid = 0;
     for (int i = 0; i < 4; ++i)
         uid |= std::uint32_t{blob[4 + i]} << (8 * i);
     if (uid != ::getuid())
-        return core::failed("it was sealed for another user");
+        return base::failed("it was sealed for another user");
     MasterKey key;
     ZEPH_TRY_VOID(load_key(key, false));
     const std::uint8_t* nonce = blob.data() + HeaderSize;
@@ -194,7 +194,7 @@ core::Result<std::vector<std::uint8_t>> unseal_bytes(std::span<const std::uint8_
     if (crypto_aead_xchacha20poly1305_ietf_decrypt(plain.data(), &length, nullptr, sealed.data(), sealed.size(),
                                                    extra.data(), extra.size(), nonce, key.bytes.data()) != 0) {
         wipe(plain.data(), plain.size());
-        return core::failed("it is damaged or was sealed with another key");
+        return base::failed("it is damaged or was sealed with another key");
     }
     plain.resize(length);
     return plain;

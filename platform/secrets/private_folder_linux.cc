@@ -11,7 +11,7 @@
 #include "platform/system_error.h"
 
 namespace zephrakon::platform {
-core::Result<void> prepare_private_folder(const std::filesystem::path& folder, WhenMissing when_missing)
+base::Result<void> prepare_private_folder(const std::filesystem::path& folder, WhenMissing when_missing)
 {
     struct stat info { };
     if (::lstat(folder.c_str(), &info) != 0) {
@@ -32,7 +32,7 @@ core::Result<void> prepare_private_folder(const std::filesystem::path& folder, W
         return SystemError::from_errno("lstat", EPERM).failure();
     if ((info.st_mode & 07777) != 0700 && ::chmod(folder.c_str(), 0700) != 0)
         return SystemError::from_errno("chmod").failure();
-    return core::succeeded();
+    return base::succeeded();
 }
 
 std::optional<std::string> read_private_file(const std::filesystem::path& folder, std::string_view name,
@@ -72,7 +72,7 @@ std::optional<std::string> read_private_file(const std::filesystem::path& folder
     return content;
 }
 
-core::Result<void> write_private_file(const std::filesystem::path& folder, std::string_view name, std::string_view data)
+base::Result<void> write_private_file(const std::filesystem::path& folder, std::string_view name, std::string_view data)
 {
     std::filesystem::path temporary = folder / (".tmp-" + std::to_string(random_u32()));
     ZEPH_TRY_VOID(write_new_file(temporary, 0600, data));
@@ -81,16 +81,16 @@ core::Result<void> write_private_file(const std::filesystem::path& folder, std::
         return replaced;
     }
     sync_folder(folder);
-    return core::succeeded();
+    return base::succeeded();
 }
 
-core::Result<void> remove_private_file(const std::filesystem::path& folder, std::string_view name)
+base::Result<void> remove_private_file(const std::filesystem::path& folder, std::string_view name)
 {
     std::filesystem::path path = folder / name;
     if (::unlink(path.c_str()) != 0 && errno != ENOENT)
         return SystemError::from_errno("unlink").failure();
     sync_folder(folder);
-    return core::succeeded();
+    return base::succeeded();
 }
 
 }  // namespace zephrakon::platform

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 // NSS certificate databases in the shared sql format (a folder holding cert9.db), such as
 // sql:$HOME/.pki/nssdb, which Chromium reads, and each Firefox profile's own. Driven through
@@ -33,20 +33,20 @@ namespace zephrakon::platform {
 // can't be read is refused.
 enum class NssLookup { found, untrusted, absent };
 
-[[nodiscard]] core::Result<NssLookup> nss_contains(const std::filesystem::path& folder,
+[[nodiscard]] base::Result<NssLookup> nss_contains(const std::filesystem::path& folder,
                                                    std::span<const std::uint8_t> der);
 
 // Makes the certificate a trusted authority for TLS servers (trust "C,,"): added under `nickname`,
 // creating an empty database (no password) first when there is none; one that is there without
 // that trust keeps its nickname and gets the trust.
-[[nodiscard]] core::Result<void> nss_add(const std::filesystem::path& folder, std::span<const std::uint8_t> der,
+[[nodiscard]] base::Result<void> nss_add(const std::filesystem::path& folder, std::span<const std::uint8_t> der,
                                          std::string_view nickname);
 
 // Removes exactly this certificate; other certificates that share its nickname are kept. Succeeds
 // when it is gone, also when it was never there.
-[[nodiscard]] core::Result<void> nss_remove(const std::filesystem::path& folder, std::span<const std::uint8_t> der);
+[[nodiscard]] base::Result<void> nss_remove(const std::filesystem::path& folder, std::span<const std::uint8_t> der);
 
 // The nicknames in the database, each once; empty when there is no database.
-[[nodiscard]] core::Result<std::vector<std::string>> nss_nicknames(const std::filesystem::path& folder);
+[[nodiscard]] base::Result<std::vector<std::string>> nss_nicknames(const std::filesystem::path& folder);
 
 }  // namespace zephrakon::platform

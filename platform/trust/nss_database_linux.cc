@@ -83,16 +83,16 @@ std::string last_message(const CertutilRun& run)
 
 // Runs certutil with `arguments`, feeding `input` on its standard input, for at most a minute. Its
 // output goes to memory files rather than pipes, so nothing can fill up while we wait for it.
-core::Result<CertutilRun> run_certutil(std::vector<std::string> arguments, std::string_view input)
+base::Result<CertutilRun> run_certutil(std::vector<std::string> arguments, std::string_view input)
 {
     const auto program = find_on_path("certutil");
     if (!program)
-        return core::failed(std::string(MissingCertutil));
+        return base::failed(std::string(MissingCertutil));
     FileDescriptor in = memory_file(input);
     FileDescriptor out = memory_file({});
     FileDescriptor err = memory_file({});
     if (!in || !out || !err)
-        return core::failed(std::string("can't run certutil: ") + errno_text(errno));
+        return base::failed(std::string("can't run certutil: ") + errno_text(errno));
     TimedRun run;
     run.program = *program;
     run.args = std::move(arguments);
@@ -109,11 +109,11 @@ core::Result<CertutilRun> run_certutil(std::vector<std::string> arguments, std::
 }
 
 // A run that must succeed: a non-zero exit is refused with certutil's last message.
-core::Result<CertutilRun> run_certutil_checked(std::vector<std::string> arguments, std::string_view input)
+base::Result<CertutilRun> run_certutil_checked(std::vector<std::string> arguments, std::string_view input)
 {
     auto run = run_certutil(std::move(arguments), input);
     if (run && run->exit_code != 0)
-        return core::failed(last_message(*run));
+        return base::failed(last_message(*run));
     return run;
 }
 
@@ -146,7 +146,7 @@ bool looks_like_trust(std::string_view token)
 }
 
 // The listing's rows: a nickname padded with spaces, then its trust attributes.
-core::Result<std::vector<Nickname>> list_nicknames(const std::filesystem::path& folder)
+base::Result<std::vector<Nickname>> list_nicknames(const std::filesystem::path& folder)
 {
     ZEPH_TRY(auto run, run_certutil_checked({"-L", "-d", database_argument(folder)}, {}));
     std::vector<Nickname> names;
@@ -200,7 +200,7 @@ std::vector<Bytes> split_certificates(std::string_view raw)
     return certificates;
 }
 
-core::Result<std::vector<Bytes>> certificates_named(const std::filesystem::path& folder, const std::string& nickname)
+base::Result<std::vector<Bytes>> certificates_named(const std::filesystem::path& folder, const std::string& nickname)
 {
     ZEPH_TRY(auto run, run_certutil_checked({"-L", "-d", database_argument(folder), "-n", nickname, "-r"}, {}));
     return split_certificates(run.output);
@@ -217,26 +217,26 @@ std::string_view as_text(std::span<const std::uint8_t> bytes)
 }
 
 // A checked run whose output doesn't matter: success or its refusal.
-core::Result<void> run_certutil_only(std::vector<std::string> arguments, std::string_view input)
+base::Result<void> run_certutil_only(std::vector<std::string> arguments, std::string_view input)
 {
     ZEPH_TRY_VOID(run_certutil_checked(std::move(arguments), input));
-    return core::succeeded();
+    return base::succeeded();
 }
 
-core::Result<void> add_certificate(const std::filesystem::path& folder, std::span<const std::uint8_t> der,
+base::Result<void> add_certificate(const std::filesystem::path& folder, std::span<const std::uint8_t> der,
                                    const std::string& nickname, const std::string& trust)
 {
     return run_certutil_only({"-A", "-d", database_argument(folder), "-n", nickname, "-t", trust}, as_text(der));
 }
 
-core::Result<void> delete_one(const std::filesystem::path& folder, const std::string& nickname)
+base::Result<void> delete_one(const std::filesystem::path& folder, const std::string& nickname)
 {
     return run_certutil_only({"-D", "-d", database_argument(folder), "-n", nickname}, {});
 }
 
 // Takes `der` out of one nickname. certutil deletes by nickname only, so when the name holds
 // several certificates they all go and the others are put back with their trust.
-core::Result<void> remove_from_nickname(const std::filesystem::path& folder, const Nickname& nickname,
+base::Result<void> remove_from_nickname(const std::filesystem::path& folder, const Nickname& nickname,
                                         const std::vector<Bytes>& certificates, std::span<const std::uint8_t> der)
 {
     for (std::size_t i = 0; i < certificates.size(); ++i)
@@ -247,7 +247,7 @@ core::Result<void> remove_from_nickname(const std::filesystem::path& folder, con
         std::string trust = i < nickname.trust.size() ? nickname.trust[i] : std::string(",,");
         ZEPH_TRY_VOID(add_certificate(folder, certificates[i], nickname.name, trust));
     }
-    return core::succeeded();
+    return base::succeeded();
 }
 
 // Where `der` stands in the database: its nickname and that row's trust. None when it isn't
@@ -257,7 +257,7 @@ struct Placement {
     std::string trust;
 };
 
-core::Result<std::optional<Placement>> find_certificate(const std::filesystem::path& folder,
+base::Result<std::optional<Placement>> find_certificate(const std::filesystem::path& folder,
                                                         std::span<const std::uint8_t> der)
 {
     ZEPH_TRY(auto names, list_nicknames(folder));
@@ -278,12 +278,12 @@ bool trusts_servers(std::string_view trust)
     return ssl.find('C') != std::string_view::npos;
 }
 
-core::Result<void> make_database(const std::filesystem::path& folder)
+base::Result<void> make_database(const std::filesystem::path& folder)
 {
     std::error_code failure;
     std::filesystem::create_directories(folder.parent_path(), failure);
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        return core::failed("can't make " + folder.string() + ": " + errno_text(errno));
+        return base::failed("can't make " + folder.string() + ": " + errno_text(errno));
     return run_certutil_only({"-N", "-d", database_argument(folder), "--empty-password"}, {});
 }
 
@@ -310,7 +310,7 @@ std::optional<std::string> nss_database_stamp(const std::filesystem::path& folde
         std::to_string(info.st_ctim.tv_nsec);
 }
 
-core::Result<NssLookup> nss_contains(const std::filesystem::path& folder, std::span<const std::uint8_t> der)
+base::Result<NssLookup> nss_contains(const std::filesystem::path& folder, std::span<const std::uint8_t> der)
 {
     if (!database_exists(folder))
         return NssLookup::absent;
@@ -320,7 +320,7 @@ core::Result<NssLookup> nss_contains(const std::filesystem::path& folder, std::s
     return trusts_servers(placement->trust) ? NssLookup::found : NssLookup::untrusted;
 }
 
-core::Result<void> nss_add(const std::filesystem::path& folder, std::span<const std::uint8_t> der,
+base::Result<void> nss_add(const std::filesystem::path& folder, std::span<const std::uint8_t> der,
                            std::string_view nickname)
 {
     if (!database_exists(folder)) {
@@ -331,16 +331,16 @@ core::Result<void> nss_add(const std::filesystem::path& folder, std::span<const 
     if (!placement)
         return add_certificate(folder, der, std::string(nickname), std::string(TrustedAuthority));
     if (trusts_servers(placement->trust))
-        return core::succeeded();
+        return base::succeeded();
     // Already there without the trust (imported by hand, say): only its trust changes.
     return run_certutil_only(
         {"-M", "-d", database_argument(folder), "-n", placement->nickname, "-t", std::string(TrustedAuthority)}, {});
 }
 
-core::Result<void> nss_remove(const std::filesystem::path& folder, std::span<const std::uint8_t> der)
+base::Result<void> nss_remove(const std::filesystem::path& folder, std::span<const std::uint8_t> der)
 {
     if (!database_exists(folder))
-        return core::succeeded();
+        return base::succeeded();
     ZEPH_TRY(auto names, list_nicknames(folder));
     for (const Nickname& nickname : names) {
         ZEPH_TRY(auto certificates, certificates_named(folder, nickname.name));
@@ -350,10 +350,10 @@ core::Result<void> nss_remove(const std::filesystem::path& folder, std::span<con
             continue;
         ZEPH_TRY_VOID(remove_from_nickname(folder, nickname, certificates, der));
     }
-    return core::succeeded();
+    return base::succeeded();
 }
 
-core::Result<std::vector<std::string>> nss_nicknames(const std::filesystem::path& folder)
+base::Result<std::vector<std::string>> nss_nicknames(const std::filesystem::path& folder)
 {
     if (!database_exists(folder))
         return std::vector<std::string>();

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "platform/channel/channel_listener.h"
 #include "platform/ui/native_window.h"
 
@@ -31,7 +31,7 @@ class HandoverListener {
 public:
     // Refused ("another window program listens for hand-overs already", "can't listen for
     // hand-overs: <call>: <reason>") when the name can't be taken.
-    [[nodiscard]] static core::Result<std::unique_ptr<HandoverListener>> create(std::string_view instance,
+    [[nodiscard]] static base::Result<std::unique_ptr<HandoverListener>> create(std::string_view instance,
                                                                                 PostTarget window,
                                                                                 std::uint32_t notify_message);
     HandoverListener(const HandoverListener&) = delete;
@@ -56,6 +56,6 @@ private:
 // Sends one message to the running window program of `instance`; refused ("no window program is
 // running", "can't reach the window program: its queue of hand-overs stayed full" after a second,
 // ...) when none listens, it takes no connection or the message couldn't be written.
-[[nodiscard]] core::Result<void> send_handover(std::string_view instance, const HandoverMessage& message);
+[[nodiscard]] base::Result<void> send_handover(std::string_view instance, const HandoverMessage& message);
 
 }  // namespace zephrakon::platform

@@ -54,17 +54,17 @@ std::optional<HandoverMessage> read_message(const FileDescriptor& client)
 
 }  // namespace
 
-core::Result<std::unique_ptr<HandoverListener>> HandoverListener::create(std::string_view instance, PostTarget window,
+base::Result<std::unique_ptr<HandoverListener>> HandoverListener::create(std::string_view instance, PostTarget window,
                                                                          std::uint32_t notify_message)
 {
     if (!valid_instance_name(instance))
-        return core::failed("can't listen for hand-overs: the instance name \"" + std::string(instance) +
+        return base::failed("can't listen for hand-overs: the instance name \"" + std::string(instance) +
                             "\" isn't letters, digits and -");
-    core::Result<ChannelListener> listener = ChannelListener::create(socket_name(instance));
+    base::Result<ChannelListener> listener = ChannelListener::create(socket_name(instance));
     if (!listener) {
         if (listener.refusal().cause == std::errc::address_in_use)
-            return core::failed("another window program listens for hand-overs already");
-        return core::failed("can't listen for hand-overs: " + listener.error());
+            return base::failed("another window program listens for hand-overs already");
+        return base::failed("can't listen for hand-overs: " + listener.error());
     }
     return std::unique_ptr<HandoverListener>(
         new HandoverListener(std::move(*listener), std::move(window), notify_message));
@@ -88,7 +88,7 @@ void HandoverListener::serve()
 {
     for (;;) {
         FileDescriptor client;
-        const core::Result<AcceptOutcome> outcome = listener_.accept(client);
+        const base::Result<AcceptOutcome> outcome = listener_.accept(client);
         if (!outcome) {
             if (accept_failure_lasts(outcome.refusal()))
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -119,27 +119,27 @@ std::vector<HandoverMessage> HandoverListener::take_messages()
     return std::exchange(queue_, {});
 }
 
-core::Result<void> send_handover(std::string_view instance, const HandoverMessage& message)
+base::Result<void> send_handover(std::string_view instance, const HandoverMessage& message)
 {
     if (!valid_instance_name(instance) || message.text.size() > LongestText)
-        return core::failed("can't hand over to the window program: the instance name or the text isn't acceptable");
+        return base::failed("can't hand over to the window program: the instance name or the text isn't acceptable");
     FileDescriptor socket;
-    const core::Result<ConnectOutcome> outcome =
+    const base::Result<ConnectOutcome> outcome =
         connect_channel_socket(socket_name(instance), std::chrono::milliseconds(1000), socket);
     if (!outcome)
-        return core::failed("can't reach the window program: " + outcome.error());
+        return base::failed("can't reach the window program: " + outcome.error());
     if (*outcome == ConnectOutcome::no_listener)
-        return core::failed("no window program is running");
+        return base::failed("no window program is running");
     // No call failed: the window program took no connection while its queue stayed full.
     if (*outcome == ConnectOutcome::busy)
-        return core::failed("can't reach the window program: its queue of hand-overs stayed full");
+        return base::failed("can't reach the window program: its queue of hand-overs stayed full");
     if (peer_user_id(socket) != current_user_id())
-        return core::failed("the hand-over socket belongs to another user");
+        return base::failed("the hand-over socket belongs to another user");
     const std::array<unsigned char, 8> header = header_of(message);
     if (!channel_write(socket, header.data(), header.size(), PieceLimit) ||
         !channel_write(socket, message.text.data(), message.text.size(), PieceLimit))
-        return core::failed("can't write the hand-over to the window program");
-    return core::succeeded();
+        return base::failed("can't write the hand-over to the window program");
+    return base::succeeded();
 }
 
 }  // namespace zephrakon::platform

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "platform/ui/drawing_surface.h"
 
 namespace zephrakon::platform {
@@ -34,7 +34,7 @@ public:
     // Every pixel row by row, top down, as 0xAARRGGBB.
     [[nodiscard]] std::vector<std::uint32_t> pixels() const;
     // Writes the picture as a PNG file; refused ("can't write <file>: <reason>") when it can't.
-    [[nodiscard]] core::Result<void> write_png(const std::filesystem::path& file) const;
+    [[nodiscard]] base::Result<void> write_png(const std::filesystem::path& file) const;
 
     // The cairo surface underneath, for the rest of this layer (cairo_surface_t*).
     [[nodiscard]] void* native() const;

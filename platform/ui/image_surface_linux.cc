@@ -73,14 +73,14 @@ std::vector<std::uint32_t> ImageSurface::pixels() const
     return all;
 }
 
-core::Result<void> ImageSurface::write_png(const std::filesystem::path& file) const
+base::Result<void> ImageSurface::write_png(const std::filesystem::path& file) const
 {
     cairo_surface_t* surface = cairo_get_target(drawing_->context());
     cairo_surface_flush(surface);
     const cairo_status_t status = cairo_surface_write_to_png(surface, file.c_str());
     if (status != CAIRO_STATUS_SUCCESS)
-        return core::failed("can't write " + file.string() + ": " + cairo_status_to_string(status));
-    return core::succeeded();
+        return base::failed("can't write " + file.string() + ": " + cairo_status_to_string(status));
+    return base::succeeded();
 }
 
 }  // namespace zephrakon::platform

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "platform/fs/file_descriptor.h"
 
 namespace zephrakon::platform {
@@ -17,7 +17,7 @@ class InstanceLock {
 public:
     // The lock, or none when another process holds it (hand over to that one). `instance` is
     // letters, digits and '-' only; refused for another name or when the lock file can't be made.
-    [[nodiscard]] static core::Result<std::optional<InstanceLock>> acquire(const std::filesystem::path& folder,
+    [[nodiscard]] static base::Result<std::optional<InstanceLock>> acquire(const std::filesystem::path& folder,
                                                                            std::string_view instance);
     InstanceLock(InstanceLock&&) = default;
     InstanceLock& operator=(InstanceLock&&) = default;

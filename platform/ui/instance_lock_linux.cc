@@ -25,11 +25,11 @@ bool valid_instance_name(std::string_view instance)
     return true;
 }
 
-core::Result<std::optional<InstanceLock>> InstanceLock::acquire(const std::filesystem::path& folder,
+base::Result<std::optional<InstanceLock>> InstanceLock::acquire(const std::filesystem::path& folder,
                                                                 std::string_view instance)
 {
     if (!valid_instance_name(instance))
-        return core::failed("can't lock the window instance \"" + std::string(instance) +
+        return base::failed("can't lock the window instance \"" + std::string(instance) +
                             "\": the name isn't letters, digits and -");
     const std::filesystem::path file = folder / ("zephrakon-window-" + std::string(instance) + ".lock");
     int fd = -1;
@@ -37,7 +37,7 @@ core::Result<std::optional<InstanceLock>> InstanceLock::acquire(const std::files
         fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
-        return core::failed("can't open " + file.string() + ": " + errno_text(errno));
+        return base::failed("can't open " + file.string() + ": " + errno_text(errno));
     FileDescriptor descriptor(fd);
     int locked = -1;
     do {
@@ -46,7 +46,7 @@ core::Result<std::optional<InstanceLock>> InstanceLock::acquire(const std::files
     if (locked != 0) {
         if (errno == EWOULDBLOCK)
             return std::optional<InstanceLock>();
-        return core::failed("can't lock " + file.string() + ": " + errno_text(errno));
+        return base::failed("can't lock " + file.string() + ": " + errno_text(errno));
     }
     return std::optional<InstanceLock>(InstanceLock(std::move(descriptor)));
 }

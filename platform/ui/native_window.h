@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "platform/ui/drawing_surface.h"
 #include "platform/ui/image_surface.h"
 #include "platform/ui/window_services.h"
@@ -84,7 +84,7 @@ public:
     // Makes the window hidden; WM_CREATE reaches the handler before this returns. The handler
     // must outlive the window. Refused ("can't make the window <title>: no display") without a
     // display.
-    [[nodiscard]] static core::Result<std::unique_ptr<NativeWindow>> create(WindowHandler& handler,
+    [[nodiscard]] static base::Result<std::unique_ptr<NativeWindow>> create(WindowHandler& handler,
                                                                             const WindowOptions& options);
     NativeWindow(const NativeWindow&) = delete;
     NativeWindow& operator=(const NativeWindow&) = delete;

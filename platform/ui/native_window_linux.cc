@@ -62,10 +62,10 @@ NativeWindow::NativeWindow(WindowHandler& handler)
 {
 }
 
-core::Result<std::unique_ptr<NativeWindow>> NativeWindow::create(WindowHandler& handler, const WindowOptions& options)
+base::Result<std::unique_ptr<NativeWindow>> NativeWindow::create(WindowHandler& handler, const WindowOptions& options)
 {
     if (gdk_display_get_default() == nullptr)
-        return core::failed("can't make the window " + options.title + ": no display");
+        return base::failed("can't make the window " + options.title + ": no display");
     std::unique_ptr<NativeWindow> window(new NativeWindow(handler));
     WindowParts& parts = *window->parts_;
     parts.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 namespace zephrakon::platform {
 
@@ -14,7 +14,7 @@ namespace zephrakon::platform {
 class UiLoop {
 public:
     // Opens the display ($DISPLAY or Wayland's); refused when there is none.
-    [[nodiscard]] static core::Result<UiLoop> create();
+    [[nodiscard]] static base::Result<UiLoop> create();
 
     UiLoop(UiLoop&&) = default;
     UiLoop& operator=(UiLoop&&) = default;

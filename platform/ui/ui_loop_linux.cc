@@ -4,10 +4,10 @@
 
 namespace zephrakon::platform {
 
-core::Result<UiLoop> UiLoop::create()
+base::Result<UiLoop> UiLoop::create()
 {
     if (!gtk_init_check(nullptr, nullptr))
-        return core::failed("can't open the display (DISPLAY or WAYLAND_DISPLAY)");
+        return base::failed("can't open the display (DISPLAY or WAYLAND_DISPLAY)");
     return UiLoop();
 }
 

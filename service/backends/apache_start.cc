@@ -11,11 +11,11 @@
 namespace zephrakon::service {
 using namespace core;
 
-Result<AppCommand> apache_start_command(const AppSpec& spec, std::uint16_t port)
+base::Result<AppCommand> apache_start_command(const AppSpec& spec, std::uint16_t port)
 {
     const std::optional<std::filesystem::path> httpd = find_httpd(spec.runtime_folder);
     if (!httpd)
-        return failed("httpd is missing from " + path_to_utf8(spec.runtime_folder));
+        return base::failed("httpd is missing from " + path_to_utf8(spec.runtime_folder));
     const std::string text_port = std::to_string(port);
     // A folder that can't be made is Apache's to complain about, in its log, once it starts.
     for (const std::filesystem::path& folder :

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/encodings/json_members.h"
+#include "base/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
 #include "core/files/file_io.h"
 #include "core/runtimes/runtime_layout.h"
@@ -41,32 +41,32 @@ struct NpmScript {
     std::string text;
 };
 
-Result<NpmScript> npm_script(const std::filesystem::path& folder)
+base::Result<NpmScript> npm_script(const std::filesystem::path& folder)
 {
     const std::filesystem::path file = folder / "package.json";
     const std::optional<std::string> text =
         runtime_layout::is_regular_file_path(file) ? read_file_limited(file, kProjectFileLimit) : std::nullopt;
     if (!text)
-        return failed(kNoPackageJson);
+        return base::failed(kNoPackageJson);
     const nlohmann::json root = nlohmann::json::parse(*text, nullptr, false);
     if (root.is_discarded())
-        return failed("package.json isn't valid JSON");
-    if (const nlohmann::json* scripts = object_member(root, "scripts")) {
+        return base::failed("package.json isn't valid JSON");
+    if (const nlohmann::json* scripts = base::object_member(root, "scripts")) {
         for (const char* name : {"dev", "start"}) {
-            if (const std::string* script = text_member(*scripts, name))
+            if (const std::string* script = base::text_member(*scripts, name))
                 return NpmScript{name, *script};
         }
     }
-    return failed(kNoScript);
+    return base::failed(kNoScript);
 }
 
-Result<AppCommand> npm_command(const AppSpec& spec, std::uint16_t port)
+base::Result<AppCommand> npm_command(const AppSpec& spec, std::uint16_t port)
 {
     ZEPH_TRY(const NpmScript script, npm_script(spec.folder));
     const auto node = runtime_layout::node_exe(spec.runtime_folder);
     const auto npm = runtime_layout::npm_cli_js(spec.runtime_folder);
     if (!node || !npm)
-        return failed("node or npm is missing from " + path_to_utf8(spec.runtime_folder));
+        return base::failed("node or npm is missing from " + path_to_utf8(spec.runtime_folder));
     AppCommand result;
     result.request.program = *node;
     result.request.args = {path_to_utf8(*npm), "run", script.name};
@@ -173,7 +173,7 @@ std::vector<std::string> add_dev_server_flags(std::string_view script, std::uint
     return {};
 }
 
-Result<AppCommand> python_start_command(const AppSpec& spec, std::uint16_t port)
+base::Result<AppCommand> python_start_command(const AppSpec& spec, std::uint16_t port)
 {
     AppCommand result;
     result.request.program = runtime_layout::venv_python(spec.folder);
@@ -195,15 +195,15 @@ Result<AppCommand> python_start_command(const AppSpec& spec, std::uint16_t port)
         result.request.args = {"-m", "flask", "--app", flask, "--debug", "run", "--host", "127.0.0.1", "--port", p};
         result.label = std::string("flask --app ") + flask + " --debug run --host 127.0.0.1 --port " + p;
     } else {
-        return failed(std::string(kNoPythonEntry));
+        return base::failed(std::string(kNoPythonEntry));
     }
     app_environment(result.request, spec, port);
     return result;
 }
 
-Result<AppCommand> app_start_command(const AppSpec& spec, std::uint16_t port)
+base::Result<AppCommand> app_start_command(const AppSpec& spec, std::uint16_t port)
 {
-    Result<AppCommand> result = failed(std::string());
+    base::Result<AppCommand> result = base::failed(std::string());
     if (spec.kind == AppKind::apache) {
         result = apache_start_command(spec, port);
     } else if (spec.command) {

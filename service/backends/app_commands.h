@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result/result.h"
 #include "core/apps/app_spec.h"
 #include "core/processes/child_process.h"
-#include "core/result/result.h"
 
 // The program that serves an app on its internal port, worked out from the app's kind and the
 // project's own files: an explicit "command" wins; a Node.js project runs its "dev" (else "start")
@@ -26,14 +26,14 @@ struct AppCommand {
 
 // The server command, its environment filled by app_environment. Refused with why, such as
 // "package.json isn't valid JSON", when the app can't be started.
-[[nodiscard]] core::Result<AppCommand> app_start_command(const core::AppSpec& spec, std::uint16_t port);
+[[nodiscard]] base::Result<AppCommand> app_start_command(const core::AppSpec& spec, std::uint16_t port);
 
 // The Apache backend: httpd.conf written into the backend's folder for the port, then httpd in
 // the foreground. None with "httpd is missing from <install>" or the file's error.
-[[nodiscard]] core::Result<AppCommand> apache_start_command(const core::AppSpec& spec, std::uint16_t port);
+[[nodiscard]] base::Result<AppCommand> apache_start_command(const core::AppSpec& spec, std::uint16_t port);
 
 // A Python project's server without an explicit command, from its own .venv.
-[[nodiscard]] core::Result<AppCommand> python_start_command(const core::AppSpec& spec, std::uint16_t port);
+[[nodiscard]] base::Result<AppCommand> python_start_command(const core::AppSpec& spec, std::uint16_t port);
 
 // The host and port flags a script's development server needs to take `port` on 127.0.0.1; none
 // when the script picks its own port or its tool isn't one that needs them.

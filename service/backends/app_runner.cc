@@ -44,7 +44,7 @@ std::string_view app_state_name(AppState state)
     return index < kStateNames.size() ? kStateNames[index] : kStateNames[0];
 }
 
-Result<std::shared_ptr<AppRunner>> make_app_runner(AppSpec spec, AppRunnerContext context)
+base::Result<std::shared_ptr<AppRunner>> make_app_runner(AppSpec spec, AppRunnerContext context)
 {
     ZEPH_TRY(auto front, platform::listen_on_port(spec.port));
     std::error_code ignored;
@@ -63,7 +63,7 @@ Result<std::shared_ptr<AppRunner>> make_app_runner(AppSpec spec, AppRunnerContex
     return runner;
 }
 
-Result<void> AppRunner::open_relay()
+base::Result<void> AppRunner::open_relay()
 {
     platform::RelayHooks hooks;
     hooks.activity = [this] { last_activity_ = steady_now_ns(); };
@@ -76,7 +76,7 @@ Result<void> AppRunner::open_relay()
     };
     ZEPH_TRY(auto relay, platform::RelayLoop::start(std::move(hooks)));
     relay_ = std::move(relay);
-    return succeeded();
+    return base::succeeded();
 }
 
 AppRunner::AppRunner(AppSpec spec, AppRunnerContext context, std::unique_ptr<platform::Listener> front)
@@ -161,7 +161,7 @@ void AppRunner::relay(platform::FileDescriptor client, std::uint16_t port, bool 
 void AppRunner::serve(platform::FileDescriptor client)
 {
     last_activity_ = steady_now_ns();
-    const Result<void> started = ensure_started();
+    const base::Result<void> started = ensure_started();
     std::string reason;
     if (started) {
         std::optional<std::uint16_t> port;
@@ -216,20 +216,20 @@ void AppRunner::answer_bad_gateway(platform::FileDescriptor client, const std::s
     --connections_;
 }
 
-Result<void> AppRunner::ensure_started()
+base::Result<void> AppRunner::ensure_started()
 {
     std::unique_lock lock(mutex_);
     for (;;) {
         if (turned_off_)
-            return failed(std::string(AppTurnedOff));
+            return base::failed(std::string(AppTurnedOff));
         if (state_ == AppState::starting) {
             changed_.wait(lock);
             continue;
         }
         if (state_ == AppState::running && child_ && child_->running())
-            return succeeded();
+            return base::succeeded();
         if (state_ == AppState::failed && steady_now_ns() < retry_at_)
-            return failed(error_);
+            return base::failed(error_);
         if (child_ || internal_port_)
             stop_locked();
         // The server before this one may still listen on the port while it ends.
@@ -244,9 +244,9 @@ Result<void> AppRunner::ensure_started()
         const AppSpec spec = spec_;
         lock.unlock();
 
-        Result<StartedServer> started = port
+        base::Result<StartedServer> started = port
             ? run_app(spec, *port)
-            : failed("there's no free port from " + std::to_string(context_.first_internal_port) + " upwards");
+            : base::failed("there's no free port from " + std::to_string(context_.first_internal_port) + " upwards");
 
         lock.lock();
         if (started && !turned_off_ && !restart_wanted_) {
@@ -258,7 +258,7 @@ Result<void> AppRunner::ensure_started()
             started_at_ = steady_now_ns();
             error_.clear();
             changed_.notify_all();
-            return succeeded();
+            return base::succeeded();
         }
         const std::string failure = started ? std::string() : started.error();
         std::string reason;
@@ -283,7 +283,7 @@ Result<void> AppRunner::ensure_started()
             --ending_;
             changed_.notify_all();
         }
-        return failed(std::move(reason));
+        return base::failed(std::move(reason));
     }
 }
 

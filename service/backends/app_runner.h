@@ -81,7 +81,7 @@ public:
     void serve(platform::FileDescriptor client);
     // Succeeds when the app runs and takes connections; else refused with the reason. Runs a
     // start itself when none is under way; waits for one that is.
-    [[nodiscard]] core::Result<void> ensure_started();
+    [[nodiscard]] base::Result<void> ensure_started();
     // Starts a sleeping app on a thread of its own.
     void start_in_background();
     // Turns the runner off for good and ends its program on a stopper thread, without waiting.
@@ -112,12 +112,12 @@ private:
     };
 
     // One whole start: set-up steps, then the server until it takes a connection. Holds no lock.
-    [[nodiscard]] core::Result<StartedServer> run_app(const core::AppSpec& spec, std::uint16_t port);
-    [[nodiscard]] core::Result<void> run_setup(const core::AppSpec& spec, std::uint16_t port);
-    [[nodiscard]] core::Result<std::unique_ptr<core::ChildProcess>> launch(AppCommand command,
+    [[nodiscard]] base::Result<StartedServer> run_app(const core::AppSpec& spec, std::uint16_t port);
+    [[nodiscard]] base::Result<void> run_setup(const core::AppSpec& spec, std::uint16_t port);
+    [[nodiscard]] base::Result<std::unique_ptr<core::ChildProcess>> launch(AppCommand command,
                                                                            const core::AppSpec& spec);
     // Waits until the server takes a connection on the port; refused with why when it doesn't.
-    [[nodiscard]] core::Result<StartedServer> await_server(StartedServer server, std::uint16_t port);
+    [[nodiscard]] base::Result<StartedServer> await_server(StartedServer server, std::uint16_t port);
     [[nodiscard]] bool turned_off();
     // The runner's internal port, taken on its first use and kept; none when every port is taken.
     [[nodiscard]] std::optional<std::uint16_t> own_port_locked();
@@ -139,8 +139,8 @@ private:
     // the relay loop's thread, which never holds the runner.
     void answer_unreachable(platform::FileDescriptor client, std::uint16_t port, bool foreign);
     void answer_bad_gateway(platform::FileDescriptor client, const std::string& cause);
-    [[nodiscard]] core::Result<void> open_relay();
-    friend core::Result<std::shared_ptr<AppRunner>> make_app_runner(core::AppSpec spec, AppRunnerContext context);
+    [[nodiscard]] base::Result<void> open_relay();
+    friend base::Result<std::shared_ptr<AppRunner>> make_app_runner(core::AppSpec spec, AppRunnerContext context);
 
     AppRunnerContext context_;
     std::unique_ptr<platform::Listener> front_;  // on the app's front port, for the runner's life
@@ -169,6 +169,6 @@ private:
 
 // A runner listening on the app's front port, sleeping. Refused with "port <port> is taken" (or
 // another socket failure) when the port can't be opened.
-[[nodiscard]] core::Result<std::shared_ptr<AppRunner>> make_app_runner(core::AppSpec spec, AppRunnerContext context);
+[[nodiscard]] base::Result<std::shared_ptr<AppRunner>> make_app_runner(core::AppSpec spec, AppRunnerContext context);
 
 }  // namespace zephrakon::service

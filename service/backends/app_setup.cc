@@ -4,10 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/encodings/json_members.h"
 #include "core/digest/sha256.h"
 #include "core/encodings/ascii_text.h"
 #include "core/encodings/base64_hex.h"
-#include "core/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
 #include "core/files/file_io.h"
 #include "core/runtimes/runtime_layout.h"
@@ -32,7 +32,7 @@ constexpr const char* kUnusableVenv =
 
 bool has_members(const nlohmann::json& root, const char* key)
 {
-    const nlohmann::json* found = object_member(root, key);
+    const nlohmann::json* found = base::object_member(root, key);
     return found != nullptr && !found->empty();
 }
 
@@ -85,7 +85,7 @@ AppSetupStep step(const AppSpec& spec, std::uint16_t port, std::filesystem::path
     return result;
 }
 
-Result<std::vector<AppSetupStep>> node_setup(const AppSpec& spec, std::uint16_t port)
+base::Result<std::vector<AppSetupStep>> node_setup(const AppSpec& spec, std::uint16_t port)
 {
     std::vector<AppSetupStep> steps;
     if (!needs_npm_install(spec.folder))
@@ -93,14 +93,14 @@ Result<std::vector<AppSetupStep>> node_setup(const AppSpec& spec, std::uint16_t 
     const auto node = layout::node_exe(spec.runtime_folder);
     const auto npm = layout::npm_cli_js(spec.runtime_folder);
     if (!node || !npm)
-        return failed("node or npm is missing from " + path_to_utf8(spec.runtime_folder));
+        return base::failed("node or npm is missing from " + path_to_utf8(spec.runtime_folder));
     steps.push_back(step(spec, port, *node, {path_to_utf8(*npm), "install"}, "npm install"));
     return steps;
 }
 
 // The venv steps: make it when missing, upgrade it when another Python of the same series made it.
-Result<void> venv_steps(const AppSpec& spec, std::uint16_t port, const std::filesystem::path& python,
-                        std::vector<AppSetupStep>& steps)
+base::Result<void> venv_steps(const AppSpec& spec, std::uint16_t port, const std::filesystem::path& python,
+                              std::vector<AppSetupStep>& steps)
 {
     const std::filesystem::path venv = layout::venv_folder(spec.folder);
     std::error_code code;
@@ -116,19 +116,19 @@ Result<void> venv_steps(const AppSpec& spec, std::uint16_t port, const std::file
             std::filesystem::remove_all(made, ignored);
         };
         steps.push_back(std::move(make));
-        return succeeded();
+        return base::succeeded();
     }
     const std::optional<std::string> made_with = pyvenv_value(venv, {"version", "version_info"});
     if (!made_with || !layout::is_regular_file_path(layout::venv_python(spec.folder)))
-        return failed(kUnusableVenv);
+        return base::failed(kUnusableVenv);
     const std::string have = two_part_version(*made_with);
     const std::string want = two_part_version(spec.runtime_version);
     if (have != want)
-        return failed("the project's .venv was made with Python " + have + ", and the project now asks for Python " +
-                      want +
-                      ". Zephrakon doesn't replace it on its own: delete the .venv folder, and the next request makes "
-                      "a new one with Python " +
-                      want + ".");
+        return base::failed(
+            "the project's .venv was made with Python " + have + ", and the project now asks for Python " + want +
+            ". Zephrakon doesn't replace it on its own: delete the .venv folder, and the next request makes "
+            "a new one with Python " +
+            want + ".");
     const std::optional<std::string> home = pyvenv_value(venv, {"home"});
     if (home && !same_folder(utf8_to_path(*home), python.parent_path())) {
         // venv --upgrade writes pyvenv.cfg anew: an environment made to see the system's packages
@@ -139,11 +139,11 @@ Result<void> venv_steps(const AppSpec& spec, std::uint16_t port, const std::file
             args.insert(args.begin() + 2, "--system-site-packages");
         steps.push_back(step(spec, port, python, std::move(args), "python -m venv --upgrade .venv"));
     }
-    return succeeded();
+    return base::succeeded();
 }
 
 // pip install when the dependency file differs from what the marker says was installed last.
-Result<void> pip_step(const AppSpec& spec, std::uint16_t port, std::vector<AppSetupStep>& steps)
+base::Result<void> pip_step(const AppSpec& spec, std::uint16_t port, std::vector<AppSetupStep>& steps)
 {
     std::string name;
     for (const char* candidate : {"requirements.txt", "pyproject.toml"}) {
@@ -153,19 +153,19 @@ Result<void> pip_step(const AppSpec& spec, std::uint16_t port, std::vector<AppSe
         }
     }
     if (name.empty())
-        return succeeded();
+        return base::succeeded();
     const std::optional<std::string> bytes = read_file_limited(spec.folder / name, kDependencyFileLimit);
     if (!bytes)
-        return failed(name + " can't be read (or is larger than 4 MB)");
+        return base::failed(name + " can't be read (or is larger than 4 MB)");
     const bool requirements = name == "requirements.txt";
     if (!requirements && bytes->find("[build-system]") == std::string::npos)
-        return succeeded();
+        return base::succeeded();
     const Sha256::Digest digest = sha256(std::string_view(*bytes));
     const std::string marker =
         name + " " + hex_encode(std::span<const std::uint8_t>(digest.data(), digest.size())) + "\n";
     const std::filesystem::path marker_file = layout::venv_folder(spec.folder) / InstalledMarker;
     if (layout::is_regular_file_path(marker_file) && read_file_limited(marker_file, kMarkerLimit) == marker)
-        return succeeded();
+        return base::succeeded();
     std::vector<std::string> args = {"-m", "pip", "install", "--disable-pip-version-check"};
     if (requirements) {
         args.insert(args.end(), {"-r", "requirements.txt"});
@@ -176,14 +176,14 @@ Result<void> pip_step(const AppSpec& spec, std::uint16_t port, std::vector<AppSe
                                 requirements ? "pip install -r requirements.txt" : "pip install -e .");
     install.on_success = [marker_file, marker] { (void)write_text_file(marker_file, marker); };
     steps.push_back(std::move(install));
-    return succeeded();
+    return base::succeeded();
 }
 
-Result<std::vector<AppSetupStep>> python_setup(const AppSpec& spec, std::uint16_t port)
+base::Result<std::vector<AppSetupStep>> python_setup(const AppSpec& spec, std::uint16_t port)
 {
     const auto python = layout::python_exe(spec.runtime_folder);
     if (!python)
-        return failed("python is missing from " + path_to_utf8(spec.runtime_folder));
+        return base::failed("python is missing from " + path_to_utf8(spec.runtime_folder));
     std::vector<AppSetupStep> steps;
     ZEPH_TRY_VOID(venv_steps(spec, port, *python, steps));
     ZEPH_TRY_VOID(pip_step(spec, port, steps));
@@ -192,7 +192,7 @@ Result<std::vector<AppSetupStep>> python_setup(const AppSpec& spec, std::uint16_
 
 }  // namespace
 
-Result<std::vector<AppSetupStep>> app_setup(const AppSpec& spec, std::uint16_t port)
+base::Result<std::vector<AppSetupStep>> app_setup(const AppSpec& spec, std::uint16_t port)
 {
     switch (spec.kind) {
     case AppKind::apache:
@@ -202,7 +202,7 @@ Result<std::vector<AppSetupStep>> app_setup(const AppSpec& spec, std::uint16_t p
     case AppKind::node:
         return node_setup(spec, port);
     }
-    return failed(std::string());
+    return base::failed(std::string());
 }
 
 void app_environment(ProcessRequest& request, const AppSpec& spec, std::uint16_t port)

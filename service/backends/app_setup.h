@@ -30,7 +30,7 @@ inline constexpr std::string_view InstalledMarker = ".zephrakon-installed";
 
 // The steps in order; an empty list when nothing is to do. Refused with why (such as "python is
 // missing from <folder>") when the set-up can't be done.
-[[nodiscard]] core::Result<std::vector<AppSetupStep>> app_setup(const core::AppSpec& spec, std::uint16_t port);
+[[nodiscard]] base::Result<std::vector<AppSetupStep>> app_setup(const core::AppSpec& spec, std::uint16_t port);
 
 // The environment and standard input of a step or server: PORT and HOST, no colours and no
 // browser, the runtime's folders in front of PATH and, for Python, the project's .venv.

@@ -30,7 +30,7 @@ bool AppRunner::turned_off()
     return turned_off_;
 }
 
-Result<std::unique_ptr<ChildProcess>> AppRunner::launch(AppCommand command, const AppSpec& spec)
+base::Result<std::unique_ptr<ChildProcess>> AppRunner::launch(AppCommand command, const AppSpec& spec)
 {
     command.request.working_dir = spec.folder;
     command.request.log_file = log_path_;
@@ -38,9 +38,9 @@ Result<std::unique_ptr<ChildProcess>> AppRunner::launch(AppCommand command, cons
     return start_process(command.request);
 }
 
-Result<void> AppRunner::run_setup(const AppSpec& spec, std::uint16_t port)
+base::Result<void> AppRunner::run_setup(const AppSpec& spec, std::uint16_t port)
 {
-    Result<std::vector<AppSetupStep>> steps = app_setup(spec, port);
+    base::Result<std::vector<AppSetupStep>> steps = app_setup(spec, port);
     if (!steps) {
         append_log_line(log_path_, prefixed("can't set up: " + steps.error()));
         return std::move(steps).refusal();
@@ -72,26 +72,26 @@ Result<void> AppRunner::run_setup(const AppSpec& spec, std::uint16_t port)
             program.reset();  // the half-made files are no longer in use
             step.on_failure();
         }
-        return failed(code ? label + " failed:\n" + app_log_tail(log_path_) : label + " didn't finish");
+        return base::failed(code ? label + " failed:\n" + app_log_tail(log_path_) : label + " didn't finish");
     }
-    return succeeded();
+    return base::succeeded();
 }
 
-Result<AppRunner::StartedServer> AppRunner::await_server(StartedServer server, std::uint16_t port)
+base::Result<AppRunner::StartedServer> AppRunner::await_server(StartedServer server, std::uint16_t port)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(context_.start_seconds);
     const std::string on_port = std::to_string(port);
     for (;;) {
         if (turned_off())
-            return failed(std::string(AppTurnedOff));
+            return base::failed(std::string(AppTurnedOff));
         if (!server.process->running()) {
             const auto code = static_cast<std::int32_t>(server.process->exit_code().value_or(0));
-            return failed(server.label + " ended (exit " + std::to_string(code) +
-                          ") before it took connections on port " + on_port + ":\n" + app_log_tail(log_path_));
+            return base::failed(server.label + " ended (exit " + std::to_string(code) +
+                                ") before it took connections on port " + on_port + ":\n" + app_log_tail(log_path_));
         }
         // Not even a probe goes to another user's listener: it would be taken for the app.
         if (platform::port_listener_holder(port) == platform::ListenerHolder::another_user)
-            return failed(server.label + " couldn't be reached: " + port_held_by_another_user(port));
+            return base::failed(server.label + " couldn't be reached: " + port_held_by_another_user(port));
         for (const platform::IpFamily family : {platform::IpFamily::v4, platform::IpFamily::v6}) {
             if (platform::connect_loopback(port, family)) {
                 server.ipv6 = family == platform::IpFamily::v6;
@@ -102,19 +102,19 @@ Result<AppRunner::StartedServer> AppRunner::await_server(StartedServer server, s
             break;
         std::this_thread::sleep_for(kProbeEvery);
     }
-    return failed(server.label + " didn't take connections on port " + on_port + " within " +
-                  std::to_string(context_.start_seconds) + " s (does it listen on the PORT it's given?):\n" +
-                  app_log_tail(log_path_));
+    return base::failed(server.label + " didn't take connections on port " + on_port + " within " +
+                        std::to_string(context_.start_seconds) + " s (does it listen on the PORT it's given?):\n" +
+                        app_log_tail(log_path_));
 }
 
-Result<AppRunner::StartedServer> AppRunner::run_app(const AppSpec& spec, std::uint16_t port)
+base::Result<AppRunner::StartedServer> AppRunner::run_app(const AppSpec& spec, std::uint16_t port)
 {
     std::error_code code;
     const std::uintmax_t size = std::filesystem::file_size(log_path_, code);
     if (!code && size > AppLogLimit)
         std::filesystem::remove(log_path_, code);
     ZEPH_TRY_VOID(run_setup(spec, port));
-    Result<AppCommand> command = app_start_command(spec, port);
+    base::Result<AppCommand> command = app_start_command(spec, port);
     if (!command) {
         append_log_line(log_path_, prefixed("can't start: " + command.error()));
         return std::move(command).refusal();

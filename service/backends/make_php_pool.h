@@ -21,7 +21,7 @@ namespace zephrakon::service {
 // port; the runner sleeps. Refused with: "PHP <version> has no extension <names>", "PHP
 // <version> in <folder> has no php-cgi", "can't make <folder> (<reason>)", the writer's error, "PHP <version> has no
 // port" or the listening error. Nothing is left listening after a failure; the php.ini may have been written.
-[[nodiscard]] core::Result<std::unique_ptr<PhpPoolRunner>> make_php_pool(core::PhpPoolPlan plan,
+[[nodiscard]] base::Result<std::unique_ptr<PhpPoolRunner>> make_php_pool(core::PhpPoolPlan plan,
                                                                          const std::filesystem::path& web_folder);
 
 }  // namespace zephrakon::service

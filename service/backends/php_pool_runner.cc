@@ -87,11 +87,11 @@ void PhpPoolRunner::start_all(std::int64_t now)
     last_activity_ = now;
 }
 
-Result<void> PhpPoolRunner::start_worker(std::size_t slot, std::int64_t now)
+base::Result<void> PhpPoolRunner::start_worker(std::size_t slot, std::int64_t now)
 {
     std::optional<std::filesystem::path> program = find_php_cgi(plan_.php_folder);
     if (!program)
-        return failed("php-cgi is missing from " + path_to_utf8(plan_.php_folder));
+        return base::failed("php-cgi is missing from " + path_to_utf8(plan_.php_folder));
     ProcessRequest request;
     request.program = *program;
     request.args = {"-c", "php.ini"};
@@ -111,7 +111,7 @@ Result<void> PhpPoolRunner::start_worker(std::size_t slot, std::int64_t now)
     request.ledger = ledger_;
     ZEPH_TRY(auto process, start_process(request));
     workers_.push_back(PoolWorker{slot, std::move(process), now});
-    return succeeded();
+    return base::succeeded();
 }
 
 void PhpPoolRunner::fail(std::int64_t now, const std::string& what)

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result/result.h"
 #include "core/php/php_pool_plan.h"
 #include "core/processes/child_process.h"
-#include "core/result/result.h"
 #include "platform/net/loopback_sockets.h"
 
 // One php-cgi pool at run time. The service listens on every pool port for the pool's whole life;
@@ -93,7 +93,7 @@ public:
 private:
     // The plan's worker count, or one per port; none without ports.
     [[nodiscard]] std::size_t worker_count() const;
-    [[nodiscard]] core::Result<void> start_worker(std::size_t slot, std::int64_t now);
+    [[nodiscard]] base::Result<void> start_worker(std::size_t slot, std::int64_t now);
     void start_all(std::int64_t now);
     void fail(std::int64_t now, const std::string& what);
     void stop_workers();

@@ -50,7 +50,7 @@ void PhpPools::prepare(const std::vector<PhpPoolPlan>& plans, std::int64_t now)
             existing->second->update_plan(plan);
             continue;
         }
-        Result<std::unique_ptr<PhpPoolRunner>> made = make_php_pool(plan, web_folder_);
+        base::Result<std::unique_ptr<PhpPoolRunner>> made = make_php_pool(plan, web_folder_);
         if (!made) {
             failed_.emplace(plan.name, plan);
             errors_.emplace(plan.name, made.error());

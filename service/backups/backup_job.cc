@@ -56,17 +56,17 @@ void log_unkept(BackupService::Job& job, const FileList& list)
 
 }  // namespace
 
-Result<std::int64_t> BackupService::backup(const BackupRequest& request)
+base::Result<std::int64_t> BackupService::backup(const BackupRequest& request)
 {
     if (!is_full_zip_path(request.to))
-        return refused(codes::BadParams, "the backup is a .zip file, named with its full path");
+        return base::refused(codes::BadParams, "the backup is a .zip file, named with its full path");
     ZEPH_TRY(const auto project, project_for_request(request.name));
     if (is_inside_folder(request.to, project.folder))
-        return refused(codes::BadParams, "the backup can't be saved inside the project's own folder");
+        return base::refused(codes::BadParams, "the backup can't be saved inside the project's own folder");
     if (request.leave_out)
         for (const std::string& folder : *request.leave_out)
             if (!is_dependency_folder(folder))
-                return refused(codes::BadParams, "only vendor, node_modules and .venv can be left out");
+                return base::refused(codes::BadParams, "only vendor, node_modules and .venv can be left out");
     ZEPH_TRY(auto hold, hold_for_request(request.name));
     return start_job("backup", request.name, path_to_utf8(request.to), std::move(hold),
                      [this, request](const JobPointer& job) { run_backup(*job, request); });

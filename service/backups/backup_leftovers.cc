@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/encodings/json_members.h"
+#include "base/encodings/json_members.h"
 #include "core/files/file_io.h"
 #include "core/protocol/keys.h"
 #include "core/secrets/random_bytes.h"
@@ -100,7 +100,7 @@ std::vector<std::string> texts_of(const std::vector<fs::path>& paths)
 std::vector<fs::path> paths_of(const json& note, std::string_view key)
 {
     std::vector<fs::path> paths;
-    const json* found = core::array_member(note, key);
+    const json* found = base::array_member(note, key);
     if (found == nullptr)
         return paths;
     for (const json& text : *found)
@@ -113,12 +113,12 @@ void undo(const json& note)
 {
     for (const fs::path& part : paths_of(note, keys::File))
         remove_partial_archive(part);
-    const std::string project = core::text_or_empty(note, keys::Folder);
-    const std::string aside = core::text_or_empty(note, keys::SetAside);
+    const std::string project = base::text_or_empty(note, keys::Folder);
+    const std::string aside = base::text_or_empty(note, keys::SetAside);
     if (!project.empty() && !aside.empty())
         move_back(project, aside);
     // The project folder was missing or empty before the backup's files went there.
-    if (!project.empty() && aside.empty() && core::bool_member(note, keys::FilesPlaced).value_or(false))
+    if (!project.empty() && aside.empty() && base::bool_member(note, keys::FilesPlaced).value_or(false))
         (void)remove_placed(project);
     for (const fs::path& folder : paths_of(note, keys::Leftovers))
         remove_scratch_folder(folder);
@@ -129,13 +129,13 @@ std::optional<InterruptedJob> interrupted_job(const fs::path& file, const json& 
 {
     InterruptedJob job;
     job.note = file;
-    job.kind = core::text_or_empty(note, keys::Kind);
-    job.project = core::text_or_empty(note, keys::Project);
-    job.folder = core::text_or_empty(note, keys::Folder);
-    job.backup = core::text_or_empty(note, keys::Backup);
-    job.saved = core::text_or_empty(note, keys::SavedDatabase);
-    job.database = core::text_or_empty(note, keys::Database);
-    job.switched_off = core::bool_member(note, keys::SwitchedOff).value_or(false);
+    job.kind = base::text_or_empty(note, keys::Kind);
+    job.project = base::text_or_empty(note, keys::Project);
+    job.folder = base::text_or_empty(note, keys::Folder);
+    job.backup = base::text_or_empty(note, keys::Backup);
+    job.saved = base::text_or_empty(note, keys::SavedDatabase);
+    job.database = base::text_or_empty(note, keys::Database);
+    job.switched_off = base::bool_member(note, keys::SwitchedOff).value_or(false);
     if (job.project.empty())
         return std::nullopt;
     if (job.kind == "restore" && (job.switched_off || !job.saved.empty() || job.database == "loaded"))

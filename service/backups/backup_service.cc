@@ -104,12 +104,12 @@ bool BackupService::job_cancelled(Job& job)
     return true;
 }
 
-Result<std::int64_t> BackupService::start_job(const std::string& kind, const std::string& project,
-                                              const std::string& file, std::shared_ptr<void> hold, Body body)
+base::Result<std::int64_t> BackupService::start_job(const std::string& kind, const std::string& project,
+                                                    const std::string& file, std::shared_ptr<void> hold, Body body)
 {
     std::lock_guard service_hold(lock_);
     if (stopping_)
-        return refused(codes::Stopping, "Zephrakon is stopping");
+        return base::refused(codes::Stopping, "Zephrakon is stopping");
     std::vector<std::int64_t> finished;
     int running = 0;
     for (const auto& [id, job] : jobs_) {
@@ -117,15 +117,15 @@ Result<std::int64_t> BackupService::start_job(const std::string& kind, const std
         if (job->state != "running") {
             finished.push_back(id);
         } else if (job->project == project) {
-            return refused(codes::Busy, busy_with_job_text(project));
+            return base::refused(codes::Busy, busy_with_job_text(project));
         } else {
             ++running;
         }
     }
     if (finishing_.contains(project))
-        return refused(codes::Busy, busy_with_job_text(project));
+        return base::refused(codes::Busy, busy_with_job_text(project));
     if (running >= kMaxRunningJobs)
-        return refused(codes::Busy, "two backups are already running; try again when one is done");
+        return base::refused(codes::Busy, "two backups are already running; try again when one is done");
     for (std::size_t index = 0; finished.size() - index > kKeptFinishedJobs; ++index) {
         const auto old = jobs_.find(finished[index]);
         if (old->second->thread.joinable())
@@ -150,21 +150,21 @@ Result<std::int64_t> BackupService::start_job(const std::string& kind, const std
             let_go_of_project(*job);
         });
     } catch (const std::system_error&) {
-        return refused(codes::Busy, "Zephrakon couldn't start the job; try again");
+        return base::refused(codes::Busy, "Zephrakon couldn't start the job; try again");
     }
     jobs_[job->id] = job;
     return job->id;
 }
 
-Result<BackupProject> BackupService::project_for_request(const std::string& name)
+base::Result<BackupProject> BackupService::project_for_request(const std::string& name)
 {
     auto project = hooks_->lookup_project(name);
     if (!project)
-        return refused(codes::UnknownProject, project.error());
+        return base::refused(codes::UnknownProject, project.error());
     return project;
 }
 
-Result<std::shared_ptr<void>> BackupService::hold_for_request(const std::string& name)
+base::Result<std::shared_ptr<void>> BackupService::hold_for_request(const std::string& name)
 {
     auto hold = hooks_->hold_project(name);
     if (hold)
@@ -180,7 +180,7 @@ Result<std::shared_ptr<void>> BackupService::hold_for_request(const std::string&
         if (job->state == "running" && job->project == name)
             error = busy_with_job_text(name);
     }
-    return refused(codes::Busy, error);
+    return base::refused(codes::Busy, error);
 }
 
 std::optional<BackupProject> BackupService::project_for_job(Job& job, const std::string& name)

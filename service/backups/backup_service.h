@@ -18,8 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/result/result.h"
 #include "core/backup/backup_manifest.h"
-#include "core/result/result.h"
 #include "service/backups/backup_hooks.h"
 #include "service/backups/backup_job_view.h"
 #include "service/backups/backup_leftovers.h"
@@ -97,9 +97,9 @@ public:
     ~BackupService();  // stop
 
     // Each tests the request, then starts its job: the job id, or the refusal.
-    [[nodiscard]] core::Result<std::int64_t> backup(const BackupRequest& request);
-    [[nodiscard]] core::Result<std::int64_t> restore(const RestoreRequest& request);
-    [[nodiscard]] core::Result<std::int64_t> create(const FromBackupRequest& request);
+    [[nodiscard]] base::Result<std::int64_t> backup(const BackupRequest& request);
+    [[nodiscard]] base::Result<std::int64_t> restore(const RestoreRequest& request);
+    [[nodiscard]] base::Result<std::int64_t> create(const FromBackupRequest& request);
 
     // Asks a running, cancellable job to stop; false for an unknown id or any other job.
     [[nodiscard]] bool cancel(std::int64_t id);
@@ -127,14 +127,14 @@ public:
 
 private:
     using Body = std::function<void(const JobPointer&)>;
-    [[nodiscard]] core::Result<std::int64_t> start_job(const std::string& kind, const std::string& project,
+    [[nodiscard]] base::Result<std::int64_t> start_job(const std::string& kind, const std::string& project,
                                                        const std::string& file, std::shared_ptr<void> hold, Body body);
     static void let_go_of_project(Job& job);
 
     // The request tests every kind shares: the registered project, and the hold that keeps a
     // rename or removal of it away for the job's life.
-    [[nodiscard]] core::Result<BackupProject> project_for_request(const std::string& name);
-    [[nodiscard]] core::Result<std::shared_ptr<void>> hold_for_request(const std::string& name);
+    [[nodiscard]] base::Result<BackupProject> project_for_request(const std::string& name);
+    [[nodiscard]] base::Result<std::shared_ptr<void>> hold_for_request(const std::string& name);
     // The project looked up again when the job begins; none after finishing the job as failed.
     [[nodiscard]] std::optional<BackupProject> project_for_job(Job& job, const std::string& name);
 
@@ -144,27 +144,27 @@ private:
     void run_create(Job& job, const FromBackupRequest& request);
 
     // Shared by restore and create.
-    [[nodiscard]] core::Result<std::filesystem::path> unpack_beside(Job& job, const std::filesystem::path& zip,
+    [[nodiscard]] base::Result<std::filesystem::path> unpack_beside(Job& job, const std::filesystem::path& zip,
                                                                     const core::BackupInfo& info,
                                                                     const std::filesystem::path& target);
-    [[nodiscard]] core::Result<void> check_database_room(const std::filesystem::path& zip, const core::BackupInfo& info,
+    [[nodiscard]] base::Result<void> check_database_room(const std::filesystem::path& zip, const core::BackupInfo& info,
                                                          const std::filesystem::path& folder);
     // Whether a load got as far as the server: a dump refused while it streams leaves the
     // project's database as it was.
     enum class LoadReached { nothing, server };
     // `reached` says, also when the load fails, how far it got.
-    [[nodiscard]] core::Result<void> load_from_backup(Job& job, const std::filesystem::path& zip,
+    [[nodiscard]] base::Result<void> load_from_backup(Job& job, const std::filesystem::path& zip,
                                                       const core::BackupInfo& info, const std::string& project,
                                                       const std::filesystem::path& work, LoadReached& reached);
     [[nodiscard]] std::string load_target_database(const std::string& project);
-    [[nodiscard]] core::Result<void> reload_saved_database(const std::string& project,
+    [[nodiscard]] base::Result<void> reload_saved_database(const std::string& project,
                                                            const std::filesystem::path& kept,
                                                            const std::filesystem::path& work,
                                                            const std::atomic<bool>& cancel);
     // Writes the login into .env and wp-config.php; what couldn't be written, one text each.
     std::vector<std::string> write_database_settings(Job& job, const std::filesystem::path& folder,
                                                      const std::string& project);
-    [[nodiscard]] core::Result<void> reinstall_left_out(Job& job, const std::filesystem::path& folder,
+    [[nodiscard]] base::Result<void> reinstall_left_out(Job& job, const std::filesystem::path& folder,
                                                         const std::vector<std::string>& left_out);
     // As `asked`, else only when the backup was made here and is as it was made: installing runs
     // scripts that any of its files may hold.

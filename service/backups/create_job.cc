@@ -22,27 +22,27 @@ namespace codes = protocol::codes;
 
 }  // namespace
 
-Result<std::int64_t> BackupService::create(const FromBackupRequest& request)
+base::Result<std::int64_t> BackupService::create(const FromBackupRequest& request)
 {
     if (const auto reason = check_project_name(request.name))
-        return refused(codes::BadName, "the name " + request.name + " can't be used: " + *reason);
+        return base::refused(codes::BadName, "the name " + request.name + " can't be used: " + *reason);
     if (is_phpmyadmin_name(request.name))
-        return refused(codes::BadName, request.name + ".localhost is kept for phpMyAdmin; choose another name");
+        return base::refused(codes::BadName, request.name + ".localhost is kept for phpMyAdmin; choose another name");
     if (!is_full_zip_path(request.file) || !is_file_or_link_to_one(request.file))
-        return refused(codes::BadParams, "the backup must be an existing .zip file, named with its full path");
+        return base::refused(codes::BadParams, "the backup must be an existing .zip file, named with its full path");
     if (!request.folder.is_absolute() || request.folder.string().starts_with("//"))
-        return refused(codes::BadParams, "the folder to make it in must be a full path on this computer");
+        return base::refused(codes::BadParams, "the folder to make it in must be a full path on this computer");
     std::error_code code;
     fs::create_directories(request.folder, code);
     if (!fs::is_directory(fs::status(request.folder, code)))
-        return refused(codes::BadFolder, "can't make " + shown_path(request.folder));
+        return base::refused(codes::BadFolder, "can't make " + shown_path(request.folder));
     const fs::path target = request.folder / request.name;
     if (!is_missing_or_empty_folder(target))
-        return refused(codes::FolderExists, shown_path(target) + " already exists and isn't an empty folder");
+        return base::refused(codes::FolderExists, shown_path(target) + " already exists and isn't an empty folder");
     if (hooks_->lookup_project(request.name))
-        return refused(codes::NameTaken, "there's already a project called " + request.name);
+        return base::refused(codes::NameTaken, "there's already a project called " + request.name);
     if (auto info = read_backup_info(request.file); !info)
-        return refused(codes::NotABackup, info.error());
+        return base::refused(codes::NotABackup, info.error());
     return start_job("create", request.name, path_to_utf8(request.file), nullptr,
                      [this, request](const JobPointer& job) { run_create(*job, request); });
 }
@@ -78,7 +78,7 @@ void BackupService::run_create(Job& job, const FromBackupRequest& request)
             job_finish(job, "failed", unpacked.error());
         return;
     }
-    if (auto room = info->database ? check_database_room(request.file, *info, work) : succeeded(); !room) {
+    if (auto room = info->database ? check_database_room(request.file, *info, work) : base::succeeded(); !room) {
         fs::remove_all(*unpacked, ignored);
         finish_here("failed", room.error());
         return;

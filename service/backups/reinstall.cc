@@ -64,8 +64,8 @@ InstallChoice BackupService::choose_install(const fs::path& zip, const BackupInf
     return {false, "Changed since it was made on this computer: the packages that were left out weren't installed"};
 }
 
-Result<void> BackupService::reinstall_left_out(Job& job, const fs::path& folder,
-                                               const std::vector<std::string>& left_out)
+base::Result<void> BackupService::reinstall_left_out(Job& job, const fs::path& folder,
+                                                     const std::vector<std::string>& left_out)
 {
     const fs::path work = job_work_folder(data_folder_, job.id);
     std::error_code ignored;
@@ -74,25 +74,25 @@ Result<void> BackupService::reinstall_left_out(Job& job, const fs::path& folder,
     for (const InstallStep& step : restore_install_steps(folder, left_out)) {
         ++number;
         if (job.cancel.load())
-            return failed("cancelled");
+            return base::failed("cancelled");
         const auto plan = resolve_tool(step.tool, folder, data_folder_);
         if (!plan)
-            return failed(step.tool + ": " + plan.error());
+            return base::failed(step.tool + ": " + plan.error());
         job_step(job, tool_step_line(step.tool, step.args));
         const fs::path log = work / ("step-" + std::to_string(number) + ".log");
         const auto outcome = run_tool_step({*plan, step.args, folder, log, nullptr}, job.cancel, {});
         if (!outcome)
-            return failed(step.tool + " didn't start: " + outcome.error());
+            return base::failed(step.tool + " didn't start: " + outcome.error());
         if (outcome->end == ToolStepEnd::cancelled)
-            return failed("cancelled");
+            return base::failed("cancelled");
         if (outcome->end == ToolStepEnd::timed_out)
-            return failed(step.label + " ran for 20 minutes without finishing and was stopped");
+            return base::failed(step.label + " ran for 20 minutes without finishing and was stopped");
         for (const std::string& line : last_lines(log))
             job_log(job, line);
         if (outcome->exit_code != 0)
-            return failed(step.label + " ended with exit code " + std::to_string(outcome->exit_code));
+            return base::failed(step.label + " ended with exit code " + std::to_string(outcome->exit_code));
     }
-    return succeeded();
+    return base::succeeded();
 }
 
 }  // namespace zephrakon::service

@@ -33,12 +33,12 @@ std::string no_database_text(const std::string& name)
 }
 
 // Refused with the system's text alone.
-Result<void> move_folder(const fs::path& from, const fs::path& to)
+base::Result<void> move_folder(const fs::path& from, const fs::path& to)
 {
     auto moved = platform::move_without_replace(from, to);
     if (!moved)
-        return failed(system_error_text(moved.refusal().cause));
-    return succeeded();
+        return base::failed(system_error_text(moved.refusal().cause));
+    return base::succeeded();
 }
 
 // What one restore has done so far, for its closing note and its roll-back.
@@ -72,21 +72,21 @@ struct RestoreState {
 
 }  // namespace
 
-Result<std::int64_t> BackupService::restore(const RestoreRequest& request)
+base::Result<std::int64_t> BackupService::restore(const RestoreRequest& request)
 {
     if (!is_full_zip_path(request.file) || !is_file_or_link_to_one(request.file))
-        return refused(codes::BadParams, "the backup must be an existing .zip file, named with its full path");
+        return base::refused(codes::BadParams, "the backup must be an existing .zip file, named with its full path");
     if (!request.files && !request.database)
-        return refused(codes::BadParams,
-                       "there's nothing to restore: neither its files nor its database was asked for");
+        return base::refused(codes::BadParams,
+                             "there's nothing to restore: neither its files nor its database was asked for");
     ZEPH_TRY(const auto project, project_for_request(request.name));
     const auto info = read_backup_info(request.file);
     if (!info)
-        return refused(codes::NotABackup, info.error());
+        return base::refused(codes::NotABackup, info.error());
     if (request.database && !request.files && !info->database)
-        return refused(codes::NoDatabase, "this backup has no database to restore");
+        return base::refused(codes::NoDatabase, "this backup has no database to restore");
     if (request.database && !request.files && !project.has_database)
-        return refused(codes::NoDatabase, no_database_text(project.name));
+        return base::refused(codes::NoDatabase, no_database_text(project.name));
     // A rename or removal of the project must not run under the restore, nor the restore under one.
     ZEPH_TRY(auto hold, hold_for_request(request.name));
     return start_job("restore", request.name, path_to_utf8(request.file), std::move(hold),

@@ -29,8 +29,8 @@ std::optional<std::uint64_t> BackupService::free_space_of(const fs::path& path) 
     return hooks_->free_space(path);
 }
 
-Result<fs::path> BackupService::unpack_beside(Job& job, const fs::path& zip, const BackupInfo& info,
-                                              const fs::path& target)
+base::Result<fs::path> BackupService::unpack_beside(Job& job, const fs::path& zip, const BackupInfo& info,
+                                                    const fs::path& target)
 {
     const fs::path folder = target.parent_path() / (".zeph-r" + std::to_string(job.id));
     std::error_code ignored;
@@ -54,31 +54,32 @@ Result<fs::path> BackupService::unpack_beside(Job& job, const fs::path& zip, con
         return folder;
     fs::remove_all(folder, ignored);
     if (result.cancelled)
-        return failed("cancelled");
+        return base::failed("cancelled");
     if (result.error == "the archive has no files") {
         fs::create_directories(folder, ignored);
         return folder;
     }
-    return failed("the backup can't be unpacked: " + result.error);
+    return base::failed("the backup can't be unpacked: " + result.error);
 }
 
-Result<void> BackupService::check_database_room(const fs::path& zip, const BackupInfo& info, const fs::path& folder)
+base::Result<void> BackupService::check_database_room(const fs::path& zip, const BackupInfo& info,
+                                                      const fs::path& folder)
 {
     const auto member = zip_member_size(zip, info.database_file);
     if (!member)
-        return failed("the backup's database can't be read: " + member.error());
+        return base::failed("the backup's database can't be read: " + member.error());
     if (!*member)
-        return failed("the backup's database can't be read");
+        return base::failed("the backup's database can't be read");
     const std::uint64_t size = **member;
     if (size > kMaxBackupBytes)
-        return failed("the backup's database is larger than Zephrakon restores");
+        return base::failed("the backup's database is larger than Zephrakon restores");
     const std::uint64_t need = size + size / 10;
     const auto available = free_space_of(folder);
     if (!available || *available >= need)
-        return succeeded();
-    return failed("there isn't enough free space for the backup's database: it needs " +
-                  std::to_string(need / kMegabyte + 1) + " MB and has " + std::to_string(*available / kMegabyte) +
-                  " MB");
+        return base::succeeded();
+    return base::failed("there isn't enough free space for the backup's database: it needs " +
+                        std::to_string(need / kMegabyte + 1) + " MB and has " + std::to_string(*available / kMegabyte) +
+                        " MB");
 }
 
 std::string BackupService::load_target_database(const std::string& project)
@@ -89,8 +90,9 @@ std::string BackupService::load_target_database(const std::string& project)
     return database_name_for(project);
 }
 
-Result<void> BackupService::load_from_backup(Job& job, const fs::path& zip, const BackupInfo& info,
-                                             const std::string& project, const fs::path& work, LoadReached& reached)
+base::Result<void> BackupService::load_from_backup(Job& job, const fs::path& zip, const BackupInfo& info,
+                                                   const std::string& project, const fs::path& work,
+                                                   LoadReached& reached)
 {
     reached = LoadReached::nothing;
     job_update(job, [](Job& fields) { fields.database = "loading"; });
@@ -99,37 +101,37 @@ Result<void> BackupService::load_from_backup(Job& job, const fs::path& zip, cons
     if (auto opened = splitter.open(work / "load.sql", work / "load-extras.sql", load_target_database(project));
         !opened)
         return opened;
-    auto streamed = unpack_zip_member(zip, info.database_file, [&](std::string_view block) -> Result<void> {
+    auto streamed = unpack_zip_member(zip, info.database_file, [&](std::string_view block) -> base::Result<void> {
         if (job.cancel.load())
-            return failed("cancelled");
+            return base::failed("cancelled");
         return splitter.feed(block);
     });
     if (streamed)
         streamed = splitter.finish();
     if (!streamed)
-        return failed(job.cancel.load() ? "cancelled" : streamed.error());
+        return base::failed(job.cancel.load() ? "cancelled" : streamed.error());
     const fs::path extras = splitter.wrote_extras() ? work / "load-extras.sql" : fs::path();
     reached = LoadReached::server;
     const auto loaded = hooks_->load_database(project, work / "load.sql", extras, job.cancel);
     if (!loaded)
-        return job.cancel.load() ? failed("cancelled") : loaded.refusal();
+        return job.cancel.load() ? base::failed("cancelled") : loaded.refusal();
     if (!loaded->empty())
         job_log(job, "Warning: " + *loaded);
     std::error_code ignored;
     fs::remove(work / "load.sql", ignored);
     fs::remove(work / "load-extras.sql", ignored);
     job_update(job, [](Job& fields) { fields.database = "loaded"; });
-    return succeeded();
+    return base::succeeded();
 }
 
-Result<void> BackupService::reload_saved_database(const std::string& project, const fs::path& kept,
-                                                  const fs::path& work, const std::atomic<bool>& cancel)
+base::Result<void> BackupService::reload_saved_database(const std::string& project, const fs::path& kept,
+                                                        const fs::path& work, const std::atomic<bool>& cancel)
 {
     ZEPH_TRY(const auto has_extras,
              split_dump_file(kept, work / "back.sql", work / "back-extras.sql", load_target_database(project)));
     ZEPH_TRY_VOID(
         hooks_->load_database(project, work / "back.sql", has_extras ? work / "back-extras.sql" : fs::path(), cancel));
-    return succeeded();
+    return base::succeeded();
 }
 
 std::vector<std::string> BackupService::write_database_settings(Job& job, const fs::path& folder,

@@ -126,14 +126,14 @@ void wipe_file(const fs::path& path)
     fs::remove(path, error);
 }
 
-core::Result<std::string> run_client_tool(DatabaseServer& server, const fs::path& program,
+base::Result<std::string> run_client_tool(DatabaseServer& server, const fs::path& program,
                                           const core::DatabaseLogin& login, const std::vector<std::string>& args,
                                           const fs::path& work_folder, const fs::path& input,
                                           const std::atomic<bool>& cancel)
 {
     std::error_code code;
     if (fs::status(program, code).type() != fs::file_type::regular)
-        return core::failed(file_name(program) + " is missing from " + core::path_to_utf8(server.paths.install));
+        return base::failed(file_name(program) + " is missing from " + core::path_to_utf8(server.paths.install));
     const fs::path log = work_folder / ("client-" + random_file_number() + ".log");
     auto child =
         core::start_process(client_request(server, program, login.user, login.password, args, work_folder, input, log));
@@ -148,12 +148,12 @@ core::Result<std::string> run_client_tool(DatabaseServer& server, const fs::path
         if (cancel.load()) {
             (*child)->terminate();
             remove_file(log);
-            return core::failed("cancelled");
+            return base::failed("cancelled");
         }
         if (std::chrono::steady_clock::now() - started > std::chrono::seconds(limit)) {
             (*child)->terminate();
             remove_file(log);
-            return core::failed(file_name(program) + " didn't finish in " + std::to_string(limit) +
+            return base::failed(file_name(program) + " didn't finish in " + std::to_string(limit) +
                                 " seconds and was stopped");
         }
     }
@@ -161,11 +161,11 @@ core::Result<std::string> run_client_tool(DatabaseServer& server, const fs::path
     std::string tail = core::quoted_log_tail(log, kErrorTailBytes);
     remove_file(log);
     if (!ok)
-        return core::failed(file_name(program) + ": " + tail);
+        return base::failed(file_name(program) + ": " + tail);
     return tail;
 }
 
-core::Result<void> run_client_as_root(DatabaseServer& server, const fs::path& program,
+base::Result<void> run_client_as_root(DatabaseServer& server, const fs::path& program,
                                       const std::vector<std::string>& args, const std::string& password,
                                       const fs::path& input, std::int64_t limit_seconds)
 {
@@ -177,25 +177,25 @@ core::Result<void> run_client_as_root(DatabaseServer& server, const fs::path& pr
         return std::move(child).refusal();
     }
     const auto code = (*child)->wait(std::chrono::seconds(limit_seconds));
-    core::Result<void> outcome;
+    base::Result<void> outcome;
     if (!code) {
         (*child)->terminate();
-        outcome = core::failed(file_name(program) + ": didn't finish in time");
+        outcome = base::failed(file_name(program) + ": didn't finish in time");
     } else if (*code != 0) {
-        outcome = core::failed(file_name(program) + ": " + core::quoted_log_tail(log, kErrorTailBytes));
+        outcome = base::failed(file_name(program) + ": " + core::quoted_log_tail(log, kErrorTailBytes));
     }
     remove_file(log);
     return outcome;
 }
 
-core::Result<void> run_sql_as_root(DatabaseServer& server, std::string_view sql, const std::vector<std::string>& hidden)
+base::Result<void> run_sql_as_root(DatabaseServer& server, std::string_view sql, const std::vector<std::string>& hidden)
 {
     const auto password = server.context.secrets->read_secret(root_secret_name(server));
     if (!password)
-        return core::failed("root's password for MariaDB " + server.paths.series + " is missing from the secure store");
+        return base::failed("root's password for MariaDB " + server.paths.series + " is missing from the secure store");
     const fs::path query = server.paths.home / ("query-" + random_file_number() + ".sql");
     if (auto written = core::write_sensitive_file(query, "SET SESSION sql_mode='';\n" + std::string(sql)); !written)
-        return core::failed(written.error());
+        return base::failed(written.error());
     auto ran = run_client_as_root(server, server.paths.client, {"--batch"}, *password, query, kSqlSeconds);
     wipe_file(query);
     if (ran)
@@ -209,7 +209,7 @@ core::Result<void> run_sql_as_root(DatabaseServer& server, std::string_view sql,
     }
     mask(error, *password);
     mask_identified_by(error);
-    return core::failed(std::move(error));
+    return base::failed(std::move(error));
 }
 
 void remove_query_leftovers(const core::MariadbPaths& paths)

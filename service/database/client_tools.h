@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result/result.h"
 #include "core/mariadb/database_login.h"
-#include "core/result/result.h"
 #include "service/database/database_server.h"
 
 // How the service runs MariaDB's client, dump and admin programs against one server: always
@@ -30,7 +30,7 @@ void wipe_file(const std::filesystem::path& path);
 // output: with --force the client ends with 0 whatever failed, and only its output tells. Errors:
 // "<file> is missing from <folder>", the starter's, "cancelled", "<file> didn't finish in <n>
 // seconds and was stopped", "<file>: <tail of its output>".
-[[nodiscard]] core::Result<std::string> run_client_tool(DatabaseServer& server, const std::filesystem::path& program,
+[[nodiscard]] base::Result<std::string> run_client_tool(DatabaseServer& server, const std::filesystem::path& program,
                                                         const core::DatabaseLogin& login,
                                                         const std::vector<std::string>& args,
                                                         const std::filesystem::path& work_folder,
@@ -39,13 +39,13 @@ void wipe_file(const std::filesystem::path& path);
 
 // Runs a program as root with a fixed limit. Errors: the starter's, "<file>: didn't finish in
 // time", "<file>: <tail of its output>".
-[[nodiscard]] core::Result<void> run_client_as_root(DatabaseServer& server, const std::filesystem::path& program,
+[[nodiscard]] base::Result<void> run_client_as_root(DatabaseServer& server, const std::filesystem::path& program,
                                                     const std::vector<std::string>& args, const std::string& password,
                                                     const std::filesystem::path& input, std::int64_t limit_seconds);
 
 // Runs the statements as root through a query file that is wiped afterwards. Every text of
 // `hidden` (passwords the statements carry) is masked in the error, which may echo a statement.
-[[nodiscard]] core::Result<void> run_sql_as_root(DatabaseServer& server, std::string_view sql,
+[[nodiscard]] base::Result<void> run_sql_as_root(DatabaseServer& server, std::string_view sql,
                                                  const std::vector<std::string>& hidden = {});
 
 // Wipes the init file and the query and probe files an earlier run may have left.

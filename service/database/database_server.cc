@@ -36,7 +36,7 @@ void shut_down_process(DatabaseServer& server, std::unique_lock<std::mutex>& gua
 
 // A start; when another program took the internal port after it was checked, the next start
 // moves to another one, and the clashed port is kept out of reach until then.
-core::Result<std::unique_ptr<core::ChildProcess>> start_moving_port(DatabaseServer& server, bool second_try)
+base::Result<std::unique_ptr<core::ChildProcess>> start_moving_port(DatabaseServer& server, bool second_try)
 {
     auto child = start_mariadbd(server, second_try);
     for (int tries = 1; !child && tries < kPortTries && child.error().find(kPortClash) != std::string::npos; ++tries) {
@@ -129,21 +129,21 @@ ServerUse::ServerUse(DatabaseServer& server)
     note_server_use(server_);
 }
 
-core::Result<void> ensure_server_running(DatabaseServer& server)
+base::Result<void> ensure_server_running(DatabaseServer& server)
 {
     std::unique_lock guard(server.state_lock);
     for (;;) {
         server.state_changed.wait(
             guard, [&] { return server.state != ServerState::starting && server.state != ServerState::stopping; });
         if (server.turned_off)
-            return core::failed(std::string(kTurnedOff));
+            return base::failed(std::string(kTurnedOff));
         if (server.state == ServerState::running && process_alive(server)) {
             guard.unlock();
             note_server_use(server);
-            return core::succeeded();
+            return base::succeeded();
         }
         if (server.state == ServerState::failed && std::chrono::steady_clock::now() < server.retry_after)
-            return core::failed(server.error);
+            return base::failed(server.error);
         server.state = ServerState::starting;
         guard.unlock();
         auto child = start_moving_port(server, false);
@@ -164,11 +164,11 @@ core::Result<void> ensure_server_running(DatabaseServer& server)
         // A server turned off while it started goes down again at once.
         if (server.turned_off && server.process) {
             shut_down_process(server, guard);
-            return core::failed(std::string(kTurnedOff));
+            return base::failed(std::string(kTurnedOff));
         }
         if (server.state == ServerState::running)
-            return core::succeeded();
-        return core::failed(server.error);
+            return base::succeeded();
+        return base::failed(server.error);
     }
 }
 

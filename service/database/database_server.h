@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "base/result/result.h"
 #include "core/mariadb/mariadb_paths.h"
 #include "core/processes/child_process.h"
-#include "core/result/result.h"
 #include "core/secrets/secret_store.h"
 #include "platform/net/loopback_sockets.h"
 #include "service/database/internal_ports.h"
@@ -100,7 +100,7 @@ private:
 };
 
 // Brings the server to "running" (starting mariadbd when needed) or says why not.
-[[nodiscard]] core::Result<void> ensure_server_running(DatabaseServer& server);
+[[nodiscard]] base::Result<void> ensure_server_running(DatabaseServer& server);
 // Shuts a running server down now; with `turn_off` it never starts again.
 void stop_server(DatabaseServer& server, bool turn_off);
 // A "failed" server becomes "sleeping", so the next start is tried at once.

@@ -285,10 +285,10 @@ void DatabaseService::restart_on_worker(const std::shared_ptr<DatabaseServer>& s
     });
 }
 
-core::Result<void> DatabaseService::server_action(const std::string& series, const std::string& action)
+base::Result<void> DatabaseService::server_action(const std::string& series, const std::string& action)
 {
     if (action != "start" && action != "stop" && action != "restart")
-        return core::refused(core::protocol::codes::BadParams, "action is start, stop or restart");
+        return base::refused(core::protocol::codes::BadParams, "action is start, stop or restart");
     const auto server = find_server(series);
     if (!server)
         return series_off_refusal(installed(), series);
@@ -303,7 +303,7 @@ core::Result<void> DatabaseService::server_action(const std::string& series, con
             (void)ensure_server_running(*server);
         });
     }
-    return core::succeeded();
+    return base::succeeded();
 }
 
 bool DatabaseService::restart_if_running(const std::string& series)

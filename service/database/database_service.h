@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/result/result.h"
 #include "core/mariadb/database_login.h"
 #include "core/processes/process_group_ledger.h"
-#include "core/result/result.h"
 #include "core/runtimes/installed_runtimes.h"
 #include "core/runtimes/kept_runtimes.h"
 #include "core/secrets/secret_store.h"
@@ -51,7 +51,7 @@ namespace zephrakon::service {
 [[nodiscard]] std::optional<std::uint16_t> read_port_file(const std::filesystem::path& home);
 
 // "not_installed" or "database_off" for a series without a server, not knowing of port clashes.
-[[nodiscard]] core::Refusal unavailable_series_refusal(const std::vector<core::InstalledRuntime>& installed,
+[[nodiscard]] base::Refusal unavailable_series_refusal(const std::vector<core::InstalledRuntime>& installed,
                                                        const std::string& series);
 
 class DatabaseService {
@@ -79,41 +79,41 @@ public:
     [[nodiscard]] SeriesDatabases series_databases(const std::string& series);
 
     // start, stop or restart on a worker. Refusals: "bad_params" or the unavailable refusal.
-    [[nodiscard]] core::Result<void> server_action(const std::string& series, const std::string& action);
+    [[nodiscard]] base::Result<void> server_action(const std::string& series, const std::string& action);
     // Restarts the series' server on a worker when it is starting or running.
     [[nodiscard]] bool restart_if_running(const std::string& series);
 
     // Root's password ("no_password" when there is none yet).
-    [[nodiscard]] core::Result<std::string> root_password_info(const std::string& series);
+    [[nodiscard]] base::Result<std::string> root_password_info(const std::string& series);
     // Changes root's password with the store and the server never out of step.
-    [[nodiscard]] core::Result<void> set_root_password(const std::string& series, const std::string& password);
+    [[nodiscard]] base::Result<void> set_root_password(const std::string& series, const std::string& password);
     // Root's login, with the server started.
-    [[nodiscard]] core::Result<core::DatabaseLogin> root_login(const std::string& series);
+    [[nodiscard]] base::Result<core::DatabaseLogin> root_login(const std::string& series);
 
     // The project's database and login, made or brought up to date.
-    [[nodiscard]] core::Result<core::DatabaseLogin> project_database_login(const std::string& name, bool retry);
+    [[nodiscard]] base::Result<core::DatabaseLogin> project_database_login(const std::string& name, bool retry);
     // The server that holds the project's database; nothing is started.
-    [[nodiscard]] core::Result<std::shared_ptr<DatabaseServer>> find_project_database(const std::string& name);
+    [[nodiscard]] base::Result<std::shared_ptr<DatabaseServer>> find_project_database(const std::string& name);
     // Drops the project's database, login and secret on every series that has them. `project` is
     // the registered record (the caller may have removed it from the registry already). Answers
     // whether a database of the project's was dropped.
-    [[nodiscard]] core::Result<bool> drop_project_database(const core::Project& project);
-    [[nodiscard]] core::Result<core::DatabaseLogin> shared_database_login();
+    [[nodiscard]] base::Result<bool> drop_project_database(const core::Project& project);
+    [[nodiscard]] base::Result<core::DatabaseLogin> shared_database_login();
     // The size of the project's database folder (its regular files).
     [[nodiscard]] std::optional<std::uint64_t> database_bytes(const std::string& name);
 
     // Dumps the project's database into folder/database.sql with its own login.
-    [[nodiscard]] core::Result<void> export_database(const std::string& name, const std::filesystem::path& folder,
+    [[nodiscard]] base::Result<void> export_database(const std::string& name, const std::filesystem::path& folder,
                                                      const std::atomic<bool>& cancel);
     // Loads a main SQL file and an optional file of routines and events with the project's login.
     // Answers the warning of routines or events that couldn't be made; empty when there is none.
-    [[nodiscard]] core::Result<std::string> import_database(const std::string& name,
+    [[nodiscard]] base::Result<std::string> import_database(const std::string& name,
                                                             const std::filesystem::path& main_file,
                                                             const std::filesystem::path& extras_file,
                                                             const std::atomic<bool>& cancel);
 
     // Writes the series' read-only final-my.ini and answers its path.
-    [[nodiscard]] core::Result<std::filesystem::path> final_ini(const std::string& series);
+    [[nodiscard]] base::Result<std::filesystem::path> final_ini(const std::string& series);
 
     [[nodiscard]] ProjectHold hold_project(const std::string& name, HoldReason reason = HoldReason::removing);
     void release_project(const std::string& name);
@@ -148,7 +148,7 @@ private:
     // Why the series is off while someone else holds its port.
     [[nodiscard]] std::string clash_text_locked(const std::string& series, std::uint16_t port);
     // unavailable_series_refusal, or "database_off" naming the clash while the series' port is held.
-    [[nodiscard]] core::Refusal series_off_refusal(const std::vector<core::InstalledRuntime>& installed,
+    [[nodiscard]] base::Refusal series_off_refusal(const std::vector<core::InstalledRuntime>& installed,
                                                    const std::string& series);
     void supervise();
     // Relays a client of the server's public port on a thread of its own, counted as a use; a
@@ -163,22 +163,22 @@ private:
     [[nodiscard]] std::vector<core::InstalledRuntime> installed() const;
     [[nodiscard]] std::shared_ptr<DatabaseServer> server_of_locked(const std::string& series);
     // The server of the project's MariaDB version; refusals of the login and the look-ups.
-    [[nodiscard]] core::Result<std::shared_ptr<DatabaseServer>> project_server(const std::string& name,
+    [[nodiscard]] base::Result<std::shared_ptr<DatabaseServer>> project_server(const std::string& name,
                                                                                const std::string& no_db_message);
-    [[nodiscard]] core::Result<std::string> login_password(DatabaseServer& server, const std::string& database);
+    [[nodiscard]] base::Result<std::string> login_password(DatabaseServer& server, const std::string& database);
     // The series whose store has the database's password, and the series the project asks for.
     [[nodiscard]] std::set<std::string> series_with_database(const std::vector<core::InstalledRuntime>& runtimes,
                                                              const core::Project& project, const std::string& database);
-    [[nodiscard]] core::Result<void> transfer_database(const std::string& name, bool export_dump,
+    [[nodiscard]] base::Result<void> transfer_database(const std::string& name, bool export_dump,
                                                        const std::filesystem::path& folder,
                                                        const std::filesystem::path& input,
                                                        const std::atomic<bool>& cancel);
     // The project's login, made or brought up to date, and its server (not started).
-    [[nodiscard]] core::Result<ProjectTarget> project_target(const std::string& name);
+    [[nodiscard]] base::Result<ProjectTarget> project_target(const std::string& name);
     // Loads the routines and events with the project's login: the failure, empty when none.
     [[nodiscard]] std::string load_extras(const std::string& name, const std::filesystem::path& extras_file,
                                           const std::atomic<bool>& cancel);
-    [[nodiscard]] core::Result<void> change_root_password(DatabaseServer& server, const std::string& password);
+    [[nodiscard]] base::Result<void> change_root_password(DatabaseServer& server, const std::string& password);
 
     DatabaseOptions options_;
     mutable core::KeptRuntimes installed_;             // the data folder's installed runtimes

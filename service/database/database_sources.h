@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "core/runtimes/installed_runtimes.h"
 #include "core/settings/app_config.h"
 
@@ -37,7 +37,7 @@ public:
     // MariaDB or its folder doesn't load.
     [[nodiscard]] virtual std::optional<std::string> project_database(const core::Project& project) = 0;
     // The "shared" section, or why it can't be read.
-    [[nodiscard]] virtual core::Result<SharedDatabase> shared_database(const core::AppConfig& config) = 0;
+    [[nodiscard]] virtual base::Result<SharedDatabase> shared_database(const core::AppConfig& config) = 0;
 };
 
 }  // namespace zephrakon::service

@@ -28,14 +28,14 @@ std::vector<std::string> import_arguments(bool force)
     return arguments;
 }
 
-core::Result<DatabaseService::ProjectTarget> DatabaseService::project_target(const std::string& name)
+base::Result<DatabaseService::ProjectTarget> DatabaseService::project_target(const std::string& name)
 {
     ZEPH_TRY(auto login, project_database_login(name, true));
     ZEPH_TRY(auto found, find_project_database(name));
     return ProjectTarget{std::move(login), std::move(found)};
 }
 
-core::Result<void> DatabaseService::transfer_database(const std::string& name, bool export_dump,
+base::Result<void> DatabaseService::transfer_database(const std::string& name, bool export_dump,
                                                       const std::filesystem::path& folder,
                                                       const std::filesystem::path& input,
                                                       const std::atomic<bool>& cancel)
@@ -45,18 +45,18 @@ core::Result<void> DatabaseService::transfer_database(const std::string& name, b
     DatabaseServer& server = *target.server;
     const ServerUse use(server);
     if (auto running = ensure_server_running(server); !running)
-        return core::refused(core::protocol::codes::DatabaseFailed, running.error());
+        return base::refused(core::protocol::codes::DatabaseFailed, running.error());
     const auto ran = export_dump
         ? run_client_tool(server, server.paths.dump, login, dump_arguments(login.database, "database.sql"), folder, {},
                           cancel)
         : run_client_tool(server, server.paths.client, login, import_arguments(false), folder, input, cancel);
     if (!ran)
-        return core::refused(cancel.load() ? core::protocol::codes::Cancelled : core::protocol::codes::DatabaseFailed,
+        return base::refused(cancel.load() ? core::protocol::codes::Cancelled : core::protocol::codes::DatabaseFailed,
                              ran.error());
-    return core::succeeded();
+    return base::succeeded();
 }
 
-core::Result<void> DatabaseService::export_database(const std::string& name, const std::filesystem::path& folder,
+base::Result<void> DatabaseService::export_database(const std::string& name, const std::filesystem::path& folder,
                                                     const std::atomic<bool>& cancel)
 {
     return transfer_database(name, true, folder, {}, cancel);
@@ -81,7 +81,7 @@ std::string DatabaseService::load_extras(const std::string& name, const std::fil
     return {};
 }
 
-core::Result<std::string> DatabaseService::import_database(const std::string& name,
+base::Result<std::string> DatabaseService::import_database(const std::string& name,
                                                            const std::filesystem::path& main_file,
                                                            const std::filesystem::path& extras_file,
                                                            const std::atomic<bool>& cancel)

@@ -13,7 +13,7 @@ namespace zephrakon::service {
 
 namespace fs = std::filesystem;
 
-core::Result<fs::path> DatabaseService::final_ini(const std::string& series)
+base::Result<fs::path> DatabaseService::final_ini(const std::string& series)
 {
     std::shared_ptr<DatabaseServer> server;
     {
@@ -30,7 +30,7 @@ core::Result<fs::path> DatabaseService::final_ini(const std::string& series)
     } else {
         const auto install = find_installed_mariadb(installed(), series);
         if (!install || core::version_to_series(install->version) != series)
-            return core::refused(core::protocol::codes::NotInstalled, "MariaDB " + series + " isn't installed");
+            return base::refused(core::protocol::codes::NotInstalled, "MariaDB " + series + " isn't installed");
         std::optional<core::MariadbSettings> settings;
         if (const auto config = core::load_config(core::config_path(options_.data_folder))) {
             const auto all = core::read_mariadb_settings(*config, nullptr);
@@ -54,7 +54,7 @@ core::Result<fs::path> DatabaseService::final_ini(const std::string& series)
     if (fs::exists(path, ignored))
         fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, ignored);
     if (auto written = core::write_text_file(path, text); !written)
-        return core::refused(core::protocol::codes::FolderUnwritable, written.error());
+        return base::refused(core::protocol::codes::FolderUnwritable, written.error());
     // Read-only: what the user sees here is never read back.
     fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove, ignored);

@@ -92,7 +92,7 @@ bool pid_file_names(const fs::path& pid_file, int pid)
     return text->substr(0, text->find_first_of("\r\n")) == std::to_string(pid);
 }
 
-core::Result<void> probe(DatabaseServer& server, const fs::path& probe_file, const std::string& password)
+base::Result<void> probe(DatabaseServer& server, const fs::path& probe_file, const std::string& password)
 {
     return run_client_as_root(server, server.paths.client, {"--batch", "--connect-timeout=10"}, password, probe_file,
                               kProbeSeconds);
@@ -161,14 +161,14 @@ struct RootLogin {
 
 // The data folder, set up when it isn't, and root's password: the stored one, or a fresh one
 // (always on a second try) that the init file then sets.
-core::Result<RootLogin> root_login_for_start(DatabaseServer& server, bool second_try)
+base::Result<RootLogin> root_login_for_start(DatabaseServer& server, bool second_try)
 {
     const core::MariadbPaths& paths = server.paths;
     const core::SecretStore& secrets = *server.context.secrets;
     std::error_code ignored;
     fs::create_directories(paths.home, ignored);
     if (fs::status(paths.server, ignored).type() != fs::file_type::regular)
-        return core::failed("mariadbd is missing from " + core::path_to_utf8(paths.install));
+        return base::failed("mariadbd is missing from " + core::path_to_utf8(paths.install));
     const fs::path marker = root_password_marker(paths);
     if (!core::mariadb_initialized(paths)) {
         ZEPH_TRY_VOID(init_data_dir(server));
@@ -180,31 +180,31 @@ core::Result<RootLogin> root_login_for_start(DatabaseServer& server, bool second
     if (!password) {
         password = core::random_password(kPasswordLength);
         if (!password)
-            return core::failed("can't keep root's password: ");
+            return base::failed("can't keep root's password: ");
         if (auto kept = secrets.write_secret(root_secret_name(server), *password); !kept)
-            return core::failed("can't keep root's password: " + kept.error());
+            return base::failed("can't keep root's password: " + kept.error());
         remove_file(marker);
     }
     return RootLogin{std::move(*password), !exists_at_all(marker)};
 }
 
 // The server's internal port, moved to a free one when another program took it.
-core::Result<void> keep_internal_port(DatabaseServer& server)
+base::Result<void> keep_internal_port(DatabaseServer& server)
 {
     if (server.context.port_check(server.internal_port.load()))
-        return core::succeeded();
+        return base::succeeded();
     const auto port =
         server.context.internal_ports->take(kInternalPorts, server.context.port_check,
                                             core::PortSearch{server.internal_port.load(), server.public_port, 0});
     if (!port)
-        return core::failed("no free port for MariaDB " + server.paths.series);
+        return base::failed("no free port for MariaDB " + server.paths.series);
     server.internal_port.store(*port);
-    return core::succeeded();
+    return base::succeeded();
 }
 
 // The init file (when root's password is to be set), my.ini and the socket's folder; no pid file
 // of an earlier run is left to be mistaken for this one's.
-core::Result<void> write_start_files(DatabaseServer& server, const RootLogin& login, StartFiles& files)
+base::Result<void> write_start_files(DatabaseServer& server, const RootLogin& login, StartFiles& files)
 {
     const core::MariadbPaths& paths = server.paths;
     if (login.with_init) {
@@ -214,16 +214,16 @@ core::Result<void> write_start_files(DatabaseServer& server, const RootLogin& lo
         auto init = core::write_sensitive_file(paths.init_file,
                                                "SET SESSION sql_mode='';\n" + core::root_password_sql(login.password));
         if (!init)
-            return core::failed(init.error());
+            return base::failed(init.error());
     }
     if (auto ini = core::write_text_file(paths.my_ini, server_ini_text(server, login.with_init)); !ini)
-        return core::failed(ini.error());
+        return base::failed(ini.error());
     prepare_socket_folder(paths);
     remove_file(paths.pid_file);
-    return core::succeeded();
+    return base::succeeded();
 }
 
-core::Result<std::unique_ptr<core::ChildProcess>> spawn_mariadbd(DatabaseServer& server)
+base::Result<std::unique_ptr<core::ChildProcess>> spawn_mariadbd(DatabaseServer& server)
 {
     const core::MariadbPaths& paths = server.paths;
     core::ProcessRequest request;
@@ -314,20 +314,20 @@ std::string startup_error_excerpt(const DatabaseServer& server, std::uintmax_t l
     return core::quoted_log_tail(fresh.empty() ? console_output : server.paths.error_log, 800);
 }
 
-core::Result<void> init_data_dir(DatabaseServer& server)
+base::Result<void> init_data_dir(DatabaseServer& server)
 {
     const core::MariadbPaths& paths = server.paths;
     remove_file(paths.installed_marker);
     if (exists_at_all(paths.datadir)) {
         if (const std::string database = user_database_in(paths.datadir); !database.empty())
-            return core::failed("the MariaDB " + paths.series + " data folder " + core::path_to_utf8(paths.datadir) +
+            return base::failed("the MariaDB " + paths.series + " data folder " + core::path_to_utf8(paths.datadir) +
                                 " was never fully set up but holds the database " + database +
                                 "; Zephrakon keeps it as it is: move it away to start afresh");
         const fs::path aside = paths.datadir.string() + ".failed-" + std::to_string(time_in_100ns());
         std::error_code code;
         fs::rename(paths.datadir, aside, code);
         if (code)
-            return core::failed("can't move the unfinished data folder aside: " + core::system_error_text(code));
+            return base::failed("can't move the unfinished data folder aside: " + core::system_error_text(code));
     }
     core::ProcessRequest request;
     request.program = paths.install_db;
@@ -348,12 +348,12 @@ core::Result<void> init_data_dir(DatabaseServer& server)
         // The script's own advice fills its last lines: MariaDB's errors above it say what failed.
         const std::string errors =
             error_lines(core::read_file_limited(paths.home / "install.log", kMaxLogBytes).value_or(""));
-        return core::failed("setting up MariaDB " + paths.series + " failed: " +
+        return base::failed("setting up MariaDB " + paths.series + " failed: " +
                             (errors.empty() ? core::quoted_log_tail(paths.home / "install.log", 800) : errors));
     }
     if (auto marked = core::write_text_file(paths.installed_marker, "1\n"); !marked)
-        return core::failed(marked.error());
-    return core::succeeded();
+        return base::failed(marked.error());
+    return base::succeeded();
 }
 
 void shutdown_server(DatabaseServer& server, core::ChildProcess& process)
@@ -369,18 +369,18 @@ void shutdown_server(DatabaseServer& server, core::ChildProcess& process)
     process.terminate();
 }
 
-core::Result<std::unique_ptr<core::ChildProcess>> start_mariadbd(DatabaseServer& server, bool second_try)
+base::Result<std::unique_ptr<core::ChildProcess>> start_mariadbd(DatabaseServer& server, bool second_try)
 {
     const core::MariadbPaths& paths = server.paths;
     // Only a refused login may carry a cause out of here: the caller's second try depends on it.
     const auto login = root_login_for_start(server, second_try);
     if (!login)
-        return core::failed(login.error());
+        return base::failed(login.error());
     if (auto kept = keep_internal_port(server); !kept)
-        return core::failed(kept.error());
+        return base::failed(kept.error());
     StartFiles files(server);
     if (auto written = write_start_files(server, *login, files); !written)
-        return core::failed(written.error());
+        return base::failed(written.error());
     rotate_error_log(paths);
     std::error_code ignored;
     const std::uintmax_t log_size = fs::file_size(paths.error_log, ignored);
@@ -388,12 +388,12 @@ core::Result<std::unique_ptr<core::ChildProcess>> start_mariadbd(DatabaseServer&
 
     auto spawned = spawn_mariadbd(server);
     if (!spawned)
-        return core::failed(spawned.error());
+        return base::failed(spawned.error());
     std::unique_ptr<core::ChildProcess> child = std::move(*spawned);
     const fs::path probe_file = paths.home / ("probe-" + random_file_number() + ".sql");
     if (auto probe = core::write_sensitive_file(probe_file, "SELECT 1;\n"); !probe) {
         child->terminate();
-        return core::failed(probe.error());
+        return base::failed(probe.error());
     }
     const Readiness readiness = wait_until_ready(server, *child, probe_file, *login);
     wipe_file(probe_file);
@@ -406,7 +406,7 @@ core::Result<std::unique_ptr<core::ChildProcess>> start_mariadbd(DatabaseServer&
         }
         return child;
     }
-    core::Refusal refusal = core::failed(
+    base::Refusal refusal = base::failed(
         readiness.probe_error.empty() || !child->running()
             ? "mariadbd didn't start: " + startup_error_excerpt(server, log_before, paths.home / "mariadbd.out")
             : "root can't log in to MariaDB " + paths.series + ": " + readiness.probe_error);

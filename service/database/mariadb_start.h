@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "service/database/database_server.h"
 
 // Starting and stopping one server's mariadbd: the data folder's set-up on first use, my.ini,
@@ -16,11 +16,11 @@ namespace zephrakon::service {
 // root can log in. On failure nothing runs; a refusal whose cause is permission_denied (root's
 // password was refused) asks the caller to try once more with `second_try`, which gives root a
 // fresh password.
-[[nodiscard]] core::Result<std::unique_ptr<core::ChildProcess>> start_mariadbd(DatabaseServer& server, bool second_try);
+[[nodiscard]] base::Result<std::unique_ptr<core::ChildProcess>> start_mariadbd(DatabaseServer& server, bool second_try);
 
 // Sets the data folder up with mariadb-install-db, moving an unfinished one aside first; a folder
 // that holds databases of the user's is kept and reported instead.
-[[nodiscard]] core::Result<void> init_data_dir(DatabaseServer& server);
+[[nodiscard]] base::Result<void> init_data_dir(DatabaseServer& server);
 
 // Asks the server to shut down as root, waits, then ends what is left. The process is ended after.
 void shutdown_server(DatabaseServer& server, core::ChildProcess& process);

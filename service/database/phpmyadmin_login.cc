@@ -20,7 +20,7 @@ std::string series_on_port(DatabaseService& databases, std::uint16_t port)
     return {};
 }
 
-core::Result<core::PhpMyAdminLogin> find_login(DatabaseService& databases, const PhpMyAdminLoginRequest& request)
+base::Result<core::PhpMyAdminLogin> find_login(DatabaseService& databases, const PhpMyAdminLoginRequest& request)
 {
     core::PhpMyAdminLogin login;
     if (!request.project.empty()) {
@@ -34,7 +34,7 @@ core::Result<core::PhpMyAdminLogin> find_login(DatabaseService& databases, const
     }
     const auto series = core::parse_series(request.series);
     if (!series)
-        return core::refused(core::protocol::codes::BadParams, "name a MariaDB series such as 11.4, or a project");
+        return base::refused(core::protocol::codes::BadParams, "name a MariaDB series such as 11.4, or a project");
     ZEPH_TRY(const auto root, databases.root_login(*series));
     login.series = *series;
     login.user = root.user;
@@ -45,7 +45,7 @@ core::Result<core::PhpMyAdminLogin> find_login(DatabaseService& databases, const
 
 }  // namespace
 
-core::Result<std::string> phpmyadmin_login(DatabaseService& databases, PhpMyAdminService& phpmyadmin,
+base::Result<std::string> phpmyadmin_login(DatabaseService& databases, PhpMyAdminService& phpmyadmin,
                                            const std::string& address, const PhpMyAdminLoginRequest& request)
 {
     if (!request.language.empty())
@@ -53,19 +53,19 @@ core::Result<std::string> phpmyadmin_login(DatabaseService& databases, PhpMyAdmi
     ZEPH_TRY(auto login, find_login(databases, request));
     const auto servers = phpmyadmin.write_phpmyadmin_config();
     if (!servers)
-        return core::refused(core::protocol::codes::PhpmyadminFailed, servers.error());
+        return base::refused(core::protocol::codes::PhpmyadminFailed, servers.error());
     for (std::size_t index = 0; index < servers->size() && !login.series.empty(); ++index) {
         if ((*servers)[index].series == login.series && (*servers)[index].port == login.port)
             login.server = index + 1;
     }
     if (login.server == 0)
-        return core::refused(core::protocol::codes::DatabaseOff,
+        return base::refused(core::protocol::codes::DatabaseOff,
                              "MariaDB " + (login.series.empty() ? std::string("for this project") : login.series) +
                                  " is moving to another port; try again in a few seconds");
     const auto token = core::make_login_token(core::phpmyadmin_paths(phpmyadmin.data_folder()).tokens, login,
                                               std::chrono::system_clock::now());
     if (!token)
-        return core::refused(core::protocol::codes::PhpmyadminFailed, token.error());
+        return base::refused(core::protocol::codes::PhpmyadminFailed, token.error());
     return core::signon_url(address, *token, request.language);
 }
 

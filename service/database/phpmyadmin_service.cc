@@ -47,24 +47,24 @@ void PhpMyAdminService::set_language(const std::string& language)
     language_ = core::phpmyadmin_language(language);
 }
 
-core::Result<void> PhpMyAdminService::load_secret_locked()
+base::Result<void> PhpMyAdminService::load_secret_locked()
 {
     if (!blowfish_secret_.empty())
-        return core::succeeded();
+        return base::succeeded();
     if (auto stored = secrets_.read_secret(core::kBlowfishSecretName); stored && is_secret_text(*stored)) {
         blowfish_secret_ = std::move(*stored);
-        return core::succeeded();
+        return base::succeeded();
     }
     std::array<std::uint8_t, 32> bytes{};
     ZEPH_TRY_VOID(core::random_bytes(bytes));
     std::string made = core::hex_encode(bytes);
     if (auto kept = secrets_.write_secret(core::kBlowfishSecretName, made); !kept)
-        return core::failed(kept.error());
+        return base::failed(kept.error());
     blowfish_secret_ = std::move(made);
-    return core::succeeded();
+    return base::succeeded();
 }
 
-core::Result<std::vector<core::PhpMyAdminServer>> PhpMyAdminService::write_phpmyadmin_config()
+base::Result<std::vector<core::PhpMyAdminServer>> PhpMyAdminService::write_phpmyadmin_config()
 {
     std::vector<core::PhpMyAdminServer> offered =
         core::clean_phpmyadmin_servers(list_servers_ ? list_servers_() : std::vector<core::PhpMyAdminServer>());
@@ -78,9 +78,9 @@ core::Result<std::vector<core::PhpMyAdminServer>> PhpMyAdminService::write_phpmy
     if (text == last_config_text_ && fs::is_regular_file(fs::symlink_status(paths.config_file, ignored)))
         return offered;
     if (auto made = core::make_phpmyadmin_folders(paths); !made)
-        return core::failed(made.error());
+        return base::failed(made.error());
     if (auto written = core::write_sensitive_file(paths.config_file, text); !written)
-        return core::failed(written.error());
+        return base::failed(written.error());
     last_config_text_ = text;
     return offered;
 }

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/result/result.h"
 #include "core/phpmyadmin/phpmyadmin_config.h"
-#include "core/result/result.h"
 #include "core/secrets/secret_store.h"
 
 // phpMyAdmin's real settings in the data folder (an update replaces its install folder): the
@@ -37,11 +37,11 @@ public:
     // Brings config.inc.php (0600: it carries the secret) up to date; writes only when its text
     // changed or the file is gone. Answers the cleaned server list the file offers. Errors: the
     // secret store's, the builder's or the writer's.
-    [[nodiscard]] core::Result<std::vector<core::PhpMyAdminServer>> write_phpmyadmin_config();
+    [[nodiscard]] base::Result<std::vector<core::PhpMyAdminServer>> write_phpmyadmin_config();
 
 private:
     // The secret as stored, or a new one stored; expects lock_ held.
-    [[nodiscard]] core::Result<void> load_secret_locked();
+    [[nodiscard]] base::Result<void> load_secret_locked();
 
     std::filesystem::path data_folder_;
     const core::SecretStore& secrets_;  // owned by the service record, which outlives this
@@ -63,7 +63,7 @@ struct PhpMyAdminLoginRequest {
 // The single-use sign-on address on phpMyAdmin's `address`. Refusals: `bad_params` (neither a
 // project nor a series), the project's or root's login refusals, `phpmyadmin_failed` (config or
 // token not written) and `database_off` (the login's server isn't among phpMyAdmin's).
-[[nodiscard]] core::Result<std::string> phpmyadmin_login(DatabaseService& databases, PhpMyAdminService& phpmyadmin,
+[[nodiscard]] base::Result<std::string> phpmyadmin_login(DatabaseService& databases, PhpMyAdminService& phpmyadmin,
                                                          const std::string& address,
                                                          const PhpMyAdminLoginRequest& request);
 

@@ -35,9 +35,9 @@ const core::Project* find_project(const core::AppConfig& config, const std::stri
 
 // One code for both holds, so that a client needs to know only one: the message tells a rename,
 // which ends soon, from a removal.
-core::Refusal held_refusal(const std::string& name, HoldReason reason)
+base::Refusal held_refusal(const std::string& name, HoldReason reason)
 {
-    return core::refused(core::protocol::codes::Removing,
+    return base::refused(core::protocol::codes::Removing,
                          reason == HoldReason::renaming ? name + " is being renamed just now; try again in a moment"
                                                         : name + " is being removed from Zephrakon");
 }
@@ -50,19 +50,19 @@ std::string not_installed_message(const std::string& version)
 
 }  // namespace
 
-core::Result<std::shared_ptr<DatabaseServer>> DatabaseService::project_server(const std::string& name,
+base::Result<std::shared_ptr<DatabaseServer>> DatabaseService::project_server(const std::string& name,
                                                                               const std::string& no_db_message)
 {
     const auto config = core::load_config(core::config_path(options_.data_folder));
     const core::Project* found = config ? find_project(*config, name) : nullptr;
     if (!found)
-        return core::refused(core::protocol::codes::UnknownProject, unknown_project(name));
+        return base::refused(core::protocol::codes::UnknownProject, unknown_project(name));
     const auto version = options_.sources ? options_.sources->project_database(*found) : std::nullopt;
     if (!version)
-        return core::refused(core::protocol::codes::NoDatabase, no_db_message);
+        return base::refused(core::protocol::codes::NoDatabase, no_db_message);
     const auto install = find_installed_mariadb(installed(), *version);
     if (!install)
-        return core::refused(core::protocol::codes::NotInstalled, not_installed_message(*version));
+        return base::refused(core::protocol::codes::NotInstalled, not_installed_message(*version));
     const std::string series = core::version_to_series(install->version);
     auto server = find_server(series);
     if (!server)
@@ -70,48 +70,48 @@ core::Result<std::shared_ptr<DatabaseServer>> DatabaseService::project_server(co
     return server;
 }
 
-core::Result<std::shared_ptr<DatabaseServer>> DatabaseService::find_project_database(const std::string& name)
+base::Result<std::shared_ptr<DatabaseServer>> DatabaseService::find_project_database(const std::string& name)
 {
     return project_server(name, name + " has no database in its zephrakon.json");
 }
 
-core::Result<std::string> DatabaseService::login_password(DatabaseServer& server, const std::string& database)
+base::Result<std::string> DatabaseService::login_password(DatabaseServer& server, const std::string& database)
 {
     const std::string secret = "mariadb-" + server.paths.series + "/" + database;
     if (auto password = secrets_.read_secret(secret))
         return std::move(*password);
     auto password = core::random_password(kPasswordLength);
     if (!password)
-        return core::refused(core::protocol::codes::SecretFailed, "can't keep the password: ");
+        return base::refused(core::protocol::codes::SecretFailed, "can't keep the password: ");
     if (auto kept = secrets_.write_secret(secret, *password); !kept)
-        return core::refused(core::protocol::codes::SecretFailed, "can't keep the password: " + kept.error());
+        return base::refused(core::protocol::codes::SecretFailed, "can't keep the password: " + kept.error());
     return std::move(*password);
 }
 
 namespace {
 
 // Why the project's database name can't be made: it is one of MariaDB's or the shared sites'.
-core::Refusal reserved_name_refusal(const std::string& name, const std::string& database)
+base::Refusal reserved_name_refusal(const std::string& name, const std::string& database)
 {
     std::string advice = core::is_mariadb_reserved_name(database)
         ? "rename the project (zeph rename " + name + " <other name>)"
         : "remove the project and add it again under another name (zeph remove " + name +
             ", then zeph add --name <other name>; its database " + database + " stays)";
-    return core::refused(core::protocol::codes::ReservedName,
+    return base::refused(core::protocol::codes::ReservedName,
                          "\"" + database + "\" is one of MariaDB's or shared sites' names; " + advice);
 }
 
 }  // namespace
 
-core::Result<core::DatabaseLogin> DatabaseService::project_database_login(const std::string& name, bool retry)
+base::Result<core::DatabaseLogin> DatabaseService::project_database_login(const std::string& name, bool retry)
 {
     const auto config = core::load_config(core::config_path(options_.data_folder));
     const core::Project* registered = config ? find_project(*config, name) : nullptr;
     if (!registered)
-        return core::refused(core::protocol::codes::UnknownProject, unknown_project(name));
+        return base::refused(core::protocol::codes::UnknownProject, unknown_project(name));
     const std::string no_db = name + " has no database in its zephrakon.json (add one with: zeph use mariadb 11.4)";
     if (!options_.sources || !options_.sources->project_database(*registered))
-        return core::refused(core::protocol::codes::NoDatabase, no_db);
+        return base::refused(core::protocol::codes::NoDatabase, no_db);
     if (const auto held = is_project_held(name))
         return held_refusal(name, *held);
     const std::string database = core::project_database_name(*registered);
@@ -123,37 +123,37 @@ core::Result<core::DatabaseLogin> DatabaseService::project_database_login(const 
     if (retry)
         clear_failure(*server);
     if (auto running = ensure_server_running(*server); !running)
-        return core::refused(core::protocol::codes::DatabaseFailed, running.error());
+        return base::refused(core::protocol::codes::DatabaseFailed, running.error());
     std::lock_guard accounts(server->account_lock);
     if (const auto held = is_project_held(name))
         return held_refusal(name, *held);
     ZEPH_TRY(const auto password, login_password(*server, database));
     if (auto made = run_sql_as_root(*server, core::create_database_sql(database, database, password), {password});
         !made)
-        return core::refused(core::protocol::codes::DatabaseFailed, made.error());
+        return base::refused(core::protocol::codes::DatabaseFailed, made.error());
     return core::DatabaseLogin{server->public_port, database, database, password};
 }
 
-core::Result<core::DatabaseLogin> DatabaseService::shared_database_login()
+base::Result<core::DatabaseLogin> DatabaseService::shared_database_login()
 {
     const auto config = core::load_config(core::config_path(options_.data_folder));
     if (!config)
-        return core::refused(core::protocol::codes::ConfigUnreadable,
+        return base::refused(core::protocol::codes::ConfigUnreadable,
                              "Zephrakon's settings can't be used: " + config.error());
     const auto shared =
-        options_.sources ? options_.sources->shared_database(*config) : core::Result<SharedDatabase>(core::failed(""));
+        options_.sources ? options_.sources->shared_database(*config) : base::Result<SharedDatabase>(base::failed(""));
     if (!shared)
-        return core::refused(core::protocol::codes::ConfigUnreadable,
+        return base::refused(core::protocol::codes::ConfigUnreadable,
                              "Zephrakon's settings can't be used: " + shared.error());
     if (!shared->on)
-        return core::refused(core::protocol::codes::SharedOff, "shared sites are off: zeph shared on");
+        return base::refused(core::protocol::codes::SharedOff, "shared sites are off: zeph shared on");
     if (!shared->mariadb)
-        return core::refused(core::protocol::codes::NoDatabase,
+        return base::refused(core::protocol::codes::NoDatabase,
                              "shared sites have no database (choose one in Settings, or: zeph shared db 11.4)");
     for (const core::Project& project : config->projects) {
         const std::string database = core::project_database_name(project);
         if (core::is_reserved_database_name(database) && database.starts_with("www"))
-            return core::refused(core::protocol::codes::ReservedName,
+            return base::refused(core::protocol::codes::ReservedName,
                                  "the project " + project.name +
                                      " uses a name shared sites' database needs (www, www_...); remove it and add it "
                                      "again under another name first (zeph remove " +
@@ -162,27 +162,27 @@ core::Result<core::DatabaseLogin> DatabaseService::shared_database_login()
     const auto install = find_installed_mariadb(installed(), *shared->mariadb);
     const auto server = install ? find_server(core::version_to_series(install->version)) : nullptr;
     if (!server)
-        return core::refused(core::protocol::codes::DatabaseOff,
+        return base::refused(core::protocol::codes::DatabaseOff,
                              "the shared sites' MariaDB " + *shared->mariadb +
                                  " isn't installed or can't run yet (zeph install mariadb " + *shared->mariadb + ")");
     const ServerUse use(*server);
     if (auto running = ensure_server_running(*server); !running)
-        return core::refused(core::protocol::codes::DatabaseFailed, running.error());
+        return base::refused(core::protocol::codes::DatabaseFailed, running.error());
     std::lock_guard accounts(server->account_lock);
     ZEPH_TRY(const auto password, login_password(*server, "www"));
     if (auto made = run_sql_as_root(*server, core::shared_login_sql(password), {password}); !made)
-        return core::refused(core::protocol::codes::DatabaseFailed, made.error());
+        return base::refused(core::protocol::codes::DatabaseFailed, made.error());
     return core::DatabaseLogin{server->public_port, "www", "www", password};
 }
 
 namespace {
 
 // Why the project's database mustn't be dropped: its name is reserved, or another project uses it.
-std::optional<core::Refusal> drop_refusal(const core::AppConfig& config, const core::Project& project,
+std::optional<base::Refusal> drop_refusal(const core::AppConfig& config, const core::Project& project,
                                           const std::string& database)
 {
     if (core::is_reserved_database_name(database))
-        return core::refused(core::protocol::codes::ReservedName,
+        return base::refused(core::protocol::codes::ReservedName,
                              "\"" + database +
                                  "\" is one of MariaDB's or shared sites' names, so Zephrakon "
                                  "never made it for " +
@@ -191,7 +191,7 @@ std::optional<core::Refusal> drop_refusal(const core::AppConfig& config, const c
                                  "without its database");
     for (const core::Project& other : config.projects) {
         if (other.name != project.name && core::project_database_name(other) == database)
-            return core::refused(core::protocol::codes::DatabaseShared,
+            return base::refused(core::protocol::codes::DatabaseShared,
                                  "the database " + database + " is also " + other.name +
                                      "'s; remove the project without its database");
     }
@@ -199,8 +199,8 @@ std::optional<core::Refusal> drop_refusal(const core::AppConfig& config, const c
 }
 
 // A failure on `series` after the database was dropped on the series of `done` says so.
-core::Refusal partly_dropped(const std::string& database, const std::vector<std::string>& done,
-                             const std::string& series, core::Refusal failure)
+base::Refusal partly_dropped(const std::string& database, const std::vector<std::string>& done,
+                             const std::string& series, base::Refusal failure)
 {
     if (done.empty())
         return failure;
@@ -230,11 +230,11 @@ std::set<std::string> DatabaseService::series_with_database(const std::vector<co
     return series_set;
 }
 
-core::Result<bool> DatabaseService::drop_project_database(const core::Project& project)
+base::Result<bool> DatabaseService::drop_project_database(const core::Project& project)
 {
     const auto config = core::load_config(core::config_path(options_.data_folder));
     if (!config)
-        return core::refused(core::protocol::codes::ConfigUnreadable,
+        return base::refused(core::protocol::codes::ConfigUnreadable,
                              "Zephrakon's settings can't be used: " + config.error());
     const std::string database = core::project_database_name(project);
     if (auto refusal = drop_refusal(*config, project, database))
@@ -250,19 +250,19 @@ core::Result<bool> DatabaseService::drop_project_database(const core::Project& p
         clear_failure(*server);
         if (auto running = ensure_server_running(*server); !running)
             return partly_dropped(database, done, series,
-                                  core::refused(core::protocol::codes::DatabaseFailed, running.error()));
+                                  base::refused(core::protocol::codes::DatabaseFailed, running.error()));
         std::lock_guard accounts(server->account_lock);
         const std::string secret = "mariadb-" + series + "/" + database;
         const bool had_secret = secrets_.read_secret(secret).has_value();
         if (auto deleted = run_sql_as_root(*server, core::drop_database_sql(database, database)); !deleted)
             return partly_dropped(
                 database, done, series,
-                core::refused(core::protocol::codes::DatabaseFailed,
+                base::refused(core::protocol::codes::DatabaseFailed,
                               "the database " + database + " couldn't be deleted: " + deleted.error()));
         dropped = dropped || had_secret;
         if (!secrets_.delete_secret(secret))
             return partly_dropped(database, done, series,
-                                  core::refused(core::protocol::codes::SecretFailed,
+                                  base::refused(core::protocol::codes::SecretFailed,
                                                 "the database " + database +
                                                     " is deleted, but its password can't be removed from the secure "
                                                     "store"));

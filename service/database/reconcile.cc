@@ -177,15 +177,15 @@ std::optional<std::uint16_t> read_port_file(const fs::path& home)
     return static_cast<std::uint16_t>(value);
 }
 
-core::Refusal unavailable_series_refusal(const std::vector<core::InstalledRuntime>& installed,
+base::Refusal unavailable_series_refusal(const std::vector<core::InstalledRuntime>& installed,
                                          const std::string& series)
 {
     const auto install = find_installed_mariadb(installed, series);
     if (install && core::version_to_series(install->version) == series)
-        return core::refused(core::protocol::codes::DatabaseOff,
+        return base::refused(core::protocol::codes::DatabaseOff,
                              "MariaDB " + series +
                                  " can't take connections yet (its port is busy); try again in a few seconds");
-    return core::refused(core::protocol::codes::NotInstalled,
+    return base::refused(core::protocol::codes::NotInstalled,
                          "MariaDB " + series +
                              " isn't installed: download it in Settings → Runtimes (or: zeph install mariadb " +
                              series + ")");
@@ -299,13 +299,13 @@ std::string DatabaseService::clash_text_locked(const std::string& series, std::u
         ", which its projects' settings name; it takes the port back once that program lets go of it";
 }
 
-core::Refusal DatabaseService::series_off_refusal(const std::vector<core::InstalledRuntime>& installed,
+base::Refusal DatabaseService::series_off_refusal(const std::vector<core::InstalledRuntime>& installed,
                                                   const std::string& series)
 {
     {
         std::lock_guard guard(lock_);
         if (const auto clash = port_clashes_.find(series); clash != port_clashes_.end())
-            return core::refused(core::protocol::codes::DatabaseOff, clash_text_locked(series, clash->second));
+            return base::refused(core::protocol::codes::DatabaseOff, clash_text_locked(series, clash->second));
     }
     return unavailable_series_refusal(installed, series);
 }

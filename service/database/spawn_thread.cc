@@ -34,9 +34,9 @@ void SpawnThread::run()
     }
 }
 
-core::Result<std::unique_ptr<core::ChildProcess>> SpawnThread::start(core::ProcessRequest request)
+base::Result<std::unique_ptr<core::ChildProcess>> SpawnThread::start(core::ProcessRequest request)
 {
-    std::promise<core::Result<std::unique_ptr<core::ChildProcess>>> started;
+    std::promise<base::Result<std::unique_ptr<core::ChildProcess>>> started;
     auto result = started.get_future();
     {
         std::lock_guard guard(lock_);

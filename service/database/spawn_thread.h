@@ -8,8 +8,8 @@
 #include <string>
 #include <thread>
 
+#include "base/result/result.h"
 #include "core/processes/child_process.h"
-#include "core/result/result.h"
 
 // One thread that lives as long as the database service and starts its servers, so that each
 // mariadbd is tied to it (PR_SET_PDEATHSIG): a killed service takes its servers with it, while the
@@ -25,7 +25,7 @@ public:
 
     // start_process of the request, run on this thread with EndWithThread::yes; waits for it.
     // Errors: the starter's.
-    [[nodiscard]] core::Result<std::unique_ptr<core::ChildProcess>> start(core::ProcessRequest request);
+    [[nodiscard]] base::Result<std::unique_ptr<core::ChildProcess>> start(core::ProcessRequest request);
 
 private:
     void run();

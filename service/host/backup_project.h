@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "service/backups/backup_hooks.h"
 #include "service/projects/config_store.h"
 
@@ -12,6 +12,6 @@ namespace zephrakon::service {
 
 // The registered project of config.json as the backup jobs see it; the settings file's refusal
 // text, or "there's no project called <name>" with the code unknown_project.
-[[nodiscard]] core::Result<BackupProject> backup_project(ConfigStore& config, const std::string& name);
+[[nodiscard]] base::Result<BackupProject> backup_project(ConfigStore& config, const std::string& name);
 
 }  // namespace zephrakon::service

@@ -22,10 +22,10 @@ BusyGuard::~BusyGuard()
     service_.busy_projects.erase(name_);
 }
 
-Refusal busy_refusal(const std::string& name)
+base::Refusal busy_refusal(const std::string& name)
 {
-    return Refusal{std::string(protocol::codes::Busy),
-                   name + " is being renamed or removed just now; try again in a moment"};
+    return base::Refusal{std::string(protocol::codes::Busy),
+                         name + " is being renamed or removed just now; try again in a moment"};
 }
 
 }  // namespace zephrakon::service

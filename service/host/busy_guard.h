@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 namespace zephrakon::service {
 
@@ -28,6 +28,6 @@ private:
 };
 
 // `busy` "<name> is being renamed or removed just now; try again in a moment".
-[[nodiscard]] core::Refusal busy_refusal(const std::string& name);
+[[nodiscard]] base::Refusal busy_refusal(const std::string& name);
 
 }  // namespace zephrakon::service

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "core/settings/app_config.h"
 
 // The database side as the project changes call it after a change of the registry; the wiring
@@ -17,7 +17,7 @@ public:
     virtual void reconcile() = 0;
     // Drops the database, login and secret of `project` (its record as registered), which is
     // about to be unregistered: whether a database was dropped, or the refusal.
-    [[nodiscard]] virtual core::Result<bool> drop(const core::Project& project) = 0;
+    [[nodiscard]] virtual base::Result<bool> drop(const core::Project& project) = 0;
 };
 
 }  // namespace zephrakon::service

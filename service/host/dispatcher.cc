@@ -16,16 +16,16 @@ namespace {
 // The one place a handler's outcome becomes a reply.
 std::string run_handler(Service& service, const MethodRow& row, const protocol::Request& request)
 {
-    if (const std::optional<Refusal> missing = missing_need(service, row.needs))
+    if (const std::optional<base::Refusal> missing = missing_need(service, row.needs))
         return protocol::error_reply(request.id, missing->code, missing->message);
     if (row.text_handler != nullptr) {
         std::string text;
-        if (const std::optional<Refusal> refusal = row.text_handler(service, request.params, text))
+        if (const std::optional<base::Refusal> refusal = row.text_handler(service, request.params, text))
             return protocol::error_reply(request.id, refusal->code, refusal->message);
         return protocol::result_reply_text(request.id, text);
     }
     nlohmann::json result = nlohmann::json::object();
-    if (const std::optional<Refusal> refusal = row.handler(service, request.params, result))
+    if (const std::optional<base::Refusal> refusal = row.handler(service, request.params, result))
         return protocol::error_reply(request.id, refusal->code, refusal->message);
     return protocol::result_reply(request.id, std::move(result));
 }

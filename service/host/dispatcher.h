@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/result/result.h"
 #include "core/protocol/request.h"
-#include "core/result/result.h"
 #include "service/host/method_needs.h"
 
 // The dispatcher: the rows of a method table and the one place a request becomes a reply.
@@ -20,12 +20,12 @@ struct Service;
 // fills `result` (the empty object to begin with) or returns the refusal that the reply carries
 // instead. Every service its row needs is there. Only the dispatcher builds reply envelopes. An
 // exception that escapes a handler is answered as an `internal` error and logged.
-using MethodHandler = std::optional<core::Refusal> (*)(Service& service, const nlohmann::json& params,
+using MethodHandler = std::optional<base::Refusal> (*)(Service& service, const nlohmann::json& params,
                                                        nlohmann::json& result);
 
 // A handler whose answer is often the same as the last one writes its result as compact JSON text
 // (core::protocol::compact_json's form) into `result_text`, which it may keep and hand out again.
-using TextHandler = std::optional<core::Refusal> (*)(Service& service, const nlohmann::json& params,
+using TextHandler = std::optional<base::Refusal> (*)(Service& service, const nlohmann::json& params,
                                                      std::string& result_text);
 
 enum class MethodKind {

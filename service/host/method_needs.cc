@@ -47,7 +47,7 @@ bool names(Needs needs, Needs need)
 
 }  // namespace
 
-std::optional<Refusal> missing_need(const Service& service, Needs needs)
+std::optional<base::Refusal> missing_need(const Service& service, Needs needs)
 {
     for (const NeedRow& row : kNeedRows) {
         if (names(needs, row.need) && !row.present(service))

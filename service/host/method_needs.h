@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 // The method table's column of what each method needs: the services of the record without which
 // it can't be answered. The dispatcher checks it, so that a handler finds them all in place.
@@ -45,6 +45,6 @@ enum class Needs : std::uint32_t {
 // missing, in the order of the bits: `no_data_folder` "Zephrakon can't find a folder to keep
 // <what> in (XDG_DATA_HOME or HOME)", where <what> is "runtimes" for the runtimes, "the update"
 // for the update service, "certificates" for the certificates and "its settings" for the rest.
-[[nodiscard]] std::optional<core::Refusal> missing_need(const Service& service, Needs needs);
+[[nodiscard]] std::optional<base::Refusal> missing_need(const Service& service, Needs needs);
 
 }  // namespace zephrakon::service

@@ -65,7 +65,7 @@ void reconcile_databases(Service& service)
 }
 
 // What follows every saved change of one project's entry.
-Result<ProjectStatus> after_change(Service& service, Result<ProjectStatus> entry)
+base::Result<ProjectStatus> after_change(Service& service, base::Result<ProjectStatus> entry)
 {
     if (!entry)
         return entry;
@@ -76,7 +76,7 @@ Result<ProjectStatus> after_change(Service& service, Result<ProjectStatus> entry
 
 }  // namespace
 
-Result<ProjectList> list_projects(Service& service)
+base::Result<ProjectList> list_projects(Service& service)
 {
     ZEPH_TRY(auto list, service.projects->projects_list());
     if (service.web_sites) {
@@ -87,10 +87,10 @@ Result<ProjectList> list_projects(Service& service)
     return list;
 }
 
-Result<ProjectStatus> add_project_to_service(Service& service, const std::filesystem::path& folder,
-                                             const std::string& name)
+base::Result<ProjectStatus> add_project_to_service(Service& service, const std::filesystem::path& folder,
+                                                   const std::string& name)
 {
-    Result<ProjectStatus> entry = service.projects->add(folder, name);
+    base::Result<ProjectStatus> entry = service.projects->add(folder, name);
     // A project is added switched off: the web front serves nothing of it until it is switched
     // on, so it needn't plan and render every site again. The database side does take it in at
     // once: its series is one the Database page lists and starts.
@@ -101,24 +101,25 @@ Result<ProjectStatus> add_project_to_service(Service& service, const std::filesy
     return after_change(service, std::move(entry));
 }
 
-Result<ProjectStatus> set_project(Service& service, const std::string& name, std::optional<bool> on,
-                                  std::optional<bool> keep_running)
+base::Result<ProjectStatus> set_project(Service& service, const std::string& name, std::optional<bool> on,
+                                        std::optional<bool> keep_running)
 {
     return after_change(service, service.projects->set(name, on, keep_running));
 }
 
-Result<ProjectStatus> use_in_project(Service& service, const std::string& name, const std::string& key,
-                                     const std::optional<std::string>& value)
+base::Result<ProjectStatus> use_in_project(Service& service, const std::string& name, const std::string& key,
+                                           const std::optional<std::string>& value)
 {
     return after_change(service, service.projects->project_use(name, key, value));
 }
 
-Result<ProjectStatus> set_project_php(Service& service, const std::string& name, const ProjectPhpChanges& changes)
+base::Result<ProjectStatus> set_project_php(Service& service, const std::string& name, const ProjectPhpChanges& changes)
 {
     return after_change(service, service.php_settings->change_project(name, changes));
 }
 
-Result<ProjectRemoval> remove_project_from_service(Service& service, const std::string& name, DatabaseChoice database)
+base::Result<ProjectRemoval> remove_project_from_service(Service& service, const std::string& name,
+                                                         DatabaseChoice database)
 {
     const bool drop_database = database == DatabaseChoice::drop;
     std::optional<BusyGuard> busy;
@@ -154,8 +155,8 @@ Result<ProjectRemoval> remove_project_from_service(Service& service, const std::
     return result;
 }
 
-Result<ProjectRename> rename_project(Service& service, const std::string& name, const std::string& new_name,
-                                     FolderChoice folder)
+base::Result<ProjectRename> rename_project(Service& service, const std::string& name, const std::string& new_name,
+                                           FolderChoice folder)
 {
     const bool rename_folder = folder == FolderChoice::rename;
     // The mark comes before the dry run: the dry run waits for the registry, which a rename holds
@@ -190,7 +191,7 @@ Result<ProjectRename> rename_project(Service& service, const std::string& name, 
     return renamed;
 }
 
-Result<SharedSitesState> shared_sites(Service& service, FolderListing folders)
+base::Result<SharedSitesState> shared_sites(Service& service, FolderListing folders)
 {
     ZEPH_TRY(auto view, service.shared_sites->settings(folders == FolderListing::with_folders));
     SharedSitesState state{std::move(view), std::nullopt};
@@ -199,7 +200,8 @@ Result<SharedSitesState> shared_sites(Service& service, FolderListing folders)
     return state;
 }
 
-Result<SharedSitesState> set_shared_sites(Service& service, const SharedSitesChanges& changes, FolderListing folders)
+base::Result<SharedSitesState> set_shared_sites(Service& service, const SharedSitesChanges& changes,
+                                                FolderListing folders)
 {
     ZEPH_TRY(auto view, service.shared_sites->change(changes, folders == FolderListing::with_folders));
     reconcile_databases(service);
@@ -209,7 +211,7 @@ Result<SharedSitesState> set_shared_sites(Service& service, const SharedSitesCha
     return state;
 }
 
-Result<PhpSeriesView> set_php_series(Service& service, const std::string& series, const PhpSeriesChanges& changes)
+base::Result<PhpSeriesView> set_php_series(Service& service, const std::string& series, const PhpSeriesChanges& changes)
 {
     auto view = service.php_settings->change(series, changes);
     if (view)
@@ -217,12 +219,12 @@ Result<PhpSeriesView> set_php_series(Service& service, const std::string& series
     return view;
 }
 
-Result<void> remove_certificate_authority(Service& service)
+base::Result<void> remove_certificate_authority(Service& service)
 {
-    if (const Result<void> removed = service.certificates->remove_ca_files(); !removed)
-        return refused(protocol::codes::RemoveFailed, removed.error());
+    if (const base::Result<void> removed = service.certificates->remove_ca_files(); !removed)
+        return base::refused(protocol::codes::RemoveFailed, removed.error());
     reload_web(service);
-    return succeeded();
+    return base::succeeded();
 }
 
 }  // namespace zephrakon::service

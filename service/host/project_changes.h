@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "service/projects/php_settings_service.h"
 #include "service/projects/project_status.h"
 #include "service/projects/shared_settings.h"
@@ -35,18 +35,18 @@ enum class FolderListing {
 };
 
 // The web front's part of the list: each project's entry gets its site's fields.
-[[nodiscard]] core::Result<ProjectList> list_projects(Service& service);
+[[nodiscard]] base::Result<ProjectList> list_projects(Service& service);
 
 // The registry's add, set, project_use and project_php_set, then a web reload whose site fields
 // the returned entry gets, then a database reconcile.
-[[nodiscard]] core::Result<ProjectStatus> add_project_to_service(Service& service, const std::filesystem::path& folder,
+[[nodiscard]] base::Result<ProjectStatus> add_project_to_service(Service& service, const std::filesystem::path& folder,
                                                                  const std::string& name);
-[[nodiscard]] core::Result<ProjectStatus> set_project(Service& service, const std::string& name, std::optional<bool> on,
+[[nodiscard]] base::Result<ProjectStatus> set_project(Service& service, const std::string& name, std::optional<bool> on,
                                                       std::optional<bool> keep_running);
-[[nodiscard]] core::Result<ProjectStatus> use_in_project(Service& service, const std::string& name,
+[[nodiscard]] base::Result<ProjectStatus> use_in_project(Service& service, const std::string& name,
                                                          const std::string& key,
                                                          const std::optional<std::string>& value);
-[[nodiscard]] core::Result<ProjectStatus> set_project_php(Service& service, const std::string& name,
+[[nodiscard]] base::Result<ProjectStatus> set_project_php(Service& service, const std::string& name,
                                                           const ProjectPhpChanges& changes);
 
 // What a removal answers.
@@ -59,12 +59,12 @@ struct ProjectRemoval {
 // database is dropped first (`busy` while a rename or removal holds it; a failed drop answers its
 // own refusal and the project stays registered). Needs the database side too, without which its
 // method is refused first.
-[[nodiscard]] core::Result<ProjectRemoval> remove_project_from_service(Service& service, const std::string& name,
+[[nodiscard]] base::Result<ProjectRemoval> remove_project_from_service(Service& service, const std::string& name,
                                                                        DatabaseChoice database);
 
 // Renames the project, its logs and, with `rename`, its folder (its site off the web meanwhile);
 // its site certificate goes, to be made for the new name. `busy` while a rename or removal holds it.
-[[nodiscard]] core::Result<ProjectRename> rename_project(Service& service, const std::string& name,
+[[nodiscard]] base::Result<ProjectRename> rename_project(Service& service, const std::string& name,
                                                          const std::string& new_name, FolderChoice folder);
 
 // The shared sites' settings and the web front's view of them.
@@ -74,18 +74,18 @@ struct SharedSitesState {
     std::optional<std::optional<WebSiteStatus>> status;
 };
 
-[[nodiscard]] core::Result<SharedSitesState> shared_sites(Service& service, FolderListing folders);
+[[nodiscard]] base::Result<SharedSitesState> shared_sites(Service& service, FolderListing folders);
 // Changes the shared sites' settings, brings the database side in line and reloads the web front,
 // whose answer becomes the status.
-[[nodiscard]] core::Result<SharedSitesState> set_shared_sites(Service& service, const SharedSitesChanges& changes,
+[[nodiscard]] base::Result<SharedSitesState> set_shared_sites(Service& service, const SharedSitesChanges& changes,
                                                               FolderListing folders);
 
 // Changes one PHP series' settings, then reloads the web front so the pools use them.
-[[nodiscard]] core::Result<PhpSeriesView> set_php_series(Service& service, const std::string& series,
+[[nodiscard]] base::Result<PhpSeriesView> set_php_series(Service& service, const std::string& series,
                                                          const PhpSeriesChanges& changes);
 
 // Removes the authority's files (`remove_failed` when they stay), then reloads the web front so
 // no site serves a certificate of it. Needs the Service's certificates.
-[[nodiscard]] core::Result<void> remove_certificate_authority(Service& service);
+[[nodiscard]] base::Result<void> remove_certificate_authority(Service& service);
 
 }  // namespace zephrakon::service

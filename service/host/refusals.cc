@@ -5,10 +5,10 @@
 namespace zephrakon::service {
 using namespace core;
 
-Refusal no_data_folder(std::string_view what)
+base::Refusal no_data_folder(std::string_view what)
 {
-    return refused(protocol::codes::NoDataFolder,
-                   "Zephrakon can't find a folder to keep " + std::string(what) + " in (XDG_DATA_HOME or HOME)");
+    return base::refused(protocol::codes::NoDataFolder,
+                         "Zephrakon can't find a folder to keep " + std::string(what) + " in (XDG_DATA_HOME or HOME)");
 }
 
 }  // namespace zephrakon::service

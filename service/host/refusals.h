@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 // The refusals that handlers give themselves, before or instead of asking a service.
 namespace zephrakon::service {
@@ -16,6 +16,6 @@ inline constexpr std::string_view kKeepsUpdate = "the update";
 
 // The refusal of a handler whose service exists only with a data folder, when there is none:
 // `no_data_folder` "Zephrakon can't find a folder to keep <what> in (XDG_DATA_HOME or HOME)".
-[[nodiscard]] core::Refusal no_data_folder(std::string_view what);
+[[nodiscard]] base::Refusal no_data_folder(std::string_view what);
 
 }  // namespace zephrakon::service

@@ -14,18 +14,18 @@ ConfigStore::ConfigStore(std::filesystem::path data_folder)
 {
 }
 
-Result<AppConfig> ConfigStore::read_locked() const
+base::Result<AppConfig> ConfigStore::read_locked() const
 {
     ZEPH_TRY(auto settings, read_shared_locked());
     return *settings;
 }
 
-Result<KeptConfig::Shared> ConfigStore::read_shared_locked() const
+base::Result<KeptConfig::Shared> ConfigStore::read_shared_locked() const
 {
     auto settings = kept_.read_shared(config_path(data_folder_));
     if (!settings)
-        return refused(protocol::codes::ConfigUnreadable,
-                       "Zephrakon's settings file can't be used: " + settings.error());
+        return base::refused(protocol::codes::ConfigUnreadable,
+                             "Zephrakon's settings file can't be used: " + settings.error());
     return settings;
 }
 
@@ -34,27 +34,28 @@ std::optional<platform::FileVersion> ConfigStore::kept_version_locked() const
     return kept_.kept_version();
 }
 
-Result<void> ConfigStore::save_locked(const AppConfig& settings) const
+base::Result<void> ConfigStore::save_locked(const AppConfig& settings) const
 {
     kept_.forget();
     if (auto saved = save_config(config_path(data_folder_), settings); !saved)
-        return refused(protocol::codes::ConfigUnwritable, "Zephrakon couldn't save its settings: " + saved.error());
-    return succeeded();
+        return base::refused(protocol::codes::ConfigUnwritable,
+                             "Zephrakon couldn't save its settings: " + saved.error());
+    return base::succeeded();
 }
 
-Result<AppConfig> ConfigStore::read()
+base::Result<AppConfig> ConfigStore::read()
 {
     const std::lock_guard hold(registry_lock_);
     return read_locked();
 }
 
-Result<KeptConfig::Shared> ConfigStore::read_shared()
+base::Result<KeptConfig::Shared> ConfigStore::read_shared()
 {
     const std::lock_guard hold(registry_lock_);
     return read_shared_locked();
 }
 
-Result<AppConfig> ConfigStore::edit(const Change& change)
+base::Result<AppConfig> ConfigStore::edit(const Change& change)
 {
     assert(change);
     const std::lock_guard hold(registry_lock_);

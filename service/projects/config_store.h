@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "core/settings/app_config.h"
 #include "core/settings/kept_config.h"
 #include "platform/fs/folder_identity.h"
@@ -24,7 +24,7 @@ namespace zephrakon::service {
 class ConfigStore {
 public:
     // A change of the settings in memory; its refusal, if it gives one, and nothing is saved.
-    using Change = std::function<core::Result<void>(core::AppConfig& settings)>;
+    using Change = std::function<base::Result<void>(core::AppConfig& settings)>;
 
     explicit ConfigStore(std::filesystem::path data_folder);
     ConfigStore(const ConfigStore&) = delete;
@@ -34,22 +34,22 @@ public:
 
     // config.json as it is now, read under the registry lock; `config_unreadable` when it can't be
     // read or isn't valid.
-    [[nodiscard]] core::Result<core::AppConfig> read();
+    [[nodiscard]] base::Result<core::AppConfig> read();
     // The same without a copy, for a caller that only looks.
-    [[nodiscard]] core::Result<core::KeptConfig::Shared> read_shared();
+    [[nodiscard]] base::Result<core::KeptConfig::Shared> read_shared();
 
     // Reads, changes and saves under the lock; the settings as saved. `config_unreadable`,
     // `config_unwritable`, or the change's own refusal.
-    [[nodiscard]] core::Result<core::AppConfig> edit(const Change& change);
+    [[nodiscard]] base::Result<core::AppConfig> edit(const Change& change);
 
     // The registry lock, for a caller that must do more between its read and its save than a
     // Change can (a folder moved and moved back); it then calls the two `_locked` functions below.
     [[nodiscard]] std::unique_lock<std::mutex> lock() { return std::unique_lock(registry_lock_); }
 
     // Both expect the caller to hold lock(). The refusals are read's and edit's.
-    [[nodiscard]] core::Result<core::AppConfig> read_locked() const;
-    [[nodiscard]] core::Result<core::KeptConfig::Shared> read_shared_locked() const;
-    [[nodiscard]] core::Result<void> save_locked(const core::AppConfig& settings) const;
+    [[nodiscard]] base::Result<core::AppConfig> read_locked() const;
+    [[nodiscard]] base::Result<core::KeptConfig::Shared> read_shared_locked() const;
+    [[nodiscard]] base::Result<void> save_locked(const core::AppConfig& settings) const;
     // The version of config.json whose settings the last read_locked kept: the same version read
     // again gives the same settings. None when that read kept nothing (a file changed in the last
     // second, or one that couldn't be used). Expects lock().

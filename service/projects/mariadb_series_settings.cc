@@ -29,9 +29,9 @@ constexpr auto kProbeRetryWait = std::chrono::seconds(600);
 constexpr std::uint16_t kFirstInternalPort = 33100;
 constexpr std::uint16_t kLastInternalPort = 33199;
 
-Refusal bad_params(std::string message)
+base::Refusal bad_params(std::string message)
 {
-    return refused(protocol::codes::BadParams, std::move(message));
+    return base::refused(protocol::codes::BadParams, std::move(message));
 }
 
 // The port that a series' folder in data/ last used, when its port file holds exactly it.
@@ -42,15 +42,15 @@ bool port_file_holds(const std::filesystem::path& home, std::uint16_t port)
 }
 
 // Why the series can't have `port`, or nothing when it can.
-std::optional<Refusal> port_refusal(const std::filesystem::path& data_folder, const std::string& series,
-                                    const std::map<std::string, MariadbSettings>& all, std::uint16_t port)
+std::optional<base::Refusal> port_refusal(const std::filesystem::path& data_folder, const std::string& series,
+                                          const std::map<std::string, MariadbSettings>& all, std::uint16_t port)
 {
     const std::string text = std::to_string(port);
     if (port >= kFirstInternalPort && port <= kLastInternalPort)
         return bad_params("port " + text + " is one Zephrakon uses inside (33100-33199)");
     for (const auto& [other, settings] : all)
         if (other != series && settings.port == port)
-            return refused(protocol::codes::PortTaken, "port " + text + " is MariaDB " + other + "'s");
+            return base::refused(protocol::codes::PortTaken, "port " + text + " is MariaDB " + other + "'s");
     std::error_code error;
     for (std::filesystem::directory_iterator it(DataFolder(data_folder).database_homes(), error), end;
          !error && it != end; it.increment(error)) {
@@ -61,10 +61,10 @@ std::optional<Refusal> port_refusal(const std::filesystem::path& data_folder, co
         if (!other || *other == series || all.contains(*other))
             continue;
         if (port_file_holds(it->path(), port))
-            return refused(protocol::codes::PortTaken, "port " + text + " is MariaDB " + *other + "'s");
+            return base::refused(protocol::codes::PortTaken, "port " + text + " is MariaDB " + *other + "'s");
     }
     if (!port_file_holds(DataFolder(data_folder).mariadb_home(series), port) && !platform::port_is_free(port))
-        return refused(protocol::codes::PortTaken, "port " + text + " is in use by another program");
+        return base::refused(protocol::codes::PortTaken, "port " + text + " is in use by another program");
     return std::nullopt;
 }
 
@@ -87,7 +87,7 @@ MariadbSettingsService::MariadbSettingsService(ConfigStore& config)
 {
 }
 
-Result<std::string> MariadbSettingsService::check_series(std::string_view series)
+base::Result<std::string> MariadbSettingsService::check_series(std::string_view series)
 {
     auto normal = parse_series(series);
     if (!normal)
@@ -95,7 +95,7 @@ Result<std::string> MariadbSettingsService::check_series(std::string_view series
     return std::move(*normal);
 }
 
-Result<MariadbSeriesView> MariadbSettingsService::view(std::string_view series_text)
+base::Result<MariadbSeriesView> MariadbSettingsService::view(std::string_view series_text)
 {
     ZEPH_TRY(auto series, check_series(series_text));
     ZEPH_TRY(auto settings, config_.read());
@@ -171,8 +171,8 @@ std::optional<std::vector<std::string>> MariadbSettingsService::known_options(co
     return std::move(*names);
 }
 
-Result<MariadbSeriesChange> MariadbSettingsService::change(std::string_view series_text,
-                                                           const MariadbSeriesChanges& changes)
+base::Result<MariadbSeriesChange> MariadbSettingsService::change(std::string_view series_text,
+                                                                 const MariadbSeriesChanges& changes)
 {
     bool restart = false;
     ZEPH_TRY(auto series, check_series(series_text));
@@ -204,11 +204,11 @@ Result<MariadbSeriesChange> MariadbSettingsService::change(std::string_view seri
     return MariadbSeriesChange{std::move(changed), restart};
 }
 
-Result<std::filesystem::path> MariadbSettingsService::custom_ini_for_edit(std::string_view series_text)
+base::Result<std::filesystem::path> MariadbSettingsService::custom_ini_for_edit(std::string_view series_text)
 {
     ZEPH_TRY(auto series, check_series(series_text));
     if (auto made = ensure_custom_ini(config_.data_folder(), series); !made)
-        return refused(protocol::codes::FolderUnwritable, made.error());
+        return base::refused(protocol::codes::FolderUnwritable, made.error());
     return mariadb_custom_ini_path(config_.data_folder(), series);
 }
 

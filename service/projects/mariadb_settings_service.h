@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "core/runtimes/installed_runtimes.h"
 #include "service/projects/config_store.h"
 #include "service/projects/probe_records.h"
@@ -54,19 +54,19 @@ public:
     explicit MariadbSettingsService(ConfigStore& config);
 
     // The series is two numbers (011.4 reads as 11.4), else `bad_params`.
-    [[nodiscard]] static core::Result<std::string> check_series(std::string_view series);
+    [[nodiscard]] static base::Result<std::string> check_series(std::string_view series);
 
     // The series' view: its build, port, keep_running, my.ini values, custom.ini, users and keepers.
-    [[nodiscard]] core::Result<MariadbSeriesView> view(std::string_view series);
+    [[nodiscard]] base::Result<MariadbSeriesView> view(std::string_view series);
 
     // Applies the changes and answers the new view and whether the option values changed.
     // `bad_params` (the series, a port Zephrakon uses inside), `port_taken` or the settings file's
     // refusals.
-    [[nodiscard]] core::Result<MariadbSeriesChange> change(std::string_view series,
+    [[nodiscard]] base::Result<MariadbSeriesChange> change(std::string_view series,
                                                            const MariadbSeriesChanges& changes);
 
     // The series' custom.ini, made with its header when missing; `folder_unwritable`.
-    [[nodiscard]] core::Result<std::filesystem::path> custom_ini_for_edit(std::string_view series);
+    [[nodiscard]] base::Result<std::filesystem::path> custom_ini_for_edit(std::string_view series);
 
 private:
     // The option names the series' build knows, unless its probe failed before (or ran out of

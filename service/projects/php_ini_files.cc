@@ -34,14 +34,14 @@ void set_owner_write(const fs::path& file, bool writable)
 
 }  // namespace
 
-Result<fs::path> PhpSettingsService::final_php_ini(std::string_view series_text)
+base::Result<fs::path> PhpSettingsService::final_php_ini(std::string_view series_text)
 {
     ZEPH_TRY(auto series, check_series(series_text));
     ZEPH_TRY(auto settings, config_.read());
     const auto build =
         find_php_install(list_installed_runtimes(DataFolder(config_.data_folder()).runtimes()), "php", series);
     if (!build)
-        return refused(protocol::codes::NotInstalled, "PHP " + series + " isn't installed");
+        return base::refused(protocol::codes::NotInstalled, "PHP " + series + " isn't installed");
     const auto stored = read_php_settings(settings, nullptr);
     const auto entry = stored.find(series);
     const PhpIniSettings effective = effective_php_settings(series, entry == stored.end() ? nullptr : &entry->second,
@@ -59,16 +59,16 @@ Result<fs::path> PhpSettingsService::final_php_ini(std::string_view series_text)
     fs::create_directories(file.parent_path(), ignored);
     set_owner_write(file, true);
     if (auto written = write_text_file(file, text); !written)
-        return refused(protocol::codes::FolderUnwritable, written.error());
+        return base::refused(protocol::codes::FolderUnwritable, written.error());
     set_owner_write(file, false);
     return file;
 }
 
-Result<fs::path> PhpSettingsService::custom_ini_for_edit(std::string_view series_text)
+base::Result<fs::path> PhpSettingsService::custom_ini_for_edit(std::string_view series_text)
 {
     ZEPH_TRY(auto series, check_series(series_text));
     if (auto made = ensure_php_custom_ini(config_.data_folder(), series); !made)
-        return refused(protocol::codes::FolderUnwritable, made.error());
+        return base::refused(protocol::codes::FolderUnwritable, made.error());
     return custom_ini_path(config_.data_folder(), series);
 }
 

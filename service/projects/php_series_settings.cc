@@ -29,9 +29,9 @@ namespace keys = protocol::keys;
 
 constexpr std::uint32_t kProbeTimeoutMs = 10000;
 
-Refusal bad_params(std::string message)
+base::Refusal bad_params(std::string message)
 {
-    return refused(protocol::codes::BadParams, std::move(message));
+    return base::refused(protocol::codes::BadParams, std::move(message));
 }
 
 bool is_default_extension(const std::string& name)
@@ -98,7 +98,7 @@ void apply_changes(PhpSeriesSettings& series, const PhpSeriesChanges& changes)
 
 }  // namespace
 
-Result<std::string> PhpSettingsService::check_series(std::string_view series)
+base::Result<std::string> PhpSettingsService::check_series(std::string_view series)
 {
     const auto version = parse_version(series);
     if (!version || version->parts.size() != 2)
@@ -162,7 +162,7 @@ PhpSeriesView PhpSettingsService::series_view(const std::string& series, const A
             const auto compiled_in = probe_builtin_extensions(build->folder, builtin_cache, kProbeTimeoutMs);
             if (compiled_in)
                 builtin.insert(compiled_in->begin(), compiled_in->end());
-            const auto failed_outright = [](const Result<std::vector<std::string>>& probe) {
+            const auto failed_outright = [](const base::Result<std::vector<std::string>>& probe) {
                 return !probe && probe.refusal().cause != std::errc::timed_out;
             };
             if (failed_outright(known) || failed_outright(compiled_in)) {
@@ -175,14 +175,14 @@ PhpSeriesView PhpSettingsService::series_view(const std::string& series, const A
     return view;
 }
 
-Result<PhpSeriesView> PhpSettingsService::view(std::string_view series_text)
+base::Result<PhpSeriesView> PhpSettingsService::view(std::string_view series_text)
 {
     ZEPH_TRY(auto series, check_series(series_text));
     ZEPH_TRY(auto settings, config_.read());
     return series_view(series, settings);
 }
 
-Result<PhpSeriesView> PhpSettingsService::change(std::string_view series_text, const PhpSeriesChanges& changes)
+base::Result<PhpSeriesView> PhpSettingsService::change(std::string_view series_text, const PhpSeriesChanges& changes)
 {
     ZEPH_TRY(auto series, check_series(series_text));
     std::optional<AppConfig> saved;

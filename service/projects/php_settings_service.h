@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result/result.h"
 #include "core/projects/project_file_edits.h"
-#include "core/result/result.h"
 #include "service/projects/config_store.h"
 #include "service/projects/probe_records.h"
 #include "service/projects/project_status.h"
@@ -60,24 +60,24 @@ public:
     explicit PhpSettingsService(ConfigStore& config);
 
     // The series is two numbers (08.5 reads as 8.5), else `bad_params`.
-    [[nodiscard]] static core::Result<std::string> check_series(std::string_view series);
+    [[nodiscard]] static base::Result<std::string> check_series(std::string_view series);
 
     // The series' view; `bad_params` or the store's refusals.
-    [[nodiscard]] core::Result<PhpSeriesView> view(std::string_view series);
+    [[nodiscard]] base::Result<PhpSeriesView> view(std::string_view series);
 
     // Changes the series' extensions and php.ini values and answers the view of what was saved;
     // `bad_params` for the series, or the store's refusals.
-    [[nodiscard]] core::Result<PhpSeriesView> change(std::string_view series, const PhpSeriesChanges& changes);
+    [[nodiscard]] base::Result<PhpSeriesView> change(std::string_view series, const PhpSeriesChanges& changes);
 
     // Writes the series' final-php.ini, read-only; `not_installed`, `folder_unwritable`.
-    [[nodiscard]] core::Result<std::filesystem::path> final_php_ini(std::string_view series);
+    [[nodiscard]] base::Result<std::filesystem::path> final_php_ini(std::string_view series);
 
     // The series' custom.ini, made with its header when missing; `folder_unwritable`.
-    [[nodiscard]] core::Result<std::filesystem::path> custom_ini_for_edit(std::string_view series);
+    [[nodiscard]] base::Result<std::filesystem::path> custom_ini_for_edit(std::string_view series);
 
     // Applies one project's own extension and php.ini changes to its zephrakon.json and answers
     // its status entry; `unknown_project`, `config_refused`.
-    [[nodiscard]] core::Result<ProjectStatus> change_project(std::string_view name, const ProjectPhpChanges& changes);
+    [[nodiscard]] base::Result<ProjectStatus> change_project(std::string_view name, const ProjectPhpChanges& changes);
 
     // What the probes of this service's builds remember.
     [[nodiscard]] ProbeRecords& probes() { return probes_; }

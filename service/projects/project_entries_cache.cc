@@ -34,7 +34,7 @@ std::vector<bool> ProjectEntriesCache::watch_folders(const AppConfig& settings,
                                                      std::optional<platform::PathWatch>& watch)
 {
     std::vector<bool> watched(settings.projects.size(), false);
-    if (core::Result<platform::PathWatch> made = platform::PathWatch::create())
+    if (base::Result<platform::PathWatch> made = platform::PathWatch::create())
         watch.emplace(std::move(*made));
     for (std::size_t index = 0; watch && index < settings.projects.size(); ++index)
         watched[index] = watch->watch(settings.projects[index].path, {"zephrakon.json"}).ok();

@@ -10,14 +10,14 @@ using namespace core;
 
 namespace {
 
-Refusal unknown_project(std::string_view name)
+base::Refusal unknown_project(std::string_view name)
 {
-    return refused(protocol::codes::UnknownProject, "there's no project called " + std::string(name));
+    return base::refused(protocol::codes::UnknownProject, "there's no project called " + std::string(name));
 }
 
 }  // namespace
 
-Result<ProjectStatus> PhpSettingsService::change_project(std::string_view name, const ProjectPhpChanges& changes)
+base::Result<ProjectStatus> PhpSettingsService::change_project(std::string_view name, const ProjectPhpChanges& changes)
 {
     const auto hold = config_.lock();
     ZEPH_TRY(auto settings, config_.read_locked());
@@ -25,7 +25,7 @@ Result<ProjectStatus> PhpSettingsService::change_project(std::string_view name, 
     if (!project)
         return unknown_project(name);
     if (auto set = set_project_php(project->path, changes.extensions, changes.ini); !set)
-        return refused(protocol::codes::ConfigRefused, set.error());
+        return base::refused(protocol::codes::ConfigRefused, set.error());
     auto status = project_entry(settings, config_.data_folder(), name);
     if (!status)
         return unknown_project(name);

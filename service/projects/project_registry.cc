@@ -17,19 +17,19 @@ using namespace core;
 
 namespace {
 
-Refusal unknown_project(std::string_view name)
+base::Refusal unknown_project(std::string_view name)
 {
     return {std::string(protocol::codes::UnknownProject), "there's no project called " + std::string(name)};
 }
 
-Refusal bad_params(std::string message)
+base::Refusal bad_params(std::string message)
 {
     return {std::string(protocol::codes::BadParams), std::move(message)};
 }
 
 // The status of a project of these settings; `unknown_project` when it has none.
-Result<ProjectStatus> status_of(const AppConfig& settings, const std::filesystem::path& data_folder,
-                                std::string_view name)
+base::Result<ProjectStatus> status_of(const AppConfig& settings, const std::filesystem::path& data_folder,
+                                      std::string_view name)
 {
     auto status = project_entry(settings, data_folder, name);
     if (!status)
@@ -45,7 +45,7 @@ ProjectRegistry::ProjectRegistry(ConfigStore& config)
 {
 }
 
-Result<ProjectStatus> ProjectRegistry::add(const std::filesystem::path& folder, std::string_view name)
+base::Result<ProjectStatus> ProjectRegistry::add(const std::filesystem::path& folder, std::string_view name)
 {
     const auto hold = config_.lock();
     ZEPH_TRY(auto settings, config_.read_locked());
@@ -58,7 +58,7 @@ Result<ProjectStatus> ProjectRegistry::add(const std::filesystem::path& folder, 
     return status_of(settings, config_.data_folder(), added->name);
 }
 
-Result<Project> ProjectRegistry::remove(std::string_view name)
+base::Result<Project> ProjectRegistry::remove(std::string_view name)
 {
     const auto hold = config_.lock();
     ZEPH_TRY(auto settings, config_.read_locked());
@@ -72,8 +72,8 @@ Result<Project> ProjectRegistry::remove(std::string_view name)
     return removed;
 }
 
-Result<ProjectStatus> ProjectRegistry::set(std::string_view name, std::optional<bool> on,
-                                           std::optional<bool> keep_running)
+base::Result<ProjectStatus> ProjectRegistry::set(std::string_view name, std::optional<bool> on,
+                                                 std::optional<bool> keep_running)
 {
     const auto hold = config_.lock();
     ZEPH_TRY(auto settings, config_.read_locked());
@@ -88,8 +88,8 @@ Result<ProjectStatus> ProjectRegistry::set(std::string_view name, std::optional<
     return status_of(settings, config_.data_folder(), name);
 }
 
-Result<ProjectStatus> ProjectRegistry::project_use(std::string_view name, std::string_view key,
-                                                   const std::optional<std::string>& value)
+base::Result<ProjectStatus> ProjectRegistry::project_use(std::string_view name, std::string_view key,
+                                                         const std::optional<std::string>& value)
 {
     const auto hold = config_.lock();
     ZEPH_TRY(const auto settings, config_.read_locked());
@@ -101,11 +101,11 @@ Result<ProjectStatus> ProjectRegistry::project_use(std::string_view name, std::s
     if (project == nullptr)
         return unknown_project(name);
     if (auto set = set_project_setting(project->path, *runtime_key, key, value); !set)
-        return refused(protocol::codes::ConfigRefused, set.error());
+        return base::refused(protocol::codes::ConfigRefused, set.error());
     return status_of(settings, config_.data_folder(), name);
 }
 
-Result<std::filesystem::path> ProjectRegistry::project_folder(std::string_view name)
+base::Result<std::filesystem::path> ProjectRegistry::project_folder(std::string_view name)
 {
     const auto hold = config_.lock();
     ZEPH_TRY(const auto settings, config_.read_locked());
@@ -115,7 +115,7 @@ Result<std::filesystem::path> ProjectRegistry::project_folder(std::string_view n
     return project->path;
 }
 
-Result<ProjectList> ProjectRegistry::projects_list()
+base::Result<ProjectList> ProjectRegistry::projects_list()
 {
     const auto hold = config_.lock();
     ZEPH_TRY(const auto settings, config_.read_shared_locked());
@@ -124,7 +124,7 @@ Result<ProjectList> ProjectRegistry::projects_list()
                        read.projects_dir ? read.projects_dir : default_projects_dir()};
 }
 
-Result<AppConfig> ProjectRegistry::check_rename(std::string_view name, std::string_view new_name)
+base::Result<AppConfig> ProjectRegistry::check_rename(std::string_view name, std::string_view new_name)
 {
     const auto hold = config_.lock();
     ZEPH_TRY(auto settings, config_.read_locked());
@@ -135,7 +135,8 @@ Result<AppConfig> ProjectRegistry::check_rename(std::string_view name, std::stri
     return settings;
 }
 
-Result<ProjectRename> ProjectRegistry::rename(std::string_view name, std::string_view new_name, bool rename_folder)
+base::Result<ProjectRename> ProjectRegistry::rename(std::string_view name, std::string_view new_name,
+                                                    bool rename_folder)
 {
     const auto hold = config_.lock();
     ZEPH_TRY(const auto read, config_.read_locked());

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "core/runtimes/kept_runtimes.h"
 #include "core/settings/app_config.h"
 #include "service/projects/config_store.h"
@@ -25,35 +25,35 @@ public:
 
     // Registers the folder (a full path) under the name, or one made from the folder when the name
     // is empty; the new project is off. Its status entry; `bad_params` with the list rule it broke.
-    [[nodiscard]] core::Result<ProjectStatus> add(const std::filesystem::path& folder, std::string_view name);
+    [[nodiscard]] base::Result<ProjectStatus> add(const std::filesystem::path& folder, std::string_view name);
 
     // Forgets the project and saves; the project as it was registered, so that what belonged to it
     // (its database) can go after it is no longer registered. `unknown_project` when there is none.
-    [[nodiscard]] core::Result<core::Project> remove(std::string_view name);
+    [[nodiscard]] base::Result<core::Project> remove(std::string_view name);
 
     // Switches the project on or off and sets keep_running, each when given; saves also when
     // neither is. The project's status entry.
-    [[nodiscard]] core::Result<ProjectStatus> set(std::string_view name, std::optional<bool> on,
+    [[nodiscard]] base::Result<ProjectStatus> set(std::string_view name, std::optional<bool> on,
                                                   std::optional<bool> keep_running);
 
     // Writes one runtime member (php, node, python, database or web; no value removes it) into the
     // project's own zephrakon.json; config.json is not changed. The project's status entry;
     // `bad_params` for another key, `config_refused` when the file can't be changed.
-    [[nodiscard]] core::Result<ProjectStatus> project_use(std::string_view name, std::string_view key,
+    [[nodiscard]] base::Result<ProjectStatus> project_use(std::string_view name, std::string_view key,
                                                           const std::optional<std::string>& value);
 
     // The project's folder; `unknown_project`.
-    [[nodiscard]] core::Result<std::filesystem::path> project_folder(std::string_view name);
+    [[nodiscard]] base::Result<std::filesystem::path> project_folder(std::string_view name);
 
     // Every project's status entry and the projects folder.
-    [[nodiscard]] core::Result<ProjectList> projects_list();
+    [[nodiscard]] base::Result<ProjectList> projects_list();
 
     // The settings as they would be after renaming; nothing is saved or moved.
-    [[nodiscard]] core::Result<core::AppConfig> check_rename(std::string_view name, std::string_view new_name);
+    [[nodiscard]] base::Result<core::AppConfig> check_rename(std::string_view name, std::string_view new_name);
 
     // Renames the project and, when asked, its folder (moved back when the settings can't be
     // saved). The renamed project's status entry with its old name, folder and database name.
-    [[nodiscard]] core::Result<ProjectRename> rename(std::string_view name, std::string_view new_name,
+    [[nodiscard]] base::Result<ProjectRename> rename(std::string_view name, std::string_view new_name,
                                                      bool rename_folder);
 
 private:

@@ -21,12 +21,13 @@ ProjectsFolderChoice projects_folder_choice(const AppConfig& settings)
     return choice;
 }
 
-Result<std::filesystem::path> check_projects_folder(const std::filesystem::path& folder)
+base::Result<std::filesystem::path> check_projects_folder(const std::filesystem::path& folder)
 {
     // "//name" may mean a network path on some systems; local folders never need it.
     const std::string text = folder.string();
     if (text.rfind("//", 0) == 0 || !folder.is_absolute())
-        return failed(path_to_utf8(folder) + " is on a network share; Zephrakon projects must be on a local drive");
+        return base::failed(path_to_utf8(folder) +
+                            " is on a network share; Zephrakon projects must be on a local drive");
     std::filesystem::path current = folder.lexically_normal();
     std::error_code status_error;
     std::vector<std::filesystem::path> missing;
@@ -37,9 +38,9 @@ Result<std::filesystem::path> check_projects_folder(const std::filesystem::path&
             current = current.parent_path();
         }
         if (!std::filesystem::exists(current, status_error))
-            return failed("there's no folder " + path_to_utf8(current));
+            return base::failed("there's no folder " + path_to_utf8(current));
         if (!std::filesystem::is_directory(current, status_error))
-            return failed(path_to_utf8(current) + " is a file, not a folder");
+            return base::failed(path_to_utf8(current) + " is a file, not a folder");
     }
     ZEPH_TRY(auto result, check_project_folder(current));
     for (auto name = missing.rbegin(); name != missing.rend(); ++name)
@@ -52,24 +53,24 @@ ProjectsFolder::ProjectsFolder(ConfigStore& config)
 {
 }
 
-Result<ProjectsFolderChoice> ProjectsFolder::choice()
+base::Result<ProjectsFolderChoice> ProjectsFolder::choice()
 {
     ZEPH_TRY(const auto settings, config_.read());
     return projects_folder_choice(settings);
 }
 
-Result<ProjectsFolderChoice> ProjectsFolder::choose(const std::optional<std::filesystem::path>& folder)
+base::Result<ProjectsFolderChoice> ProjectsFolder::choose(const std::optional<std::filesystem::path>& folder)
 {
     std::optional<std::filesystem::path> chosen;
     if (folder) {
         if (!folder->is_absolute())
-            return refused(protocol::codes::BadParams, "the projects folder must be a full path");
+            return base::refused(protocol::codes::BadParams, "the projects folder must be a full path");
         auto checked = check_projects_folder(*folder);
         if (!checked)
-            return refused(protocol::codes::BadFolder, checked.error());
+            return base::refused(protocol::codes::BadFolder, checked.error());
         chosen = std::move(*checked);
         if (const auto clash = data_folder_clash(*chosen, config_.data_folder(), "the projects folder"))
-            return refused(protocol::codes::BadFolder, *clash);
+            return base::refused(protocol::codes::BadFolder, *clash);
         // Choosing the default folder is no choice at all. Keys compare byte for byte: on Linux
         // a folder that differs only in letter case is another folder.
         if (const auto default_folder = default_projects_dir()) {
@@ -81,7 +82,7 @@ Result<ProjectsFolderChoice> ProjectsFolder::choose(const std::optional<std::fil
     }
     ZEPH_TRY(const auto saved, config_.edit([&](AppConfig& settings) {
         settings.projects_dir = chosen;
-        return succeeded();
+        return base::succeeded();
     }));
     return projects_folder_choice(saved);
 }

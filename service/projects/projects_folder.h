@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "core/settings/app_config.h"
 #include "service/projects/config_store.h"
 
@@ -24,19 +24,19 @@ struct ProjectsFolderChoice {
 // The form of the folder that is stored: an existing folder as the project-folder check gives it;
 // a folder that doesn't exist yet as its nearest existing folder (checked) with the missing names
 // appended. Nothing is created. The reason when it can't hold projects.
-[[nodiscard]] core::Result<std::filesystem::path> check_projects_folder(const std::filesystem::path& folder);
+[[nodiscard]] base::Result<std::filesystem::path> check_projects_folder(const std::filesystem::path& folder);
 
 class ProjectsFolder {
 public:
     explicit ProjectsFolder(ConfigStore& config);
 
     // The choice as stored; the store's refusals.
-    [[nodiscard]] core::Result<ProjectsFolderChoice> choice();
+    [[nodiscard]] base::Result<ProjectsFolderChoice> choice();
 
     // Chooses the folder for new projects; no folder (or the default one) means the default. The
     // choice after the change. `bad_params` for a folder that isn't a full path, `bad_folder` for
     // one that can't hold projects or lies in the data folder; checked before the lock.
-    [[nodiscard]] core::Result<ProjectsFolderChoice> choose(const std::optional<std::filesystem::path>& folder);
+    [[nodiscard]] base::Result<ProjectsFolderChoice> choose(const std::optional<std::filesystem::path>& folder);
 
 private:
     ConfigStore& config_;  // the settings file; outlives this object

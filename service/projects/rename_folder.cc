@@ -26,12 +26,12 @@ namespace {
 constexpr int kMoveRetries = 30;
 constexpr auto kMoveRetryWait = std::chrono::milliseconds(100);
 
-Refusal bad_folder(std::string message)
+base::Refusal bad_folder(std::string message)
 {
     return {std::string(protocol::codes::BadFolder), std::move(message)};
 }
 
-Refusal reason(const std::filesystem::path& folder, const std::string& why)
+base::Refusal reason(const std::filesystem::path& folder, const std::string& why)
 {
     return bad_folder(path_to_utf8(folder) + " " + why + ", so Zephrakon doesn't rename it");
 }
@@ -61,8 +61,8 @@ bool is_same_folder(const std::filesystem::path& target, const std::filesystem::
 
 }  // namespace
 
-std::optional<Refusal> check_rename_folder(const AppConfig& settings, const Project& project,
-                                           const std::filesystem::path& data_folder)
+std::optional<base::Refusal> check_rename_folder(const AppConfig& settings, const Project& project,
+                                                 const std::filesystem::path& data_folder)
 {
     const std::filesystem::path& folder = project.path;
     std::error_code status_error;
@@ -126,9 +126,10 @@ std::optional<Refusal> check_rename_folder(const AppConfig& settings, const Proj
     return std::nullopt;
 }
 
-Result<std::filesystem::path> move_project_folder(const AppConfig& settings, const Project& project,
-                                                  std::string_view new_name, const std::filesystem::path& data_folder,
-                                                  const RenameCommit& commit)
+base::Result<std::filesystem::path> move_project_folder(const AppConfig& settings, const Project& project,
+                                                        std::string_view new_name,
+                                                        const std::filesystem::path& data_folder,
+                                                        const RenameCommit& commit)
 {
     if (auto refusal = check_rename_folder(settings, project, data_folder))
         return std::move(*refusal);
@@ -140,7 +141,7 @@ Result<std::filesystem::path> move_project_folder(const AppConfig& settings, con
     const std::filesystem::path target = old_folder.parent_path() / utf8_to_path(new_name);
     const std::string target_text = path_to_utf8(target);
     const auto folder_exists = [&] {
-        return refused(protocol::codes::FolderExists, "there's already a folder " + target_text);
+        return base::refused(protocol::codes::FolderExists, "there's already a folder " + target_text);
     };
     // Linux names are case-sensitive, so a change of letter case alone names another folder, which
     // is checked like any other; only on a file system that ignores case is it the folder itself.
@@ -157,9 +158,9 @@ Result<std::filesystem::path> move_project_folder(const AppConfig& settings, con
         if (exists_kind(moved.refusal().cause))
             return folder_exists();
         if (attempt == kMoveRetries)
-            return refused(protocol::codes::FolderInUse,
-                           path_to_utf8(old_folder) + " can't be renamed: " + moved.error() +
-                               ". Close editors and terminals that use it, then try again");
+            return base::refused(protocol::codes::FolderInUse,
+                                 path_to_utf8(old_folder) + " can't be renamed: " + moved.error() +
+                                     ". Close editors and terminals that use it, then try again");
         const auto deadline = std::chrono::steady_clock::now() + kMoveRetryWait;
         while (std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_until(deadline);
@@ -170,7 +171,7 @@ Result<std::filesystem::path> move_project_folder(const AppConfig& settings, con
     auto saved = commit(new_folder);
     if (saved)
         return new_folder;
-    Refusal refusal = std::move(saved).refusal();
+    base::Refusal refusal = std::move(saved).refusal();
     if (auto back = platform::move_without_replace(new_folder, old_folder); !back)
         refusal.message +=
             ". The folder couldn't be renamed back (" + back.error() + "): it's now " + path_to_utf8(new_folder);

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/encodings/json_members.h"
+#include "base/encodings/json_members.h"
 #include "core/numbers/version.h"
 #include "core/protocol/keys.h"
 #include "core/protocol/registry_codes.h"
@@ -32,11 +32,11 @@ bool known_runtime(std::string_view name)
 DefaultVersions read_runtime_defaults(const AppConfig& settings)
 {
     DefaultVersions result;
-    const nlohmann::json* found = object_member(settings.other, keys::Defaults);
+    const nlohmann::json* found = base::object_member(settings.other, keys::Defaults);
     if (found == nullptr)
         return result;
     for (const auto runtime : kRuntimes) {
-        const std::string* value = text_member(*found, runtime);
+        const std::string* value = base::text_member(*found, runtime);
         if (value != nullptr && parse_version(*value))
             result[std::string(runtime)] = *value;
     }
@@ -48,26 +48,27 @@ RuntimeDefaults::RuntimeDefaults(ConfigStore& config)
 {
 }
 
-Result<DefaultVersions> RuntimeDefaults::defaults()
+base::Result<DefaultVersions> RuntimeDefaults::defaults()
 {
     ZEPH_TRY(auto settings, config_.read());
     return read_runtime_defaults(settings);
 }
 
-Result<InstalledRuntimeUsers> RuntimeDefaults::users(const std::vector<InstalledRuntime>& installed)
+base::Result<InstalledRuntimeUsers> RuntimeDefaults::users(const std::vector<InstalledRuntime>& installed)
 {
     // Loading every project's file is slow, so it happens on a copy, without the registry lock.
     ZEPH_TRY(auto settings, config_.read());
     return wanted_runtimes(settings, load_project_folder, installed);
 }
 
-Result<DefaultVersions> RuntimeDefaults::set(std::string_view runtime, const std::optional<std::string>& version)
+base::Result<DefaultVersions> RuntimeDefaults::set(std::string_view runtime, const std::optional<std::string>& version)
 {
     if (!known_runtime(runtime))
-        return refused(protocol::codes::BadParams,
-                       "a default can be set for php, mariadb, node or python, not \"" + std::string(runtime) + "\"");
+        return base::refused(protocol::codes::BadParams,
+                             "a default can be set for php, mariadb, node or python, not \"" + std::string(runtime) +
+                                 "\"");
     if (version && !parse_version(*version))
-        return refused(protocol::codes::BadParams, "\"" + *version + "\" isn't a version such as 8.5");
+        return base::refused(protocol::codes::BadParams, "\"" + *version + "\" isn't a version such as 8.5");
     ZEPH_TRY(const auto saved, config_.edit([&](AppConfig& settings) {
         nlohmann::json& defaults = settings.other[std::string(keys::Defaults)];
         if (!defaults.is_object())
@@ -78,7 +79,7 @@ Result<DefaultVersions> RuntimeDefaults::set(std::string_view runtime, const std
             defaults.erase(std::string(runtime));
         if (defaults.empty())
             settings.other.erase(std::string(keys::Defaults));
-        return succeeded();
+        return base::succeeded();
     }));
     return read_runtime_defaults(saved);
 }

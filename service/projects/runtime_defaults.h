@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "core/runtimes/installed_runtimes.h"
 #include "core/settings/app_config.h"
 #include "service/projects/config_store.h"
@@ -31,16 +31,16 @@ public:
     explicit RuntimeDefaults(ConfigStore& config);
 
     // The defaults as stored; the store's refusals.
-    [[nodiscard]] core::Result<DefaultVersions> defaults();
+    [[nodiscard]] base::Result<DefaultVersions> defaults();
 
     // Sets the runtime's default version, or clears it without a version; the defaults after.
     // `bad_params` for another runtime or a text that isn't a version, checked before the file is read.
-    [[nodiscard]] core::Result<DefaultVersions> set(std::string_view runtime,
+    [[nodiscard]] base::Result<DefaultVersions> set(std::string_view runtime,
                                                     const std::optional<std::string>& version);
 
     // Who uses each of the installed runtimes. The lock is held only while the settings are read:
     // the project files are loaded after.
-    [[nodiscard]] core::Result<InstalledRuntimeUsers> users(const std::vector<core::InstalledRuntime>& installed);
+    [[nodiscard]] base::Result<InstalledRuntimeUsers> users(const std::vector<core::InstalledRuntime>& installed);
 
 private:
     ConfigStore& config_;  // the settings file; outlives this object

@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "core/encodings/json_members.h"
+#include "base/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
 #include "core/files/lexical_path.h"
 #include "core/projects/project_settings_check.h"
@@ -33,49 +33,50 @@ std::string database_choice_text(const DatabaseChoice& database)
     return database.engine + "-" + database.series;
 }
 
-Result<SharedSettings> read_shared_settings(const AppConfig& settings)
+base::Result<SharedSettings> read_shared_settings(const AppConfig& settings)
 {
     SharedSettings shared;
     if (!settings.other.is_object())
         return shared;
-    const auto* member = core::member(settings.other, keys::Shared);
+    const auto* member = base::member(settings.other, keys::Shared);
     if (member == nullptr)
         return shared;
     if (!member->is_object())
-        return failed("\"shared\" must be an object");
+        return base::failed("\"shared\" must be an object");
     const json& object = *member;
-    if (const auto* on = core::member(object, keys::On)) {
+    if (const auto* on = base::member(object, keys::On)) {
         if (!on->is_boolean())
-            return failed("shared.on must be true or false");
+            return base::failed("shared.on must be true or false");
         shared.on = on->get<bool>();
     }
-    if (const auto* dir = core::member(object, keys::Dir)) {
+    if (const auto* dir = base::member(object, keys::Dir)) {
         if (!dir->is_string())
-            return failed("shared.dir must be a path");
+            return base::failed("shared.dir must be a path");
         std::filesystem::path folder;
         try {
             folder = utf8_to_path(dir->get_ref<const std::string&>());
         } catch (const std::system_error&) {
-            return failed("shared.dir must be a path");
+            return base::failed("shared.dir must be a path");
         }
         if (!folder.is_absolute())
-            return failed("shared.dir must be a full path");
+            return base::failed("shared.dir must be a full path");
         shared.dir = lexically_normal_path(folder);
     }
 
     // php, web and database mean what they mean in a project file, so that file's check reads them.
     json runtime = json::object();
     for (const std::string_view key : {keys::Php, keys::Web, keys::Database}) {
-        if (const auto* value = core::member(object, key))
+        if (const auto* value = base::member(object, key))
             runtime[std::string(key)] = *value;
     }
     const ConfigResult checked = check_project_settings(runtime.dump());
     if (!checked.settings) {
         const SettingProblem& first = checked.errors.front();
-        return failed("shared." + (first.key.empty() ? std::string("settings") : first.key) + " " + first.message);
+        return base::failed("shared." + (first.key.empty() ? std::string("settings") : first.key) + " " +
+                            first.message);
     }
     if (checked.settings->php_choice == PhpChoice::none)
-        return failed("shared.php can't be false: shared sites always have PHP");
+        return base::failed("shared.php can't be false: shared sites always have PHP");
     shared.php = checked.settings->php;
     if (object.contains(keys::Web))
         shared.web = checked.settings->web;
@@ -88,7 +89,7 @@ void write_shared_settings(AppConfig& settings, const SharedSettings& shared)
     if (!settings.other.is_object())
         settings.other = json::object();
     json object = json::object();
-    if (const json* member = object_member(settings.other, keys::Shared))
+    if (const json* member = base::object_member(settings.other, keys::Shared))
         object = *member;
     object.erase(std::string(keys::Dir));
     object.erase(std::string(keys::Php));
@@ -125,12 +126,12 @@ ProjectSettings shared_site_settings(const SharedSettings& shared, const std::st
     return settings;
 }
 
-Result<SharedSitesView> shared_view(const AppConfig& settings, bool with_folders)
+base::Result<SharedSitesView> shared_view(const AppConfig& settings, bool with_folders)
 {
     auto shared = read_shared_settings(settings);
     if (!shared)
-        return refused(protocol::codes::ConfigUnreadable,
-                       "Zephrakon's settings for shared sites can't be used: " + shared.error());
+        return base::refused(protocol::codes::ConfigUnreadable,
+                             "Zephrakon's settings for shared sites can't be used: " + shared.error());
     SharedSitesView view;
     view.settings = std::move(*shared);
     view.www = shared_www_dir(view.settings);

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result/result.h"
 #include "core/projects/project_settings.h"
-#include "core/result/result.h"
 #include "core/settings/app_config.h"
 #include "service/projects/www_folders.h"
 
@@ -26,7 +26,7 @@ struct SharedSettings {
 };
 
 // The member as a record; the reason when it can't be used.
-[[nodiscard]] core::Result<SharedSettings> read_shared_settings(const core::AppConfig& settings);
+[[nodiscard]] base::Result<SharedSettings> read_shared_settings(const core::AppConfig& settings);
 
 // Replaces the member in memory, keeping members of it that aren't interpreted here.
 void write_shared_settings(core::AppConfig& settings, const SharedSettings& shared);
@@ -58,7 +58,7 @@ struct SharedSitesView {
 
 // The view of these settings; `config_unreadable` when the member can't be used. The folder list
 // is gathered only `with_folders`.
-[[nodiscard]] core::Result<SharedSitesView> shared_view(const core::AppConfig& settings, bool with_folders);
+[[nodiscard]] base::Result<SharedSitesView> shared_view(const core::AppConfig& settings, bool with_folders);
 
 // The shared sites' address: http(s)://localhost with the port unless it is the standard one.
 [[nodiscard]] std::string site_url(std::uint16_t http_port, std::uint16_t https_port, bool https);

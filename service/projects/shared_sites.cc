@@ -14,9 +14,9 @@ using namespace core;
 
 namespace {
 
-Refusal bad_params(std::string message)
+base::Refusal bad_params(std::string message)
 {
-    return refused(protocol::codes::BadParams, std::move(message));
+    return base::refused(protocol::codes::BadParams, std::move(message));
 }
 
 // The checked changes laid over the stored settings.
@@ -41,20 +41,20 @@ SharedSites::SharedSites(ConfigStore& config)
 {
 }
 
-Result<SharedSitesView> SharedSites::settings(bool with_folders)
+base::Result<SharedSitesView> SharedSites::settings(bool with_folders)
 {
     ZEPH_TRY(auto settings, config_.read_shared());
     return shared_view(*settings, with_folders);
 }
 
-Result<SharedSitesView> SharedSites::change(const SharedSitesChanges& changes, bool with_folders)
+base::Result<SharedSitesView> SharedSites::change(const SharedSitesChanges& changes, bool with_folders)
 {
     const auto hold = config_.lock();
     ZEPH_TRY(auto settings, config_.read_locked());
     auto shared = read_shared_settings(settings);
     if (!shared)
-        return refused(protocol::codes::ConfigUnreadable,
-                       "Zephrakon's settings for shared sites can't be used: " + shared.error());
+        return base::refused(protocol::codes::ConfigUnreadable,
+                             "Zephrakon's settings for shared sites can't be used: " + shared.error());
     apply_changes(*shared, changes);
     if (shared->on || shared->dir) {
         const auto www = shared_www_dir(*shared);
@@ -66,8 +66,8 @@ Result<SharedSitesView> SharedSites::change(const SharedSitesChanges& changes, b
             std::error_code make_error;
             std::filesystem::create_directories(*www, make_error);
             if (make_error)
-                return refused(protocol::codes::FolderUnwritable,
-                               "can't make " + path_to_utf8(*www) + ": " + system_error_text(make_error));
+                return base::refused(protocol::codes::FolderUnwritable,
+                                     "can't make " + path_to_utf8(*www) + ": " + system_error_text(make_error));
         }
     }
     write_shared_settings(settings, *shared);

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "service/projects/config_store.h"
 #include "service/projects/shared_settings.h"
 
@@ -26,12 +26,12 @@ public:
     explicit SharedSites(ConfigStore& config);
 
     // shared.get's answer; the folder list only `with_folders`. `config_unreadable`.
-    [[nodiscard]] core::Result<SharedSitesView> settings(bool with_folders);
+    [[nodiscard]] base::Result<SharedSitesView> settings(bool with_folders);
 
     // The change of shared.set answered from what was saved. `bad_params` for a www folder that
     // is or holds the data folder, `folder_unwritable` for a default www folder that can't be
     // made, or the store's refusals.
-    [[nodiscard]] core::Result<SharedSitesView> change(const SharedSitesChanges& changes, bool with_folders);
+    [[nodiscard]] base::Result<SharedSitesView> change(const SharedSitesChanges& changes, bool with_folders);
 
 private:
     ConfigStore& config_;  // the settings file; outlives this object

@@ -21,8 +21,8 @@ bool record_list_sequence(ListFetch& fetch, const std::filesystem::path& state_p
     return false;
 }
 
-Result<ListFetch> fetch_fresh_runtime_list(HttpTransport& transport, const FreshListRequest& request,
-                                           const std::filesystem::path& state_path)
+base::Result<ListFetch> fetch_fresh_runtime_list(HttpTransport& transport, const FreshListRequest& request,
+                                                 const std::filesystem::path& state_path)
 {
     ListTrust trust;
     trust.keys = request.keys;
@@ -34,7 +34,7 @@ Result<ListFetch> fetch_fresh_runtime_list(HttpTransport& transport, const Fresh
     ListFetch fetch =
         refresh_runtime_list(transport, request.addresses.list_url, request.addresses.signature_url, trust);
     if (!fetch.manifest || !record_list_sequence(fetch, state_path))
-        return failed(fetch.message);
+        return base::failed(fetch.message);
     return fetch;
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "service/runtimes/http_transport.h"
 #include "service/runtimes/release_settings.h"
 #include "service/runtimes/runtime_list.h"
@@ -33,7 +33,7 @@ struct FreshListRequest {
 
 // Fetches and checks the list against the stored sequences and records its sequence; refused with
 // the fetch's message when there is no accepted list.
-[[nodiscard]] core::Result<ListFetch> fetch_fresh_runtime_list(HttpTransport& transport,
+[[nodiscard]] base::Result<ListFetch> fetch_fresh_runtime_list(HttpTransport& transport,
                                                                const FreshListRequest& request,
                                                                const std::filesystem::path& state_path);
 

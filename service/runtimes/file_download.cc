@@ -56,15 +56,15 @@ bool already_in_place(const RuntimeFile& entry, const std::filesystem::path& des
     return digest && file_matches(entry, *digest);
 }
 
-Result<void> make_folder(const std::filesystem::path& folder)
+base::Result<void> make_folder(const std::filesystem::path& folder)
 {
     if (folder.empty())
-        return succeeded();
+        return base::succeeded();
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error)
-        return failed("can't create " + path_to_utf8(folder) + ": " + system_error_text(error));
-    return succeeded();
+        return base::failed("can't create " + path_to_utf8(folder) + ": " + system_error_text(error));
+    return base::succeeded();
 }
 
 // Where one download writes: the same for each address it tries.

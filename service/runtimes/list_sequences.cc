@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/encodings/json_members.h"
+#include "base/encodings/json_members.h"
 #include "core/files/file_io.h"
 #include "core/protocol/keys.h"
 
@@ -27,7 +27,7 @@ std::map<std::string, std::int64_t> read_list_sequences(const std::filesystem::p
     const auto state = nlohmann::json::parse(*text, nullptr, false);
     if (!state.is_object())
         return sequences;
-    const nlohmann::json* stored = object_member(state, protocol::keys::LastSequences);
+    const nlohmann::json* stored = base::object_member(state, protocol::keys::LastSequences);
     if (stored == nullptr)
         return sequences;
     for (const auto& [key, value] : stored->items()) {
@@ -44,12 +44,13 @@ std::map<std::string, std::int64_t> read_list_sequences(const std::filesystem::p
     return sequences;
 }
 
-Result<void> save_list_sequences(const std::filesystem::path& path, std::string_view key_id, std::int64_t sequence)
+base::Result<void> save_list_sequences(const std::filesystem::path& path, std::string_view key_id,
+                                       std::int64_t sequence)
 {
     auto sequences = read_list_sequences(path);
     const auto stored = sequences.find(std::string(key_id));
     if (stored != sequences.end() && stored->second >= sequence)
-        return succeeded();
+        return base::succeeded();
     sequences[std::string(key_id)] = sequence;
     nlohmann::json state = nlohmann::json::object();
     state[std::string(protocol::keys::Schema)] = 1;

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 // The anti-rollback state, manifest-state.json: per signing key, the highest sequence number ever
 // accepted. Entries are added or raised, never lowered or removed. Callers serialise the writes.
@@ -19,7 +19,7 @@ namespace zephrakon::service {
 // Raises the key's sequence when it is new or higher, writing the file atomically; true without
 // writing when the stored value is equal or higher. A failed write leaves the old file and is
 // refused with its reason.
-[[nodiscard]] core::Result<void> save_list_sequences(const std::filesystem::path& path, std::string_view key_id,
+[[nodiscard]] base::Result<void> save_list_sequences(const std::filesystem::path& path, std::string_view key_id,
                                                      std::int64_t sequence);
 
 }  // namespace zephrakon::service

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "service/runtimes/manifest.h"
 
 namespace zephrakon::service {
@@ -12,7 +12,7 @@ public:
     virtual ~ManifestSource() = default;
 
     // A freshly fetched and accepted runtime list, or why there is none.
-    [[nodiscard]] virtual core::Result<Manifest> fetch_manifest() = 0;
+    [[nodiscard]] virtual base::Result<Manifest> fetch_manifest() = 0;
 };
 
 }  // namespace zephrakon::service

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/encodings/json_members.h"
 #include "core/encodings/base64_hex.h"
-#include "core/encodings/json_members.h"
 #include "core/numbers/version.h"
 #include "core/protocol/keys.h"
 #include "service/runtimes/app_package.h"
@@ -30,7 +30,7 @@ bool is_tag(const std::string* text, bool allow_underscore)
 
 std::optional<std::uint64_t> size_member(const nlohmann::json& object)
 {
-    const auto size = uint64_member(object, keys::Size);
+    const auto size = base::uint64_member(object, keys::Size);
     if (size && *size >= 1 && *size <= MaxFileSize)
         return size;
     return std::nullopt;
@@ -38,7 +38,7 @@ std::optional<std::uint64_t> size_member(const nlohmann::json& object)
 
 bool sha256_member(const nlohmann::json& object, std::array<std::uint8_t, 32>& digest)
 {
-    const std::string* text = text_member(object, keys::Sha256);
+    const std::string* text = base::text_member(object, keys::Sha256);
     if (text == nullptr || text->size() != 64)
         return false;
     const auto bytes = hex_decode(*text);
@@ -52,7 +52,7 @@ enum class UrlCheck { ok, missing, not_plain };
 
 UrlCheck urls_member(const nlohmann::json& object, std::vector<std::string>& urls, bool installer)
 {
-    const nlohmann::json* found = array_member(object, keys::Urls);
+    const nlohmann::json* found = base::array_member(object, keys::Urls);
     if (found == nullptr || found->empty() || found->size() > MaxUrls)
         return UrlCheck::missing;
     for (const auto& element : *found) {
@@ -74,25 +74,25 @@ std::optional<std::string> parse_runtime_entry(const nlohmann::json& value, Runt
 {
     if (!value.is_object())
         return "is not an object";
-    const std::string* name = text_member(value, keys::Name);
+    const std::string* name = base::text_member(value, keys::Name);
     if (!is_tag(name, false))
         return "has no valid name";
     entry.name = *name;
-    const std::string* version = text_member(value, keys::Version);
+    const std::string* version = base::text_member(value, keys::Version);
     if (version == nullptr || !parse_version(*version))
         return "has no valid version";
     entry.version = *version;
-    const std::string* platform = text_member(value, keys::Platform);
+    const std::string* platform = base::text_member(value, keys::Platform);
     if (!is_tag(platform, false))
         return "has no valid platform";
     entry.platform = *platform;
     if (value.contains(keys::Variant)) {
-        const std::string* variant = text_member(value, keys::Variant);
+        const std::string* variant = base::text_member(value, keys::Variant);
         if (!is_tag(variant, false))
             return "has an invalid variant";
         entry.variant = *variant;
     }
-    const std::string* archive = text_member(value, keys::Archive);
+    const std::string* archive = base::text_member(value, keys::Archive);
     if (archive == nullptr || (*archive != "zip" && *archive != "tar.gz" && *archive != "tar.xz" && *archive != "file"))
         return "has no valid archive type";
     entry.archive = *archive;
@@ -102,7 +102,7 @@ std::optional<std::string> parse_runtime_entry(const nlohmann::json& value, Runt
     entry.size = *size;
     if (!sha256_member(value, entry.sha256))
         return "has no valid sha256";
-    const std::string* license = text_member(value, keys::License);
+    const std::string* license = base::text_member(value, keys::License);
     if (license == nullptr || license->empty() || license->size() > 64)
         return "has no licence";
     entry.license = *license;
@@ -122,12 +122,12 @@ std::optional<std::string> parse_app_entry(const nlohmann::json& value, AppRelea
     release = AppRelease{};
     if (!value.is_object())
         return "is not an object";
-    const std::string* version = text_member(value, keys::Version);
+    const std::string* version = base::text_member(value, keys::Version);
     const auto parsed = version != nullptr ? parse_version(*version) : std::nullopt;
     if (!parsed || parsed->parts.size() != 3 || format_version(*parsed) != *version)
         return "has no valid version";
     release.version = *version;
-    const std::string* platform = text_member(value, keys::Platform);
+    const std::string* platform = base::text_member(value, keys::Platform);
     if (!is_tag(platform, true))
         return "has no valid platform";
     release.platform = *platform;
@@ -146,7 +146,7 @@ std::optional<std::string> parse_app_entry(const nlohmann::json& value, AppRelea
         break;
     }
     if (value.contains(keys::NotesUrl)) {
-        const std::string* notes = text_member(value, keys::NotesUrl);
+        const std::string* notes = base::text_member(value, keys::NotesUrl);
         if (notes == nullptr || !is_plain_https_url(*notes))
             return "has a notes_url that isn't plain https";
         release.notes_url = *notes;

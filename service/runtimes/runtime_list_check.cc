@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
+#include "base/encodings/json_members.h"
 #include "core/encodings/base64_hex.h"
 #include "core/encodings/json_depth.h"
-#include "core/encodings/json_members.h"
 #include "core/protocol/keys.h"
 #include "platform/crypto/ed25519.h"
 #include "service/runtimes/runtime_entries.h"
@@ -30,7 +30,7 @@ ListCheck refused(ListFailure failure, std::string message)
 // The member as a non-negative 64-bit integer, or no value.
 std::optional<std::int64_t> sequence_of(const nlohmann::json& manifest)
 {
-    const auto value = int64_member(manifest, keys::Sequence);
+    const auto value = base::int64_member(manifest, keys::Sequence);
     if (value && *value < 0)
         return std::nullopt;
     return value;
@@ -44,8 +44,8 @@ ListCheck parse_runtime_list(std::string_view manifest_bytes, std::string_view s
     const std::string* key_text = nullptr;
     std::optional<std::vector<std::uint8_t>> signature;
     if (signature_file.is_object()) {
-        const std::string* key = text_member(signature_file, keys::Key);
-        const std::string* value = text_member(signature_file, keys::Signature);
+        const std::string* key = base::text_member(signature_file, keys::Key);
+        const std::string* value = base::text_member(signature_file, keys::Signature);
         if (key != nullptr && value != nullptr) {
             key_text = key;
             signature = base64_decode(*value);
@@ -76,8 +76,8 @@ ListCheck parse_runtime_list(std::string_view manifest_bytes, std::string_view s
 
     // Read twice, so that a number past either range still counts as a number: as unsigned for
     // one too new, as signed for a negative one.
-    const auto schema = uint64_member(manifest, keys::Schema);
-    if (!schema && !int64_member(manifest, keys::Schema))
+    const auto schema = base::uint64_member(manifest, keys::Schema);
+    if (!schema && !base::int64_member(manifest, keys::Schema))
         return refused(ListFailure::incomplete, "the runtime list has no schema number");
     if (schema && *schema > 1)
         return refused(ListFailure::too_new, "the runtime list needs a newer Zephrakon; please update");
@@ -87,7 +87,7 @@ ListCheck parse_runtime_list(std::string_view manifest_bytes, std::string_view s
     const auto sequence = sequence_of(manifest);
     if (!sequence)
         return refused(ListFailure::incomplete, "the runtime list has no sequence number");
-    const std::string* expires_text = text_member(manifest, keys::Expires);
+    const std::string* expires_text = base::text_member(manifest, keys::Expires);
     const auto expires = expires_text != nullptr ? parse_iso_time(*expires_text) : std::nullopt;
     if (!expires)
         return refused(ListFailure::incomplete, "the runtime list has no expiry time");
@@ -106,7 +106,7 @@ ListCheck parse_runtime_list(std::string_view manifest_bytes, std::string_view s
     Manifest accepted;
     accepted.sequence = *sequence;
     accepted.expires = *expires;
-    if (const nlohmann::json* runtimes = array_member(manifest, keys::Runtimes)) {
+    if (const nlohmann::json* runtimes = base::array_member(manifest, keys::Runtimes)) {
         for (std::size_t index = 0; index < runtimes->size(); ++index) {
             RuntimeFile entry;
             if (auto reason = parse_runtime_entry((*runtimes)[index], entry))

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "core/runtimes/installed_runtimes.h"
 
 // What runtimes.list shows of the runtime service: the installs, the list in force and what it
@@ -35,7 +35,7 @@ struct RuntimeListing {
     std::vector<core::InstalledRuntime> installed;
     std::vector<OfferedRuntime> available;  // empty without a list
     // None when only the installs were asked for; else the list, or why there is none.
-    std::optional<core::Result<RuntimeListSummary>> list;
+    std::optional<base::Result<RuntimeListSummary>> list;
 };
 
 }  // namespace zephrakon::service

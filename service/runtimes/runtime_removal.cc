@@ -44,28 +44,28 @@ std::optional<fs::path> removable_install(const fs::path& runtimes, std::string_
     return install;
 }
 
-Result<void> remove_runtime(const fs::path& runtimes, std::string_view name, std::string_view folder_name)
+base::Result<void> remove_runtime(const fs::path& runtimes, std::string_view name, std::string_view folder_name)
 {
     if (!is_safe_folder_name(name) || !is_safe_folder_name(folder_name))
-        return failed("that isn't a runtime Zephrakon installed");
+        return base::failed("that isn't a runtime Zephrakon installed");
     const std::string label = std::string(name) + " " + std::string(folder_name);
     const fs::path runtime_folder = runtimes / name;
     const auto found = removable_install(runtimes, name, folder_name);
     if (!found)
-        return failed(label + " isn't installed");
+        return base::failed(label + " isn't installed");
     const fs::path& install = *found;
     if (auto reason = running_from(install))
-        return failed("can't remove " + label + " (is it running?): " + *reason);
+        return base::failed("can't remove " + label + " (is it running?): " + *reason);
     const fs::path aside = runtime_folder / (".removing-" + std::string(folder_name) + "-" + random_suffix());
     std::error_code rename_error;
     fs::rename(install, aside, rename_error);
     if (rename_error)
-        return failed("can't remove " + label + " (is it running?): " + system_error_text(rename_error));
+        return base::failed("can't remove " + label + " (is it running?): " + system_error_text(rename_error));
     std::error_code ignored;
     fs::remove_all(aside, ignored);
     // The runtime's folder goes with its last install; it stays while anything else is in it.
     fs::remove(runtime_folder, ignored);
-    return succeeded();
+    return base::succeeded();
 }
 
 void remove_leftover_runtime_folders(const fs::path& runtimes)

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 // Taking installs away: a removal renames the install to .removing-<folder name>-<random> in one
 // step and then deletes it; leftovers of interrupted installs and removals go at the next start.
@@ -22,7 +22,7 @@ namespace zephrakon::service {
 // while a program started from inside it runs: the system would let the folder go from under it.
 // Failures: "that isn't a runtime Zephrakon installed", "<name> <folder name> isn't installed",
 // "can't remove <name> <folder name> (is it running?): <reason>".
-[[nodiscard]] core::Result<void> remove_runtime(const std::filesystem::path& runtimes, std::string_view name,
+[[nodiscard]] base::Result<void> remove_runtime(const std::filesystem::path& runtimes, std::string_view name,
                                                 std::string_view folder_name);
 
 // Deletes every entry named .staging-* or .removing-* directly in each runtime's folder. Errors

@@ -79,19 +79,19 @@ fs::path RuntimeService::runtimes_folder() const
     return DataFolder(options_.data_folder).runtimes();
 }
 
-Result<std::int64_t> RuntimeService::start_job(const std::string& name, const std::string& version)
+base::Result<std::int64_t> RuntimeService::start_job(const std::string& name, const std::string& version)
 {
     if (!is_runtime_name(name))
-        return refused(codes::BadParams, "\"" + name + "\" isn't a runtime name such as php, mariadb or node");
+        return base::refused(codes::BadParams, "\"" + name + "\" isn't a runtime name such as php, mariadb or node");
     if (!version.empty() && !parse_version(version))
-        return refused(codes::BadParams, "\"" + version + "\" isn't a version such as 8.5 or 8.5.12");
+        return base::refused(codes::BadParams, "\"" + version + "\" isn't a version such as 8.5 or 8.5.12");
     if (!transport_)
-        return refused(codes::DownloadsUnavailable, "downloads aren't available on this platform yet");
+        return base::refused(codes::DownloadsUnavailable, "downloads aren't available on this platform yet");
     std::lock_guard lock(jobs_mutex_);
     if (stopping_)
-        return refused(codes::Stopping, "Zephrakon is stopping");
+        return base::refused(codes::Stopping, "Zephrakon is stopping");
     if (cleaning_downloads_)
-        return refused(codes::Busy, "Zephrakon is removing leftover downloads; try again in a moment");
+        return base::refused(codes::Busy, "Zephrakon is removing leftover downloads; try again in a moment");
     std::size_t unfinished = 0;
     for (const auto& [id, job] : jobs_) {
         if (is_finished_state(job->state))
@@ -101,12 +101,13 @@ Result<std::int64_t> RuntimeService::start_job(const std::string& name, const st
         ++unfinished;
     }
     if (unfinished >= MaxUnfinishedJobs)
-        return refused(codes::Busy, "too many installs are waiting; try again when they're done");
+        return base::refused(codes::Busy, "too many installs are waiting; try again when they're done");
 
     if (!thread_started_) {
         auto thread = start_thread([this] { job_loop(); });
         if (!thread)
-            return refused(codes::Busy, "Zephrakon couldn't start the install: " + thread.error() + "; try again");
+            return base::refused(codes::Busy,
+                                 "Zephrakon couldn't start the install: " + thread.error() + "; try again");
         job_thread_ = std::move(*thread);
         thread_started_ = true;
     }
@@ -185,17 +186,17 @@ bool RuntimeService::cancel(std::int64_t id)
     return true;
 }
 
-Result<void> RuntimeService::remove(const std::string& name, const std::string& version)
+base::Result<void> RuntimeService::remove(const std::string& name, const std::string& version)
 {
     if (!is_runtime_name(name) || version.empty())
-        return refused(codes::BadParams, "name a runtime and an installed version, such as php 8.5.12");
+        return base::refused(codes::BadParams, "name a runtime and an installed version, such as php 8.5.12");
     {
         std::lock_guard lock(jobs_mutex_);
         if (cleaning_downloads_)
-            return refused(codes::Busy, "Zephrakon is removing leftover downloads; try again in a moment");
+            return base::refused(codes::Busy, "Zephrakon is removing leftover downloads; try again in a moment");
         for (const auto& [id, job] : jobs_) {
             if (job->name == name && !is_finished_state(job->state))
-                return refused(codes::Busy, "an install of " + name + " is still running");
+                return base::refused(codes::Busy, "an install of " + name + " is still running");
         }
         ++removals_;
     }
@@ -205,8 +206,8 @@ Result<void> RuntimeService::remove(const std::string& name, const std::string& 
         --removals_;
     }
     if (!removed)
-        return refused(codes::NotRemoved, removed.error());
-    return succeeded();
+        return base::refused(codes::NotRemoved, removed.error());
+    return base::succeeded();
 }
 
 std::optional<fs::path> RuntimeService::install_to_remove(const std::string& name, const std::string& version) const

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "service/runtimes/http_transport.h"
 #include "service/runtimes/runtime_list.h"
 #include "service/runtimes/runtime_listing.h"
@@ -87,7 +87,7 @@ public:
 
     // runtimes.install: the id of a new install job, or of an unfinished one asked for the same way.
     // Refusals: bad_params, downloads_unavailable, stopping, busy.
-    [[nodiscard]] core::Result<std::int64_t> start_job(const std::string& name, const std::string& version);
+    [[nodiscard]] base::Result<std::int64_t> start_job(const std::string& name, const std::string& version);
     // jobs.get: the job; nothing for a job not remembered.
     [[nodiscard]] std::optional<RuntimeJobView> job(std::int64_t id);
     // jobs.cancel: true when the job exists and was unfinished, so its cancel flag was set now.
@@ -97,24 +97,24 @@ public:
     [[nodiscard]] RuntimeListing list(bool refresh, bool installed_only, bool cached);
     // runtimes.remove of <name>/<folder name>, after the handler made sure no site uses it.
     // Refusals: bad_params, busy, not_removed.
-    [[nodiscard]] core::Result<void> remove(const std::string& name, const std::string& version);
+    [[nodiscard]] base::Result<void> remove(const std::string& name, const std::string& version);
     // The install folder that remove(name, version) would take away; nothing when there is none.
     // Who uses a runtime is judged by this folder, so the check and the removal can't part.
     [[nodiscard]] std::optional<std::filesystem::path> install_to_remove(const std::string& name,
                                                                          const std::string& version) const;
     // The checked list, from memory or fetched now; one fetch at a time.
-    [[nodiscard]] core::Result<CachedRuntimeList> manifest(bool refresh);
+    [[nodiscard]] base::Result<CachedRuntimeList> manifest(bool refresh);
     // manifest(true) reduced to the list: the update service's way to it.
-    [[nodiscard]] core::Result<Manifest> fetch_manifest_for_updates();
+    [[nodiscard]] base::Result<Manifest> fetch_manifest_for_updates();
     // Checks a list read from disk; an expired one is still taken.
     [[nodiscard]] std::optional<Manifest> stored_manifest(const std::optional<std::string>& list_text,
                                                           const std::optional<std::string>& signature_text);
     // The project templates: with `allow_fetch` those of the list (fetched when stale), else those
     // of the list in memory, else stored_templates.
-    [[nodiscard]] core::Result<std::vector<core::ProjectTemplate>> templates(bool allow_fetch);
+    [[nodiscard]] base::Result<std::vector<core::ProjectTemplate>> templates(bool allow_fetch);
     // The templates without a fetch: the stored list's, else the built-in ones; "the project
     // templates couldn't be loaded; connect to the internet and open New project again".
-    [[nodiscard]] core::Result<std::vector<core::ProjectTemplate>> stored_templates();
+    [[nodiscard]] base::Result<std::vector<core::ProjectTemplate>> stored_templates();
     // True while a removal runs or any job is unfinished.
     [[nodiscard]] bool busy();
     // Bracket the removal of leftover downloads: no job starts and nothing is removed meanwhile.

@@ -1,6 +1,6 @@
 #include <nlohmann/json.hpp>
 
-#include "core/encodings/json_members.h"
+#include "base/encodings/json_members.h"
 #include "core/files/file_io.h"
 #include "core/protocol/keys.h"
 #include "core/runtimes/installed_runtimes.h"
@@ -34,7 +34,7 @@ std::pair<std::optional<std::string>, std::optional<std::string>> read_stored_fi
 
 }  // namespace
 
-Result<CachedRuntimeList> RuntimeService::manifest(bool refresh)
+base::Result<CachedRuntimeList> RuntimeService::manifest(bool refresh)
 {
     {
         std::unique_lock lock(list_mutex_);
@@ -46,7 +46,7 @@ Result<CachedRuntimeList> RuntimeService::manifest(bool refresh)
             cached_list_->manifest.expires > now_seconds)
             return *cached_list_;
         if (!transport_)
-            return failed("downloads aren't available on this platform yet");
+            return base::failed("downloads aren't available on this platform yet");
         fetching_ = true;
     }
 
@@ -59,7 +59,7 @@ Result<CachedRuntimeList> RuntimeService::manifest(bool refresh)
     request.cancel = &stop_fetch_;
     // The sequence is recorded before the list counts as accepted: one whose sequence couldn't be
     // saved could be rolled back later, so it is refused.
-    Result<CachedRuntimeList> fresh = failed(std::string());
+    base::Result<CachedRuntimeList> fresh = base::failed(std::string());
     if (auto fetch = fetch_fresh_runtime_list(*transport_, request, DataFolder(options_.data_folder).manifest_state());
         !fetch) {
         fresh = std::move(fetch).refusal();
@@ -82,7 +82,7 @@ Result<CachedRuntimeList> RuntimeService::manifest(bool refresh)
     return fresh;
 }
 
-Result<Manifest> RuntimeService::fetch_manifest_for_updates()
+base::Result<Manifest> RuntimeService::fetch_manifest_for_updates()
 {
     ZEPH_TRY(auto list, manifest(true));
     return std::move(list.manifest);
@@ -100,7 +100,7 @@ std::optional<Manifest> RuntimeService::stored_manifest(const std::optional<std:
     trust.retry_delay_ms = 0;
     // A stored list is still used after it expired; its signature and sequence are still checked.
     json parsed = json::parse(*list_text, nullptr, false);
-    if (const std::string* expires = text_member(parsed, keys::Expires)) {
+    if (const std::string* expires = base::text_member(parsed, keys::Expires)) {
         if (auto when = parse_iso_time(*expires); when && trust.now >= *when)
             trust.now = *when - 1;
     }
@@ -117,7 +117,7 @@ std::optional<CachedRuntimeList> RuntimeService::stored_list()
     return CachedRuntimeList{std::move(*stored), {}, {}, std::chrono::steady_clock::now()};
 }
 
-Result<std::vector<ProjectTemplate>> RuntimeService::stored_templates()
+base::Result<std::vector<ProjectTemplate>> RuntimeService::stored_templates()
 {
     std::lock_guard files(files_mutex_);
     if (cached_templates_)
@@ -135,10 +135,10 @@ Result<std::vector<ProjectTemplate>> RuntimeService::stored_templates()
             cached_templates_ = builtin;
         return builtin;
     }
-    return failed("the project templates couldn't be loaded; connect to the internet and open New project again");
+    return base::failed("the project templates couldn't be loaded; connect to the internet and open New project again");
 }
 
-Result<std::vector<ProjectTemplate>> RuntimeService::templates(bool allow_fetch)
+base::Result<std::vector<ProjectTemplate>> RuntimeService::templates(bool allow_fetch)
 {
     if (allow_fetch) {
         if (auto list = manifest(false); list && !list->manifest.templates.empty())
@@ -191,7 +191,7 @@ RuntimeListing RuntimeService::list(bool refresh, bool installed_only, bool cach
         }
     }
     if (!list) {
-        answer.list = failed(std::move(error));
+        answer.list = base::failed(std::move(error));
         return answer;
     }
     answer.list = RuntimeListSummary{list->manifest.sequence, list->manifest.expires, list->key_id, list->warnings};

@@ -116,7 +116,7 @@ void UpdateService::check_now()
         last_error_.clear();
         cancel_download_ = false;
     }
-    const Result<Manifest> manifest = options_.manifests->fetch_manifest();
+    const base::Result<Manifest> manifest = options_.manifests->fetch_manifest();
     if (!manifest) {
         std::lock_guard lock(mutex_);
         if (state_ != UpdateState::ready) {
@@ -188,19 +188,19 @@ void UpdateService::check_now()
     }
 }
 
-Result<void> UpdateService::request_check()
+base::Result<void> UpdateService::request_check()
 {
     if (!available())
-        return failed("updates aren't available on this platform yet");
+        return base::failed("updates aren't available on this platform yet");
     {
         std::lock_guard lock(mutex_);
         if (stopping_)
-            return failed("Zephrakon is stopping");
+            return base::failed("Zephrakon is stopping");
         if (state_ == UpdateState::idle || state_ == UpdateState::ready || state_ == UpdateState::failed)
             check_requested_ = true;
     }
     wake_.notify_all();
-    return succeeded();
+    return base::succeeded();
 }
 
 bool UpdateService::cancel()

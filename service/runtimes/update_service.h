@@ -14,7 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "service/runtimes/http_transport.h"
 #include "service/runtimes/manifest_source.h"
 #include "service/runtimes/update_status.h"
@@ -48,7 +48,7 @@ public:
     void start();
     // updates.check: refused with "updates aren't available on this platform yet" or "Zephrakon is
     // stopping"; otherwise a check is asked for (unless one is under way).
-    [[nodiscard]] core::Result<void> request_check();
+    [[nodiscard]] base::Result<void> request_check();
     // updates.cancel: true when a download was under way and is now being cancelled.
     [[nodiscard]] bool cancel();
     // What updates.status answers.

@@ -177,7 +177,7 @@ JobEnd TemplateService::run(TemplateJob& job, const CreateRequest& request, std:
 {
     NewProject project;
     std::string error;
-    Result<ProjectTemplate> found = hooks_->lookup_template(request.template_id);
+    base::Result<ProjectTemplate> found = hooks_->lookup_template(request.template_id);
     if (!found)
         return failed(found.error().empty() ? "there's no template called " + request.template_id : found.error());
     project.project_template = std::move(*found);
@@ -191,7 +191,7 @@ JobEnd TemplateService::run(TemplateJob& job, const CreateRequest& request, std:
             continue;
         set_job_step(job, "Installing " + titled_runtime(need.first, need.second) + "…");
         const auto progress = [&job](const std::string& text) { set_job_progress(job, text); };
-        const Result<void> ensured = hooks_->ensure_runtime(need.first, need.second, job.cancel, progress);
+        const base::Result<void> ensured = hooks_->ensure_runtime(need.first, need.second, job.cancel, progress);
         if (ensured)
             continue;
         if (auto end = cancelled(job))
@@ -227,7 +227,7 @@ JobEnd TemplateService::run(TemplateJob& job, const CreateRequest& request, std:
         return *end;
 
     set_job_step(job, "Adding the project…");
-    const Result<std::string> registered = hooks_->register_project(project.target, request.name);
+    const base::Result<std::string> registered = hooks_->register_project(project.target, request.name);
     if (!registered)
         return failed("couldn't add the project: " + registered.error() + project.folder_note);
     {
@@ -239,7 +239,7 @@ JobEnd TemplateService::run(TemplateJob& job, const CreateRequest& request, std:
 
     if (project.settings.database && (project.project_template.env || project.project_template.wordpress)) {
         set_job_step(job, "Setting up the database…");
-        const Result<DatabaseLogin> login = hooks_->get_database_login(*registered);
+        const base::Result<DatabaseLogin> login = hooks_->get_database_login(*registered);
         if (!login)
             return failed("the project was made, but its database couldn't be set up: " + login.error());
         if (auto end = write_database_lines(job, project, *login))

@@ -37,7 +37,7 @@ bool copy_entry(const fs::directory_entry& entry, const fs::path& source, const 
 
 }  // namespace
 
-Result<void> copy_template_files(const fs::path& source, const fs::path& target)
+base::Result<void> copy_template_files(const fs::path& source, const fs::path& target)
 {
     std::error_code failure;
     fs::recursive_directory_iterator walk(source, failure);
@@ -46,8 +46,8 @@ Result<void> copy_template_files(const fs::path& source, const fs::path& target)
             break;
     }
     if (failure)
-        return core::failed("couldn't copy the files: " + platform::system_error_text(failure));
-    return succeeded();
+        return base::failed("couldn't copy the files: " + platform::system_error_text(failure));
+    return base::succeeded();
 }
 
 std::optional<std::string> fill_wp_config(std::string_view sample, const DatabaseLogin& login)

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/result/result.h"
 #include "core/mariadb/database_login.h"
-#include "core/result/result.h"
 
 // The files a new-project job puts into the new project: a runtime's files copied over, and
 // WordPress's wp-config.php filled with the project's database login.
@@ -14,7 +14,7 @@ namespace zephrakon::service {
 
 // Copies the files and folders below `source` into `target`, leaving out links and the runtime's
 // marker file at the top. Refused with "couldn't copy the files: <reason>" at the first failure.
-[[nodiscard]] core::Result<void> copy_template_files(const std::filesystem::path& source,
+[[nodiscard]] base::Result<void> copy_template_files(const std::filesystem::path& source,
                                                      const std::filesystem::path& target);
 
 // wp-config-sample.php's text with the login and a fresh 64-character phrase for each salt; nothing

@@ -34,24 +34,25 @@ bool usable_parent(const fs::path& parent)
 }
 
 // First of all, since the name becomes a path only once it is known to be a project name.
-std::optional<Refusal> check_name(const CreateRequest& request)
+std::optional<base::Refusal> check_name(const CreateRequest& request)
 {
     if (const auto reason = check_project_name(request.name))
-        return refused(codes::BadName, "the name " + request.name + " can't be used: " + *reason);
+        return base::refused(codes::BadName, "the name " + request.name + " can't be used: " + *reason);
     if (is_phpmyadmin_name(request.name))
-        return refused(codes::BadName, request.name + ".localhost is kept for phpMyAdmin; choose another name");
+        return base::refused(codes::BadName, request.name + ".localhost is kept for phpMyAdmin; choose another name");
     return std::nullopt;
 }
 
-std::optional<Refusal> check_request(const CreateRequest& request, const fs::path& target)
+std::optional<base::Refusal> check_request(const CreateRequest& request, const fs::path& target)
 {
     if (!usable_parent(request.parent))
-        return refused(codes::BadFolder, "the folder to make it in must be an existing full path on this computer");
+        return base::refused(codes::BadFolder,
+                             "the folder to make it in must be an existing full path on this computer");
     if (!is_missing_or_empty_folder(target))
-        return refused(codes::FolderExists, path_to_utf8(target) + " already exists and isn't an empty folder");
+        return base::refused(codes::FolderExists, path_to_utf8(target) + " already exists and isn't an empty folder");
     for (const auto& [key, version] : request.versions) {
         if (key != "php" && key != "node" && key != "python" && key != "database" && key != "web")
-            return refused(codes::BadParams, "versions take php, node, python, database and web");
+            return base::refused(codes::BadParams, "versions take php, node, python, database and web");
     }
     return std::nullopt;
 }
@@ -76,7 +77,7 @@ TemplateService::~TemplateService()
     stop();
 }
 
-Result<std::int64_t> TemplateService::create(const CreateRequest& request)
+base::Result<std::int64_t> TemplateService::create(const CreateRequest& request)
 {
     if (auto refused = check_name(request))
         return std::move(*refused);
@@ -86,21 +87,21 @@ Result<std::int64_t> TemplateService::create(const CreateRequest& request)
     const std::string folder = path_to_utf8(target);
     const std::lock_guard guard(lock_);
     if (stopping_)
-        return refused(codes::Stopping, "Zephrakon is stopping");
+        return base::refused(codes::Stopping, "Zephrakon is stopping");
     if (cleaning_)
-        return refused(codes::Busy, "Zephrakon is removing leftover downloads; try again in a moment");
+        return base::refused(codes::Busy, "Zephrakon is removing leftover downloads; try again in a moment");
     ZEPH_TRY_VOID(admit_locked(folder));
     auto job = std::make_shared<TemplateJob>(next_id_++, folder);
     try {
         job->thread = std::thread([this, job, request] { job_main(job, request); });
     } catch (const std::system_error&) {
-        return refused(codes::Busy, "Zephrakon couldn't start the job; try again");
+        return base::refused(codes::Busy, "Zephrakon couldn't start the job; try again");
     }
     jobs_.emplace(job->id, job);
     return job->id;
 }
 
-Result<void> TemplateService::admit_locked(const std::string& folder)
+base::Result<void> TemplateService::admit_locked(const std::string& folder)
 {
     std::vector<std::int64_t> finished;
     std::size_t running = 0;
@@ -113,17 +114,17 @@ Result<void> TemplateService::admit_locked(const std::string& folder)
         ++running;
         // Linux names keep their case, so the folders compare byte for byte.
         if (job->folder == folder)
-            return refused(codes::FolderExists, folder + " is already being made");
+            return base::refused(codes::FolderExists, folder + " is already being made");
     }
     if (running >= kMaxRunningJobs)
-        return refused(codes::Busy, "a new project is still being made; try again when it's done");
+        return base::refused(codes::Busy, "a new project is still being made; try again when it's done");
     for (std::size_t index = 0; finished.size() - index > kKeptFinishedJobs; ++index) {
         const auto found = jobs_.find(finished[index]);
         if (found->second->thread.joinable())
             found->second->thread.join();
         jobs_.erase(found);
     }
-    return succeeded();
+    return base::succeeded();
 }
 
 std::optional<TemplateJobView> TemplateService::job(std::int64_t id)

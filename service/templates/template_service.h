@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "base/result/result.h"
 #include "core/processes/process_group_ledger.h"
-#include "core/result/result.h"
 #include "service/templates/template_hooks.h"
 #include "service/templates/template_job.h"
 
@@ -46,7 +46,7 @@ public:
 
     // Checks the request and starts its job. Refusals: bad_name, bad_folder, folder_exists,
     // bad_params, stopping, busy.
-    [[nodiscard]] core::Result<std::int64_t> create(const CreateRequest& request);
+    [[nodiscard]] base::Result<std::int64_t> create(const CreateRequest& request);
     // The job's state for polling; nothing for an id no job has (any more).
     [[nodiscard]] std::optional<TemplateJobView> job(std::int64_t id);
     // True when the job runs and its cancel flag has now been raised.
@@ -65,7 +65,7 @@ private:
     [[nodiscard]] JobEnd run(TemplateJob& job, const CreateRequest& request,
                              std::optional<std::filesystem::path>& job_folder);
     // Under lock_: refuses a folder being made or a third running job, and prunes finished jobs.
-    [[nodiscard]] core::Result<void> admit_locked(const std::string& folder);
+    [[nodiscard]] base::Result<void> admit_locked(const std::string& folder);
 
     const std::filesystem::path data_folder_;
     const std::unique_ptr<TemplateHooks> hooks_;

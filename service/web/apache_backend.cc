@@ -59,25 +59,25 @@ std::string ApacheBackend::custom_lines() const
     return text.empty() ? text : check_custom_conf(text, web_logs_folder(web_folder_)).text;
 }
 
-Result<std::string> ApacheBackend::configure(const AppConfig& config, const ApacheSpec& spec,
-                                             const std::filesystem::path& install, const std::string& version)
+base::Result<std::string> ApacheBackend::configure(const AppConfig& config, const ApacheSpec& spec,
+                                                   const std::filesystem::path& install, const std::string& version)
 {
     version_ = version;
     blocked_ = false;
-    Result<std::string> text = choose(config, spec, install);
+    base::Result<std::string> text = choose(config, spec, install);
     // A text Apache listened beyond this computer with is never started again.
     if (text && !stopped_text_.empty() && *text == stopped_text_) {
         refusal_ = stopped_message_;
         blocked_ = true;
-        return failed(stopped_message_);
+        return base::failed(stopped_message_);
     }
     if (text)
         conf_in_force_ = *text;
     return text;
 }
 
-Result<std::string> ApacheBackend::choose(const AppConfig& config, const ApacheSpec& spec,
-                                          const std::filesystem::path& install)
+base::Result<std::string> ApacheBackend::choose(const AppConfig& config, const ApacheSpec& spec,
+                                                const std::filesystem::path& install)
 {
     const ApacheSettings settings = read_apache_settings(config, nullptr);
     const ApacheModulePlan plan = plan_apache_modules(settings.modules, module_file_exists(spec.modules_folder));
@@ -87,7 +87,7 @@ Result<std::string> ApacheBackend::choose(const AppConfig& config, const ApacheS
     full_spec.modules = choices.modules;
     full_spec.custom_lines = choices.lines;
     full_spec.custom_source = path_to_utf8(custom_conf_path(data_folder_));
-    Result<std::string> full = write_apache_conf(full_spec);
+    base::Result<std::string> full = write_apache_conf(full_spec);
     modules_used_ = choices.modules;
 
     if (!full || !changed || *full == good_text_) {
@@ -122,7 +122,7 @@ Result<std::string> ApacheBackend::choose(const AppConfig& config, const ApacheS
     return fall_back(full_spec);
 }
 
-Result<std::string> ApacheBackend::fall_back(const ApacheSpec& spec)
+base::Result<std::string> ApacheBackend::fall_back(const ApacheSpec& spec)
 {
     ApacheChoices choice = last_good_;
     if (choice.modules.empty())
@@ -176,7 +176,7 @@ void ApacheBackend::check(const std::optional<ApacheRunnerView>& runner)
                    "Apache didn't start with these settings, so the last ones that ran are used: " + why);
 }
 
-Result<std::string> ApacheBackend::final_config() const
+base::Result<std::string> ApacheBackend::final_config() const
 {
     if (!conf_in_force_.empty())
         return conf_in_force_;
@@ -184,7 +184,7 @@ Result<std::string> ApacheBackend::final_config() const
     const std::optional<InstalledRuntime> install =
         find_apache_install(list_installed_runtimes(DataFolder(data_folder_).runtimes()), config);
     if (!install)
-        return failed("Apache isn't installed");
+        return base::failed("Apache isn't installed");
     ApacheSpec spec;
     spec.server_root = apache_root(install->folder);
     spec.modules_folder = spec.server_root / "modules";

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "base/result/result.h"
 #include "core/apache/apache_conf.h"
 #include "core/apps/app_run_status.h"
 #include "core/processes/process_group_ledger.h"
-#include "core/result/result.h"
 #include "core/settings/app_config.h"
 
 // The shared Apache backend's configuration as the web front hands it out: which variant of
@@ -52,13 +52,13 @@ public:
 
     // The configuration to hand to the "_apache" runner for this spec; refused with why when no
     // text can be made, or when the text is one Apache was stopped for.
-    [[nodiscard]] core::Result<std::string> configure(const core::AppConfig& config, const core::ApacheSpec& spec,
+    [[nodiscard]] base::Result<std::string> configure(const core::AppConfig& config, const core::ApacheSpec& spec,
                                                       const std::filesystem::path& install, const std::string& version);
     // Watches the running backend; `runner` is none without an "_apache" runner.
     void check(const std::optional<ApacheRunnerView>& runner);
     // The configuration in force, or a fresh one without hosts for this configuration and install;
     // refused with why.
-    [[nodiscard]] core::Result<std::string> final_config() const;
+    [[nodiscard]] base::Result<std::string> final_config() const;
     // Forgotten at the start of every reload's Apache step.
     void forget_in_force() { conf_in_force_.clear(); }
     [[nodiscard]] const std::string& conf_in_force() const { return conf_in_force_; }
@@ -69,9 +69,9 @@ public:
 
 private:
     [[nodiscard]] std::string custom_lines() const;
-    [[nodiscard]] core::Result<std::string> choose(const core::AppConfig& config, const core::ApacheSpec& spec,
+    [[nodiscard]] base::Result<std::string> choose(const core::AppConfig& config, const core::ApacheSpec& spec,
                                                    const std::filesystem::path& install);
-    [[nodiscard]] core::Result<std::string> fall_back(const core::ApacheSpec& spec);
+    [[nodiscard]] base::Result<std::string> fall_back(const core::ApacheSpec& spec);
     void refuse_running(const std::string& config_text, const std::string& cause);
 
     std::filesystem::path data_folder_;

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 // The changes of apache.set, read from the request into a record for the Apache settings.
 namespace zephrakon::service {
@@ -28,6 +28,6 @@ struct ApacheSettingsChanges {
 // a name that isn't a module name, a switch that isn't true, false or null, a needed module
 // turned off and a module that doesn't apply behind nginx turned on. Whether the version and
 // modules are installed is for the settings to say.
-[[nodiscard]] core::Result<ApacheSettingsChanges> read_apache_changes(const nlohmann::json& changes);
+[[nodiscard]] base::Result<ApacheSettingsChanges> read_apache_changes(const nlohmann::json& changes);
 
 }  // namespace zephrakon::service

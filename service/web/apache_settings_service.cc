@@ -54,22 +54,23 @@ ApacheModuleView module_entry(const std::string& name, const ApacheModulePlan& p
 
 // One module switch of apache.set, or its refusal. The switch's form was checked as it was read;
 // a needed or an off module keeps no switch of its own.
-Result<void> apply_switch(ApacheSettings& settings, const ApacheModuleSwitch& module_switch,
-                          const std::set<std::string>& available)
+base::Result<void> apply_switch(ApacheSettings& settings, const ApacheModuleSwitch& module_switch,
+                                const std::set<std::string>& available)
 {
     const std::string& name = module_switch.name;
     const ApacheModuleInfo info = classify_apache_module(name);
     if (!module_switch.on || info.kind == ApacheModuleKind::needed || info.kind == ApacheModuleKind::off) {
         settings.modules.erase(name);
-        return succeeded();
+        return base::succeeded();
     }
     const bool on = *module_switch.on;
     if (on) {
         if (available.count(name) == 0)
-            return refused(codes::NotInstalled, "this Apache has no " + name + " module (mod_" + name + ".so)");
+            return base::refused(codes::NotInstalled, "this Apache has no " + name + " module (mod_" + name + ".so)");
         for (const std::string& dependency : info.needs) {
             if (classify_apache_module(dependency).kind != ApacheModuleKind::needed && available.count(dependency) == 0)
-                return refused(codes::NotInstalled, name + " needs " + dependency + ", which this Apache doesn't have");
+                return base::refused(codes::NotInstalled,
+                                     name + " needs " + dependency + ", which this Apache doesn't have");
         }
     }
     const bool by_default = info.kind == ApacheModuleKind::standard;
@@ -78,7 +79,7 @@ Result<void> apply_switch(ApacheSettings& settings, const ApacheModuleSwitch& mo
     } else {
         settings.modules[name] = on;
     }
-    return succeeded();
+    return base::succeeded();
 }
 
 }  // namespace
@@ -90,7 +91,7 @@ ApacheSettingsService::ApacheSettingsService(std::filesystem::path data_folder,
 {
 }
 
-Result<ApacheSettingsView> ApacheSettingsService::get() const
+base::Result<ApacheSettingsView> ApacheSettingsService::get() const
 {
     ZEPH_TRY(const AppConfig config, hooks_->read_config());
     return describe(config);
@@ -140,8 +141,8 @@ ApacheSettingsView ApacheSettingsService::describe(const AppConfig& config) cons
     return answer;
 }
 
-Result<bool> ApacheSettingsService::apply_changes(AppConfig& config, const ApacheSettingsChanges& changes,
-                                                  const std::vector<InstalledRuntime>& installed) const
+base::Result<bool> ApacheSettingsService::apply_changes(AppConfig& config, const ApacheSettingsChanges& changes,
+                                                        const std::vector<InstalledRuntime>& installed) const
 {
     ApacheSettings settings = read_apache_settings(config, nullptr);
     const ApacheSettings before = settings;
@@ -151,7 +152,7 @@ Result<bool> ApacheSettingsService::apply_changes(AppConfig& config, const Apach
             for (const InstalledRuntime& apache : installed_apache_versions(installed))
                 found = found || apache.version == *wanted;
             if (!found)
-                return refused(codes::NotInstalled, "Apache " + *wanted + " isn't installed");
+                return base::refused(codes::NotInstalled, "Apache " + *wanted + " isn't installed");
         }
         settings.version = *changes.version;
     }
@@ -169,16 +170,16 @@ Result<bool> ApacheSettingsService::apply_changes(AppConfig& config, const Apach
     return changed;
 }
 
-Result<ApacheSettingsView> ApacheSettingsService::set(const ApacheSettingsChanges& changes)
+base::Result<ApacheSettingsView> ApacheSettingsService::set(const ApacheSettingsChanges& changes)
 {
     const std::vector<InstalledRuntime> installed = installed_runtimes(data_folder_);
     const std::optional<ApacheStatus> before = hooks_->apache_status();
     const bool was_running = before && before->running;
     bool changed = false;
-    const auto edit = [&](AppConfig& config) -> Result<void> {
+    const auto edit = [&](AppConfig& config) -> base::Result<void> {
         ZEPH_TRY(bool applied, apply_changes(config, changes, installed));
         changed = applied;
-        return succeeded();
+        return base::succeeded();
     };
     ZEPH_TRY(const AppConfig saved, hooks_->edit_config(edit));
     hooks_->reload();
@@ -187,26 +188,26 @@ Result<ApacheSettingsView> ApacheSettingsService::set(const ApacheSettingsChange
     return answer;
 }
 
-Result<std::filesystem::path> ApacheSettingsService::custom_conf() const
+base::Result<std::filesystem::path> ApacheSettingsService::custom_conf() const
 {
     if (auto made = ensure_custom_conf(data_folder_); !made)
-        return refused(codes::FolderUnwritable, made.error());
+        return base::refused(codes::FolderUnwritable, made.error());
     return custom_conf_path(data_folder_);
 }
 
-Result<std::filesystem::path> ApacheSettingsService::final_conf() const
+base::Result<std::filesystem::path> ApacheSettingsService::final_conf() const
 {
-    const Result<std::string> text = hooks_->final_config();
+    const base::Result<std::string> text = hooks_->final_config();
     if (!text)
-        return refused(codes::NotInstalled,
-                       text.error().empty() ? std::string("Apache isn't installed") : text.error());
+        return base::refused(codes::NotInstalled,
+                             text.error().empty() ? std::string("Apache isn't installed") : text.error());
     const std::filesystem::path file = DataFolder(data_folder_).apache_final_conf();
     std::error_code ignored;
     std::filesystem::create_directories(file.parent_path(), ignored);
     std::filesystem::permissions(file, std::filesystem::perms::owner_write, std::filesystem::perm_options::add,
                                  ignored);
     if (auto written = write_text_file(file, std::string(kFinalHeader) + *text); !written)
-        return refused(codes::FolderUnwritable, written.error());
+        return base::refused(codes::FolderUnwritable, written.error());
     std::filesystem::permissions(file,
                                  std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
                                      std::filesystem::perms::others_write,

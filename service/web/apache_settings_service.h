@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/result/result.h"
 #include "core/apache/apache_modules.h"
 #include "core/apache/apache_settings.h"
-#include "core/result/result.h"
 #include "core/settings/app_config.h"
 #include "service/web/apache_backend.h"
 #include "service/web/apache_changes.h"
@@ -36,11 +36,11 @@ public:
     // The web status's sites, by project name.
     [[nodiscard]] virtual std::map<std::string, WebSiteStatus> sites_status() = 0;
     // The httpd.conf in force.
-    [[nodiscard]] virtual core::Result<std::string> final_config() = 0;
+    [[nodiscard]] virtual base::Result<std::string> final_config() = 0;
     // The project registry's read and read-change-save of config.json (the registry lock is held
     // only inside these, never while a hook above runs).
-    [[nodiscard]] virtual core::Result<core::AppConfig> read_config() = 0;
-    [[nodiscard]] virtual core::Result<core::AppConfig> edit_config(const ConfigChange& change) = 0;
+    [[nodiscard]] virtual base::Result<core::AppConfig> read_config() = 0;
+    [[nodiscard]] virtual base::Result<core::AppConfig> edit_config(const ConfigChange& change) = 0;
 };
 
 // One module of the Apache in use as apache.get shows it.
@@ -75,22 +75,22 @@ public:
     ApacheSettingsService(std::filesystem::path data_folder, std::unique_ptr<ApacheSettingsHooks> hooks);
 
     // apache.get; `config_unreadable` when config.json can't be read.
-    [[nodiscard]] core::Result<ApacheSettingsView> get() const;
+    [[nodiscard]] base::Result<ApacheSettingsView> get() const;
     // The answer of apache.get for these settings; never refuses.
     [[nodiscard]] ApacheSettingsView describe(const core::AppConfig& config) const;
     // apache.set with the changes read_apache_changes read; `not_installed` for the first version or
     // module asked for that the Apache in use doesn't have, nothing saved then. The answer adds
     // `restarting`.
-    [[nodiscard]] core::Result<ApacheSettingsView> set(const ApacheSettingsChanges& changes);
+    [[nodiscard]] base::Result<ApacheSettingsView> set(const ApacheSettingsChanges& changes);
     // apache.custom_conf: custom.conf's path, made first when missing; `folder_unwritable`.
-    [[nodiscard]] core::Result<std::filesystem::path> custom_conf() const;
+    [[nodiscard]] base::Result<std::filesystem::path> custom_conf() const;
     // apache.final_conf: final-httpd.conf written afresh (read-only); `not_installed` without a
     // configuration, `folder_unwritable` when it can't be written.
-    [[nodiscard]] core::Result<std::filesystem::path> final_conf() const;
+    [[nodiscard]] base::Result<std::filesystem::path> final_conf() const;
 
 private:
     // The change of apache.set on the configuration: whether the settings changed, or the refusal.
-    [[nodiscard]] core::Result<bool> apply_changes(core::AppConfig& config, const ApacheSettingsChanges& changes,
+    [[nodiscard]] base::Result<bool> apply_changes(core::AppConfig& config, const ApacheSettingsChanges& changes,
                                                    const std::vector<core::InstalledRuntime>& installed) const;
 
     std::filesystem::path data_folder_;

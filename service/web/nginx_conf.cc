@@ -59,14 +59,14 @@ std::string app_upstream_name(std::uint16_t port)
     return "zephrakon_app_" + std::to_string(port);
 }
 
-Result<std::string> write_nginx_conf(const NginxInput& input)
+base::Result<std::string> write_nginx_conf(const NginxInput& input)
 {
     NginxConfWriter writer(input);
     return writer.nginx_conf_text();
 }
 
-Result<std::string> write_nginx_conf_with_id(NginxInput& input,
-                                             const std::function<std::string(const std::string&)>& id_of)
+base::Result<std::string> write_nginx_conf_with_id(NginxInput& input,
+                                                   const std::function<std::string(const std::string&)>& id_of)
 {
     input.config_id.clear();
     NginxConfWriter writer(input);
@@ -224,7 +224,7 @@ bool NginxConfWriter::any_tls() const
     return input_.phpmyadmin && input_.phpmyadmin->certificate;
 }
 
-Result<std::string> NginxConfWriter::nginx_conf_text()
+base::Result<std::string> NginxConfWriter::nginx_conf_text()
 {
     const std::filesystem::path& web = input_.web_folder;
     const std::filesystem::path conf = input_.nginx_folder / "conf";
@@ -243,7 +243,7 @@ Result<std::string> NginxConfWriter::nginx_conf_text()
         }
     }
     if (!all_good)
-        return failed(error_);
+        return base::failed(error_);
 
     out_ << kHeader << "\n"
          << "worker_processes 1;\n"
@@ -274,16 +274,16 @@ Result<std::string> NginxConfWriter::nginx_conf_text()
          << "    log_format zephrakon_requests '$msec $status $request_time $request_method $request_uri';\n";
     upstreams();
     if (!default_servers())
-        return failed(error_);
+        return base::failed(error_);
     project_redirects();
     for (const NginxSite& site : input_.sites) {
         if (!nginx_project_server(site))
-            return failed(error_);
+            return base::failed(error_);
     }
     if (input_.shared && !nginx_shared_sites(*input_.shared))
-        return failed(error_);
+        return base::failed(error_);
     if (input_.phpmyadmin && !nginx_phpmyadmin_server(*input_.phpmyadmin))
-        return failed(error_);
+        return base::failed(error_);
     out_ << "}\n";
     return out_.str();
 }

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result/result.h"
 #include "core/encodings/conf_string.h"
-#include "core/result/result.h"
 #include "service/web/nginx_input.h"
 #include "service/web/web_ports.h"
 
@@ -23,12 +23,12 @@ namespace zephrakon::service {
 inline constexpr int AppUpstreamKeepalive = 32;
 
 // The whole file, or refused with the message of the last failing check.
-[[nodiscard]] core::Result<std::string> write_nginx_conf(const NginxInput& input);
+[[nodiscard]] base::Result<std::string> write_nginx_conf(const NginxInput& input);
 
 // The whole file with its id in one rendering: `id_of` names the text without the id's location
 // (the default server's answer to /.zephrakon/config-id), which is then put in its place, so the
 // text is the one write_nginx_conf gives for `input` with that id, which is set in `input`.
-[[nodiscard]] core::Result<std::string> write_nginx_conf_with_id(
+[[nodiscard]] base::Result<std::string> write_nginx_conf_with_id(
     NginxInput& input, const std::function<std::string(const std::string&)>& id_of);
 
 // "https://<name>.localhost[:<https port>]" or "http://<name>.localhost[:<http port>]".
@@ -48,7 +48,7 @@ public:
     {
     }
 
-    [[nodiscard]] core::Result<std::string> nginx_conf_text();
+    [[nodiscard]] base::Result<std::string> nginx_conf_text();
     // Where the id's location goes in a text rendered without an id.
     [[nodiscard]] std::size_t config_id_at() const { return config_id_at_; }
 

@@ -25,8 +25,9 @@ std::string missing_text(const NginxPlace& place)
     return "nginx is missing from " + path_to_utf8(place.nginx_folder);
 }
 
-Result<std::unique_ptr<ChildProcess>> launch(const NginxPlace& place, const std::filesystem::path& program,
-                                             const std::vector<std::string>& args, const std::filesystem::path& log)
+base::Result<std::unique_ptr<ChildProcess>> launch(const NginxPlace& place, const std::filesystem::path& program,
+                                                   const std::vector<std::string>& args,
+                                                   const std::filesystem::path& log)
 {
     ProcessRequest request;
     request.program = program;
@@ -66,12 +67,12 @@ std::optional<std::filesystem::path> nginx_program(const std::filesystem::path& 
     return program;
 }
 
-Result<std::uint32_t> run_nginx(const NginxPlace& place, const std::vector<std::string>& args,
-                                const std::filesystem::path& log)
+base::Result<std::uint32_t> run_nginx(const NginxPlace& place, const std::vector<std::string>& args,
+                                      const std::filesystem::path& log)
 {
     const std::optional<std::filesystem::path> program = nginx_program(place.nginx_folder);
     if (!program)
-        return failed(missing_text(place));
+        return base::failed(missing_text(place));
     std::error_code ignored;
     std::filesystem::create_directories(log.parent_path(), ignored);
     std::filesystem::remove(log, ignored);
@@ -79,27 +80,27 @@ Result<std::uint32_t> run_nginx(const NginxPlace& place, const std::vector<std::
     const std::optional<std::uint32_t> code = process->wait(kCommandLimit);
     process->terminate();
     if (!code)
-        return failed("nginx " + (args.empty() ? std::string() : args.back()) + " didn't finish");
+        return base::failed("nginx " + (args.empty() ? std::string() : args.back()) + " didn't finish");
     return *code;
 }
 
-Result<void> test_nginx_config(const NginxPlace& place, const std::filesystem::path& file)
+base::Result<void> test_nginx_config(const NginxPlace& place, const std::filesystem::path& file)
 {
     const std::filesystem::path log = web_logs_folder(place.web_folder) / "nginx-test.log";
     ZEPH_TRY(const std::uint32_t exit_code, run_nginx(place, {"-t", "-q", "-c", file.string()}, log));
     if (exit_code == 0)
-        return succeeded();
+        return base::succeeded();
     std::string tail = nginx_log_tail(log);
     if (tail.empty())
-        return failed("nginx -t failed (exit " + std::to_string(static_cast<std::int32_t>(exit_code)) + ")");
-    return failed(std::move(tail));
+        return base::failed("nginx -t failed (exit " + std::to_string(static_cast<std::int32_t>(exit_code)) + ")");
+    return base::failed(std::move(tail));
 }
 
-Result<std::unique_ptr<ChildProcess>> start_nginx(const NginxPlace& place)
+base::Result<std::unique_ptr<ChildProcess>> start_nginx(const NginxPlace& place)
 {
     const std::optional<std::filesystem::path> program = nginx_program(place.nginx_folder);
     if (!program)
-        return failed(missing_text(place));
+        return base::failed(missing_text(place));
     std::error_code ignored;
     const std::filesystem::path logs = web_logs_folder(place.web_folder);
     std::filesystem::create_directories(logs, ignored);
@@ -114,7 +115,7 @@ Result<std::unique_ptr<ChildProcess>> start_nginx(const NginxPlace& place)
             error = nginx_log_tail(logs / "nginx-output.log");
         if (error.empty())
             error = "nginx stopped right after starting";
-        return failed(std::move(error));
+        return base::failed(std::move(error));
     }
     return process;
 }

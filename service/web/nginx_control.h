@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/result/result.h"
 #include "core/processes/child_process.h"
-#include "core/result/result.h"
 
 // The only code that runs the nginx program. Every command runs in the web folder with the
 // leading arguments "-p ./" (every relative path in nginx.conf is the web folder's) and "-e
@@ -34,16 +34,16 @@ struct NginxPlace {
 
 // One nginx command that ends by itself: its exit code, with output to `log` (deleted first); at
 // most 15 s, after which it is ended and refused with "nginx <last argument> didn't finish".
-[[nodiscard]] core::Result<std::uint32_t> run_nginx(const NginxPlace& place, const std::vector<std::string>& args,
+[[nodiscard]] base::Result<std::uint32_t> run_nginx(const NginxPlace& place, const std::vector<std::string>& args,
                                                     const std::filesystem::path& log);
 
 // "nginx -t" of a file relative to the web folder; the message is the test log's tail or
 // "nginx -t failed (exit <code>)".
-[[nodiscard]] core::Result<void> test_nginx_config(const NginxPlace& place, const std::filesystem::path& file);
+[[nodiscard]] base::Result<void> test_nginx_config(const NginxPlace& place, const std::filesystem::path& file);
 
 // Starts nginx with nginx.conf after stopping a leftover one; refused unless it still runs 500 ms
 // later, with the error log's tail, the output log's tail or "nginx stopped right after starting".
-[[nodiscard]] core::Result<std::unique_ptr<core::ChildProcess>> start_nginx(const NginxPlace& place);
+[[nodiscard]] base::Result<std::unique_ptr<core::ChildProcess>> start_nginx(const NginxPlace& place);
 
 // Stops the nginx that nginx.pid names when it runs this nginx program, then deletes the file.
 void stop_nginx(const NginxPlace& place);

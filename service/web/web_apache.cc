@@ -76,7 +76,7 @@ std::string WebService::prepare_apache_locked(const AppConfig& config, WebSitePl
         std::filesystem::create_directories(web_logs_folder(web_folder_), ignored);
         keep_trace_log_private(apache_error_log(web_folder_, true));
     }
-    const Result<std::string> text = apache_.configure(config, spec, app->runtime_folder, app->runtime_version);
+    const base::Result<std::string> text = apache_.configure(config, spec, app->runtime_folder, app->runtime_version);
     if (!text) {
         plan.apps.erase(app);  // without a configuration the backend doesn't run
         return text.error().empty() ? kApacheCantBeSetUp : text.error();
@@ -85,7 +85,7 @@ std::string WebService::prepare_apache_locked(const AppConfig& config, WebSitePl
     return {};
 }
 
-Result<std::string> WebService::apache_final_config()
+base::Result<std::string> WebService::apache_final_config()
 {
     std::lock_guard lock(mutex_);
     return apache_.final_config();

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "service/web/web_apps.h"
 #include "service/web/web_plan.h"
 #include "service/web/web_pools.h"
@@ -33,7 +33,7 @@ public:
     [[nodiscard]] virtual std::unique_ptr<WebApps> make_apps(const std::filesystem::path& web_folder) = 0;
     // Writes phpMyAdmin's settings once its files are in place; refused with the reason, which then
     // keeps its site off the web.
-    [[nodiscard]] virtual core::Result<void> write_phpmyadmin_config() = 0;
+    [[nodiscard]] virtual base::Result<void> write_phpmyadmin_config() = 0;
     // The text of the page that lists the shared sites' folders; none: no page is written.
     [[nodiscard]] virtual std::optional<std::string> shared_page(const std::filesystem::path& www_folder, bool apache,
                                                                  std::uint16_t http_port) = 0;

@@ -25,19 +25,19 @@ std::string WebService::prepare_phpmyadmin_locked(const WebSitePlan& plan,
     return {};
 }
 
-Result<void> WebService::install_phpmyadmin_config_locked(const std::filesystem::path& folder)
+base::Result<void> WebService::install_phpmyadmin_config_locked(const std::filesystem::path& folder)
 {
     const PhpMyAdminPaths paths = phpmyadmin_paths(options_.data_folder);
     const std::optional<std::string> script = write_signon_script(paths);
     const std::optional<std::string> stub = write_phpmyadmin_stub_config(paths.config_file);
     if (!script || !stub)
-        return failed("phpMyAdmin's folder path can't be written into PHP: " + path_to_utf8(paths.folder));
+        return base::failed("phpMyAdmin's folder path can't be written into PHP: " + path_to_utf8(paths.folder));
     const std::filesystem::path stub_file = folder / "config.inc.php";
     std::string key = path_to_utf8(folder) + "\n" + *script + *stub;
     std::error_code ignored;
     if (key == placed_.phpmyadmin_key &&
         std::filesystem::is_regular_file(std::filesystem::symlink_status(stub_file, ignored)))
-        return succeeded();
+        return base::succeeded();
     ZEPH_TRY_VOID(make_phpmyadmin_folders(paths));
     auto written = write_text_file(paths.signon_script, *script);
     if (written)
@@ -45,7 +45,7 @@ Result<void> WebService::install_phpmyadmin_config_locked(const std::filesystem:
     if (!written)
         return written;
     placed_.phpmyadmin_key = std::move(key);
-    return succeeded();
+    return base::succeeded();
 }
 
 void WebService::forget_expired_logins_locked() const

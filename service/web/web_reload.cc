@@ -23,17 +23,18 @@ namespace {
 constexpr const char* kNoPools = "PHP isn't served by this web front";
 constexpr const char* kNoAppRunners = "projects' own servers aren't run by this web front";
 
-Result<ReloadInputs> read_reload_inputs(const ConfigReader& read_config, const std::map<std::string, int>& held_names)
+base::Result<ReloadInputs> read_reload_inputs(const ConfigReader& read_config,
+                                              const std::map<std::string, int>& held_names)
 {
-    Result<KeptConfig::Shared> kept = read_config();
+    base::Result<KeptConfig::Shared> kept = read_config();
     if (!kept)
-        return failed("the project list can't be read: " + kept.error());
+        return base::failed("the project list can't be read: " + kept.error());
     ReloadInputs inputs{**kept, {}, {}};
     for (Project& project : inputs.config.projects) {
         if (held_names.count(project.name) != 0)
             project.on = false;
     }
-    if (Result<WebSettings> settings = web_settings_from_config(inputs.config))
+    if (base::Result<WebSettings> settings = web_settings_from_config(inputs.config))
         inputs.settings = *settings;
     else
         inputs.settings_error = settings.error();
@@ -51,13 +52,13 @@ struct TlsChoice {
 TlsChoice choose_tls(CertificateService* certificates, const WebSettings& settings, const WebSitePlan& plan)
 {
     TlsChoice choice;
-    const Result<std::optional<CaRecord>> loaded =
-        certificates != nullptr ? certificates->load_ca() : Result<std::optional<CaRecord>>(std::nullopt);
+    const base::Result<std::optional<CaRecord>> loaded =
+        certificates != nullptr ? certificates->load_ca() : base::Result<std::optional<CaRecord>>(std::nullopt);
     const std::optional<CaRecord> ca = loaded ? *loaded : std::nullopt;
     const bool trusted = ca && certificates->ca_is_trusted(ca->der) == TrustState::trusted;
     choice.on = trusted && settings.https;
     if (trusted && settings.shared_https && plan.shared && plan.shared->state == WebSiteState::served) {
-        const Result<SiteCertificate> localhost = certificates->localhost_certificate();
+        const base::Result<SiteCertificate> localhost = certificates->localhost_certificate();
         if (localhost) {
             choice.localhost = CertificateFiles{localhost->pem_path, localhost->key_path};
         } else {
@@ -84,7 +85,7 @@ SiteCertificates site_certificates(CertificateService& certificates, const WebSi
     const bool phpmyadmin = plan.phpmyadmin && plan.phpmyadmin->state == WebSiteState::served;
     if (phpmyadmin)
         names.emplace_back(kPhpMyAdminName);
-    const std::vector<Result<SiteCertificate>> issued = certificates.project_certificates(names);
+    const std::vector<base::Result<SiteCertificate>> issued = certificates.project_certificates(names);
     SiteCertificates result;
     for (std::size_t at = 0; at < names.size(); ++at) {
         const bool is_phpmyadmin = phpmyadmin && at + 1 == names.size();
@@ -119,7 +120,7 @@ void WebService::reload_locked()
         return;
     forget_expired_logins_locked();
     problems_.clear();
-    Result<ReloadInputs> inputs = read_reload_inputs(options_.read_config, held_names_);
+    base::Result<ReloadInputs> inputs = read_reload_inputs(options_.read_config, held_names_);
     if (!inputs) {
         problems_.note(inputs.error());
         return;
@@ -211,7 +212,7 @@ ReloadEnd WebService::serve_reload_locked(const ReloadInputs& inputs, ReloadPubl
         write_shared_page_locked(*publication.shared, ports.ports->http_port);
 
     NginxInput input = nginx_input_locked(publication, *ports.ports);
-    const Result<std::string> text = write_nginx_conf_with_id(input, config_id_of);
+    const base::Result<std::string> text = write_nginx_conf_with_id(input, config_id_of);
     if (!text) {
         problems_.note(text.error());
         return ReloadEnd::keep_what_works;

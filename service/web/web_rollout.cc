@@ -97,7 +97,7 @@ bool WebService::roll_out_locked(const std::string& text, const std::string& con
         return false;
     }
     // A refused text leaves the running nginx and its nginx.conf untouched, and isn't tested again.
-    if (const Result<void> tested = test_nginx_config(place(), "nginx.next.conf"); !tested) {
+    if (const base::Result<void> tested = test_nginx_config(place(), "nginx.next.conf"); !tested) {
         applied_.refused_conf = text;
         applied_.refused_error = "nginx refused the new settings, so the old ones stay: " + tested.error();
         problems_.note(applied_.refused_error);
@@ -142,7 +142,7 @@ bool WebService::reload_or_start_nginx_locked()
         front_.error.clear();
         return true;
     }
-    Result<std::unique_ptr<ChildProcess>> started = start_nginx(place());
+    base::Result<std::unique_ptr<ChildProcess>> started = start_nginx(place());
     front_.process = started ? std::move(*started) : nullptr;
     if (!front_.process) {
         front_.error = started.error();

@@ -130,7 +130,7 @@ public:
     [[nodiscard]] std::optional<WebPorts> current_ports();
     // The Apache backend's configuration in force (or one made afresh without hosts); refused
     // with why, such as "Apache isn't installed".
-    [[nodiscard]] core::Result<std::string> apache_final_config();
+    [[nodiscard]] base::Result<std::string> apache_final_config();
 
 private:
     // The reload's stages; the orchestrator, reload_locked, reads as the steps they make.
@@ -158,7 +158,7 @@ private:
     [[nodiscard]] std::string prepare_phpmyadmin_locked(const WebSitePlan& plan,
                                                         const std::map<std::string, std::string>& pool_failures);
     // Writes the script and the stub when their texts or the folder changed; refused with why.
-    [[nodiscard]] core::Result<void> install_phpmyadmin_config_locked(const std::filesystem::path& folder);
+    [[nodiscard]] base::Result<void> install_phpmyadmin_config_locked(const std::filesystem::path& folder);
     // Sign-on tokens past their lifetime go.
     void forget_expired_logins_locked() const;
     // The configuration writer's input; takes the publication's nginx parts.

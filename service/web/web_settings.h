@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "core/settings/app_config.h"
 #include "service/web/web_ports.h"
 
@@ -19,7 +19,7 @@ namespace zephrakon::service {
 
 // A JSON integer from 1 to 65535. Otherwise "<field> must be a port number from 1 to 65535", with
 // ", not <number>" for an integer out of range.
-[[nodiscard]] core::Result<std::uint16_t> check_port_value(const nlohmann::json& value, std::string_view field);
+[[nodiscard]] base::Result<std::uint16_t> check_port_value(const nlohmann::json& value, std::string_view field);
 
 // A change of the web settings: the members a request names, none for the others.
 struct WebSettingsChanges {
@@ -32,19 +32,19 @@ struct WebSettingsChanges {
 
 // Reads ports, http_port, https_port, https and shared_https (each when present) into `settings`,
 // stopping at the first bad one; then checks the custom pair. Other keys are ignored.
-[[nodiscard]] core::Result<void> apply_web_fields(WebSettings& settings, const nlohmann::json& object,
+[[nodiscard]] base::Result<void> apply_web_fields(WebSettings& settings, const nlohmann::json& object,
                                                   std::string_view prefix);
 
 // A change request: an object of the five keys only, each of its type; `bad_params` with the
 // first fault.
-[[nodiscard]] core::Result<WebSettingsChanges> read_web_changes(const nlohmann::json& changes);
+[[nodiscard]] base::Result<WebSettingsChanges> read_web_changes(const nlohmann::json& changes);
 
 // The changes on the settings, then the custom pair checked; `bad_params` when it doesn't hold.
 // `settings` changes only when all is well.
-[[nodiscard]] core::Result<void> apply_web_changes(WebSettings& settings, const WebSettingsChanges& changes);
+[[nodiscard]] base::Result<void> apply_web_changes(WebSettings& settings, const WebSettingsChanges& changes);
 
 // The settings of config.json; the defaults without a "web" key. Refused when it can't be used.
-[[nodiscard]] core::Result<WebSettings> web_settings_from_config(const core::AppConfig& config);
+[[nodiscard]] base::Result<WebSettings> web_settings_from_config(const core::AppConfig& config);
 
 // Stores the settings as config.json's "web" object, keeping its other keys.
 void write_web_settings(core::AppConfig& config, const WebSettings& settings);

@@ -33,28 +33,28 @@ WebSettingsView WebSettingsService::describe(const WebSettings& settings, bool t
     return view;
 }
 
-Result<WebSettingsView> WebSettingsService::read_web_settings() const
+base::Result<WebSettingsView> WebSettingsService::read_web_settings() const
 {
     ZEPH_TRY(const AppConfig config, hooks_->read_config());
-    const Result<WebSettings> settings = web_settings_from_config(config);
+    const base::Result<WebSettings> settings = web_settings_from_config(config);
     if (!settings)
-        return refused(protocol::codes::ConfigUnreadable,
-                       "Zephrakon's web settings in config.json can't be used: " + settings.error());
+        return base::refused(protocol::codes::ConfigUnreadable,
+                             "Zephrakon's web settings in config.json can't be used: " + settings.error());
     return describe(*settings, true);
 }
 
-Result<WebSettingsView> WebSettingsService::set(const WebSettingsChanges& changes)
+base::Result<WebSettingsView> WebSettingsService::set(const WebSettingsChanges& changes)
 {
     WebSettings old_settings;
     WebSettings new_settings;
-    const auto change = [&](AppConfig& config) -> Result<void> {
+    const auto change = [&](AppConfig& config) -> base::Result<void> {
         // A "web" object that can't be used is replaced rather than refused.
-        Result<WebSettings> found = web_settings_from_config(config);
+        base::Result<WebSettings> found = web_settings_from_config(config);
         old_settings = found ? *found : WebSettings{};
         new_settings = old_settings;
         ZEPH_TRY_VOID(apply_web_changes(new_settings, changes));
         write_web_settings(config, new_settings);
-        return succeeded();
+        return base::succeeded();
     };
     ZEPH_TRY_VOID(hooks_->edit_config(change));
     hooks_->reload();

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "core/settings/app_config.h"
 #include "platform/net/tcp_listeners.h"
 #include "service/web/certs/ca_description.h"
@@ -31,7 +31,7 @@ public:
     // The web front's reload.
     virtual void reload() = 0;
     // The authority's status.
-    [[nodiscard]] virtual core::Result<std::optional<CaDescription>> certificate_status() = 0;
+    [[nodiscard]] virtual base::Result<std::optional<CaDescription>> certificate_status() = 0;
     // Whether nothing listens on the loopback port.
     [[nodiscard]] virtual bool port_is_free(std::uint16_t port) = 0;
     // Whether this user may not bind the port at all (a port kept for privileged programs).
@@ -40,8 +40,8 @@ public:
     [[nodiscard]] virtual std::optional<PortOwner> find_port_owner(std::uint16_t port) = 0;
     // The project registry's read and read-change-save of config.json (the registry lock is held
     // only inside these; never while the web front's lock is taken).
-    [[nodiscard]] virtual core::Result<core::AppConfig> read_config() = 0;
-    [[nodiscard]] virtual core::Result<core::AppConfig> edit_config(const ConfigChange& change) = 0;
+    [[nodiscard]] virtual base::Result<core::AppConfig> read_config() = 0;
+    [[nodiscard]] virtual base::Result<core::AppConfig> edit_config(const ConfigChange& change) = 0;
 };
 
 // A port the settings ask for that another program holds or this user may not bind.
@@ -56,7 +56,7 @@ struct WebSettingsView {
     WebSettings settings;
     std::optional<WebPorts> in_use;  // what nginx serves on; none while stopped
     std::vector<TakenPort> taken;    // only when the asked pair was tested
-    core::Result<std::optional<CaDescription>> certificate_authority = std::optional<CaDescription>();
+    base::Result<std::optional<CaDescription>> certificate_authority = std::optional<CaDescription>();
 };
 
 class WebSettingsService {
@@ -65,10 +65,10 @@ public:
     explicit WebSettingsService(std::unique_ptr<WebSettingsHooks> hooks);
 
     // web.settings.get; `config_unreadable` when config.json or its "web" object can't be used.
-    [[nodiscard]] core::Result<WebSettingsView> read_web_settings() const;
+    [[nodiscard]] base::Result<WebSettingsView> read_web_settings() const;
     // web.settings.set with the changes read_web_changes read; `bad_params` when the custom pair
     // they make doesn't hold, nothing saved then.
-    [[nodiscard]] core::Result<WebSettingsView> set(const WebSettingsChanges& changes);
+    [[nodiscard]] base::Result<WebSettingsView> set(const WebSettingsChanges& changes);
     // The answer of both requests; with `test_ports` the asked pair is tested for other programs.
     [[nodiscard]] WebSettingsView describe(const WebSettings& settings, bool test_ports) const;
 

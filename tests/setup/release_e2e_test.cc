@@ -91,7 +91,7 @@ TEST(Release, InstallsTheBuildsProgramsAndTheWindowProgramRemovesThem)
     ASSERT_NE(test::read_text(home / ".profile").find("# >>> zephrakon shims >>>"), std::string::npos);
     const auto autostart = window::autostart_entry_path(core::ipc::instance_name());
     ASSERT_TRUE(autostart);
-    const core::Result<void> written = window::write_autostart_entry(
+    const base::Result<void> written = window::write_autostart_entry(
         *autostart, (home / ".local/lib/zephrakon/Zephrakon").string(), true, core::ipc::instance_name());
     ASSERT_TRUE(written) << written.error();
     const auto data = home / ".local/share/zephrakon";

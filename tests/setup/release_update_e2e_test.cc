@@ -396,7 +396,7 @@ TEST_F(ReleaseUpdate, TheUninstallScreensRemoveEverythingButTheProjects)
     (void)temp_.write("home/Zephrakon/projects/blog/index.php", "<?php echo 1;");
     const auto entry = window::autostart_entry_path(core::ipc::instance_name());
     ASSERT_TRUE(entry);
-    const core::Result<void> written =
+    const base::Result<void> written =
         window::write_autostart_entry(*entry, program("Zephrakon").string(), false, core::ipc::instance_name());
     ASSERT_TRUE(written) << written.error();
     const auto shims = test::run_program(home() / ".local/bin/zeph", {"shims", "install"}, ours_);

@@ -4,14 +4,14 @@
 #include <string>
 #include <utility>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 // For tests that make a series of calls and check each one's refusal in turn: the result's value
 // as an optional, its refusal (when it has one) kept in `refusal` for the expectations after it.
 namespace zephrakon::test {
 
 template <typename T>
-[[nodiscard]] std::optional<T> kept(core::Result<T> result, core::Refusal& refusal)
+[[nodiscard]] std::optional<T> kept(base::Result<T> result, base::Refusal& refusal)
 {
     if (!result) {
         refusal = std::move(result).refusal();
@@ -20,7 +20,7 @@ template <typename T>
     return std::move(*result);
 }
 
-[[nodiscard]] inline bool kept(core::Result<void> result, core::Refusal& refusal)
+[[nodiscard]] inline bool kept(base::Result<void> result, base::Refusal& refusal)
 {
     if (!result) {
         refusal = std::move(result).refusal();
@@ -31,7 +31,7 @@ template <typename T>
 
 // The same, for tests that expect only the refusal's message.
 template <typename T>
-[[nodiscard]] std::optional<T> kept(core::Result<T> result, std::string& error)
+[[nodiscard]] std::optional<T> kept(base::Result<T> result, std::string& error)
 {
     if (!result) {
         error = result.error();
@@ -40,7 +40,7 @@ template <typename T>
     return std::move(*result);
 }
 
-[[nodiscard]] inline bool kept(core::Result<void> result, std::string& error)
+[[nodiscard]] inline bool kept(base::Result<void> result, std::string& error)
 {
     if (!result) {
         error = result.error();
@@ -52,7 +52,7 @@ template <typename T>
 // For a call whose value may be none without a failure ("nothing is there"): the value, or none with
 // the refusal's message in `error` (left alone when there was no refusal).
 template <typename T>
-[[nodiscard]] std::optional<T> kept(core::Result<std::optional<T>> result, std::string& error)
+[[nodiscard]] std::optional<T> kept(base::Result<std::optional<T>> result, std::string& error)
 {
     if (!result) {
         error = result.error();

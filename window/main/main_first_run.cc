@@ -352,7 +352,7 @@ void MainFirstRun::post_trust()
 TrustOutcome MainFirstRun::trust_ca(const std::vector<std::uint8_t>& der)
 {
     TrustOutcome outcome;
-    const core::Result<core::TrustReport> report = core::trust_ca(der);
+    const base::Result<core::TrustReport> report = core::trust_ca(der);
     outcome.trusted = report.ok();
     if (report) {
         outcome.browsers = core::browsers_text(report->reached);

@@ -232,9 +232,9 @@ void MainPanel::apply_phpmyadmin_results()
             phpmyadmin_opening_ = false;
         auto url = result.result && result.error.empty() ? client::read_signon_url(*result.result) : std::string();
         auto folder = runtime_folder().value_or(data_folder_.value_or(std::filesystem::temp_directory_path()));
-        const core::Result<void> opened = result.error.empty()
+        const base::Result<void> opened = result.error.empty()
             ? hand_over_signon(url, folder / ("zephrakon-" + instance_), open_address)
-            : core::failed(result.error);
+            : base::failed(result.error);
         // Another page's sign-on tells its own failures.
         if (!opened && ours)
             hooks_.notice(

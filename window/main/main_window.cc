@@ -68,12 +68,12 @@ MainWindow::~MainWindow()
     window_.reset();
 }
 
-core::Result<void> MainWindow::create_window(bool show)
+base::Result<void> MainWindow::create_window(bool show)
 {
     return make_window(show ? ShowState::normal : ShowState::hidden, std::nullopt);
 }
 
-core::Result<void> MainWindow::make_window(ShowState show, const std::optional<PixelRect>& placement)
+base::Result<void> MainWindow::make_window(ShowState show, const std::optional<PixelRect>& placement)
 {
     WindowOptions options;
     options.title = "Zephrakon";
@@ -95,7 +95,7 @@ core::Result<void> MainWindow::make_window(ShowState show, const std::optional<P
     }
     if (show != ShowState::hidden)
         window_->show(show);
-    return core::succeeded();
+    return base::succeeded();
 }
 
 void MainWindow::on_create(NativeWindow& window)
@@ -265,7 +265,7 @@ void MainWindow::on_settings_result(std::uint64_t what, std::int64_t value)
     settings_ = std::move(changed);
     // The settings window shows how the save went; the new values stay in force either way.
     std::string kept_name;
-    const core::Result<void> saved = write_window_prefs(data_folder_, settings_, kept_name);
+    const base::Result<void> saved = write_window_prefs(data_folder_, settings_, kept_name);
     if (auto* settings = settings_window())
         settings->show_save_result(settings_, saved ? "" : saved.error(), kept_name);
     else if (!saved)

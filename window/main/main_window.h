@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "platform/session/session_client.h"
 #include "platform/ui/native_window.h"
 #include "platform/ui/pango_text_measure.h"
@@ -76,7 +76,7 @@ public:
     ~MainWindow() override;
 
     // Makes the window, hidden when `show` is false.
-    [[nodiscard]] core::Result<void> create_window(bool show);
+    [[nodiscard]] base::Result<void> create_window(bool show);
     // Runs once after the first completed paint.
     void set_first_paint_hook(std::function<void()> hook) { first_paint_ = std::move(hook); }
     // Offered every timer the window's own parts don't use; true when it took it.
@@ -209,7 +209,7 @@ private:
     std::int64_t on_input_message(platform::NativeWindow& window, std::uint32_t message, std::uint64_t wparam,
                                   std::int64_t lparam);
     std::int64_t on_own_message(platform::NativeWindow& window, std::uint32_t message, std::uint64_t wparam);
-    [[nodiscard]] core::Result<void> make_window(platform::ShowState show,
+    [[nodiscard]] base::Result<void> make_window(platform::ShowState show,
                                                  const std::optional<platform::PixelRect>& placement);
     void on_create(platform::NativeWindow& window);
     void make_search_box();

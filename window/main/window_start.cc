@@ -135,7 +135,7 @@ WindowClaim claim_window_instance(const std::optional<std::filesystem::path>& da
     return claim;
 }
 
-core::Result<std::unique_ptr<MainWindow>> open_main_window(const WindowClaim& claim, const MainWindowStart& start)
+base::Result<std::unique_ptr<MainWindow>> open_main_window(const WindowClaim& claim, const MainWindowStart& start)
 {
     auto main = std::make_unique<MainWindow>(start.language, start.settings, claim.instance, start.data_folder);
     if (start.before_create)

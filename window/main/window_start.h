@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "platform/ui/instance_lock.h"
 #include "window/main/main_window.h"
 #include "window/shell/window_arguments.h"
@@ -59,7 +59,7 @@ struct MainWindowStart {
 // The main window on the claimed instance, created as the program creates it; refused with the
 // creation's error. The program and its display tests share this start-up and the claim's, so a
 // test runs under the process the program sets up.
-[[nodiscard]] core::Result<std::unique_ptr<MainWindow>> open_main_window(const WindowClaim& claim,
+[[nodiscard]] base::Result<std::unique_ptr<MainWindow>> open_main_window(const WindowClaim& claim,
                                                                          const MainWindowStart& start);
 
 // Runs the window program; the process's exit code.

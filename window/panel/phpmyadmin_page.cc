@@ -57,18 +57,18 @@ std::string signon_page_text(std::string_view address)
         attribute + "\">phpMyAdmin</a></body></html>\n";
 }
 
-core::Result<std::filesystem::path> write_signon_page(const std::filesystem::path& folder, std::string_view address)
+base::Result<std::filesystem::path> write_signon_page(const std::filesystem::path& folder, std::string_view address)
 {
     auto page = folder / PageName;
     ZEPH_TRY_VOID(core::write_sensitive_file(page, signon_page_text(address)));
     return page;
 }
 
-core::Result<void> hand_over_signon(std::string_view address, const std::filesystem::path& folder,
+base::Result<void> hand_over_signon(std::string_view address, const std::filesystem::path& folder,
                                     const AddressOpener& open)
 {
     if (!is_phpmyadmin_address(address))
-        return core::failed("the service gave no phpMyAdmin address");
+        return base::failed("the service gave no phpMyAdmin address");
     ZEPH_TRY(const auto page, write_signon_page(folder, address));
     return open("file://" + page.string());
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 // phpMyAdmin's one-click sign-on reaches the browser without its token on any command line (where
 // every local user could read it in /proc): the window writes a page of the user's own (0600, in
@@ -23,14 +23,14 @@ namespace zephrakon::window {
 
 // Writes the forwarding page into `folder` (made when missing), replacing the one written
 // before; its path, or the refusal of the write.
-[[nodiscard]] core::Result<std::filesystem::path> write_signon_page(const std::filesystem::path& folder,
+[[nodiscard]] base::Result<std::filesystem::path> write_signon_page(const std::filesystem::path& folder,
                                                                     std::string_view address);
 
 // Hands the browser the sign-on `address` through the page in `folder`: `open` gets "file://" and
 // the page's path, never the address. Refused for an address is_phpmyadmin_address refuses
 // (nothing is written or opened), a page that can't be written or an `open` that fails.
-using AddressOpener = std::function<core::Result<void>(std::string_view address)>;
-[[nodiscard]] core::Result<void> hand_over_signon(std::string_view address, const std::filesystem::path& folder,
+using AddressOpener = std::function<base::Result<void>(std::string_view address)>;
+[[nodiscard]] base::Result<void> hand_over_signon(std::string_view address, const std::filesystem::path& folder,
                                                   const AddressOpener& open);
 
 }  // namespace zephrakon::window

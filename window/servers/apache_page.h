@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "window/servers/apache_card.h"
 #include "window/servers/page_head.h"
 #include "window/servers/save_bar.h"
@@ -31,7 +31,7 @@ struct ApacheSystem {
     // One "apache." request; its reply comes back in a later snapshot's method results.
     std::function<void(client::Request request)> send;
     // Hands a file to the desktop's handler for its type, the path as one argument.
-    std::function<core::Result<void>(const std::string& path)> open_file;
+    std::function<base::Result<void>(const std::string& path)> open_file;
     // Makes the search box's control (none in tests without one); `key` gets Tab, Enter and Escape.
     std::function<void(EditBox& box, std::int32_t control_id, KeyCallback key)> make_box;
     // The leave question.

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/result/result.h"
 #include "client/requests.h"
-#include "core/result/result.h"
 #include "platform/ui/popup_menu.h"
 #include "window/servers/database_card.h"
 #include "window/servers/page_head.h"
@@ -33,7 +33,7 @@ struct DatabaseSystem {
     // Queues a request; the reply comes back in a later snapshot's method results under `label`.
     std::function<void(client::Request request, std::string_view label)> send;
     // Hands a file to the desktop's handler for its type, the path as one argument.
-    std::function<core::Result<void>(const std::string& path)> open_file;
+    std::function<base::Result<void>(const std::string& path)> open_file;
     // Puts a secret on the clipboard with the password-manager hint; wipes the text either way.
     std::function<bool(std::string& secret)> copy_secret;
     std::function<LeaveAnswer(const std::string& question)> ask;

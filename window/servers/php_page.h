@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "platform/ui/popup_menu.h"
 #include "window/servers/page_head.h"
 #include "window/servers/php_defaults.h"
@@ -35,7 +35,7 @@ struct PhpSystem {
     // The path of the series' custom.ini (false) or of its composed php.ini (true).
     std::function<void(std::string_view series, bool final_ini)> ini_file;
     // Hands a file to the desktop's handler for its type, the path as one argument.
-    std::function<core::Result<void>(const std::string& path)> open_file;
+    std::function<base::Result<void>(const std::string& path)> open_file;
     // Makes an edit line's control (none in tests without one); `key` gets Tab, Enter and Escape.
     std::function<void(EditBox& box, std::int32_t control_id, KeyCallback key)> make_box;
     // A menu under the rectangle: the chosen entry's id, 0 for none.

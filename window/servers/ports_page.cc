@@ -42,9 +42,9 @@ PortsSystem real_ports_system(SettingsHost& host)
         if (auto* worker = host.worker())
             worker->web_settings(label, std::move(params));
     };
-    system.trust = [](const std::vector<std::uint8_t>& der) -> core::Result<void> {
+    system.trust = [](const std::vector<std::uint8_t>& der) -> base::Result<void> {
         ZEPH_TRY_VOID(core::trust_ca(der));
-        return core::succeeded();
+        return base::succeeded();
     };
     system.untrust = [](const std::vector<std::uint8_t>& der) { return core::untrust_ca(der); };
     system.open_file = [](const std::string& path) { return open_in_desktop(path); };

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "window/firstrun/ports_settings.h"
 #include "window/servers/server_item_kinds.h"
 #include "window/servers/server_page.h"
@@ -30,10 +30,10 @@ struct PortsSystem {
     std::function<void(std::string_view label, nlohmann::json params)> send;
     // Adds the certificate to the browsers' databases, or takes it out; a refusal may be the
     // user's no (core::user_said_no).
-    std::function<core::Result<void>(const std::vector<std::uint8_t>& der)> trust;
-    std::function<core::Result<void>(const std::vector<std::uint8_t>& der)> untrust;
+    std::function<base::Result<void>(const std::vector<std::uint8_t>& der)> trust;
+    std::function<base::Result<void>(const std::vector<std::uint8_t>& der)> untrust;
     // Hands a file to the desktop's handler for its type, the path as one argument.
-    std::function<core::Result<void>(const std::string& path)> open_file;
+    std::function<base::Result<void>(const std::string& path)> open_file;
     // Makes a port field's control (none in tests without one); `key` gets Tab, Enter and Escape.
     std::function<void(EditBox& box, std::int32_t control_id, KeyCallback key)> make_box;
 };

@@ -38,7 +38,7 @@ bool refuse_while_stopped(SettingsHost& host, UiTextId refusal)
     return true;
 }
 
-core::Result<void> open_in_desktop(const std::string& path)
+base::Result<void> open_in_desktop(const std::string& path)
 {
     return open_address(path);
 }

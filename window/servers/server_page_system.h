@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "platform/ui/popup_menu.h"
 #include "window/settings/settings_host.h"
 #include "window/shell/edit_box.h"
@@ -36,7 +36,7 @@ void colour_server_edit_line(SettingsHost& host, EditBox& box);
 [[nodiscard]] bool refuse_while_stopped(SettingsHost& host, UiTextId refusal);
 
 // Hands a file to the desktop's handler for its type through xdg-open, the path as one argument.
-[[nodiscard]] core::Result<void> open_in_desktop(const std::string& path);
+[[nodiscard]] base::Result<void> open_in_desktop(const std::string& path);
 
 // A menu under the rectangle (page pixels, mirrored for a right-to-left window): the chosen
 // entry's id, 0 for none or without a window.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "window/firstrun/update_bar_model.h"
 #include "window/settings/page_painting.h"
 #include "window/settings/settings_page.h"
@@ -31,13 +31,13 @@ struct GeneralSystem {
     std::function<std::vector<DetectedEditor>()> detect_editors;
     std::function<std::string()> own_program_path;
     // The autostart entry of this instance: none when there is none.
-    std::function<core::Result<std::optional<RunEntry>>()> read_entry;
-    std::function<core::Result<void>(bool enable, bool tray)> set_entry;
+    std::function<base::Result<std::optional<RunEntry>>()> read_entry;
+    std::function<base::Result<void>(bool enable, bool tray)> set_entry;
     std::function<std::optional<std::string>(platform::NativeWindow*)> choose_program;
     // Opens a file with the desktop's text editor.
-    std::function<core::Result<void>(const std::filesystem::path&)> open_text_file;
+    std::function<base::Result<void>(const std::filesystem::path&)> open_text_file;
     // Opens a web address in the desktop's browser.
-    std::function<core::Result<void>(std::string_view address)> open_address;
+    std::function<base::Result<void>(std::string_view address)> open_address;
     // Now, and a UTC time written YYYY-MM-DDTHH:MM:SSZ, in the local time zone.
     std::function<CalendarDate()> today;
     std::function<std::optional<CalendarDate>(std::string_view)> local_time_of_utc;

@@ -49,7 +49,7 @@ SettingsWindow::~SettingsWindow()
         live_->destroy();
 }
 
-core::Result<void> SettingsWindow::create(const std::optional<PixelRect>& placement,
+base::Result<void> SettingsWindow::create(const std::optional<PixelRect>& placement,
                                           const std::optional<PixelRect>& over)
 {
     WindowOptions options;
@@ -59,7 +59,7 @@ core::Result<void> SettingsWindow::create(const std::optional<PixelRect>& placem
     options.height = 720;
     ZEPH_TRY(window_, NativeWindow::create(*this, options));
     if (live_ == nullptr)
-        return core::failed("the settings window closed while it was being made");
+        return base::failed("the settings window closed while it was being made");
     live_->set_min_size(scale(560), scale(400));
     if (placement) {
         live_->resize(placement->width, placement->height);
@@ -83,7 +83,7 @@ core::Result<void> SettingsWindow::create(const std::optional<PixelRect>& placem
         worker_->set_settings_open(true);
         worker_->load_runtime_list(false);
     }
-    return core::succeeded();
+    return base::succeeded();
 }
 
 void SettingsWindow::show()

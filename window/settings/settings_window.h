@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "platform/ui/native_window.h"
 #include "platform/ui/pango_text_measure.h"
 #include "window/access/access_platform_link.h"
@@ -45,7 +45,7 @@ public:
 
     // Makes and shows the window, at `placement` when one is given (where it was closed last),
     // else centred on `over`.
-    [[nodiscard]] core::Result<void> create(const std::optional<platform::PixelRect>& placement,
+    [[nodiscard]] base::Result<void> create(const std::optional<platform::PixelRect>& placement,
                                             const std::optional<platform::PixelRect>& over);
     // Brings the window to the front.
     void show();

@@ -177,32 +177,32 @@ std::string autostart_entry_text(std::string_view command, std::string_view titl
     return text;
 }
 
-core::Result<void> write_autostart_entry(const fs::path& entry_path, std::string_view program_path, bool tray,
+base::Result<void> write_autostart_entry(const fs::path& entry_path, std::string_view program_path, bool tray,
                                          std::string_view service_name)
 {
     const std::string command = run_entry_command(program_path, tray, service_name);
     if (command.empty())
-        return core::failed(std::string(kUnwritablePathError));
+        return base::failed(std::string(kUnwritablePathError));
     return core::write_text_file(entry_path, autostart_entry_text(command, window_title(service_name)));
 }
 
-core::Result<void> remove_autostart_entry(const fs::path& entry_path)
+base::Result<void> remove_autostart_entry(const fs::path& entry_path)
 {
     std::error_code failure;
     fs::remove(entry_path, failure);
     if (failure && failure != std::errc::no_such_file_or_directory)
-        return core::failed("can't remove " + core::path_to_utf8(entry_path) + ": " + core::system_error_text(failure));
-    return core::succeeded();
+        return base::failed("can't remove " + core::path_to_utf8(entry_path) + ": " + core::system_error_text(failure));
+    return base::succeeded();
 }
 
-core::Result<std::optional<RunEntry>> read_autostart_entry(const fs::path& entry_path)
+base::Result<std::optional<RunEntry>> read_autostart_entry(const fs::path& entry_path)
 {
     std::error_code failure;
     if (fs::symlink_status(entry_path, failure).type() == fs::file_type::not_found)
         return std::optional<RunEntry>();
     const std::optional<std::string> text = core::read_file_limited(entry_path, kEntryLimit);
     if (!text)
-        return core::failed("can't read " + core::path_to_utf8(entry_path));
+        return base::failed("can't read " + core::path_to_utf8(entry_path));
     const EntryKeys keys = read_entry_keys(*text);
     if (keys.switched_off)
         return std::optional<RunEntry>();
@@ -240,12 +240,12 @@ std::optional<RunEntry> parse_run_entry_command(std::string_view command)
     return entry;
 }
 
-core::Result<void> run_entry_set(bool enable, bool tray)
+base::Result<void> run_entry_set(bool enable, bool tray)
 {
     const std::string service_name = core::ipc::instance_name();
     const std::optional<fs::path> entry_path = autostart_entry_path(service_name);
     if (!entry_path)
-        return core::failed("there's no folder for the autostart entry (XDG_CONFIG_HOME or HOME)");
+        return base::failed("there's no folder for the autostart entry (XDG_CONFIG_HOME or HOME)");
     if (!enable)
         return remove_autostart_entry(*entry_path);
     const std::optional<fs::path> program = platform::own_program_path();
@@ -253,7 +253,7 @@ core::Result<void> run_entry_set(bool enable, bool tray)
     return write_autostart_entry(*entry_path, program ? program->native() : std::string(), tray, service_name);
 }
 
-core::Result<std::optional<RunEntry>> run_entry_read()
+base::Result<std::optional<RunEntry>> run_entry_read()
 {
     const std::optional<fs::path> entry_path = autostart_entry_path(core::ipc::instance_name());
     if (!entry_path)

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 // Starting the window program when the user logs in: one XDG autostart entry per instance,
 // "zephrakon.desktop" (or "zephrakon-<instance>.desktop") in $XDG_CONFIG_HOME/autostart (else
@@ -45,16 +45,16 @@ inline constexpr std::string_view kUnwritablePathError = "Zephrakon's path can't
 
 // Writes the entry (replacing one that was there, switched off or not). Refusals: kUnwritablePathError
 // and the atomic writer's.
-[[nodiscard]] core::Result<void> write_autostart_entry(const std::filesystem::path& entry_path,
+[[nodiscard]] base::Result<void> write_autostart_entry(const std::filesystem::path& entry_path,
                                                        std::string_view program_path, bool tray,
                                                        std::string_view service_name);
 
 // Removes the entry; a missing one is success. Refusal: "can't remove <path>: <system text>".
-[[nodiscard]] core::Result<void> remove_autostart_entry(const std::filesystem::path& entry_path);
+[[nodiscard]] base::Result<void> remove_autostart_entry(const std::filesystem::path& entry_path);
 
 // Nothing when there is no entry or the desktop switched it off; refused with "can't read <path>"
 // when it can't be read. An entry without a usable Exec line is an empty RunEntry.
-[[nodiscard]] core::Result<std::optional<RunEntry>> read_autostart_entry(const std::filesystem::path& entry_path);
+[[nodiscard]] base::Result<std::optional<RunEntry>> read_autostart_entry(const std::filesystem::path& entry_path);
 
 // The Exec value split into the program path and the window arguments: a quoted path runs to the
 // next unescaped quote (\", \`, \$ and \\ stand for the character; a quote never closed takes the
@@ -63,9 +63,9 @@ inline constexpr std::string_view kUnwritablePathError = "Zephrakon's path can't
 
 // The running program's entry for this instance: written with its own path when `enable`, else
 // removed.
-[[nodiscard]] core::Result<void> run_entry_set(bool enable, bool tray);
+[[nodiscard]] base::Result<void> run_entry_set(bool enable, bool tray);
 
 // read_autostart_entry of this instance's entry; nothing when there is no folder for it.
-[[nodiscard]] core::Result<std::optional<RunEntry>> run_entry_read();
+[[nodiscard]] base::Result<std::optional<RunEntry>> run_entry_read();
 
 }  // namespace zephrakon::window

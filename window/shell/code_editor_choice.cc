@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/encodings/json_members.h"
+#include "base/encodings/json_members.h"
 
 namespace zephrakon::window {
 namespace {
@@ -38,7 +38,7 @@ CodeEditorChoice parse_code_editor_json(const nlohmann::json& value)
             }
         }
     } else if (value.is_object()) {
-        const std::string* path = core::text_member(value, "path");
+        const std::string* path = base::text_member(value, "path");
         if (path != nullptr && !path->empty()) {
             choice.kind = CodeEditorKind::program;
             choice.program_path = *path;

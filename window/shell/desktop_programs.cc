@@ -33,22 +33,22 @@ std::optional<fs::path> find_on_path(std::string_view name)
 
 namespace {
 
-core::Result<void> start_named(std::string_view name, const std::vector<std::string>& args, const fs::path& folder)
+base::Result<void> start_named(std::string_view name, const std::vector<std::string>& args, const fs::path& folder)
 {
     auto program = find_on_path(name);
     if (!program)
-        return core::failed(std::string(name) + " wasn't found");
+        return base::failed(std::string(name) + " wasn't found");
     return client::start_exe(*program, args, folder);
 }
 
 }  // namespace
 
-core::Result<void> open_address(std::string_view address)
+base::Result<void> open_address(std::string_view address)
 {
     return start_named("xdg-open", {std::string(address)}, {});
 }
 
-core::Result<void> show_folder(const fs::path& folder)
+base::Result<void> show_folder(const fs::path& folder)
 {
     return start_named("xdg-open", {folder.string()}, {});
 }
@@ -61,7 +61,7 @@ std::string file_uri(const fs::path& file)
     return uri;
 }
 
-core::Result<void> show_file_in_folder(const fs::path& file)
+base::Result<void> show_file_in_folder(const fs::path& file)
 {
     if (!find_on_path("dbus-send"))
         return show_folder(file.parent_path());
@@ -72,13 +72,13 @@ core::Result<void> show_file_in_folder(const fs::path& file)
                        {});
 }
 
-core::Result<void> open_terminal(const fs::path& folder, const fs::path& shims)
+base::Result<void> open_terminal(const fs::path& folder, const fs::path& shims)
 {
     if (shims.empty())
         return start_named("x-terminal-emulator", {}, folder);
     auto terminal = find_on_path("x-terminal-emulator");
     if (!terminal)
-        return core::failed("x-terminal-emulator wasn't found");
+        return base::failed("x-terminal-emulator wasn't found");
     // env(1) sets the one variable for the terminal alone; the window's own PATH stays.
     auto path = core::get_env_utf8("PATH").value_or("");
     auto first = core::path_to_utf8(shims) + (path.empty() ? "" : ":" + path);

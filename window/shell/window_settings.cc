@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "core/encodings/json_members.h"
+#include "base/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
 #include "core/files/file_io.h"
 #include "core/settings/data_folder.h"
@@ -40,7 +40,7 @@ std::string_view language_value(LanguageChoice choice)
 
 LanguageChoice language_from_value(const json& object)
 {
-    const std::string* text = core::text_member(object, kLanguageKey);
+    const std::string* text = base::text_member(object, kLanguageKey);
     if (text == nullptr)
         return LanguageChoice::system;
     if (*text == "en")
@@ -66,7 +66,7 @@ std::string_view theme_value(ThemeChoice choice)
 
 ThemeChoice theme_from_value(const json& object)
 {
-    const std::string* text = core::text_member(object, kThemeKey);
+    const std::string* text = base::text_member(object, kThemeKey);
     if (text != nullptr && *text == "light")
         return ThemeChoice::light;
     if (text != nullptr && *text == "dark")
@@ -103,13 +103,13 @@ void remove_quietly(const fs::path& path)
 }
 
 // Moves the damaged file aside; the kept name, or the reason it couldn't be.
-core::Result<fs::path> keep_damaged(const fs::path& path)
+base::Result<fs::path> keep_damaged(const fs::path& path)
 {
-    core::Result<void> moved = core::failed(std::string());
+    base::Result<void> moved = base::failed(std::string());
     for (int attempt = 0; attempt < kKeepTries; ++attempt) {
         const fs::path name = damaged_copy_name(path);
         if (name.empty())
-            return core::failed("too many copies kept already");
+            return base::failed("too many copies kept already");
         moved = move_file(path, name);
         if (moved)
             return name;
@@ -119,25 +119,25 @@ core::Result<fs::path> keep_damaged(const fs::path& path)
     return std::move(moved).refusal();
 }
 
-core::Result<void> replace_damaged(const fs::path& path, const WindowSettings& settings, fs::path& kept_path)
+base::Result<void> replace_damaged(const fs::path& path, const WindowSettings& settings, fs::path& kept_path)
 {
     fs::path fresh = path;
     fresh += ".new";
     ZEPH_TRY_VOID(core::write_text_file(fresh, window_settings_json(settings, json::object())));
-    const core::Result<fs::path> kept = keep_damaged(path);
+    const base::Result<fs::path> kept = keep_damaged(path);
     if (!kept) {
         remove_quietly(fresh);
-        return core::failed("can't keep the damaged " + core::path_to_utf8(path) + ": " + kept.error());
+        return base::failed("can't keep the damaged " + core::path_to_utf8(path) + ": " + kept.error());
     }
     kept_path = *kept;
     if (auto replaced = platform::replace_file(fresh, path); !replaced) {
         remove_quietly(fresh);
-        return core::failed("the damaged " + core::path_to_utf8(path) + " was kept as " +
+        return base::failed("the damaged " + core::path_to_utf8(path) + " was kept as " +
                             core::path_to_utf8(kept_path) +
                             ", but the new one couldn't be put in its place: " + replaced.error());
     }
     platform::sync_folder(path.parent_path());
-    return core::succeeded();
+    return base::succeeded();
 }
 
 }  // namespace
@@ -155,15 +155,15 @@ WindowSettings read_window_prefs(const std::optional<fs::path>& data_folder)
     return path ? read_window_settings(*path).settings : WindowSettings{};
 }
 
-core::Result<void> write_window_prefs(const std::optional<fs::path>& data_folder, const WindowSettings& settings,
+base::Result<void> write_window_prefs(const std::optional<fs::path>& data_folder, const WindowSettings& settings,
                                       std::string& kept_name)
 {
     kept_name.clear();
     const std::optional<fs::path> path = window_prefs_path(data_folder);
     if (!path)
-        return core::failed(std::string(kNoDataFolderError));
+        return base::failed(std::string(kNoDataFolderError));
     fs::path kept;
-    core::Result<void> saved = save_window_settings(*path, settings, kept);
+    base::Result<void> saved = save_window_settings(*path, settings, kept);
     if (!kept.empty())
         kept_name = core::path_to_utf8(kept);
     return saved;
@@ -193,16 +193,16 @@ WindowSettings parse_window_settings(std::string_view text)
         return settings;
     settings.language = language_from_value(*object);
     settings.theme = theme_from_value(*object);
-    const std::string* close = core::text_member(*object, kCloseKey);
+    const std::string* close = base::text_member(*object, kCloseKey);
     settings.close_quits = close != nullptr && *close == "quit";
-    settings.start_in_tray = core::bool_member(*object, kStartInTrayKey).value_or(true);
-    settings.first_run_done = core::bool_member(*object, kFirstRunDoneKey).value_or(false);
+    settings.start_in_tray = base::bool_member(*object, kStartInTrayKey).value_or(true);
+    settings.first_run_done = base::bool_member(*object, kFirstRunDoneKey).value_or(false);
     if (const auto editor = object->find(kCodeEditorKey); editor != object->end())
         settings.code_editor = parse_code_editor_json(*editor);
     return settings;
 }
 
-core::Result<void> save_window_settings(const fs::path& path, const WindowSettings& settings, fs::path& kept_path)
+base::Result<void> save_window_settings(const fs::path& path, const WindowSettings& settings, fs::path& kept_path)
 {
     kept_path.clear();
     json existing = json::object();
@@ -254,13 +254,13 @@ fs::path damaged_copy_name(const fs::path& path)
     return {};
 }
 
-core::Result<void> move_file(const fs::path& from, const fs::path& to)
+base::Result<void> move_file(const fs::path& from, const fs::path& to)
 {
     if (auto moved = platform::move_without_replace(from, to); !moved)
-        return core::failed("can't move " + core::path_to_utf8(from) + " to " + core::path_to_utf8(to) + ": " +
+        return base::failed("can't move " + core::path_to_utf8(from) + " to " + core::path_to_utf8(to) + ": " +
                             moved.error());
     platform::sync_folder(to.parent_path());
-    return core::succeeded();
+    return base::succeeded();
 }
 
 }  // namespace zephrakon::window

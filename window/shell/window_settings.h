@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "window/shell/code_editor_choice.h"
 #include "window/shell/language_choice.h"
 
@@ -49,7 +49,7 @@ inline constexpr std::string_view kNoDataFolderError =
 
 // save_window_settings to window_prefs_path. `kept_name` (cleared first) is the full path of a
 // damaged file that was kept; it can be set on success and on failure.
-[[nodiscard]] core::Result<void> write_window_prefs(const std::optional<std::filesystem::path>& data_folder,
+[[nodiscard]] base::Result<void> write_window_prefs(const std::optional<std::filesystem::path>& data_folder,
                                                     const WindowSettings& settings, std::string& kept_name);
 
 [[nodiscard]] WindowSettingsLoad read_window_settings(const std::filesystem::path& path);
@@ -61,7 +61,7 @@ inline constexpr std::string_view kNoDataFolderError =
 // damaged_copy_name (the new file waits beside it as "<name>.new"); `kept_path` says where it went.
 // Refusals: the atomic writer's, "can't keep the damaged <path>: <reason>", and "the damaged <path>
 // was kept as <kept>, but the new one couldn't be put in its place: <system text>".
-[[nodiscard]] core::Result<void> save_window_settings(const std::filesystem::path& path, const WindowSettings& settings,
+[[nodiscard]] base::Result<void> save_window_settings(const std::filesystem::path& path, const WindowSettings& settings,
                                                       std::filesystem::path& kept_path);
 
 // The file's text: `existing`'s members (when it is an object) with the settings' keys set, sorted
@@ -74,6 +74,6 @@ inline constexpr std::string_view kNoDataFolderError =
 
 // Moves a file, never replacing one at `to`, and flushes the folder. Refusal: "can't move <from> to
 // <to>: <system text>".
-[[nodiscard]] core::Result<void> move_file(const std::filesystem::path& from, const std::filesystem::path& to);
+[[nodiscard]] base::Result<void> move_file(const std::filesystem::path& from, const std::filesystem::path& to);
 
 }  // namespace zephrakon::window

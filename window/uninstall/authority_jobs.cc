@@ -35,7 +35,7 @@ void take_certificate(const nlohmann::json& result, const std::string& cant_read
 
 }  // namespace
 
-core::Result<std::optional<client::ServiceClient>> connect_for_uninstall()
+base::Result<std::optional<client::ServiceClient>> connect_for_uninstall()
 {
     const std::string instance = core::ipc::instance_name();
     ZEPH_TRY(auto connected, client::connect_service(instance, ServiceTimeLimitMs));
@@ -49,14 +49,14 @@ namespace {
 
 // The service's reply to `request`; refused with why the service couldn't be reached, or with
 // `no_answer` when it doesn't reply.
-core::Result<client::Response> uninstall_call(const client::Request& request, const std::string& no_answer)
+base::Result<client::Response> uninstall_call(const client::Request& request, const std::string& no_answer)
 {
     auto service = connect_for_uninstall();
     if (!service && !service.error().empty())
         return std::move(service).refusal();
     auto reply = service && *service ? (*service)->call(request) : std::nullopt;
     if (!reply)
-        return core::failed(no_answer);
+        return base::failed(no_answer);
     return std::move(*reply);
 }
 

@@ -15,7 +15,7 @@ namespace zephrakon::window {
 
 // A client of this instance's service, starting it (5 s) when nothing listens: refused when the
 // connection or the start failed, none when the started service still doesn't answer.
-[[nodiscard]] core::Result<std::optional<client::ServiceClient>> connect_for_uninstall();
+[[nodiscard]] base::Result<std::optional<client::ServiceClient>> connect_for_uninstall();
 
 // The authority's certificate from certs.status. A damaged authority or none at all is an empty
 // answer; `no_answer` stands for a service that can't be reached or doesn't reply, `cant_read` for

@@ -10,7 +10,7 @@ std::vector<std::string> remove_login_entries(const std::filesystem::path& shims
 {
     std::vector<std::string> problems;
     const auto entry = autostart_entry_path(core::ipc::instance_name());
-    if (auto removed = entry ? remove_autostart_entry(*entry) : core::succeeded(); !removed)
+    if (auto removed = entry ? remove_autostart_entry(*entry) : base::succeeded(); !removed)
         problems.push_back(removed.error());
     if (auto removed = core::remove_from_user_path(shims_folder); !removed)
         problems.push_back(removed.error());

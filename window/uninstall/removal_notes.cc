@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/encodings/json_members.h"
+#include "base/encodings/json_members.h"
 #include "platform/installer/package_manifest.h"
 
 namespace zephrakon::window {
@@ -12,7 +12,7 @@ namespace {
 // The list when the member is an array of strings only; else no value.
 std::optional<std::vector<std::string>> optional_text_list(const nlohmann::json& object, const char* key)
 {
-    const nlohmann::json* list = core::array_member(object, key);
+    const nlohmann::json* list = base::array_member(object, key);
     if (list == nullptr)
         return std::nullopt;
     std::vector<std::string> texts;
@@ -49,14 +49,14 @@ std::optional<RemovalNotes> read_removal_notes(std::string_view text)
     if (document.is_discarded() || !document.is_object())
         return std::nullopt;
     RemovalNotes notes;
-    const std::string* product = core::text_member(document, "product");
-    const std::string* deleted = core::text_member(document, "deleted");
-    const std::string* data_folder = core::text_member(document, "data_dir");
+    const std::string* product = base::text_member(document, "product");
+    const std::string* deleted = base::text_member(document, "deleted");
+    const std::string* data_folder = base::text_member(document, "data_dir");
     const auto kept = optional_text_list(document, "kept");
     const auto problems = optional_text_list(document, "problems");
-    const auto x = core::int32_member_wrapped(document, "x");
-    const auto y = core::int32_member_wrapped(document, "y");
-    const auto parent = core::uint64_member(document, "parent");
+    const auto x = base::int32_member_wrapped(document, "x");
+    const auto y = base::int32_member_wrapped(document, "y");
+    const auto parent = base::uint64_member(document, "parent");
     if (product == nullptr || !is_braced_code(*product) || deleted == nullptr || data_folder == nullptr || !kept ||
         !problems || !x || !y || !parent || *parent > 0xFFFFFFFFu)
         return std::nullopt;

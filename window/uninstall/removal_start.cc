@@ -6,7 +6,7 @@
 
 namespace zephrakon::window {
 
-core::Result<void> start_removal_run(const RemovalNotes& notes)
+base::Result<void> start_removal_run(const RemovalNotes& notes)
 {
     ZEPH_TRY(const auto staged, platform::stage_own_program_copy());
     const auto notes_file = staged.parent_path() / "remove-program.json";

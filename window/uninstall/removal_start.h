@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "window/uninstall/removal_notes.h"
 
 // The window program's last step of a removal: it stages a copy of itself, writes the notes beside
@@ -9,6 +9,6 @@ namespace zephrakon::window {
 
 // Refused when the copy can't be staged, the notes can't be written or the copy can't start;
 // nothing was removed then.
-[[nodiscard]] core::Result<void> start_removal_run(const RemovalNotes& notes);
+[[nodiscard]] base::Result<void> start_removal_run(const RemovalNotes& notes);
 
 }  // namespace zephrakon::window

@@ -54,7 +54,7 @@ public:
     }
 
     // Shows the choices; false with `error` when the library's window doesn't open.
-    [[nodiscard]] core::Result<void> open();
+    [[nodiscard]] base::Result<void> open();
     [[nodiscard]] int exit_code() const { return exit_code_; }
 
     std::int64_t window_proc(platform::NativeWindow&, std::uint32_t message, std::uint64_t, std::int64_t) override;
@@ -84,7 +84,7 @@ private:
     std::thread worker_;  // the removal's steps, joined once it finished
 };
 
-core::Result<void> UninstallScreens::open()
+base::Result<void> UninstallScreens::open()
 {
     ZEPH_TRY(messages_, platform::NativeWindow::create(*this, {"Zephrakon", 1, 1, 0, 0, "uninstall"}));
     const std::string version(core::product_version());
@@ -96,7 +96,7 @@ core::Result<void> UninstallScreens::open()
     args.version = version.c_str();
     screens_ = library_.open(&args, 1);
     if (screens_ == nullptr)
-        return core::failed("the uninstall window can't be shown");
+        return base::failed("the uninstall window can't be shown");
     send_choices({});
     start_sizes();
     return {};

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "platform/installer/installer_messages.h"
 #include "platform/installer/installer_progress.h"
 #include "window/shell/ui_language.h"
@@ -32,8 +32,8 @@ struct UpdateWorld {
     std::function<bool()> window_running;
     // Waits between two looks at the window (100 ms in the program).
     std::function<void()> pause;
-    std::function<core::Result<void>()> stop_service;
-    std::function<core::Result<void>()> start_program;
+    std::function<base::Result<void>()> stop_service;
+    std::function<base::Result<void>()> start_program;
     platform::InstallPlaces places;
 };
 

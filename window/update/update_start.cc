@@ -5,11 +5,11 @@
 
 namespace zephrakon::window {
 
-core::Result<void> start_update_run(const ApplyUpdateArgs& args)
+base::Result<void> start_update_run(const ApplyUpdateArgs& args)
 {
     const auto arguments = apply_update_arguments(args);
     if (arguments.empty())
-        return core::failed(args.package + ": not an update package");
+        return base::failed(args.package + ": not an update package");
     ZEPH_TRY(const auto staged, platform::stage_own_program_copy());
     return client::start_program(staged, arguments);
 }

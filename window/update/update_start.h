@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "window/update/update_arguments.h"
 
 // "Update now": the window program stages a copy of itself and starts it as the update run; the
@@ -8,6 +8,6 @@
 namespace zephrakon::window {
 
 // Refused when the copy can't be staged or started, or the package isn't a .zpk path.
-[[nodiscard]] core::Result<void> start_update_run(const ApplyUpdateArgs& args);
+[[nodiscard]] base::Result<void> start_update_run(const ApplyUpdateArgs& args);
 
 }  // namespace zephrakon::window

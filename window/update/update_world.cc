@@ -26,7 +26,7 @@ std::optional<std::filesystem::path> lock_folder()
 }
 
 // The places of the installed product (its own prefix), else the default ones.
-core::Result<platform::InstallPlaces> installed_places()
+base::Result<platform::InstallPlaces> installed_places()
 {
     auto places = platform::default_install_places(std::nullopt);
     const auto record =
@@ -50,12 +50,12 @@ std::optional<nlohmann::json> ask_update_status(const std::string& instance)
 
 }  // namespace
 
-core::Result<UpdateWorld> system_update_world(const std::string& instance)
+base::Result<UpdateWorld> system_update_world(const std::string& instance)
 {
     const auto folder = lock_folder();
     ZEPH_TRY(auto places, installed_places());
     if (!folder)
-        return core::failed("no folder for the update's locks");
+        return base::failed("no folder for the update's locks");
     UpdateWorld world;
     world.places = places;
     world.update_status = [instance] { return ask_update_status(instance); };

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "window/update/update_install.h"
 
 // The update run's world as the program sees it: the service of the instance, the instance's
@@ -10,6 +10,6 @@
 namespace zephrakon::window {
 
 // Refused when no folder for the locks or the staging can be found.
-[[nodiscard]] core::Result<UpdateWorld> system_update_world(const std::string& instance);
+[[nodiscard]] base::Result<UpdateWorld> system_update_world(const std::string& instance);
 
 }  // namespace zephrakon::window

@@ -14,7 +14,7 @@ namespace {
 namespace keys = protocol::keys;
 
 // {"path": <file>} for a file the service gave, else its refusal.
-std::optional<Refusal> file_answer(Result<std::filesystem::path> file, nlohmann::json& result)
+std::optional<base::Refusal> file_answer(base::Result<std::filesystem::path> file, nlohmann::json& result)
 {
     if (!file)
         return std::move(file).refusal();
@@ -24,14 +24,14 @@ std::optional<Refusal> file_answer(Result<std::filesystem::path> file, nlohmann:
 
 }  // namespace
 
-std::optional<Refusal> apache_get_request(Service& service, const nlohmann::json&, nlohmann::json& result)
+std::optional<base::Refusal> apache_get_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
     ZEPH_TRY(const ApacheSettingsView answer, service.apache_settings->get());
     result = apache_settings_json(answer);
     return std::nullopt;
 }
 
-std::optional<Refusal> apache_set_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
+std::optional<base::Refusal> apache_set_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
     ZEPH_TRY(const ApacheSettingsChanges changes,
              read_apache_changes(params.is_object() ? params : nlohmann::json::object()));
@@ -40,12 +40,12 @@ std::optional<Refusal> apache_set_request(Service& service, const nlohmann::json
     return std::nullopt;
 }
 
-std::optional<Refusal> apache_custom_conf_request(Service& service, const nlohmann::json&, nlohmann::json& result)
+std::optional<base::Refusal> apache_custom_conf_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
     return file_answer(service.apache_settings->custom_conf(), result);
 }
 
-std::optional<Refusal> apache_final_conf_request(Service& service, const nlohmann::json&, nlohmann::json& result)
+std::optional<base::Refusal> apache_final_conf_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
     return file_answer(service.apache_settings->final_conf(), result);
 }

@@ -35,12 +35,12 @@ constexpr auto kDependencyBudget = std::chrono::seconds(4);
 constexpr std::int64_t kMostJobWaitMs = 5000;
 
 // The true-or-false members are checked for every method, before anything else is looked at.
-std::optional<Refusal> check_switches(const json& params)
+std::optional<base::Refusal> check_switches(const json& params)
 {
     for (const auto key : {keys::Database, keys::Files, keys::Install}) {
         const json& value = protocol::member_or_null(params, key);
         if (params.is_object() && params.contains(key) && !value.is_boolean())
-            return refused(codes::BadParams, std::string(key) + " is true or false");
+            return base::refused(codes::BadParams, std::string(key) + " is true or false");
     }
     return std::nullopt;
 }
@@ -71,27 +71,27 @@ struct Folders {
 
 // What the requests about a backup file read first: the common checks, the file (a full path),
 // then the settings with the projects folder.
-std::optional<Refusal> read_file_request(Service& service, const json& params, std::optional<fs::path>& file,
-                                         std::optional<Folders>& folders)
+std::optional<base::Refusal> read_file_request(Service& service, const json& params, std::optional<fs::path>& file,
+                                               std::optional<Folders>& folders)
 {
     if (auto refusal = check_switches(params))
         return refusal;
     file = backup_file_param(params);
     if (!file)
-        return refused(codes::BadParams, "the backup must be named with its full path");
+        return base::refused(codes::BadParams, "the backup must be named with its full path");
     ZEPH_TRY(auto settings, service.config->read());
     folders = Folders{settings, settings.projects_dir ? settings.projects_dir : default_projects_dir()};
     return std::nullopt;
 }
 
 // The job id of get and cancel, after the common checks.
-std::optional<Refusal> read_job_id(const json& params, std::int64_t& id)
+std::optional<base::Refusal> read_job_id(const json& params, std::int64_t& id)
 {
     if (auto refusal = check_switches(params))
         return refusal;
     const auto found = protocol::job_id_param(params);
     if (!found)
-        return refused(codes::BadParams, "a job id is needed");
+        return base::refused(codes::BadParams, "a job id is needed");
     id = *found;
     return std::nullopt;
 }
@@ -130,14 +130,14 @@ std::string dependency_tool(const std::string& folder)
 
 }  // namespace
 
-std::optional<Refusal> backup_plan_request(Service& service, const json& params, json& result)
+std::optional<base::Refusal> backup_plan_request(Service& service, const json& params, json& result)
 {
     if (auto refusal = check_switches(params))
         return refusal;
     const std::string name = protocol::string_param(params, keys::Name);
     const auto project = backup_project(*service.config, name);
     if (!project)
-        return refused(codes::UnknownProject, project.error());
+        return base::refused(codes::UnknownProject, project.error());
     const FolderSize size = folder_size(project->folder, std::chrono::steady_clock::now() + kFolderBudget);
     json folders = json::array();
     for (const std::string& folder : present_dependency_folders(project->folder)) {
@@ -159,7 +159,7 @@ std::optional<Refusal> backup_plan_request(Service& service, const json& params,
     return std::nullopt;
 }
 
-std::optional<Refusal> backup_inspect_request(Service& service, const json& params, json& result)
+std::optional<base::Refusal> backup_inspect_request(Service& service, const json& params, json& result)
 {
     std::optional<fs::path> file;
     std::optional<Folders> folders;
@@ -167,7 +167,7 @@ std::optional<Refusal> backup_inspect_request(Service& service, const json& para
         return refusal;
     const auto info = read_backup_info(*file);
     if (!info)
-        return refused(codes::NotABackup, info.error());
+        return base::refused(codes::NotABackup, info.error());
     const std::string new_name = free_copy_name(*folders, info->name);
     std::error_code size_error;
     const std::uintmax_t bytes = fs::file_size(*file, size_error);
@@ -182,7 +182,7 @@ std::optional<Refusal> backup_inspect_request(Service& service, const json& para
     return std::nullopt;
 }
 
-std::optional<Refusal> backup_start_request(Service& service, const json& params, json& result)
+std::optional<base::Refusal> backup_start_request(Service& service, const json& params, json& result)
 {
     if (auto refusal = check_switches(params))
         return refusal;
@@ -194,18 +194,18 @@ std::optional<Refusal> backup_start_request(Service& service, const json& params
     } else {
         const auto file = default_backup_file(request.name);
         if (!file)
-            return refused(codes::BadParams, "there's no Documents folder: say where with \"to\"");
+            return base::refused(codes::BadParams, "there's no Documents folder: say where with \"to\"");
         request.to = *file;
     }
     request.database = protocol::optional_bool_param(params, keys::Database).value_or(true);
     const json& leave_out = protocol::member_or_null(params, keys::LeaveOut);
     if (params.is_object() && params.contains(keys::LeaveOut)) {
         if (!leave_out.is_array())
-            return refused(codes::BadParams, "leave_out is a list of folders");
+            return base::refused(codes::BadParams, "leave_out is a list of folders");
         request.leave_out.emplace();
         for (const json& folder : leave_out) {
             if (!folder.is_string())
-                return refused(codes::BadParams, "leave_out is a list of folders");
+                return base::refused(codes::BadParams, "leave_out is a list of folders");
             request.leave_out->push_back(folder.get<std::string>());
         }
     }
@@ -214,22 +214,23 @@ std::optional<Refusal> backup_start_request(Service& service, const json& params
     return std::nullopt;
 }
 
-std::optional<Refusal> backup_get_request(Service& service, const json& params, json& result)
+std::optional<base::Refusal> backup_get_request(Service& service, const json& params, json& result)
 {
     std::int64_t id = 0;
     if (auto refusal = read_job_id(params, id))
         return refusal;
     const auto wait = job_wait_param(params);
     if (!wait)
-        return refused(codes::BadParams, "wait_ms is a number of milliseconds up to " + std::to_string(kMostJobWaitMs));
+        return base::refused(codes::BadParams,
+                             "wait_ms is a number of milliseconds up to " + std::to_string(kMostJobWaitMs));
     const auto job = service.backups->job(id, *wait);
     if (!job)
-        return refused(codes::UnknownJob, "there's no job " + std::to_string(id));
+        return base::refused(codes::UnknownJob, "there's no job " + std::to_string(id));
     result = backup_job_json(*job);
     return std::nullopt;
 }
 
-std::optional<Refusal> backup_cancel_request(Service& service, const json& params, json& result)
+std::optional<base::Refusal> backup_cancel_request(Service& service, const json& params, json& result)
 {
     std::int64_t id = 0;
     if (auto refusal = read_job_id(params, id))
@@ -238,7 +239,7 @@ std::optional<Refusal> backup_cancel_request(Service& service, const json& param
     return std::nullopt;
 }
 
-std::optional<Refusal> backup_restore_request(Service& service, const json& params, json& result)
+std::optional<base::Refusal> backup_restore_request(Service& service, const json& params, json& result)
 {
     std::optional<fs::path> file;
     std::optional<Folders> folders;
@@ -255,14 +256,14 @@ std::optional<Refusal> backup_restore_request(Service& service, const json& para
     return std::nullopt;
 }
 
-std::optional<Refusal> projects_from_backup_request(Service& service, const json& params, json& result)
+std::optional<base::Refusal> projects_from_backup_request(Service& service, const json& params, json& result)
 {
     std::optional<fs::path> file;
     std::optional<Folders> folders;
     if (auto refusal = read_file_request(service, params, file, folders))
         return refusal;
     if (!folders->projects_dir)
-        return refused(codes::BadFolder, "there's no projects folder: set one in Settings → Folders");
+        return base::refused(codes::BadFolder, "there's no projects folder: set one in Settings → Folders");
     FromBackupRequest request;
     request.file = *file;
     request.name = protocol::string_param(params, keys::Name);
@@ -271,7 +272,7 @@ std::optional<Refusal> projects_from_backup_request(Service& service, const json
     if (request.name.empty()) {
         const auto info = read_backup_info(*file);
         if (!info)
-            return refused(codes::NotABackup, info.error());
+            return base::refused(codes::NotABackup, info.error());
         request.name = free_copy_name(*folders, info->name);
     }
     ZEPH_TRY(auto job, service.backups->create(request));

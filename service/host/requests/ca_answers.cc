@@ -31,7 +31,7 @@ nlohmann::json ca_json(const CaDescription& description)
     return answer;
 }
 
-nlohmann::json ca_status_json(const Result<std::optional<CaDescription>>& status)
+nlohmann::json ca_status_json(const base::Result<std::optional<CaDescription>>& status)
 {
     if (!status)
         return {{keys::Error, status.error()}};

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "service/web/certs/ca_description.h"
 
 // The authority as the certs.* requests and the web settings answer it.
@@ -15,6 +15,6 @@ namespace zephrakon::service {
 [[nodiscard]] nlohmann::json ca_json(const CaDescription& description);
 
 // The description, {"error": ...} for an authority that can't be read, or null without one.
-[[nodiscard]] nlohmann::json ca_status_json(const core::Result<std::optional<CaDescription>>& status);
+[[nodiscard]] nlohmann::json ca_status_json(const base::Result<std::optional<CaDescription>>& status);
 
 }  // namespace zephrakon::service

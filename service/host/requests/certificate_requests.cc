@@ -17,26 +17,26 @@ namespace keys = protocol::keys;
 
 }  // namespace
 
-std::optional<Refusal> certs_status_request(Service& service, const nlohmann::json&, nlohmann::json& result)
+std::optional<base::Refusal> certs_status_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
-    const Result<std::optional<CaRecord>> ca = service.certificates->load_ca();
+    const base::Result<std::optional<CaRecord>> ca = service.certificates->load_ca();
     if (!ca)
-        return refused(protocol::codes::CaDamaged, ca.error());
+        return base::refused(protocol::codes::CaDamaged, ca.error());
     result[keys::Ca] = json_or_null(
         *ca, [&](const CaRecord& record) { return ca_json(ca_description(record, *service.certificates)); });
     return std::nullopt;
 }
 
-std::optional<Refusal> certs_ensure_ca_request(Service& service, const nlohmann::json&, nlohmann::json& result)
+std::optional<base::Refusal> certs_ensure_ca_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
-    const Result<CaRecord> ca = service.certificates->ensure_ca();
+    const base::Result<CaRecord> ca = service.certificates->ensure_ca();
     if (!ca)
-        return refused(protocol::codes::CaFailed, ca.error());
+        return base::refused(protocol::codes::CaFailed, ca.error());
     result[keys::Ca] = ca_json(ca_description(*ca, *service.certificates));
     return std::nullopt;
 }
 
-std::optional<Refusal> certs_remove_request(Service& service, const nlohmann::json&, nlohmann::json&)
+std::optional<base::Refusal> certs_remove_request(Service& service, const nlohmann::json&, nlohmann::json&)
 {
     ZEPH_TRY_VOID(remove_certificate_authority(service));
     return std::nullopt;

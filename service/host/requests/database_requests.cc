@@ -28,12 +28,12 @@ using nlohmann::json;
 namespace keys = protocol::keys;
 
 // The normal series text of the request, or the refusal that names what was given.
-Result<std::string> series_of(const json& params)
+base::Result<std::string> series_of(const json& params)
 {
     const std::string given = protocol::string_param(params, keys::Series);
     auto series = parse_series(given);
     if (!series)
-        return refused(protocol::codes::BadParams, "\"" + given + "\" isn't a MariaDB series such as 11.4");
+        return base::refused(protocol::codes::BadParams, "\"" + given + "\" isn't a MariaDB series such as 11.4");
     return std::move(*series);
 }
 
@@ -48,7 +48,7 @@ DatabaseHandlerResult answer_series(const json& params, json& result, Answer ans
 }
 
 // {"path": ...} of the file, or its refusal.
-Result<json> path_answer(Result<std::filesystem::path> file)
+base::Result<json> path_answer(base::Result<std::filesystem::path> file)
 {
     if (!file)
         return std::move(file).refusal();
@@ -130,7 +130,7 @@ DatabaseHandlerResult shared_login(Service& service, const json&, json& result)
 
 DatabaseHandlerResult database_get(Service& service, const json& params, json& result)
 {
-    return answer_series(params, result, [&](const std::string& series) -> Result<json> {
+    return answer_series(params, result, [&](const std::string& series) -> base::Result<json> {
         ZEPH_TRY(auto view, service.mariadb_settings->view(series));
         json answer = mariadb_series_json(view);
         add_series_listing(service, answer, series);
@@ -140,7 +140,7 @@ DatabaseHandlerResult database_get(Service& service, const json& params, json& r
 
 DatabaseHandlerResult database_set(Service& service, const json& params, json& result)
 {
-    return answer_series(params, result, [&](const std::string& series) -> Result<json> {
+    return answer_series(params, result, [&](const std::string& series) -> base::Result<json> {
         ZEPH_TRY(auto changes, read_mariadb_changes(params));
         ZEPH_TRY(auto changed, service.mariadb_settings->change(series, changes));
         // The servers are brought in line with the saved settings: a new port opens here.
@@ -154,7 +154,7 @@ DatabaseHandlerResult database_set(Service& service, const json& params, json& r
 
 DatabaseHandlerResult database_server(Service& service, const json& params, json& result)
 {
-    return answer_series(params, result, [&](const std::string& series) -> Result<json> {
+    return answer_series(params, result, [&](const std::string& series) -> base::Result<json> {
         ZEPH_TRY_VOID(service.databases->server_action(series, protocol::string_param(params, keys::Action)));
         return series_databases_json(service.databases->series_databases(series));
     });
@@ -175,7 +175,7 @@ DatabaseHandlerResult database_final_ini(Service& service, const json& params, j
 
 DatabaseHandlerResult database_root(Service& service, const json& params, json& result)
 {
-    return answer_series(params, result, [&](const std::string& series) -> Result<json> {
+    return answer_series(params, result, [&](const std::string& series) -> base::Result<json> {
         ZEPH_TRY(auto password, service.databases->root_password_info(series));
         return json{{keys::Password, std::move(password)}};
     });
@@ -183,7 +183,7 @@ DatabaseHandlerResult database_root(Service& service, const json& params, json& 
 
 DatabaseHandlerResult database_root_set(Service& service, const json& params, json& result)
 {
-    return answer_series(params, result, [&](const std::string& series) -> Result<json> {
+    return answer_series(params, result, [&](const std::string& series) -> base::Result<json> {
         ZEPH_TRY_VOID(service.databases->set_root_password(series, protocol::string_param(params, keys::Password)));
         return json::object();
     });

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 // The database requests: the server list, the project and shared sites' logins, and the requests
 // of one MariaDB series (its server, root's password, its custom.ini and final my.ini). Each
@@ -14,7 +14,7 @@ namespace zephrakon::service {
 struct Service;
 
 // The handler signature of the method table.
-using DatabaseHandlerResult = std::optional<core::Refusal>;
+using DatabaseHandlerResult = std::optional<base::Refusal>;
 
 DatabaseHandlerResult databases_list(Service& service, const nlohmann::json& params, nlohmann::json& result);
 DatabaseHandlerResult databases_login(Service& service, const nlohmann::json& params, nlohmann::json& result);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/encodings/json_members.h"
+#include "base/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
 #include "core/protocol/keys.h"
 #include "core/settings/shared_www.h"

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <mutex>
 
-#include "core/encodings/json_members.h"
+#include "base/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
 #include "core/protocol/host_codes.h"
 #include "core/protocol/keys.h"
@@ -75,7 +75,7 @@ void add_clean_figures(Service& service, const CleanContext& context, std::chron
 
 // The folders the clean-up keeps out of, from the settings as they are now; read before the
 // clean-up lock is taken.
-std::optional<Refusal> read_clean_context(Service& service, CleanContext& context)
+std::optional<base::Refusal> read_clean_context(Service& service, CleanContext& context)
 {
     ZEPH_TRY(const auto settings, service.config->read());
     context = clean_context(settings);
@@ -102,7 +102,7 @@ nlohmann::json projects_folder_json(const ProjectsFolderChoice& choice)
     return description;
 }
 
-std::optional<Refusal> folders_get_request(Service& service, const nlohmann::json&, nlohmann::json& result)
+std::optional<base::Refusal> folders_get_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
     CleanContext context;
     if (auto refusal = read_clean_context(service, context))
@@ -121,14 +121,15 @@ std::optional<Refusal> folders_get_request(Service& service, const nlohmann::jso
     return std::nullopt;
 }
 
-std::optional<Refusal> folders_clean_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
+std::optional<base::Refusal> folders_clean_request(Service& service, const nlohmann::json& params,
+                                                   nlohmann::json& result)
 {
     CleanContext context;
     if (auto refusal = read_clean_context(service, context))
         return refusal;
     const std::string what = protocol::string_param(params, keys::What);
     if (what != kLogs && what != kLeftovers)
-        return refused(protocol::codes::BadParams, "\"what\" is \"logs\" or \"leftovers\"");
+        return base::refused(protocol::codes::BadParams, "\"what\" is \"logs\" or \"leftovers\"");
     const std::filesystem::path& data_folder = *service.data_folder;
     const std::lock_guard scan(service.folder_scan_lock);
     const auto deadline = std::chrono::steady_clock::now() + kScanBudget;
@@ -151,11 +152,11 @@ std::optional<Refusal> folders_clean_request(Service& service, const nlohmann::j
     return std::nullopt;
 }
 
-std::optional<Refusal> folders_set_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
+std::optional<base::Refusal> folders_set_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
-    const auto* member = core::member(params, keys::ProjectsDir);
+    const auto* member = base::member(params, keys::ProjectsDir);
     if (member == nullptr || !(member->is_string() || member->is_null()))
-        return refused(protocol::codes::BadParams, "\"projects_dir\" is a folder, or null for the default");
+        return base::refused(protocol::codes::BadParams, "\"projects_dir\" is a folder, or null for the default");
     std::optional<std::filesystem::path> folder;
     if (member->is_string())
         folder = utf8_to_path(member->get<std::string>());

@@ -20,13 +20,13 @@ nlohmann::json status_json(std::chrono::steady_clock::time_point started, std::o
     return status;
 }
 
-std::optional<Refusal> status_request(Service& service, const nlohmann::json&, nlohmann::json& result)
+std::optional<base::Refusal> status_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
     result = status_json(service.started, service.memory.bytes(std::chrono::steady_clock::now()));
     return std::nullopt;
 }
 
-std::optional<Refusal> quit_request(Service&, const nlohmann::json&, nlohmann::json&)
+std::optional<base::Refusal> quit_request(Service&, const nlohmann::json&, nlohmann::json&)
 {
     return std::nullopt;
 }

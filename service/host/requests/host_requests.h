@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 namespace zephrakon::service {
 
@@ -18,11 +18,11 @@ struct Service;
                                          std::optional<std::uint64_t> memory);
 
 // `status`: the result of status_json.
-[[nodiscard]] std::optional<core::Refusal> status_request(Service& service, const nlohmann::json& params,
+[[nodiscard]] std::optional<base::Refusal> status_request(Service& service, const nlohmann::json& params,
                                                           nlohmann::json& result);
 
 // `quit`: the empty object. The connection loop begins the stop once this reply is written.
-[[nodiscard]] std::optional<core::Refusal> quit_request(Service& service, const nlohmann::json& params,
+[[nodiscard]] std::optional<base::Refusal> quit_request(Service& service, const nlohmann::json& params,
                                                         nlohmann::json& result);
 
 }  // namespace zephrakon::service

@@ -14,7 +14,7 @@ using namespace core;
 using nlohmann::json;
 namespace keys = protocol::keys;
 
-Result<MariadbSeriesChanges> read_mariadb_changes(const json& params)
+base::Result<MariadbSeriesChanges> read_mariadb_changes(const json& params)
 {
     const json& ini = protocol::member_or_null(params, keys::Ini);
     if (!ini.is_null() && !ini.is_object())

@@ -18,7 +18,7 @@ using nlohmann::json;
 namespace keys = protocol::keys;
 
 // One member of the series' extension changes.
-Result<void> read_extension(const std::string& name, const json& value, PhpSeriesChanges& changes)
+base::Result<void> read_extension(const std::string& name, const json& value, PhpSeriesChanges& changes)
 {
     if (!is_extension_name(name))
         return bad_setting("\"" + name + "\" isn't an extension name (a-z, 0-9, _)");
@@ -27,15 +27,15 @@ Result<void> read_extension(const std::string& name, const json& value, PhpSerie
     if (!value.is_null() && !value.is_boolean())
         return bad_setting("extension " + name + " is true, false or null");
     changes.extensions[name] = value.is_boolean() ? std::optional<bool>(value.get<bool>()) : std::nullopt;
-    return succeeded();
+    return base::succeeded();
 }
 
 // A change map of projects.php: null is none; members in name order, each text or null.
-Result<void> read_project_part(const json& value, std::string_view part,
-                               std::map<std::string, std::optional<std::string>>& changes)
+base::Result<void> read_project_part(const json& value, std::string_view part,
+                                     std::map<std::string, std::optional<std::string>>& changes)
 {
     if (value.is_null())
-        return succeeded();
+        return base::succeeded();
     if (!value.is_object())
         return bad_setting(std::string(part) + " must be an object");
     for (const auto& [name, member] : value.items()) {
@@ -47,12 +47,12 @@ Result<void> read_project_part(const json& value, std::string_view part,
             return bad_setting(std::string(part) + " " + name + " is text, or null for the series' setting");
         }
     }
-    return succeeded();
+    return base::succeeded();
 }
 
 }  // namespace
 
-Result<PhpSeriesChanges> read_php_series_changes(const json& params)
+base::Result<PhpSeriesChanges> read_php_series_changes(const json& params)
 {
     const json& extensions = protocol::member_or_null(params, keys::Extensions);
     const json& ini = protocol::member_or_null(params, keys::Ini);
@@ -75,7 +75,7 @@ Result<PhpSeriesChanges> read_php_series_changes(const json& params)
     return changes;
 }
 
-Result<ProjectPhpChanges> read_project_php_changes(const json& params)
+base::Result<ProjectPhpChanges> read_project_php_changes(const json& params)
 {
     ProjectPhpChanges changes;
     ZEPH_TRY_VOID(

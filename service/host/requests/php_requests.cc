@@ -57,7 +57,7 @@ nlohmann::json php_series_json(const PhpSeriesView& view)
 namespace {
 
 // {"path": <file>}, or the refusal that came instead of the file.
-std::optional<Refusal> path_result(const Result<std::filesystem::path>& file, nlohmann::json& result)
+std::optional<base::Refusal> path_result(const base::Result<std::filesystem::path>& file, nlohmann::json& result)
 {
     if (!file)
         return file.refusal();
@@ -67,14 +67,14 @@ std::optional<Refusal> path_result(const Result<std::filesystem::path>& file, nl
 
 }  // namespace
 
-std::optional<Refusal> php_get_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
+std::optional<base::Refusal> php_get_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
     ZEPH_TRY(auto view, service.php_settings->view(series_of(params)));
     result = php_series_json(view);
     return std::nullopt;
 }
 
-std::optional<Refusal> php_set_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
+std::optional<base::Refusal> php_set_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
     const std::string series = series_of(params);
     // The series is refused before anything in the changes.
@@ -85,16 +85,18 @@ std::optional<Refusal> php_set_request(Service& service, const nlohmann::json& p
     return std::nullopt;
 }
 
-std::optional<Refusal> php_custom_ini_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
+std::optional<base::Refusal> php_custom_ini_request(Service& service, const nlohmann::json& params,
+                                                    nlohmann::json& result)
 {
-    Refusal refusal;
+    base::Refusal refusal;
     const auto file = service.php_settings->custom_ini_for_edit(series_of(params));
     return path_result(file, result);
 }
 
-std::optional<Refusal> php_final_ini_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
+std::optional<base::Refusal> php_final_ini_request(Service& service, const nlohmann::json& params,
+                                                   nlohmann::json& result)
 {
-    Refusal refusal;
+    base::Refusal refusal;
     const auto file = service.php_settings->final_php_ini(series_of(params));
     return path_result(file, result);
 }

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "service/projects/php_settings_service.h"
 
 // The PHP settings of one series ({"series": ...}), through the PHP settings. `no_data_folder`
@@ -19,17 +19,17 @@ struct Service;
 [[nodiscard]] nlohmann::json php_series_json(const PhpSeriesView& view);
 
 // php.get: the series' settings.
-[[nodiscard]] std::optional<core::Refusal> php_get_request(Service& service, const nlohmann::json& params,
+[[nodiscard]] std::optional<base::Refusal> php_get_request(Service& service, const nlohmann::json& params,
                                                            nlohmann::json& result);
 // php.set {extensions, ini}: the settings after the change. After a saved change the web front
 // reloads so the pools get the new php.ini; its outcome doesn't change the answer.
-[[nodiscard]] std::optional<core::Refusal> php_set_request(Service& service, const nlohmann::json& params,
+[[nodiscard]] std::optional<base::Refusal> php_set_request(Service& service, const nlohmann::json& params,
                                                            nlohmann::json& result);
 // php.custom_ini: {"path": the series' custom.ini, made with its header when missing}.
-[[nodiscard]] std::optional<core::Refusal> php_custom_ini_request(Service& service, const nlohmann::json& params,
+[[nodiscard]] std::optional<base::Refusal> php_custom_ini_request(Service& service, const nlohmann::json& params,
                                                                   nlohmann::json& result);
 // php.final_ini: {"path": the series' final-php.ini, written afresh and read-only}.
-[[nodiscard]] std::optional<core::Refusal> php_final_ini_request(Service& service, const nlohmann::json& params,
+[[nodiscard]] std::optional<base::Refusal> php_final_ini_request(Service& service, const nlohmann::json& params,
                                                                  nlohmann::json& result);
 
 }  // namespace zephrakon::service

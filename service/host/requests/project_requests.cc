@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "core/encodings/json_members.h"
+#include "base/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
 #include "core/names/site_names.h"
 #include "core/protocol/keys.h"
@@ -26,14 +26,14 @@ namespace keys = protocol::keys;
 
 constexpr unsigned kDefaultLogLines = 50;
 
-Refusal bad_params(std::string message)
+base::Refusal bad_params(std::string message)
 {
-    return refused(protocol::codes::BadParams, std::move(message));
+    return base::refused(protocol::codes::BadParams, std::move(message));
 }
 
 // A change's record written as the handler's result, or its refusal.
 template <typename Record, typename Format>
-std::optional<Refusal> answer(const Result<Record>& answered, Format format, nlohmann::json& result)
+std::optional<base::Refusal> answer(const base::Result<Record>& answered, Format format, nlohmann::json& result)
 {
     if (!answered)
         return answered.refusal();
@@ -54,21 +54,22 @@ nlohmann::json removal_json(const ProjectRemoval& removal)
 // An optional true/false member; false when it is missing, nullopt when it is something else.
 std::optional<bool> flag_param(const nlohmann::json& params, std::string_view key)
 {
-    if (member(params, key) == nullptr)
+    if (base::member(params, key) == nullptr)
         return false;
-    return bool_member(params, key);
+    return base::bool_member(params, key);
 }
 
 }  // namespace
 
-std::optional<Refusal> projects_list_request(Service& service, const nlohmann::json&, std::string& result_text)
+std::optional<base::Refusal> projects_list_request(Service& service, const nlohmann::json&, std::string& result_text)
 {
     ZEPH_TRY(auto list, list_projects(service));
     result_text = service.projects_answer.text(std::move(list), project_list_json);
     return std::nullopt;
 }
 
-std::optional<Refusal> projects_add_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
+std::optional<base::Refusal> projects_add_request(Service& service, const nlohmann::json& params,
+                                                  nlohmann::json& result)
 {
     const std::string name = protocol::string_param(params, keys::Name);
     const std::string path = protocol::string_param(params, keys::Path);
@@ -81,7 +82,8 @@ std::optional<Refusal> projects_add_request(Service& service, const nlohmann::js
     return answer(entry, project_status_json, result);
 }
 
-std::optional<Refusal> projects_remove_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
+std::optional<base::Refusal> projects_remove_request(Service& service, const nlohmann::json& params,
+                                                     nlohmann::json& result)
 {
     const std::string name = protocol::string_param(params, keys::Name);
     const std::optional<bool> drop_database = flag_param(params, keys::DropDatabase);
@@ -92,7 +94,8 @@ std::optional<Refusal> projects_remove_request(Service& service, const nlohmann:
     return answer(removed, removal_json, result);
 }
 
-std::optional<Refusal> projects_set_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
+std::optional<base::Refusal> projects_set_request(Service& service, const nlohmann::json& params,
+                                                  nlohmann::json& result)
 {
     const std::string name = protocol::string_param(params, keys::Name);
     const auto on = protocol::optional_bool_param(params, keys::On);
@@ -101,15 +104,16 @@ std::optional<Refusal> projects_set_request(Service& service, const nlohmann::js
     return answer(entry, project_status_json, result);
 }
 
-std::optional<Refusal> projects_use_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
+std::optional<base::Refusal> projects_use_request(Service& service, const nlohmann::json& params,
+                                                  nlohmann::json& result)
 {
     const std::string name = protocol::string_param(params, keys::Name);
     const std::string key = protocol::string_param(params, keys::Key);
     std::optional<std::string> value;
-    const nlohmann::json* found = member(params, keys::Value);
+    const nlohmann::json* found = base::member(params, keys::Value);
     if (key == keys::Php && found != nullptr && *found == false)
         value = "none";
-    else if (const std::string* text = text_member(params, keys::Value))
+    else if (const std::string* text = base::text_member(params, keys::Value))
         value = *text;
     else if (found != nullptr && !found->is_null())
         return bad_params("value is a string (false also turns PHP off), or null to remove the key");
@@ -117,21 +121,23 @@ std::optional<Refusal> projects_use_request(Service& service, const nlohmann::js
     return answer(entry, project_status_json, result);
 }
 
-std::optional<Refusal> projects_php_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
+std::optional<base::Refusal> projects_php_request(Service& service, const nlohmann::json& params,
+                                                  nlohmann::json& result)
 {
     ZEPH_TRY(const auto changes, read_project_php_changes(params));
     auto entry = set_project_php(service, protocol::string_param(params, keys::Name), changes);
     return answer(entry, project_status_json, result);
 }
 
-std::optional<Refusal> projects_log_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
+std::optional<base::Refusal> projects_log_request(Service& service, const nlohmann::json& params,
+                                                  nlohmann::json& result)
 {
     const std::string name = protocol::string_param(params, keys::Name);
     if (name != SharedSiteName) {
         ZEPH_TRY_VOID(service.projects->project_folder(name));
     }
     unsigned count = kDefaultLogLines;
-    if (const auto lines = uint64_member(params, keys::Lines))
+    if (const auto lines = base::uint64_member(params, keys::Lines))
         count = static_cast<unsigned>(std::min<std::uint64_t>(*lines, kMaxLogEntries));
     nlohmann::json entries = nlohmann::json::array();
     for (const auto& line :
@@ -145,7 +151,8 @@ std::optional<Refusal> projects_log_request(Service& service, const nlohmann::js
     return std::nullopt;
 }
 
-std::optional<Refusal> projects_rename_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
+std::optional<base::Refusal> projects_rename_request(Service& service, const nlohmann::json& params,
+                                                     nlohmann::json& result)
 {
     const std::string name = protocol::string_param(params, keys::Name);
     const std::string new_name = protocol::string_param(params, keys::NewName);

@@ -1,6 +1,6 @@
 #include "service/host/requests/runtime_requests.h"
 
-#include "core/encodings/json_members.h"
+#include "base/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
 #include "core/names/site_names.h"
 #include "core/protocol/host_codes.h"
@@ -35,7 +35,7 @@ std::string user_list(const std::vector<std::string>& users)
 }
 
 // The runtime users of every install as the registry computes them, keyed "<name>/<folder>".
-Result<InstalledRuntimeUsers> installed_runtime_users(Service& service)
+base::Result<InstalledRuntimeUsers> installed_runtime_users(Service& service)
 {
     return service.runtime_defaults->users(list_installed_runtimes(DataFolder(*service.data_folder).runtimes()));
 }
@@ -66,7 +66,7 @@ json runtime_job_json(const RuntimeJobView& job)
     };
 }
 
-std::optional<Refusal> runtimes_list_request(Service& service, const json& params, json& result)
+std::optional<base::Refusal> runtimes_list_request(Service& service, const json& params, json& result)
 {
     const bool refresh = optional_bool_param(params, keys::Refresh).value_or(false);
     const bool installed_only = optional_bool_param(params, keys::InstalledOnly).value_or(false);
@@ -89,7 +89,7 @@ std::optional<Refusal> runtimes_list_request(Service& service, const json& param
     return std::nullopt;
 }
 
-std::optional<Refusal> runtimes_install_request(Service& service, const json& params, json& result)
+std::optional<base::Refusal> runtimes_install_request(Service& service, const json& params, json& result)
 {
     ZEPH_TRY(auto job,
              service.runtimes->start_job(string_param(params, keys::Name), string_param(params, keys::Version)));
@@ -97,7 +97,7 @@ std::optional<Refusal> runtimes_install_request(Service& service, const json& pa
     return std::nullopt;
 }
 
-std::optional<Refusal> runtimes_remove_request(Service& service, const json& params, json&)
+std::optional<base::Refusal> runtimes_remove_request(Service& service, const json& params, json&)
 {
     const std::string name = string_param(params, keys::Name);
     const std::string version = string_param(params, keys::Version);
@@ -108,9 +108,9 @@ std::optional<Refusal> runtimes_remove_request(Service& service, const json& par
         if (const auto folder = service.runtimes->install_to_remove(name, version)) {
             const std::vector<std::string> used = users_of(users, name, path_to_utf8(folder->filename()));
             if (!used.empty())
-                return refused(codes::InUse,
-                               name + " " + version + " is used by " + user_list(used) +
-                                   "; give them another version first");
+                return base::refused(codes::InUse,
+                                     name + " " + version + " is used by " + user_list(used) +
+                                         "; give them another version first");
         }
     }
     // The series' server stops and stays away from that version's files while they go.
@@ -121,38 +121,38 @@ std::optional<Refusal> runtimes_remove_request(Service& service, const json& par
     return std::nullopt;
 }
 
-std::optional<Refusal> runtimes_default_request(Service& service, const json& params, json& result)
+std::optional<base::Refusal> runtimes_default_request(Service& service, const json& params, json& result)
 {
     if (!service.runtime_defaults)
-        return refused(codes::NoDataFolder, "Zephrakon can't find its data folder");
+        return base::refused(codes::NoDataFolder, "Zephrakon can't find its data folder");
     std::optional<std::string> series;
-    const json* given = member(params, keys::Series);
-    if (const std::string* text = text_member(params, keys::Series))
+    const json* given = base::member(params, keys::Series);
+    if (const std::string* text = base::text_member(params, keys::Series))
         series = *text;
     else if (given != nullptr && !given->is_null())
-        return refused(codes::BadParams, R"("series" is a version such as "8.5", or null)");
+        return base::refused(codes::BadParams, R"("series" is a version such as "8.5", or null)");
     ZEPH_TRY(auto defaults, service.runtime_defaults->set(string_param(params, keys::Name), series));
     result[keys::Defaults] = defaults_json(defaults);
     return std::nullopt;
 }
 
-std::optional<Refusal> jobs_get_request(Service& service, const json& params, json& result)
+std::optional<base::Refusal> jobs_get_request(Service& service, const json& params, json& result)
 {
     auto id = job_id_param(params);
     if (!id)
-        return refused(codes::BadParams, "a job id is needed");
+        return base::refused(codes::BadParams, "a job id is needed");
     const auto job = service.runtimes->job(*id);
     if (!job)
-        return refused(codes::UnknownJob, "there's no job " + std::to_string(*id));
+        return base::refused(codes::UnknownJob, "there's no job " + std::to_string(*id));
     result = runtime_job_json(*job);
     return std::nullopt;
 }
 
-std::optional<Refusal> jobs_cancel_request(Service& service, const json& params, json& result)
+std::optional<base::Refusal> jobs_cancel_request(Service& service, const json& params, json& result)
 {
     auto id = job_id_param(params);
     if (!id)
-        return refused(codes::BadParams, "a job id is needed");
+        return base::refused(codes::BadParams, "a job id is needed");
     result[keys::Cancelled] = service.runtimes->cancel(*id);
     return std::nullopt;
 }

@@ -6,19 +6,20 @@
 namespace zephrakon::service {
 using namespace core;
 
-Refusal bad_setting(std::string message)
+base::Refusal bad_setting(std::string message)
 {
-    return refused(protocol::codes::BadParams, std::move(message));
+    return base::refused(protocol::codes::BadParams, std::move(message));
 }
 
-Result<void> read_text_setting(const std::string& name, const nlohmann::json& value, SettingCheck check_name,
-                               SettingCheck check_value, std::map<std::string, std::optional<std::string>>& changes)
+base::Result<void> read_text_setting(const std::string& name, const nlohmann::json& value, SettingCheck check_name,
+                                     SettingCheck check_value,
+                                     std::map<std::string, std::optional<std::string>>& changes)
 {
     if (const auto message = check_name(name))
         return bad_setting(*message);
     if (value.is_null()) {
         changes[name] = std::nullopt;
-        return succeeded();
+        return base::succeeded();
     }
     if (!value.is_string())
         return bad_setting(name + " is text, or null for the default");
@@ -26,7 +27,7 @@ Result<void> read_text_setting(const std::string& name, const nlohmann::json& va
     if (const auto message = check_value(text))
         return bad_setting(name + ": " + *message);
     changes[name] = text;
-    return succeeded();
+    return base::succeeded();
 }
 
 }  // namespace zephrakon::service

@@ -17,15 +17,15 @@ namespace {
 using nlohmann::json;
 namespace keys = protocol::keys;
 
-Result<void> read_dir(const json& value, SharedSitesChanges& changes)
+base::Result<void> read_dir(const json& value, SharedSitesChanges& changes)
 {
     if (value.is_null()) {
         changes.dir = std::optional<std::filesystem::path>();
-        return succeeded();
+        return base::succeeded();
     }
     if (!value.is_string())
         return bad_setting("dir must be a folder");
-    std::optional<Result<std::filesystem::path>> folder;
+    std::optional<base::Result<std::filesystem::path>> folder;
     try {
         folder = check_project_folder(utf8_to_path(value.get_ref<const std::string&>()));
     } catch (const std::system_error&) {
@@ -34,18 +34,18 @@ Result<void> read_dir(const json& value, SharedSitesChanges& changes)
     if (!*folder)
         return bad_setting(folder->error());
     changes.dir = std::move(**folder);
-    return succeeded();
+    return base::succeeded();
 }
 
 // php, web or database, read as the project settings' check reads that member.
-Result<void> read_section(const std::string& name, const json& value, SharedSitesChanges& changes)
+base::Result<void> read_section(const std::string& name, const json& value, SharedSitesChanges& changes)
 {
     if (name != keys::Web && value.is_null()) {
         if (name == keys::Php)
             changes.php = std::optional<std::string>();
         else
             changes.database = std::optional<DatabaseChoice>();
-        return succeeded();
+        return base::succeeded();
     }
     // Written from the request in place: a copy of what a client sent would recurse once per level.
     const ConfigResult checked = check_project_settings("{" + json(name).dump() + ":" + value.dump() + "}");
@@ -59,16 +59,16 @@ Result<void> read_section(const std::string& name, const json& value, SharedSite
         changes.web = checked.settings->web;
     else
         changes.database = checked.settings->database;
-    return succeeded();
+    return base::succeeded();
 }
 
-Result<void> read_member(const std::string& name, const json& value, SharedSitesChanges& changes)
+base::Result<void> read_member(const std::string& name, const json& value, SharedSitesChanges& changes)
 {
     if (name == keys::On) {
         if (!value.is_boolean())
             return bad_setting("on must be true or false");
         changes.on = value.get<bool>();
-        return succeeded();
+        return base::succeeded();
     }
     if (name == keys::Dir)
         return read_dir(value, changes);
@@ -79,7 +79,7 @@ Result<void> read_member(const std::string& name, const json& value, SharedSites
 
 }  // namespace
 
-Result<SharedSitesChanges> read_shared_changes(const json& params)
+base::Result<SharedSitesChanges> read_shared_changes(const json& params)
 {
     if (!params.is_object())
         return bad_setting("the changes must be an object");

@@ -64,14 +64,14 @@ nlohmann::json shared_sites_json(const SharedSitesView& view)
     return answer;
 }
 
-std::optional<Refusal> shared_get_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
+std::optional<base::Refusal> shared_get_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
     ZEPH_TRY(auto state, shared_sites(service, folder_listing(params)));
     result = state_json(state);
     return std::nullopt;
 }
 
-std::optional<Refusal> shared_set_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
+std::optional<base::Refusal> shared_set_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
     ZEPH_TRY(auto changes, read_shared_changes(params));
     ZEPH_TRY(auto state, set_shared_sites(service, changes, folder_listing(params)));

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "service/projects/shared_settings.h"
 
 // The shared sites' requests: their settings (with the www folder's folders unless `folders` is
@@ -19,11 +19,11 @@ struct Service;
 [[nodiscard]] nlohmann::json shared_sites_json(const SharedSitesView& view);
 
 // shared.get: the settings and the web front's status of the shared sites.
-[[nodiscard]] std::optional<core::Refusal> shared_get_request(Service& service, const nlohmann::json& params,
+[[nodiscard]] std::optional<base::Refusal> shared_get_request(Service& service, const nlohmann::json& params,
                                                               nlohmann::json& result);
 // shared.set: a saved change brings the database servers in line and reloads the web front before
 // the settings and the status after the reload are answered.
-[[nodiscard]] std::optional<core::Refusal> shared_set_request(Service& service, const nlohmann::json& params,
+[[nodiscard]] std::optional<base::Refusal> shared_set_request(Service& service, const nlohmann::json& params,
                                                               nlohmann::json& result);
 
 }  // namespace zephrakon::service

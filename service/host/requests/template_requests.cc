@@ -21,7 +21,7 @@ namespace codes = protocol::codes;
 using nlohmann::json;
 
 // The versions member as the request holds it; a refusal for a value that is neither text nor null.
-std::optional<Refusal> read_versions(const json& params, CreateRequest& request)
+std::optional<base::Refusal> read_versions(const json& params, CreateRequest& request)
 {
     const json& versions = protocol::member_or_null(params, keys::Versions);
     if (!versions.is_object())
@@ -32,7 +32,7 @@ std::optional<Refusal> read_versions(const json& params, CreateRequest& request)
         else if (value.is_null())
             request.versions[kind] = std::nullopt;
         else
-            return refused(codes::BadParams, "a version is a string, or null to leave it out");
+            return base::refused(codes::BadParams, "a version is a string, or null to leave it out");
     }
     return std::nullopt;
 }
@@ -53,11 +53,11 @@ json template_job_json(const TemplateJobView& job)
     return answer;
 }
 
-std::optional<Refusal> templates_list_request(Service& service, const json&, json& result)
+std::optional<base::Refusal> templates_list_request(Service& service, const json&, json& result)
 {
     const auto templates = service.runtimes->templates(true);
     if (!templates)
-        return refused(codes::NoList, templates.error());
+        return base::refused(codes::NoList, templates.error());
     json list = json::array();
     for (const ProjectTemplate& project_template : *templates)
         list.push_back(json(template_json(project_template)));
@@ -65,14 +65,15 @@ std::optional<Refusal> templates_list_request(Service& service, const json&, jso
     return std::nullopt;
 }
 
-std::optional<Refusal> projects_create_request(Service& service, const json& params, json& result)
+std::optional<base::Refusal> projects_create_request(Service& service, const json& params, json& result)
 {
     CreateRequest request;
     request.template_id = protocol::string_param(params, keys::Template);
     request.name = protocol::string_param(params, keys::Name);
     const std::string parent = protocol::string_param(params, keys::Parent);
     if (!is_valid_utf8(parent))
-        return refused(codes::BadParams, "the folder to make it in must be an existing full path on this computer");
+        return base::refused(codes::BadParams,
+                             "the folder to make it in must be an existing full path on this computer");
     request.parent = utf8_to_path(parent);
     if (auto refusal = read_versions(params, request))
         return refusal;
@@ -81,23 +82,23 @@ std::optional<Refusal> projects_create_request(Service& service, const json& par
     return std::nullopt;
 }
 
-std::optional<Refusal> create_get_request(Service& service, const json& params, json& result)
+std::optional<base::Refusal> create_get_request(Service& service, const json& params, json& result)
 {
     const auto id = protocol::job_id_param(params);
     if (!id)
-        return refused(codes::BadParams, "a job id is needed");
+        return base::refused(codes::BadParams, "a job id is needed");
     const auto job = service.templates->job(*id);
     if (!job)
-        return refused(codes::UnknownJob, "there's no job " + std::to_string(*id));
+        return base::refused(codes::UnknownJob, "there's no job " + std::to_string(*id));
     result = template_job_json(*job);
     return std::nullopt;
 }
 
-std::optional<Refusal> create_cancel_request(Service& service, const json& params, json& result)
+std::optional<base::Refusal> create_cancel_request(Service& service, const json& params, json& result)
 {
     const auto id = protocol::job_id_param(params);
     if (!id)
-        return refused(codes::BadParams, "a job id is needed");
+        return base::refused(codes::BadParams, "a job id is needed");
     result = {{keys::Cancelled, service.templates->cancel(*id)}};
     return std::nullopt;
 }

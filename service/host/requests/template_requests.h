@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 // The new-project requests: the template catalogue, and new projects made from it as jobs.
 namespace zephrakon::service {
@@ -18,17 +18,17 @@ struct TemplateJobView;
 
 // templates.list: {"templates": [...]} in the catalogue's order, the runtime list's when it
 // carries some. Refusals: no_data_folder, no_list.
-[[nodiscard]] std::optional<core::Refusal> templates_list_request(Service& service, const nlohmann::json& params,
+[[nodiscard]] std::optional<base::Refusal> templates_list_request(Service& service, const nlohmann::json& params,
                                                                   nlohmann::json& result);
 // projects.create {"template", "name", "parent", "versions": {kind: version or null}}: {"job": id}.
 // Refusals: no_data_folder, bad_params, and the template service's.
-[[nodiscard]] std::optional<core::Refusal> projects_create_request(Service& service, const nlohmann::json& params,
+[[nodiscard]] std::optional<base::Refusal> projects_create_request(Service& service, const nlohmann::json& params,
                                                                    nlohmann::json& result);
 // create.get {"id"}: the job's state. Refusals: no_data_folder, bad_params, unknown_job.
-[[nodiscard]] std::optional<core::Refusal> create_get_request(Service& service, const nlohmann::json& params,
+[[nodiscard]] std::optional<base::Refusal> create_get_request(Service& service, const nlohmann::json& params,
                                                               nlohmann::json& result);
 // create.cancel {"id"}: {"cancelled": whether the job was running and is now asked to stop}.
-[[nodiscard]] std::optional<core::Refusal> create_cancel_request(Service& service, const nlohmann::json& params,
+[[nodiscard]] std::optional<base::Refusal> create_cancel_request(Service& service, const nlohmann::json& params,
                                                                  nlohmann::json& result);
 
 }  // namespace zephrakon::service

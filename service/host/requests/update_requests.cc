@@ -36,21 +36,21 @@ nlohmann::json update_status_json(const UpdateStatus& status)
     return answer;
 }
 
-std::optional<Refusal> updates_status_request(Service& service, const nlohmann::json&, nlohmann::json& result)
+std::optional<base::Refusal> updates_status_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
     result = update_status_json(service.updates->status());
     return std::nullopt;
 }
 
-std::optional<Refusal> updates_check_request(Service& service, const nlohmann::json&, nlohmann::json& result)
+std::optional<base::Refusal> updates_check_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
     if (const auto asked = service.updates->request_check(); !asked)
-        return refused(protocol::codes::UpdatesUnavailable, asked.error());
+        return base::refused(protocol::codes::UpdatesUnavailable, asked.error());
     result = update_status_json(service.updates->status());
     return std::nullopt;
 }
 
-std::optional<Refusal> updates_cancel_request(Service& service, const nlohmann::json&, nlohmann::json& result)
+std::optional<base::Refusal> updates_cancel_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
     result[protocol::keys::Cancelled] = service.updates->cancel();
     return std::nullopt;

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 // updates.status, updates.check and updates.cancel over the update service. Without a data
 // folder (no update service) each answers `no_data_folder`.
@@ -17,14 +17,14 @@ struct UpdateStatus;
 [[nodiscard]] nlohmann::json update_status_json(const UpdateStatus& status);
 
 // The update service's status object.
-[[nodiscard]] std::optional<core::Refusal> updates_status_request(Service& service, const nlohmann::json& params,
+[[nodiscard]] std::optional<base::Refusal> updates_status_request(Service& service, const nlohmann::json& params,
                                                                   nlohmann::json& result);
 // Asks for a check now and answers the status right after; `updates_unavailable` when no check
 // can be asked for.
-[[nodiscard]] std::optional<core::Refusal> updates_check_request(Service& service, const nlohmann::json& params,
+[[nodiscard]] std::optional<base::Refusal> updates_check_request(Service& service, const nlohmann::json& params,
                                                                  nlohmann::json& result);
 // {"cancelled": <whether a package download was under way and was told to stop>}.
-[[nodiscard]] std::optional<core::Refusal> updates_cancel_request(Service& service, const nlohmann::json& params,
+[[nodiscard]] std::optional<base::Refusal> updates_cancel_request(Service& service, const nlohmann::json& params,
                                                                   nlohmann::json& result);
 
 }  // namespace zephrakon::service

@@ -47,7 +47,7 @@ public:
                 found->second->stop();  // its front port moves: the old socket goes with it
                 runners_.erase(found);
             }
-            Result<std::shared_ptr<AppRunner>> runner = make_app_runner(app, context());
+            base::Result<std::shared_ptr<AppRunner>> runner = make_app_runner(app, context());
             if (runner) {
                 kept[app.name] = std::move(*runner);
             } else {

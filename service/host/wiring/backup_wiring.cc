@@ -25,22 +25,26 @@ public:
     {
     }
 
-    Result<BackupProject> lookup_project(const std::string& name) override { return backup_project(*config_, name); }
-
-    Result<void> dump_database(const std::string& name, const std::filesystem::path& folder,
-                               const std::atomic<bool>& cancel) override
+    base::Result<BackupProject> lookup_project(const std::string& name) override
     {
-        if (auto done = databases_->export_database(name, folder, cancel); !done)
-            return failed(done.error());
-        return succeeded();
+        return backup_project(*config_, name);
     }
 
-    Result<std::string> load_database(const std::string& name, const std::filesystem::path& sql,
-                                      const std::filesystem::path& extras, const std::atomic<bool>& cancel) override
+    base::Result<void> dump_database(const std::string& name, const std::filesystem::path& folder,
+                                     const std::atomic<bool>& cancel) override
+    {
+        if (auto done = databases_->export_database(name, folder, cancel); !done)
+            return base::failed(done.error());
+        return base::succeeded();
+    }
+
+    base::Result<std::string> load_database(const std::string& name, const std::filesystem::path& sql,
+                                            const std::filesystem::path& extras,
+                                            const std::atomic<bool>& cancel) override
     {
         auto loaded = databases_->import_database(name, sql, extras, cancel);
         if (!loaded)
-            return failed(loaded.error());
+            return base::failed(loaded.error());
         return std::move(*loaded);
     }
 
@@ -49,29 +53,29 @@ public:
         return platform::free_space(path);
     }
 
-    Result<DatabaseLogin> get_database_login(const std::string& name) override
+    base::Result<DatabaseLogin> get_database_login(const std::string& name) override
     {
         return service::get_database_login(*databases_, name);
     }
 
-    Result<std::string> register_project(const std::filesystem::path& folder, const std::string& name) override
+    base::Result<std::string> register_project(const std::filesystem::path& folder, const std::string& name) override
     {
         return service::register_project(*host_, folder, name);
     }
 
-    Result<void> switch_project(const std::string& name, bool on) override
+    base::Result<void> switch_project(const std::string& name, bool on) override
     {
         const auto switched = set_project(*host_, name, on, std::nullopt);
         if (!switched)
-            return failed(switched.error());
-        return succeeded();
+            return base::failed(switched.error());
+        return base::succeeded();
     }
 
-    Result<std::shared_ptr<void>> hold_project(const std::string& name) override
+    base::Result<std::shared_ptr<void>> hold_project(const std::string& name) override
     {
         auto guard = std::make_shared<BusyGuard>(*host_, name);
         if (!guard->held())
-            return failed(busy_refusal(name).message);
+            return base::failed(busy_refusal(name).message);
         return std::shared_ptr<void>(std::move(guard));
     }
 

@@ -28,7 +28,7 @@ public:
     {
     }
     void reconcile() override { databases_.reconcile(); }
-    Result<bool> drop(const Project& project) override { return databases_.drop_project_database(project); }
+    base::Result<bool> drop(const Project& project) override { return databases_.drop_project_database(project); }
 
 private:
     DatabaseService& databases_;  // the record's database side, which outlives this
@@ -77,11 +77,11 @@ public:
         return loaded.settings ? mariadb_of(loaded.settings->database) : std::nullopt;
     }
 
-    Result<SharedDatabase> shared_database(const AppConfig& config) override
+    base::Result<SharedDatabase> shared_database(const AppConfig& config) override
     {
         const auto shared = read_shared_settings(config);
         if (!shared)
-            return failed(shared.error());
+            return base::failed(shared.error());
         return SharedDatabase{shared->on, mariadb_of(shared->database)};
     }
 

@@ -24,7 +24,7 @@ public:
         : runtimes_(runtimes)
     {
     }
-    Result<Manifest> fetch_manifest() override { return runtimes_.fetch_manifest_for_updates(); }
+    base::Result<Manifest> fetch_manifest() override { return runtimes_.fetch_manifest_for_updates(); }
 
 private:
     RuntimeService& runtimes_;  // outlives the update service, which stops first

@@ -16,32 +16,33 @@ namespace {
 // How often a waiting new-project job looks at the install it asked for.
 constexpr auto kInstallPoll = std::chrono::milliseconds(500);
 
-Result<ProjectTemplate> lookup_template(Service& service, const std::string& id)
+base::Result<ProjectTemplate> lookup_template(Service& service, const std::string& id)
 {
     ZEPH_TRY(auto templates, service.runtimes->templates(false));
     for (ProjectTemplate& project_template : templates)
         if (project_template.id == id)
             return std::move(project_template);
-    return failed("the runtime list has no template called " + id);
+    return base::failed("the runtime list has no template called " + id);
 }
 
-Result<void> ensure_runtime(Service& service, const std::string& kind, const std::string& version,
-                            const std::atomic<bool>& cancel, const std::function<void(const std::string&)>& progress)
+base::Result<void> ensure_runtime(Service& service, const std::string& kind, const std::string& version,
+                                  const std::atomic<bool>& cancel,
+                                  const std::function<void(const std::string&)>& progress)
 {
     const auto id = service.runtimes->start_job(kind, version);
     if (!id)
-        return failed(id.error());
+        return base::failed(id.error());
     for (;;) {
         const std::optional<RuntimeJobView> status = service.runtimes->job(*id);
         if (!status)
-            return failed("the install was forgotten");
+            return base::failed("the install was forgotten");
         const std::string& state = status->state;
         if (state == "done")
-            return succeeded();
+            return base::succeeded();
         if (state == "failed" || state == "cancelled")
-            return failed(status->message.empty() ? state : status->message);
+            return base::failed(status->message.empty() ? state : status->message);
         if (cancel.load())
-            return failed("cancelled");
+            return base::failed("cancelled");
         if (state == "downloading" && status->total != 0 && progress) {
             const std::string shown = status->version.empty() ? version : status->version;
             const std::uint64_t percent = core::progress_percent(status->received, status->total);
@@ -58,20 +59,21 @@ public:
         : service_(service)
     {
     }
-    Result<ProjectTemplate> lookup_template(const std::string& id) override
+    base::Result<ProjectTemplate> lookup_template(const std::string& id) override
     {
         return zephrakon::service::lookup_template(service_, id);
     }
-    Result<void> ensure_runtime(const std::string& kind, const std::string& version, const std::atomic<bool>& cancel,
-                                const std::function<void(const std::string&)>& progress) override
+    base::Result<void> ensure_runtime(const std::string& kind, const std::string& version,
+                                      const std::atomic<bool>& cancel,
+                                      const std::function<void(const std::string&)>& progress) override
     {
         return zephrakon::service::ensure_runtime(service_, kind, version, cancel, progress);
     }
-    Result<std::string> register_project(const std::filesystem::path& folder, const std::string& name) override
+    base::Result<std::string> register_project(const std::filesystem::path& folder, const std::string& name) override
     {
         return zephrakon::service::register_project(service_, folder, name);
     }
-    Result<DatabaseLogin> get_database_login(const std::string& name) override
+    base::Result<DatabaseLogin> get_database_login(const std::string& name) override
     {
         return zephrakon::service::get_database_login(*service_.databases, name);
     }

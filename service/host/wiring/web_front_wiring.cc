@@ -53,15 +53,15 @@ public:
     }
     std::optional<WebPorts> current_ports() override { return service_.web->current_ports(); }
     void reload() override { (void)service_.web->reload(); }
-    Result<std::optional<CaDescription>> certificate_status() override
+    base::Result<std::optional<CaDescription>> certificate_status() override
     {
         return ca_status(service_.certificates.get());
     }
     bool port_is_free(std::uint16_t port) override { return platform::port_is_free(port); }
     bool port_needs_privilege(std::uint16_t port) override { return platform::port_needs_privilege(port); }
     std::optional<PortOwner> find_port_owner(std::uint16_t port) override { return platform::port_owner(port); }
-    Result<AppConfig> read_config() override { return service_.config->read(); }
-    Result<AppConfig> edit_config(const ConfigChange& change) override { return service_.config->edit(change); }
+    base::Result<AppConfig> read_config() override { return service_.config->read(); }
+    base::Result<AppConfig> edit_config(const ConfigChange& change) override { return service_.config->edit(change); }
 
 private:
     Service& service_;  // the record, whose web front and registry outlive this
@@ -93,13 +93,13 @@ public:
     {
         return make_web_apps(web_folder, first_internal_app_port_, ledger_);
     }
-    Result<void> write_phpmyadmin_config() override
+    base::Result<void> write_phpmyadmin_config() override
     {
         if (phpmyadmin_ == nullptr)
-            return succeeded();
+            return base::succeeded();
         if (auto written = phpmyadmin_->write_phpmyadmin_config(); !written)
-            return failed(written.error());
-        return succeeded();
+            return base::failed(written.error());
+        return base::succeeded();
     }
     std::optional<std::string> shared_page(const std::filesystem::path& www_folder, bool apache,
                                            std::uint16_t http_port) override
@@ -126,9 +126,9 @@ public:
     void reload() override { (void)service_.web->reload(); }
     std::optional<ApacheStatus> apache_status() override { return service_.web->status().apache; }
     std::map<std::string, WebSiteStatus> sites_status() override { return service_.web->status().sites; }
-    Result<std::string> final_config() override { return service_.web->apache_final_config(); }
-    Result<AppConfig> read_config() override { return service_.config->read(); }
-    Result<AppConfig> edit_config(const ConfigChange& change) override { return service_.config->edit(change); }
+    base::Result<std::string> final_config() override { return service_.web->apache_final_config(); }
+    base::Result<AppConfig> read_config() override { return service_.config->read(); }
+    base::Result<AppConfig> edit_config(const ConfigChange& change) override { return service_.config->edit(change); }
 
 private:
     Service& service_;  // the record, whose web front and registry outlive this

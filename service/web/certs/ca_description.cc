@@ -18,7 +18,7 @@ CaDescription ca_description(const CaRecord& ca, CertificateService& certificate
     return description;
 }
 
-Result<std::optional<CaDescription>> ca_status(CertificateService* certificates)
+base::Result<std::optional<CaDescription>> ca_status(CertificateService* certificates)
 {
     if (certificates == nullptr)
         return std::optional<CaDescription>();
@@ -26,7 +26,7 @@ Result<std::optional<CaDescription>> ca_status(CertificateService* certificates)
     if (!ca)
         return std::optional<CaDescription>();
     CaDescription description = ca_description(*ca, *certificates);
-    if (const Result<std::filesystem::path> viewer = certificates->write_ca_crt())
+    if (const base::Result<std::filesystem::path> viewer = certificates->write_ca_crt())
         description.viewer = *viewer;
     return std::optional<CaDescription>(std::move(description));
 }

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "service/web/certs/certificate_service.h"
 
 // The authority as the service's answers describe it: the certs.* requests and the web settings.
@@ -21,6 +21,6 @@ struct CaDescription {
 
 // The description with its viewer; none when there is no authority (or no certificate service);
 // refused with why an authority can't be read.
-[[nodiscard]] core::Result<std::optional<CaDescription>> ca_status(CertificateService* certificates);
+[[nodiscard]] base::Result<std::optional<CaDescription>> ca_status(CertificateService* certificates);
 
 }  // namespace zephrakon::service

@@ -7,7 +7,7 @@
 namespace zephrakon::service::certificate_profile {
 using namespace core;
 
-Result<std::vector<std::uint8_t>> random_serial()
+base::Result<std::vector<std::uint8_t>> random_serial()
 {
     std::vector<std::uint8_t> serial(16);
     ZEPH_TRY_VOID(random_bytes(serial));
@@ -15,7 +15,7 @@ Result<std::vector<std::uint8_t>> random_serial()
     return serial;
 }
 
-Result<void> make_private_folder(const std::filesystem::path& folder)
+base::Result<void> make_private_folder(const std::filesystem::path& folder)
 {
     std::error_code failure;
     std::filesystem::create_directories(folder, failure);
@@ -23,8 +23,8 @@ Result<void> make_private_folder(const std::filesystem::path& folder)
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
                                      failure);
     if (failure)
-        return failed("can't create " + path_to_utf8(folder) + ": " + system_error_text(failure));
-    return succeeded();
+        return base::failed("can't create " + path_to_utf8(folder) + ": " + system_error_text(failure));
+    return base::succeeded();
 }
 
 }  // namespace zephrakon::service::certificate_profile

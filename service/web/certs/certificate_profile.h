@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 // The fixed values that the authority and its host certificates share.
 namespace zephrakon::service::certificate_profile {
@@ -20,10 +20,10 @@ inline constexpr std::int64_t BackdateSeconds = 86400;
 
 // 16 random bytes whose first byte has its top bit cleared and its lowest bit set, so the serial
 // is positive and always encodes in exactly 16 bytes.
-[[nodiscard]] core::Result<std::vector<std::uint8_t>> random_serial();
+[[nodiscard]] base::Result<std::vector<std::uint8_t>> random_serial();
 
 // Creates the folder (and its parents) when missing and leaves it open to its owner only, since
 // private keys live in it. On failure "can't create <folder>: <reason>".
-[[nodiscard]] core::Result<void> make_private_folder(const std::filesystem::path& folder);
+[[nodiscard]] base::Result<void> make_private_folder(const std::filesystem::path& folder);
 
 }  // namespace zephrakon::service::certificate_profile

@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/encodings/json_members.h"
 #include "core/digest/sha256.h"
 #include "core/encodings/base64_hex.h"
-#include "core/encodings/json_members.h"
 #include "core/encodings/pem_text.h"
 #include "core/encodings/text_paths.h"
 #include "core/files/file_io.h"
@@ -55,7 +55,7 @@ std::int64_t CertificateService::now() const
         .count();
 }
 
-Result<std::optional<CaRecord>> CertificateService::load_ca() const
+base::Result<std::optional<CaRecord>> CertificateService::load_ca() const
 {
     std::error_code failure;
     std::filesystem::path json_path = ca_json_file();
@@ -69,42 +69,42 @@ Result<std::optional<CaRecord>> CertificateService::load_ca() const
     // authority's subject and no chain would verify.
     bool sound = json && pem && (*json)[protocol::keys::Der].is_string() &&
         (*json)[protocol::keys::Fingerprint].is_string() &&
-        !core::text_or_empty(*json, protocol::keys::CommonName).empty() &&
-        core::int64_member(*json, protocol::keys::NotAfter) &&
+        !base::text_or_empty(*json, protocol::keys::CommonName).empty() &&
+        base::int64_member(*json, protocol::keys::NotAfter) &&
         (der = base64_decode((*json)[protocol::keys::Der].get<std::string>())) &&
         hex_encode(sha256(*der)) == (*json)[protocol::keys::Fingerprint].get<std::string>() &&
         pem_encode(CertificateLabel, *der) == *pem;
     if (!sound)
-        return failed("the Zephrakon certificate authority in " + path_to_utf8(certs_folder_) + " is damaged");
+        return base::failed("the Zephrakon certificate authority in " + path_to_utf8(certs_folder_) + " is damaged");
     CaRecord record;
     record.path = ca_pem_file();
     record.der = std::move(*der);
     record.fingerprint = (*json)[protocol::keys::Fingerprint].get<std::string>();
-    record.common_name = core::text_or_empty(*json, protocol::keys::CommonName);
-    record.not_after = *core::int64_member(*json, protocol::keys::NotAfter);
+    record.common_name = base::text_or_empty(*json, protocol::keys::CommonName);
+    record.not_after = *base::int64_member(*json, protocol::keys::NotAfter);
     return std::optional<CaRecord>(std::move(record));
 }
 
-Result<CaRecord> CertificateService::ensure_ca()
+base::Result<CaRecord> CertificateService::ensure_ca()
 {
     std::lock_guard guard(lock_);
     return ensure_ca_locked();
 }
 
-Result<CaRecord> CertificateService::ensure_ca_locked()
+base::Result<CaRecord> CertificateService::ensure_ca_locked()
 {
     auto record = load_ca();
     if (!record)
-        return failed(record.error() + std::string(ReplaceHint));
+        return base::failed(record.error() + std::string(ReplaceHint));
     if (*record) {
         if ((*record)->not_after <= now())
-            return failed("the Zephrakon certificate authority has expired" + std::string(ReplaceHint));
+            return base::failed("the Zephrakon certificate authority has expired" + std::string(ReplaceHint));
         return std::move(**record);
     }
     return create_ca();
 }
 
-Result<CaRecord> CertificateService::create_ca()
+base::Result<CaRecord> CertificateService::create_ca()
 {
     ZEPH_TRY(auto key, make_p256_key());
     ZEPH_TRY(auto serial, certificate_profile::random_serial());
@@ -160,11 +160,11 @@ Result<CaRecord> CertificateService::create_ca()
     return record;
 }
 
-Result<P256Key> CertificateService::load_ca_key() const
+base::Result<P256Key> CertificateService::load_ca_key() const
 {
     auto blob = read_file_limited(ca_key_file(), 8192);
     if (!blob)
-        return failed("the Zephrakon certificate authority's key is missing");
+        return base::failed("the Zephrakon certificate authority's key is missing");
     auto plain = unprotect_ca_key(as_bytes(*blob));
     secure_wipe_bytes(*blob);
     if (!plain)
@@ -172,15 +172,15 @@ Result<P256Key> CertificateService::load_ca_key() const
     auto key = key_from_bytes(*plain);
     secure_wipe_bytes(*plain);
     if (!key)
-        return failed("the Zephrakon certificate authority's key is damaged");
+        return base::failed("the Zephrakon certificate authority's key is damaged");
     return std::move(*key);
 }
 
-Result<std::filesystem::path> CertificateService::write_ca_crt() const
+base::Result<std::filesystem::path> CertificateService::write_ca_crt() const
 {
     ZEPH_TRY(auto record, load_ca());
     if (!record)
-        return failed("there's no Zephrakon certificate authority yet");
+        return base::failed("there's no Zephrakon certificate authority yet");
     std::string text = pem_encode(CertificateLabel, record->der);
     std::filesystem::path crt = certs_folder_ / "ca.crt";
     auto existing = read_file_limited(crt, text.size() + 1);
@@ -190,14 +190,14 @@ Result<std::filesystem::path> CertificateService::write_ca_crt() const
     return crt;
 }
 
-Result<void> CertificateService::remove_ca_files()
+base::Result<void> CertificateService::remove_ca_files()
 {
     std::lock_guard guard(lock_);
     std::error_code failure;
     std::filesystem::remove_all(certs_folder_, failure);
     if (failure)
-        return failed("can't remove " + path_to_utf8(certs_folder_) + ": " + system_error_text(failure));
-    return succeeded();
+        return base::failed("can't remove " + path_to_utf8(certs_folder_) + ": " + system_error_text(failure));
+    return base::succeeded();
 }
 
 TrustState CertificateService::ca_is_trusted(std::span<const std::uint8_t> der)

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 #include "core/trust/root_store.h"
 #include "core/trust/trust_cache.h"
 #include "platform/fs/folder_identity.h"
@@ -64,41 +64,41 @@ public:
     // The authority when it is sound; none when there is none; refused with "the Zephrakon
     // certificate authority in <certs folder> is damaged" when its files exist but fail a check.
     // Reads only; safe without the lock.
-    [[nodiscard]] core::Result<std::optional<CaRecord>> load_ca() const;
+    [[nodiscard]] base::Result<std::optional<CaRecord>> load_ca() const;
 
     // The valid authority, created when there is none. A damaged or expired one is never replaced
     // here: its message ends with "; replace it with: zeph untrust, then zeph trust".
-    [[nodiscard]] core::Result<CaRecord> ensure_ca();
+    [[nodiscard]] base::Result<CaRecord> ensure_ca();
     // The same with the lock already held by the caller.
-    [[nodiscard]] core::Result<CaRecord> ensure_ca_locked();
+    [[nodiscard]] base::Result<CaRecord> ensure_ca_locked();
 
     // Writes ca.crt, a copy of ca.pem for viewing, unless it is already the same; its path.
-    [[nodiscard]] core::Result<std::filesystem::path> write_ca_crt() const;
+    [[nodiscard]] base::Result<std::filesystem::path> write_ca_crt() const;
 
     // The host's certificate files under `stem`, reused while sound and issued anew otherwise;
     // creates the authority when there is none. Holds the lock for the whole call.
-    [[nodiscard]] core::Result<SiteCertificate> ensure_site_certificate(std::string_view stem, std::string_view host);
-    [[nodiscard]] core::Result<SiteCertificate> localhost_certificate();
+    [[nodiscard]] base::Result<SiteCertificate> ensure_site_certificate(std::string_view stem, std::string_view host);
+    [[nodiscard]] base::Result<SiteCertificate> localhost_certificate();
     // For <name>.localhost; the name must pass the project name rule ("phpmyadmin" included).
-    [[nodiscard]] core::Result<SiteCertificate> project_certificate(std::string_view name);
+    [[nodiscard]] base::Result<SiteCertificate> project_certificate(std::string_view name);
     // project_certificate for each name, in order, with the authority read once for them all.
-    [[nodiscard]] std::vector<core::Result<SiteCertificate>> project_certificates(
+    [[nodiscard]] std::vector<base::Result<SiteCertificate>> project_certificates(
         const std::vector<std::string>& names);
 
     // Removes the host's three files; succeeds when all are gone. Refuses bad names and phpMyAdmin's.
-    [[nodiscard]] core::Result<void> remove_site_certificate(std::string_view name);
+    [[nodiscard]] base::Result<void> remove_site_certificate(std::string_view name);
     // Removes the whole certs folder; succeeds when it is gone. The user's roots are not touched.
-    [[nodiscard]] core::Result<void> remove_ca_files();
+    [[nodiscard]] base::Result<void> remove_ca_files();
 
     // Whether the authority's certificate is among the user's trusted roots, answered again only
     // when the user's certificate database has changed since the last question.
     [[nodiscard]] core::TrustState ca_is_trusted(std::span<const std::uint8_t> der);
 
 private:
-    [[nodiscard]] core::Result<CaRecord> create_ca();
-    [[nodiscard]] core::Result<P256Key> load_ca_key() const;
+    [[nodiscard]] base::Result<CaRecord> create_ca();
+    [[nodiscard]] base::Result<P256Key> load_ca_key() const;
     // ensure_site_certificate's work once the lock is held and the authority is known.
-    [[nodiscard]] core::Result<SiteCertificate> site_certificate_locked(const CaRecord& ca, std::string_view stem,
+    [[nodiscard]] base::Result<SiteCertificate> site_certificate_locked(const CaRecord& ca, std::string_view stem,
                                                                         std::string_view host);
     // The host record at the path (in the sites folder), as read now; none when it is missing or
     // unreadable.

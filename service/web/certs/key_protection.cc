@@ -10,19 +10,19 @@ constexpr std::string_view Description = "Zephrakon local CA key";
 
 }  // namespace
 
-core::Result<std::vector<std::uint8_t>> protect_ca_key(std::span<const std::uint8_t> plain)
+base::Result<std::vector<std::uint8_t>> protect_ca_key(std::span<const std::uint8_t> plain)
 {
     auto blob = platform::seal_bytes(plain, Description);
     if (!blob)
-        return core::failed("sealing the CA key failed (" + blob.error() + ")");
+        return base::failed("sealing the CA key failed (" + blob.error() + ")");
     return std::move(*blob);
 }
 
-core::Result<std::vector<std::uint8_t>> unprotect_ca_key(std::span<const std::uint8_t> blob)
+base::Result<std::vector<std::uint8_t>> unprotect_ca_key(std::span<const std::uint8_t> blob)
 {
     auto plain = platform::unseal_bytes(blob, Description);
     if (!plain)
-        return core::failed("the CA key can't be opened by this user (" + plain.error() + ")");
+        return base::failed("the CA key can't be opened by this user (" + plain.error() + ")");
     return std::move(*plain);
 }
 

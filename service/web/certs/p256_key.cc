@@ -22,7 +22,7 @@ std::array<std::uint8_t, 64> P256Key::public_point() const
     return point;
 }
 
-Result<P256Key> make_p256_key()
+base::Result<P256Key> make_p256_key()
 {
     P256Key key;
     std::array<std::uint8_t, 64> point{};
@@ -32,7 +32,7 @@ Result<P256Key> make_p256_key()
     return key;
 }
 
-Result<std::array<std::uint8_t, 64>> sign_p256(const P256Key& key, std::span<const std::uint8_t> data)
+base::Result<std::array<std::uint8_t, 64>> sign_p256(const P256Key& key, std::span<const std::uint8_t> data)
 {
     Sha256::Digest digest = sha256(data);
     return platform::sign_p256_digest(key.d, key.public_point(), digest);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 // The key primitives of the local certificate authority: P-256 key pairs, ECDSA signatures over
 // our own SHA-256, the 96-byte stored form and the wiping of key material. Stateless; safe on any
@@ -30,10 +30,10 @@ struct P256Key {
 };
 
 // A new key pair; on failure the OpenSSL call's message ("EVP_PKEY_Q_keygen failed (0x...)").
-[[nodiscard]] core::Result<P256Key> make_p256_key();
+[[nodiscard]] base::Result<P256Key> make_p256_key();
 
 // The 64-byte signature (r then s) of the SHA-256 of `data`.
-[[nodiscard]] core::Result<std::array<std::uint8_t, 64>> sign_p256(const P256Key& key,
+[[nodiscard]] base::Result<std::array<std::uint8_t, 64>> sign_p256(const P256Key& key,
                                                                    std::span<const std::uint8_t> data);
 
 // d, then X, then Y. The caller wipes the result after use.

@@ -1,6 +1,6 @@
 #include "service/web/certs/schema_json.h"
 
-#include "core/encodings/json_members.h"
+#include "base/encodings/json_members.h"
 #include "core/files/file_io.h"
 #include "core/protocol/keys.h"
 
@@ -15,7 +15,7 @@ std::optional<nlohmann::json> read_schema_json(const std::filesystem::path& path
     nlohmann::json value = nlohmann::json::parse(*text, nullptr, false);
     if (!value.is_object())
         return std::nullopt;
-    if (int64_member(value, protocol::keys::Schema) != 1)
+    if (base::int64_member(value, protocol::keys::Schema) != 1)
         return std::nullopt;
     return value;
 }

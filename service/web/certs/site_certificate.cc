@@ -1,8 +1,8 @@
 // The host side of CertificateService: issuing, reusing and removing one host's certificate files.
 #include <nlohmann/json.hpp>
 
+#include "base/encodings/json_members.h"
 #include "core/encodings/base64_hex.h"
-#include "core/encodings/json_members.h"
 #include "core/encodings/pem_text.h"
 #include "core/encodings/text_paths.h"
 #include "core/files/file_io.h"
@@ -67,23 +67,24 @@ std::optional<std::int64_t> reusable_until(const SitePaths& paths, const HostRec
 
 }  // namespace
 
-Result<SiteCertificate> CertificateService::ensure_site_certificate(std::string_view stem, std::string_view host)
+base::Result<SiteCertificate> CertificateService::ensure_site_certificate(std::string_view stem, std::string_view host)
 {
     std::lock_guard guard(lock_);
     ZEPH_TRY(auto ca, ensure_ca_locked());
     return site_certificate_locked(ca, stem, host);
 }
 
-std::vector<Result<SiteCertificate>> CertificateService::project_certificates(const std::vector<std::string>& names)
+std::vector<base::Result<SiteCertificate>> CertificateService::project_certificates(
+    const std::vector<std::string>& names)
 {
     std::lock_guard guard(lock_);
     // The authority is read and checked once for them all, and only for a name that passes.
-    std::optional<Result<CaRecord>> ca;
-    std::vector<Result<SiteCertificate>> results;
+    std::optional<base::Result<CaRecord>> ca;
+    std::vector<base::Result<SiteCertificate>> results;
     results.reserve(names.size());
     for (const std::string& name : names) {
         if (auto reason = check_project_name(name)) {
-            results.emplace_back(failed("can't make a certificate for \"" + name + "\": " + *reason));
+            results.emplace_back(base::failed("can't make a certificate for \"" + name + "\": " + *reason));
             continue;
         }
         if (!ca)
@@ -114,8 +115,8 @@ std::optional<HostRecord> CertificateService::host_record_locked(const std::file
         known_records_.erase(key);
         return std::nullopt;
     }
-    HostRecord record{core::text_or_empty(*json, protocol::keys::Ca), core::text_or_empty(*json, protocol::keys::Name),
-                      core::int64_member(*json, protocol::keys::NotAfter)};
+    HostRecord record{base::text_or_empty(*json, protocol::keys::Ca), base::text_or_empty(*json, protocol::keys::Name),
+                      base::int64_member(*json, protocol::keys::NotAfter)};
     if (platform::settled_before(version, now_ns)) {
         if (known_records_.size() >= kMaxKnownRecords)
             known_records_.clear();
@@ -126,8 +127,8 @@ std::optional<HostRecord> CertificateService::host_record_locked(const std::file
     return record;
 }
 
-Result<SiteCertificate> CertificateService::site_certificate_locked(const CaRecord& ca, std::string_view stem,
-                                                                    std::string_view host)
+base::Result<SiteCertificate> CertificateService::site_certificate_locked(const CaRecord& ca, std::string_view stem,
+                                                                          std::string_view host)
 {
     SitePaths paths = site_paths(sites_folder(), stem);
     if (std::optional<HostRecord> record = host_record_locked(paths.json)) {
@@ -138,8 +139,8 @@ Result<SiteCertificate> CertificateService::site_certificate_locked(const CaReco
     ZEPH_TRY(auto ca_key, load_ca_key());
     auto ca_json = read_schema_json(ca_json_file());
     if (!ca_json ||
-        core::text_or_empty(*ca_json, protocol::keys::KeyId) != hex_encode(key_identifier(ca_key.public_point())))
-        return failed(
+        base::text_or_empty(*ca_json, protocol::keys::KeyId) != hex_encode(key_identifier(ca_key.public_point())))
+        return base::failed(
             "the Zephrakon certificate authority's key doesn't match its certificate; remove it with: zeph untrust");
 
     ZEPH_TRY(auto host_key, make_p256_key());
@@ -169,7 +170,7 @@ Result<SiteCertificate> CertificateService::site_certificate_locked(const CaReco
     };
     std::error_code ignored;
     std::filesystem::remove(paths.json, ignored);
-    Result<void> written = certificate_profile::make_private_folder(sites_folder());
+    base::Result<void> written = certificate_profile::make_private_folder(sites_folder());
     if (written)
         written = write_sensitive_file(paths.key, key_pem);
     if (written)
@@ -182,24 +183,25 @@ Result<SiteCertificate> CertificateService::site_certificate_locked(const CaReco
     return SiteCertificate{paths.pem, paths.key, request.not_after, true};
 }
 
-Result<SiteCertificate> CertificateService::localhost_certificate()
+base::Result<SiteCertificate> CertificateService::localhost_certificate()
 {
     return ensure_site_certificate("_localhost", "localhost");
 }
 
-Result<SiteCertificate> CertificateService::project_certificate(std::string_view name)
+base::Result<SiteCertificate> CertificateService::project_certificate(std::string_view name)
 {
     if (auto reason = check_project_name(name))
-        return failed("can't make a certificate for \"" + std::string(name) + "\": " + *reason);
+        return base::failed("can't make a certificate for \"" + std::string(name) + "\": " + *reason);
     return ensure_site_certificate(name, std::string(name) + ".localhost");
 }
 
-Result<void> CertificateService::remove_site_certificate(std::string_view name)
+base::Result<void> CertificateService::remove_site_certificate(std::string_view name)
 {
     if (auto reason = check_project_name(name))
-        return failed("can't remove the certificate for \"" + std::string(name) + "\": " + *reason);
+        return base::failed("can't remove the certificate for \"" + std::string(name) + "\": " + *reason);
     if (is_phpmyadmin_name(name))
-        return failed("the certificate for " + std::string(name) + ".localhost is phpMyAdmin's; it isn't removed");
+        return base::failed("the certificate for " + std::string(name) +
+                            ".localhost is phpMyAdmin's; it isn't removed");
     std::lock_guard guard(lock_);
     SitePaths paths = site_paths(sites_folder(), name);
     std::string error;  // the last file that stayed
@@ -210,8 +212,8 @@ Result<void> CertificateService::remove_site_certificate(std::string_view name)
             error = "can't remove " + path_to_utf8(file) + ": " + system_error_text(failure);
     }
     if (!error.empty())
-        return failed(std::move(error));
-    return succeeded();
+        return base::failed(std::move(error));
+    return base::succeeded();
 }
 
 }  // namespace zephrakon::service

@@ -156,7 +156,7 @@ DerBytes build_tbs_certificate(const CertificateRequest& request)
     });
 }
 
-Result<DerBytes> sign_certificate(const CertificateRequest& request, const P256Key& key)
+base::Result<DerBytes> sign_certificate(const CertificateRequest& request, const P256Key& key)
 {
     DerBytes tbs = build_tbs_certificate(request);
     ZEPH_TRY(auto signature, sign_p256(key, tbs));

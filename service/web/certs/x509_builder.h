@@ -50,7 +50,7 @@ struct CertificateRequest {
 [[nodiscard]] core::DerBytes build_tbs_certificate(const CertificateRequest& request);
 
 // The signed certificate; refused with sign_p256's message.
-[[nodiscard]] core::Result<core::DerBytes> sign_certificate(const CertificateRequest& request, const P256Key& key);
+[[nodiscard]] base::Result<core::DerBytes> sign_certificate(const CertificateRequest& request, const P256Key& key);
 
 // PrivateKeyInfo { 0, P-256, OCTET STRING { ECPrivateKey { 1, d, [1] public point } } }. The
 // caller wipes the result after use.

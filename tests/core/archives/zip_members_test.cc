@@ -45,22 +45,23 @@ TEST(ZipMembers, ReadSizeAndStream)
         archive, "db.sql",
         [&](std::string_view chunk) {
             streamed += chunk;
-            return succeeded();
+            return base::succeeded();
         },
         &declared);
     EXPECT_TRUE(whole) << whole.error();
     EXPECT_EQ(streamed, dump);
     EXPECT_EQ(declared, 200000u);
 
-    const auto none = unpack_zip_member(archive, "none.sql", [](std::string_view) { return succeeded(); });
+    const auto none = unpack_zip_member(archive, "none.sql", [](std::string_view) { return base::succeeded(); });
     ASSERT_FALSE(none);
     EXPECT_EQ(none.error(), "the archive has no none.sql");
     const auto stopped =
-        unpack_zip_member(archive, "db.sql", [](std::string_view) -> Result<void> { return failed(""); });
+        unpack_zip_member(archive, "db.sql", [](std::string_view) -> base::Result<void> { return base::failed(""); });
     ASSERT_FALSE(stopped);
     EXPECT_EQ(stopped.error(), "stopped");
-    const auto refused_by_sink = unpack_zip_member(
-        archive, "db.sql", [&](std::string_view) -> Result<void> { return failed("the database refused the dump"); });
+    const auto refused_by_sink = unpack_zip_member(archive, "db.sql", [&](std::string_view) -> base::Result<void> {
+        return base::failed("the database refused the dump");
+    });
     ASSERT_FALSE(refused_by_sink);
     EXPECT_EQ(refused_by_sink.error(), "the database refused the dump");
 }
@@ -74,7 +75,7 @@ TEST(ZipMembers, DamagedMemberIsReported)
     const auto read = read_zip_member(archive, "m", 100);
     ASSERT_FALSE(read);
     EXPECT_EQ(read.error(), "the archive's m can't be read: CRC error");
-    const auto unpacked = unpack_zip_member(archive, "m", [](std::string_view) { return succeeded(); });
+    const auto unpacked = unpack_zip_member(archive, "m", [](std::string_view) { return base::succeeded(); });
     ASSERT_FALSE(unpacked);
     EXPECT_EQ(unpacked.error(), "can't unpack m: CRC error");
     const auto missing = read_zip_member(folder / "none.zip", "m", 100);

@@ -19,7 +19,7 @@ std::span<const std::uint8_t> bytes_of(std::string_view text)
 }
 
 // Success, or the step's refusal as the failure's text.
-::testing::AssertionResult done(const Result<void>& step)
+::testing::AssertionResult done(const base::Result<void>& step)
 {
     if (step)
         return ::testing::AssertionSuccess();

@@ -103,7 +103,7 @@ TEST(SystemErrorText, StripsAndFallsBack)
 
 TEST(SystemErrorText, AFailedCallBecomesARefusalNamingWhatTheCallAndTheReason)
 {
-    const core::Refusal refusal = platform::SystemError::from_errno("fsync", EIO).failure("can't write /d/config.json");
+    const base::Refusal refusal = platform::SystemError::from_errno("fsync", EIO).failure("can't write /d/config.json");
     EXPECT_EQ(refusal.message, "can't write /d/config.json: fsync: Input/output error");
     EXPECT_EQ(refusal.code, "");
     EXPECT_EQ(refusal.cause, std::errc::io_error);

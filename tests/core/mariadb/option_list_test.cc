@@ -61,7 +61,7 @@ TEST(OptionList, FailuresWriteNoCache)
 {
     test::TempFolder folder;
     const fs::path cache = folder / "cache" / "known-options-x.json";
-    Refusal refusal;
+    base::Refusal refusal;
     EXPECT_FALSE(test::kept(list_mariadbd_options(fake_server(folder, 10), cache, 10000), refusal));
     EXPECT_EQ(refusal.message, "mariadbd didn't list its options");
     EXPECT_NE(refusal.cause, std::errc::timed_out);

@@ -17,7 +17,7 @@ const std::string TooLarge = "zephrakon.json can't be read, or is larger than 64
 
 ProjectFileChange append(std::string tail)
 {
-    return [tail](const std::string& text) -> Result<std::string> { return text + tail; };
+    return [tail](const std::string& text) -> base::Result<std::string> { return text + tail; };
 }
 
 TEST(FindProjectFile, NearestFileUpwards)
@@ -101,7 +101,7 @@ TEST(EditProjectFile, CreatesReplacesAndRefuses)
     ASSERT_TRUE(test::kept(edit_project_file(folder.path(), append("x")), error)) << error;
     EXPECT_EQ(test::read_text(folder / "zephrakon.json"), "{}\nx");
 
-    auto refuse = [](const std::string&) -> Result<std::string> { return failed("no thanks"); };
+    auto refuse = [](const std::string&) -> base::Result<std::string> { return base::failed("no thanks"); };
     EXPECT_FALSE(test::kept(edit_project_file(folder.path(), refuse), error));
     EXPECT_EQ(error, "no thanks");
     EXPECT_EQ(test::read_text(folder / "zephrakon.json"), "{}\nx");
@@ -115,7 +115,7 @@ TEST(EditProjectFile, SizeLimitIsInclusive)
     std::string error;
     folder.write("fits/zephrakon.json", std::string(65536, ' '));
     std::size_t seen = 0;
-    auto measure = [&](const std::string& text) -> Result<std::string> {
+    auto measure = [&](const std::string& text) -> base::Result<std::string> {
         seen = text.size();
         return std::string("{}\n");
     };

@@ -83,7 +83,7 @@ TEST(KeptConfig, ParsesAFileAgainOnlyWhenItsVersionDiffersOrHasNotSettled)
         row.change();
         parses = 0;
         for (int read = 0; read < 2; ++read) {
-            const Result<AppConfig> settings = kept.read(file);
+            const base::Result<AppConfig> settings = kept.read(file);
             ASSERT_EQ(settings.ok(), row.projects_dir.has_value()) << (settings ? "" : settings.error());
             if (settings) {
                 EXPECT_EQ(settings->projects_dir.value_or(fs::path()), *row.projects_dir);
@@ -102,15 +102,15 @@ TEST(KeptConfig, SharesWhatIsKeptAndNeverChangesIt)
     const fs::path file = temp.write("config.json", R"({"projects_dir":"/srv/aa"})");
     fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
     KeptConfig kept;
-    const Result<KeptConfig::Shared> first = kept.read_shared(file);
+    const base::Result<KeptConfig::Shared> first = kept.read_shared(file);
     ASSERT_TRUE(first) << first.error();
-    const Result<KeptConfig::Shared> again = kept.read_shared(file);
+    const base::Result<KeptConfig::Shared> again = kept.read_shared(file);
     ASSERT_TRUE(again) << again.error();
     EXPECT_EQ(again->get(), first->get());
 
     temp.write("config.json", R"({"projects_dir":"/srv/bbb"})");
     fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
-    const Result<KeptConfig::Shared> changed = kept.read_shared(file);
+    const base::Result<KeptConfig::Shared> changed = kept.read_shared(file);
     ASSERT_TRUE(changed) << changed.error();
     EXPECT_NE(changed->get(), first->get());
     EXPECT_EQ((*changed)->projects_dir, fs::path("/srv/bbb"));

@@ -57,7 +57,7 @@ TEST_F(RootStoreTest, OnlyTheLocalAuthorityIsAccepted)
         auto der = test::openssl_self_signed(home.path(), "Check", row.extensions);
         ASSERT_FALSE(der.empty());
         EXPECT_EQ(is_local_ca(der), row.expected);
-        Refusal refusal;
+        base::Refusal refusal;
         EXPECT_EQ(test::kept(trust_ca(der), refusal).has_value(), row.expected);
         EXPECT_FALSE(user_said_no(refusal));
         EXPECT_EQ(refusal.message, row.expected ? "" : NotOurs);
@@ -88,7 +88,7 @@ TEST_F(RootStoreTest, TrustAndUntrustRoundTrip)
 
 TEST_F(RootStoreTest, UntrustRefusesBytesThatAreNoCertificate)
 {
-    Refusal refusal;
+    base::Refusal refusal;
     const std::vector<std::uint8_t> garbage = {1, 2, 3};
     EXPECT_FALSE(test::kept(untrust_ca(garbage), refusal));
     EXPECT_FALSE(user_said_no(refusal));

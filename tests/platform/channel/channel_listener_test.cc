@@ -137,7 +137,7 @@ TEST(AcceptFailureLasts, OnlyWhenDescriptorsOrMemoryRanOut)
         SCOPED_TRACE(row.name);
         EXPECT_EQ(accept_failure_lasts(SystemError::from_errno("accept4", row.errno_value).failure()), row.lasts);
     }
-    EXPECT_FALSE(accept_failure_lasts(core::failed("no errno")));
+    EXPECT_FALSE(accept_failure_lasts(base::failed("no errno")));
 }
 
 }  // namespace

@@ -13,7 +13,6 @@ namespace zephrakon::platform {
 namespace {
 
 namespace fs = std::filesystem;
-using core::Result;
 
 // What a stat of <outer>/site, of its zephrakon.json or of a folder on the way would show is
 // noticed; what it wouldn't show is not, so an idle poll stays answered from what it kept.
@@ -67,9 +66,9 @@ TEST(PathWatch, NoticesWhatAStatOfTheFolderItsFileOrTheWayToItWouldShow)
         fs::create_directories(outer / "beside");
         std::ofstream(outer / site / "index.html") << "<p>site</p>";
         std::ofstream(outer / site / "zephrakon.json") << "{}";
-        Result<PathWatch> watch = PathWatch::create();
+        base::Result<PathWatch> watch = PathWatch::create();
         ASSERT_TRUE(watch) << watch.error();
-        const Result<void> watched = watch->watch(outer / site, {"zephrakon.json"});
+        const base::Result<void> watched = watch->watch(outer / site, {"zephrakon.json"});
         ASSERT_TRUE(watched) << watched.error();
         EXPECT_FALSE(watch->changed());
         row.change(outer);
@@ -109,9 +108,9 @@ TEST(PathWatch, RefusesWhatItCantWatchWholly)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Result<PathWatch> watch = PathWatch::create();
+        base::Result<PathWatch> watch = PathWatch::create();
         ASSERT_TRUE(watch) << watch.error();
-        const Result<void> watched = watch->watch(row.folder, row.files);
+        const base::Result<void> watched = watch->watch(row.folder, row.files);
         ASSERT_FALSE(watched);
         EXPECT_EQ(watched.error(), row.refused);
     }

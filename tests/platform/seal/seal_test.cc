@@ -29,7 +29,7 @@ protected:
 };
 
 // The refusal's message of a seal or unseal; "sealed" when it gave bytes.
-std::string failure_of(const core::Result<std::vector<std::uint8_t>>& result)
+std::string failure_of(const base::Result<std::vector<std::uint8_t>>& result)
 {
     return result ? std::string("sealed") : result.error();
 }

@@ -57,7 +57,7 @@ protected:
 };
 
 // The refusal's message of a change; empty when it went through.
-std::string failure_of(const core::Result<void>& change)
+std::string failure_of(const base::Result<void>& change)
 {
     return change ? std::string() : change.error();
 }

@@ -67,7 +67,7 @@ protected:
         spec.runtime_folder = runtime.path();
     }
 
-    core::Result<AppCommand> command() const { return app_start_command(spec, 9601); }
+    base::Result<AppCommand> command() const { return app_start_command(spec, 9601); }
 
     TempFolder project;
     TempFolder runtime;
@@ -77,7 +77,7 @@ protected:
 TEST_F(NodeCommandTest, AnExplicitCommandRunsThroughTheShellWithItsPort)
 {
     spec.command = "npm run serve -- --port {port}";
-    const core::Result<AppCommand> result = command();
+    const base::Result<AppCommand> result = command();
     ASSERT_TRUE(result) << result.error();
     EXPECT_EQ(result->request.program, "/bin/sh");
     EXPECT_EQ(result->request.raw_args, "npm run serve -- --port 9601");
@@ -87,7 +87,7 @@ TEST_F(NodeCommandTest, AnExplicitCommandRunsThroughTheShellWithItsPort)
 TEST_F(NodeCommandTest, TheDevScriptRunsThroughNpmWithItsFlags)
 {
     project.write("package.json", R"({"scripts": {"dev": "vite", "start": "node server.js"}})");
-    const core::Result<AppCommand> result = command();
+    const base::Result<AppCommand> result = command();
     ASSERT_TRUE(result) << result.error();
     EXPECT_EQ(result->request.program, runtime / "node");
     EXPECT_EQ(joined(result->request.args),
@@ -122,7 +122,7 @@ TEST_F(NodeCommandTest, ProjectsThatCantBeStartedSayWhy)
         if (row.package_json != nullptr)
             project.write("package.json", row.package_json);
         spec.runtime_folder = row.runtime_complete ? runtime.path() : project.path();
-        const core::Result<AppCommand> result = command();
+        const base::Result<AppCommand> result = command();
         ASSERT_FALSE(result);
         const std::string expected =
             row.error == "node or npm is missing from " ? row.error + project.path().string() : row.error;
@@ -162,7 +162,7 @@ TEST(PythonCommandTest, TheServerIsFoundFromTheProjectsFiles)
         AppSpec spec;
         spec.kind = AppKind::python;
         spec.folder = project.path();
-        const core::Result<AppCommand> result = app_start_command(spec, 9601);
+        const base::Result<AppCommand> result = app_start_command(spec, 9601);
         if (row.label.empty()) {
             ASSERT_FALSE(result);
             EXPECT_EQ(result.error(),
@@ -190,7 +190,7 @@ TEST(ApacheCommandTest, HttpdRunsTheConfigurationWrittenForThePort)
     spec.folder = web / "apache";
     spec.runtime_folder = runtime.path();
     spec.config_text = "Listen 127.0.0.1:{port}\n";
-    const core::Result<AppCommand> result = app_start_command(spec, 9601);
+    const base::Result<AppCommand> result = app_start_command(spec, 9601);
     ASSERT_TRUE(result) << result.error();
     const std::filesystem::path conf = web / "apache" / "httpd.conf";
     EXPECT_EQ(result->request.program, runtime / "Apache24" / "bin" / "httpd");
@@ -205,7 +205,7 @@ TEST(ApacheCommandTest, HttpdRunsTheConfigurationWrittenForThePort)
     EXPECT_EQ(result->request.stdin_file, "/dev/null");
 
     std::filesystem::remove_all(runtime / "Apache24");
-    const core::Result<AppCommand> missing = app_start_command(spec, 9601);
+    const base::Result<AppCommand> missing = app_start_command(spec, 9601);
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error(), "httpd is missing from " + runtime.path().string());
 }

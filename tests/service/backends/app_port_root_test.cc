@@ -55,7 +55,7 @@ std::string serve_beside(std::uint16_t taken)
     // program took it just after, the race that only the start's own check of the holder closes.
     int checks = 0;
     context.port_check = [&](std::uint16_t port) { return ++checks <= 2 || platform::port_is_free(port); };
-    core::Result<std::shared_ptr<AppRunner>> runner = make_app_runner(app, context);
+    base::Result<std::shared_ptr<AppRunner>> runner = make_app_runner(app, context);
     if (!runner)
         return "no runner: " + runner.error();
     std::string text;

@@ -116,7 +116,7 @@ protected:
         AppRunnerContext context;
         context.folder = web.path();
         context.first_internal_port = first_internal;
-        core::Result<std::shared_ptr<AppRunner>> runner = make_app_runner(app, context);
+        base::Result<std::shared_ptr<AppRunner>> runner = make_app_runner(app, context);
         EXPECT_TRUE(runner) << runner.error();
         return runner ? std::move(*runner) : nullptr;
     }
@@ -187,7 +187,7 @@ TEST_F(AppRunnerTest, AStopDuringASetUpStepEndsItAtOnceAndLeavesNoProcess)
     std::shared_ptr<AppRunner> runner = runner_for(app);
     ASSERT_TRUE(runner);
 
-    core::Result<void> started = core::succeeded();
+    base::Result<void> started = base::succeeded();
     std::thread start([&] { started = runner->ensure_started(); });
     int pid = 0;
     ASSERT_TRUE(wait_until(
@@ -244,7 +244,7 @@ TEST_F(AppRunnerTest, ASettingsChangeDuringAStartEndsItAndTheNextConnectionStart
                   "exec /usr/bin/python3 -m http.server \"$PORT\" --bind 127.0.0.1\n");
     std::shared_ptr<AppRunner> runner = runner_for(spec("exec /bin/sh hold.sh"));
     ASSERT_TRUE(runner);
-    core::Result<void> started = core::succeeded();
+    base::Result<void> started = base::succeeded();
     std::thread start([&] { started = runner->ensure_started(); });
     ASSERT_TRUE(wait_until([&] { return log().find("waiting\n") != std::string::npos; }, 20s)) << log();
     EXPECT_EQ(runner->state(), AppState::starting);
@@ -255,7 +255,7 @@ TEST_F(AppRunnerTest, ASettingsChangeDuringAStartEndsItAndTheNextConnectionStart
     EXPECT_EQ(started.error(), "the project's settings changed while it was starting; reload the page");
     EXPECT_EQ(runner->state(), AppState::sleeping);
 
-    const core::Result<void> again = runner->ensure_started();
+    const base::Result<void> again = runner->ensure_started();
     EXPECT_TRUE(again) << again.error();
     EXPECT_EQ(app_run_status_json(runner->status())["command"].get<std::string>().rfind(
                   "exec /usr/bin/python3 -m http.server ", 0),
@@ -267,7 +267,7 @@ TEST_F(AppRunnerTest, AChangeOfKeepRunningAloneRestartsNothing)
 {
     std::shared_ptr<AppRunner> runner = runner_for(spec(kHttpServer));
     ASSERT_TRUE(runner);
-    const core::Result<void> started = runner->ensure_started();
+    const base::Result<void> started = runner->ensure_started();
     ASSERT_TRUE(started) << started.error();
     const int pid = app_run_status_json(runner->status())["pid"];
     AppSpec kept = spec(kHttpServer);
@@ -339,7 +339,7 @@ TEST_F(AppRunnerTest, EveryStartUsesTheRunnersOwnPortAndAConnectionStraightThere
     const std::optional<std::uint16_t> port = runner->server_port();
     ASSERT_TRUE(port);
     const auto status = [&] { return app_run_status_json(runner->status()); };
-    const core::Result<void> started = runner->ensure_started();
+    const base::Result<void> started = runner->ensure_started();
     ASSERT_TRUE(started) << started.error();
     EXPECT_EQ(status()["internal_port"], *port);
 
@@ -357,7 +357,7 @@ TEST_F(AppRunnerTest, EveryStartUsesTheRunnersOwnPortAndAConnectionStraightThere
     ASSERT_TRUE(wait_until([&] { return !platform::port_has_connection(*port); }, 10s));
     runner->check(hour_later + 600'000'000'000, 600);
     EXPECT_EQ(runner->state(), AppState::sleeping);
-    const core::Result<void> again = runner->ensure_started();
+    const base::Result<void> again = runner->ensure_started();
     ASSERT_TRUE(again) << again.error();
     EXPECT_EQ(status()["internal_port"], *port);
     EXPECT_NE(platform::exchange_once(*port, "GET /hello.txt HTTP/1.0\r\n\r\n", 20s, 1 << 20)
@@ -379,7 +379,7 @@ TEST_F(AppRunnerTest, ASleepingAppsPortTakenByAnotherProgramMovesAndTheNextStart
     const std::optional<std::uint16_t> moved = runner->server_port();
     ASSERT_TRUE(moved);
     EXPECT_NE(*moved, *port);
-    const core::Result<void> started = runner->ensure_started();
+    const base::Result<void> started = runner->ensure_started();
     ASSERT_TRUE(started) << started.error();
     EXPECT_EQ(app_run_status_json(runner->status())["internal_port"], *moved);
     runner->stop_and_wait();
@@ -389,7 +389,7 @@ TEST_F(AppRunnerTest, ConnectionsWaitingTogetherAreAllTakenAtOneWakeUpAndRelayed
 {
     std::shared_ptr<AppRunner> runner = runner_for(spec(kHttpServer));
     ASSERT_TRUE(runner);
-    const core::Result<void> started = runner->ensure_started();
+    const base::Result<void> started = runner->ensure_started();
     ASSERT_TRUE(started) << started.error();
     std::vector<platform::FileDescriptor> clients;
     for (int i = 0; i < 4; ++i) {

@@ -76,7 +76,7 @@ TEST(PhpPoolExits, OnlyFailingQuickExitsFailThePool)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         TempFolder folder;
-        core::Result<std::unique_ptr<PhpPoolRunner>> made =
+        base::Result<std::unique_ptr<PhpPoolRunner>> made =
             make_php_pool(fake_plan(fake_php(folder, row.body), 2), folder / "web");
         ASSERT_TRUE(made) << made.error();
         std::unique_ptr<PhpPoolRunner> runner = std::move(*made);
@@ -117,7 +117,7 @@ TEST(PhpPoolExits, QuickExitsCountWithinSixtySeconds)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         TempFolder folder;
-        core::Result<std::unique_ptr<PhpPoolRunner>> made =
+        base::Result<std::unique_ptr<PhpPoolRunner>> made =
             make_php_pool(fake_plan(fake_php(folder, "exit 1"), 1), folder / "web");
         ASSERT_TRUE(made) << made.error();
         std::unique_ptr<PhpPoolRunner> runner = std::move(*made);
@@ -138,7 +138,7 @@ TEST(PhpPoolExits, KeepRunningPoolRestartsAfterTheRetryDelay)
     // Fails while the marker exists, then keeps running.
     PhpPoolPlan plan = fake_plan(fake_php(folder, "[ -e '" + marker.string() + "' ] && exit 2\nexec sleep 60"), 1);
     plan.keep_running = true;
-    core::Result<std::unique_ptr<PhpPoolRunner>> made = make_php_pool(plan, folder / "web");
+    base::Result<std::unique_ptr<PhpPoolRunner>> made = make_php_pool(plan, folder / "web");
     ASSERT_TRUE(made) << made.error();
     std::unique_ptr<PhpPoolRunner> runner = std::move(*made);
     runner->start(0);
@@ -175,7 +175,7 @@ TEST(PhpPoolExits, WhatAnEndedWorkerLeftInItsGroupEndsOnceItsReplacementRuns)
     // the replacement serves on.
     std::string body = "if [ ! -e '" + marker.string() + "' ]; then\n  : >'" + marker.string() +
         "'\n  sleep 60 &\n  echo $! >'" + stray_file.string() + "'\n  exit 0\nfi\nexec sleep 60";
-    core::Result<std::unique_ptr<PhpPoolRunner>> made =
+    base::Result<std::unique_ptr<PhpPoolRunner>> made =
         make_php_pool(fake_plan(fake_php(folder, body), 1), folder / "web");
     ASSERT_TRUE(made) << made.error();
     std::unique_ptr<PhpPoolRunner> runner = std::move(*made);
@@ -211,7 +211,7 @@ std::string noting_socket_body(const fs::path& folder)
 TEST(PhpPoolExits, WorkersShareThePortAndAnEndedOneIsReplacedInItsPlace)
 {
     TempFolder folder;
-    core::Result<std::unique_ptr<PhpPoolRunner>> made =
+    base::Result<std::unique_ptr<PhpPoolRunner>> made =
         make_php_pool(shared_plan(fake_php(folder, noting_socket_body(folder.path())), 3), folder / "web");
     ASSERT_TRUE(made) << made.error();
     std::unique_ptr<PhpPoolRunner> runner = std::move(*made);
@@ -249,7 +249,7 @@ TEST(PhpPoolExits, AWorkerThatCantBeReplacedFailsThePoolAndEndsTheOthers)
 {
     TempFolder folder;
     const fs::path php = fake_php(folder, "exec sleep 60");
-    core::Result<std::unique_ptr<PhpPoolRunner>> made = make_php_pool(shared_plan(php, 3), folder / "web");
+    base::Result<std::unique_ptr<PhpPoolRunner>> made = make_php_pool(shared_plan(php, 3), folder / "web");
     ASSERT_TRUE(made) << made.error();
     std::unique_ptr<PhpPoolRunner> runner = std::move(*made);
     runner->start(Second);

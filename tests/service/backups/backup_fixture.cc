@@ -71,29 +71,30 @@ public:
     {
     }
 
-    Result<BackupProject> lookup_project(const std::string& name) override
+    base::Result<BackupProject> lookup_project(const std::string& name) override
     {
         std::lock_guard hold(fixture_.lock);
         for (const BackupProject& project : fixture_.registered)
             if (project.name == name)
                 return project;
-        return refused(protocol::codes::UnknownProject, "there's no project called " + name);
+        return base::refused(protocol::codes::UnknownProject, "there's no project called " + name);
     }
 
-    Result<void> dump_database(const std::string&, const fs::path& folder, const std::atomic<bool>& cancel) override
+    base::Result<void> dump_database(const std::string&, const fs::path& folder,
+                                     const std::atomic<bool>& cancel) override
     {
         std::unique_lock hold(fixture_.lock);
         if (fixture_.dump_blocks) {
             wait_for_cancel(hold, cancel);
-            return failed("cancelled");
+            return base::failed("cancelled");
         }
         std::ofstream(folder / "database.sql", std::ios::binary)
             << "INSERT INTO t VALUES ('" << fixture_.today_database << "');\n";
-        return succeeded();
+        return base::succeeded();
     }
 
-    Result<std::string> load_database(const std::string&, const fs::path& sql, const fs::path&,
-                                      const std::atomic<bool>& cancel) override
+    base::Result<std::string> load_database(const std::string&, const fs::path& sql, const fs::path&,
+                                            const std::atomic<bool>& cancel) override
     {
         if (fixture_.before_load)
             fixture_.before_load();
@@ -105,48 +106,48 @@ public:
             fixture_.changed.notify_all();
             wait_for_cancel(hold, cancel);
             --fixture_.loads_waiting;
-            return failed("cancelled");
+            return base::failed("cancelled");
         }
         fixture_.loaded.push_back(text);
         if (fixture_.load_failure) {
             const std::string failure = *fixture_.load_failure;
             fixture_.load_failure.reset();
-            return failed(failure);
+            return base::failed(failure);
         }
         return std::string();
     }
 
     std::optional<std::uint64_t> free_space(const fs::path&) override { return std::nullopt; }
 
-    Result<DatabaseLogin> get_database_login(const std::string& name) override
+    base::Result<DatabaseLogin> get_database_login(const std::string& name) override
     {
         std::lock_guard hold(fixture_.lock);
         if (fixture_.login_fails)
-            return failed("the server didn't start");
+            return base::failed("the server didn't start");
         return DatabaseLogin{3307, database_of(name), database_of(name), "new-secret"};
     }
 
-    Result<std::string> register_project(const fs::path& folder, const std::string& name) override
+    base::Result<std::string> register_project(const fs::path& folder, const std::string& name) override
     {
         std::lock_guard hold(fixture_.lock);
         fixture_.registered.push_back({name, folder, true, true, database_of(name)});
         return name;
     }
 
-    Result<void> switch_project(const std::string& name, bool on) override
+    base::Result<void> switch_project(const std::string& name, bool on) override
     {
         std::lock_guard hold(fixture_.lock);
         if (on && fixture_.switch_on_failure)
-            return failed(*fixture_.switch_on_failure);
+            return base::failed(*fixture_.switch_on_failure);
         fixture_.switches.push_back(name + (on ? " on" : " off"));
-        return succeeded();
+        return base::succeeded();
     }
 
-    Result<std::shared_ptr<void>> hold_project(const std::string& name) override
+    base::Result<std::shared_ptr<void>> hold_project(const std::string& name) override
     {
         std::lock_guard hold(fixture_.lock);
         if (fixture_.hold_refused || fixture_.held.contains(name))
-            return failed(name + " is being renamed or removed just now; try again in a moment");
+            return base::failed(name + " is being renamed or removed just now; try again in a moment");
         fixture_.held.insert(name);
         BackupFixture* fixture = &fixture_;
         return std::shared_ptr<void>(static_cast<void*>(fixture), [fixture, name](void*) {

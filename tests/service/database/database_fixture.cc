@@ -80,7 +80,7 @@ public:
         return found->second;
     }
 
-    core::Result<service::SharedDatabase> shared_database(const core::AppConfig&) override
+    base::Result<service::SharedDatabase> shared_database(const core::AppConfig&) override
     {
         return service::SharedDatabase{};
     }

@@ -21,7 +21,7 @@ class DatabaseLoginsTest : public DatabaseFixture {
 protected:
     core::DatabaseLogin login(const std::string& name)
     {
-        core::Refusal refusal;
+        base::Refusal refusal;
         auto result = kept(database->project_database_login(name, false), refusal);
         EXPECT_TRUE(result) << refusal.code << ": " << refusal.message;
         return result.value_or(core::DatabaseLogin{});
@@ -118,7 +118,7 @@ TEST_F(DatabaseLoginsTest, RefusalsOfTheLogin)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        core::Refusal refusal;
+        base::Refusal refusal;
         EXPECT_FALSE(kept(database->project_database_login(row.name, false), refusal));
         EXPECT_EQ(refusal.code, row.code);
         EXPECT_EQ(refusal.message, row.message);
@@ -133,7 +133,7 @@ TEST_F(DatabaseLoginsTest, DropRemovesTheDatabaseItsLoginAndItsSecret)
     start_service();
     const auto made = login("gone");
     ASSERT_EQ(mariadb_query(made.port, "gone", made.password, "CREATE TABLE gone.t (id INT)").exit_code, 0);
-    core::Refusal refusal;
+    base::Refusal refusal;
     auto dropped = kept(database->drop_project_database(config.projects[0]), refusal);
     ASSERT_TRUE(dropped) << refusal.message;
     EXPECT_TRUE(*dropped);
@@ -161,7 +161,7 @@ TEST_F(DatabaseLoginsTest, DumpAndImportRoundTripBinaryAndNonAsciiRows)
               0);
     TempFolder work;
     std::atomic<bool> cancel{false};
-    core::Refusal refusal;
+    base::Refusal refusal;
     ASSERT_TRUE(kept(database->export_database("vault", work.path(), cancel), refusal)) << refusal.message;
     ASSERT_TRUE(fs::exists(work / "database.sql"));
     std::error_code ignored;
@@ -207,7 +207,7 @@ TEST_F(DatabaseLoginsTest, FailingStatementsDontCarryThePasswordIntoTheError)
     std::string error;
     ASSERT_TRUE(
         test::kept(secrets->write_secret("mariadb-" + series + "/leak", std::string("Visible\0Secret", 14)), error));
-    core::Refusal refusal;
+    base::Refusal refusal;
     EXPECT_FALSE(kept(database->project_database_login("leak", false), refusal));
     EXPECT_EQ(refusal.code, "database_failed");
     EXPECT_NE(refusal.message.find("ASCII '\\0'"), std::string::npos) << refusal.message;

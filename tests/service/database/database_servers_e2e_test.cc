@@ -77,7 +77,7 @@ TEST_F(DatabaseServersTest, ReconcilesTheSettingsItsReaderHandsItRatherThanTheFi
     std::mutex lock;
     auto handed = std::make_shared<const core::AppConfig>(with_alpha);  // guarded by lock
     int reads = 0;                                                      // guarded by lock
-    read_config = [&]() -> core::Result<core::KeptConfig::Shared> {
+    read_config = [&]() -> base::Result<core::KeptConfig::Shared> {
         std::lock_guard guard(lock);
         ++reads;
         return handed;
@@ -118,7 +118,7 @@ TEST_F(DatabaseServersTest, ASeriesWhosePortIsHeldStaysOffAndTakesItBackOnceFree
 {
     add_project("shop", version);
     start_service();
-    core::Refusal refusal;
+    base::Refusal refusal;
     const auto first = kept(database->project_database_login("shop", false), refusal);
     ASSERT_TRUE(first) << refusal.message;
     const std::uint16_t port = first->port;
@@ -197,7 +197,7 @@ TEST_F(DatabaseServersTest, StopActionThenAConnectionStartsItAgain)
     const std::uint16_t port = status()["port"];
     std::string error;
     ASSERT_TRUE(kept(service::ensure_server_running(*server()), error)) << error;
-    core::Refusal refusal;
+    base::Refusal refusal;
     ASSERT_TRUE(kept(database->server_action(series, "stop"), refusal));
     ASSERT_TRUE(wait_until([&] { return status()["state"] == "sleeping"; }, 60s));
     EXPECT_EQ(mariadb_query(port, "root", root_password(), "SELECT 1").out, "1\n");
@@ -245,7 +245,7 @@ TEST_F(DatabaseServersTest, RootPasswordChangesWithStoreAndServerInStep)
 {
     start_service();
     const std::uint16_t port = status()["port"];
-    core::Refusal refusal;
+    base::Refusal refusal;
     EXPECT_FALSE(kept(database->root_password_info(series), refusal));
     EXPECT_EQ(refusal.code, "no_password");
     EXPECT_EQ(refusal.message, "MariaDB " + series + " has no root password yet: it gets one the first time it starts");
@@ -294,7 +294,7 @@ TEST_F(DatabaseServersTest, RefusedCustomLineBecomesItsCommentInTheReadOnlyFinal
 {
     start_service();
     data.write("mariadb/" + series + "/custom.ini", "max_connections = 50\nbind-address = 0.0.0.0\n");
-    core::Refusal refusal;
+    base::Refusal refusal;
     const auto path = kept(database->final_ini(series), refusal);
     ASSERT_TRUE(path) << refusal.message;
     const std::string text = read_text(*path);

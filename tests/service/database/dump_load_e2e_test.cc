@@ -34,7 +34,7 @@ protected:
 
     SiteDatabase site(const std::string& name)
     {
-        core::Refusal refusal;
+        base::Refusal refusal;
         const auto login = kept(database->project_database_login(name, false), refusal);
         EXPECT_TRUE(login) << refusal.code << ": " << refusal.message;
         return login ? SiteDatabase{login->port, login->database, login->user, login->password} : SiteDatabase{};
@@ -43,7 +43,7 @@ protected:
     std::string dump_of(const std::string& name)
     {
         std::atomic<bool> cancel{false};
-        core::Refusal refusal;
+        base::Refusal refusal;
         fs::remove(work / "database.sql");
         EXPECT_TRUE(kept(database->export_database(name, work.path(), cancel), refusal)) << refusal.message;
         std::string text = read_text(work / "database.sql");

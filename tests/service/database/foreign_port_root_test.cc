@@ -47,7 +47,7 @@ std::string service_beside_a_foreign_port(const std::string& version, std::uint1
     service::DatabaseService database(std::move(options), secrets);
     database.start();
     const nlohmann::json servers = service::servers_json(database.servers());
-    core::Refusal refusal;
+    base::Refusal refusal;
     (void)kept(database.root_login(paths.series), refusal);
     database.stop_all();
     std::lock_guard guard(lock);

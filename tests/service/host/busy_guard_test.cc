@@ -34,7 +34,7 @@ TEST(BusyGuard, OneHolderPerNameAndTheNameGoesWithIt)
 
 TEST(BusyGuard, BusyRefusalNamesTheProject)
 {
-    const Refusal refusal = busy_refusal("blog");
+    const base::Refusal refusal = busy_refusal("blog");
     EXPECT_EQ(refusal.code, "busy");
     EXPECT_EQ(refusal.message, "blog is being renamed or removed just now; try again in a moment");
 }

@@ -20,18 +20,18 @@ using namespace core;
 
 namespace {
 
-std::optional<Refusal> throwing_handler(Service&, const nlohmann::json& params, nlohmann::json&)
+std::optional<base::Refusal> throwing_handler(Service&, const nlohmann::json& params, nlohmann::json&)
 {
     (void)params.at("missing");
     return std::nullopt;
 }
 
-std::optional<Refusal> odd_throwing_handler(Service&, const nlohmann::json&, nlohmann::json&)
+std::optional<base::Refusal> odd_throwing_handler(Service&, const nlohmann::json&, nlohmann::json&)
 {
     throw 7;
 }
 
-std::optional<Refusal> answering_handler(Service&, const nlohmann::json&, nlohmann::json& result)
+std::optional<base::Refusal> answering_handler(Service&, const nlohmann::json&, nlohmann::json& result)
 {
     result["served"] = true;
     return std::nullopt;

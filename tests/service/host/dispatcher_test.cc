@@ -13,7 +13,7 @@ namespace {
 
 int work_calls = 0;
 
-std::optional<Refusal> counting_handler(Service&, const nlohmann::json&, nlohmann::json& result)
+std::optional<base::Refusal> counting_handler(Service&, const nlohmann::json&, nlohmann::json& result)
 {
     ++work_calls;
     result = "worked";
@@ -21,14 +21,14 @@ std::optional<Refusal> counting_handler(Service&, const nlohmann::json&, nlohman
 }
 
 // Refuses with the name it was given, leaving a result behind that the reply must not carry.
-std::optional<Refusal> refusing_handler(Service&, const nlohmann::json& params, nlohmann::json& result)
+std::optional<base::Refusal> refusing_handler(Service&, const nlohmann::json& params, nlohmann::json& result)
 {
     result["half"] = "done";
-    return Refusal{"taken", params.value("name", std::string()) + " is taken"};
+    return base::Refusal{"taken", params.value("name", std::string()) + " is taken"};
 }
 
 // Echoes its params, which the dispatcher hands over as the request has them.
-std::optional<Refusal> echo_handler(Service&, const nlohmann::json& params, nlohmann::json& result)
+std::optional<base::Refusal> echo_handler(Service&, const nlohmann::json& params, nlohmann::json& result)
 {
     result["params"] = params;
     return std::nullopt;

@@ -272,7 +272,7 @@ TEST_F(PhpPoolsTest, SharedSitesAreServedThroughTheirPoolWithTheFolderList)
     // A backslash and double quotes are file-name characters: the folder is served as it is named.
     const std::string www = "w \\ \"w\"";
     home.write(www + "/blog/index.php", "<?php echo 'blog on PHP ', PHP_VERSION, \"\\n\";\n");
-    core::Result<core::AppConfig> config = core::load_config(core::config_path(data));
+    base::Result<core::AppConfig> config = core::load_config(core::config_path(data));
     ASSERT_TRUE(config) << config.error();
     config->projects.front().on = false;
     auto saved = core::save_config(core::config_path(data), *config);

@@ -39,7 +39,7 @@ protected:
 
     void add(const std::string& name)
     {
-        Refusal refusal;
+        base::Refusal refusal;
         ASSERT_TRUE(test::kept(add_project_to_service(service_, folder(name), name), refusal)) << refusal.message;
         reloads_ = 0;
         reconciles_ = 0;
@@ -47,7 +47,7 @@ protected:
 
     bool registered(const std::string& name)
     {
-        Refusal refusal;
+        base::Refusal refusal;
         return test::kept(service_.projects->project_folder(name), refusal).has_value();
     }
 
@@ -65,7 +65,7 @@ TEST_F(ProjectChangesTest, ASavedChangeReloadsTheWebOnceAndGetsItsSiteAndARefuse
     add("blog");
     struct Row {
         const char* name;
-        std::function<Result<ProjectStatus>()> change;
+        std::function<base::Result<ProjectStatus>()> change;
         std::string refused;  // the refusal's code, empty when the change is saved
     };
     const Row rows[] = {
@@ -79,7 +79,7 @@ TEST_F(ProjectChangesTest, ASavedChangeReloadsTheWebOnceAndGetsItsSiteAndARefuse
         SCOPED_TRACE(row.name);
         reloads_ = 0;
         reconciles_ = 0;
-        Refusal refusal;
+        base::Refusal refusal;
         const auto entry = test::kept(row.change(), refusal);
         EXPECT_EQ(refusal.code, row.refused);
         if (!row.refused.empty()) {
@@ -101,7 +101,7 @@ TEST_F(ProjectChangesTest, ASavedChangeReloadsTheWebOnceAndGetsItsSiteAndARefuse
 // database side takes its series in at once.
 TEST_F(ProjectChangesTest, AnAddedProjectIsOffAndNeedsNoReloadButItsDatabaseIsTakenIn)
 {
-    Refusal refusal;
+    base::Refusal refusal;
     const auto entry = test::kept(add_project_to_service(service_, folder("shop"), "shop"), refusal);
     ASSERT_TRUE(entry) << refusal.message;
     EXPECT_FALSE(entry->on);
@@ -119,7 +119,7 @@ TEST_F(ProjectChangesTest, ARemovalWithItsDatabaseNeedsTheDatabaseSideAndAFailed
 {
     add("blog");
     write_site_log("blog");
-    Refusal refusal;
+    base::Refusal refusal;
     {
         const BusyGuard renaming(service_, "blog");
         EXPECT_FALSE(test::kept(remove_project_from_service(service_, "blog", DatabaseChoice::drop), refusal));
@@ -170,7 +170,7 @@ TEST_F(ProjectChangesTest, ARenameTakesTheLogsAlongAndKeepsAMovingFolderOffTheWe
 {
     add("blog");
     write_site_log("blog");
-    Refusal refusal;
+    base::Refusal refusal;
     const auto renamed = test::kept(rename_project(service_, "blog", "shop", FolderChoice::keep), refusal);
     ASSERT_TRUE(renamed) << refusal.message;
     EXPECT_EQ(renamed->status.name, "shop");
@@ -209,7 +209,7 @@ protected:
     json list()
     {
         std::string text;
-        const std::optional<Refusal> refusal = projects_list_request(service_, json::object(), text);
+        const std::optional<base::Refusal> refusal = projects_list_request(service_, json::object(), text);
         EXPECT_FALSE(refusal) << refusal->message;
         return json::parse(text);
     }
@@ -217,7 +217,7 @@ protected:
 
 TEST_F(ProjectsListPollTest, AChangeShowsInTheNextPoll)
 {
-    Refusal refusal;
+    base::Refusal refusal;
     std::ofstream(folder("blog") / "index.html") << "<p>blog</p>";
     std::ofstream(folder("blog") / "zephrakon.json") << R"({"php": "8.3"})";
     std::ofstream(folder("shop") / "index.html") << "<p>shop</p>";

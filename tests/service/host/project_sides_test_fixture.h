@@ -87,7 +87,7 @@ protected:
         {
         }
         void reconcile() override { ++test_.reconciles_; }
-        core::Result<bool> drop(const core::Project& project) override
+        base::Result<bool> drop(const core::Project& project) override
         {
             if (!test_.drop_refusal_.code.empty())
                 return test_.drop_refusal_;
@@ -115,7 +115,7 @@ protected:
     int reconciles_ = 0;
     std::vector<std::string> held_;
     std::vector<std::string> dropped_;
-    core::Refusal drop_refusal_;  // what the database side answers when it can't drop
+    base::Refusal drop_refusal_;  // what the database side answers when it can't drop
 };
 
 }  // namespace zephrakon::service

@@ -3,13 +3,11 @@
 #include <gtest/gtest.h>
 
 namespace zephrakon::service {
-using namespace core;
-
 namespace {
 
 TEST(NoDataFolder, NamesWhatTheFamilyKeeps)
 {
-    const Refusal runtimes = no_data_folder(kKeepsRuntimes);
+    const base::Refusal runtimes = no_data_folder(kKeepsRuntimes);
     EXPECT_EQ(runtimes.code, "no_data_folder");
     EXPECT_EQ(runtimes.message, "Zephrakon can't find a folder to keep runtimes in (XDG_DATA_HOME or HOME)");
     EXPECT_EQ(no_data_folder(kKeepsSettings).message,

@@ -47,7 +47,7 @@ public:
     }
     ~NotedDatabaseChanges() override { released_.push_back("database_changes"); }
     void reconcile() override { }
-    core::Result<bool> drop(const core::Project&) override { return false; }
+    base::Result<bool> drop(const core::Project&) override { return false; }
 
 private:
     Released& released_;

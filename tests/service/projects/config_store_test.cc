@@ -31,14 +31,14 @@ TEST_F(ConfigStoreTest, EditSavesOnlyWhenTheChangeAgrees)
 {
     const auto saved_settings = store_.edit([](AppConfig& settings) {
         settings.other["web"] = {{"http_port", 8080}};
-        return succeeded();
+        return base::succeeded();
     });
     ASSERT_TRUE(saved_settings);
     EXPECT_EQ(saved_settings->other["web"]["http_port"], 8080);
     EXPECT_EQ(saved().other["web"]["http_port"], 8080);
-    const auto refused_edit = store_.edit([](AppConfig& settings) -> Result<void> {
+    const auto refused_edit = store_.edit([](AppConfig& settings) -> base::Result<void> {
         settings.other.erase("web");
-        return refused("bad_params", "no");
+        return base::refused("bad_params", "no");
     });
     ASSERT_FALSE(refused_edit);
     EXPECT_EQ(refused_edit.error(), "no");
@@ -53,7 +53,7 @@ TEST_F(ConfigStoreTest, EditsAtTheSameTimeAllLand)
         threads.emplace_back([&] {
             const auto done = store_.edit([](AppConfig& settings) {
                 settings.other["count"] = settings.other.value("count", 0) + 1;
-                return succeeded();
+                return base::succeeded();
             });
             EXPECT_TRUE(done) << (done ? "" : done.error());
         });
@@ -73,7 +73,7 @@ TEST_F(ConfigStoreTest, UnreadableOrUnwritableSettingsAreRefused)
     bool changed = false;
     const auto edited = store_.edit([&](AppConfig&) {
         changed = true;
-        return succeeded();
+        return base::succeeded();
     });
     ASSERT_FALSE(edited);
     EXPECT_EQ(edited.refusal().code, "config_unreadable");

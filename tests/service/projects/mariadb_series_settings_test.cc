@@ -29,7 +29,7 @@ protected:
     void write_config(const json& config) { data_.write("config.json", config.dump()); }
     json stored() { return json::parse(test::read_text(data_ / "config.json")).value("mariadb", json()); }
 
-    static std::string outcome(const std::optional<MariadbSeriesView>& result, const Refusal& refusal)
+    static std::string outcome(const std::optional<MariadbSeriesView>& result, const base::Refusal& refusal)
     {
         return result ? "answered" : refusal.code + ": " + refusal.message;
     }
@@ -47,7 +47,7 @@ TEST_F(MariadbSeriesSettingsTest, ViewOfASeries)
         {{"projects", json::array()},
          {"mariadb", {{"011.4", {{"port", 3310}, {"ini", {{"max_connections", "300"}}}}}, {"12", json::object()}}}});
     data_.write("mariadb/11.4/custom.ini", "bind-address=0.0.0.0\nslow_query_log=1\n");
-    Refusal refusal;
+    base::Refusal refusal;
     const auto view = test::kept(settings_.view("11.04"), refusal);
     ASSERT_TRUE(view) << refusal.message;
     EXPECT_EQ(view->series, "11.4");
@@ -84,7 +84,7 @@ TEST_F(MariadbSeriesSettingsTest, ChangesAreCheckedBeforeAnythingIsSaved)
     const std::string before = test::read_text(data_ / "config.json");
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        Refusal refusal;
+        base::Refusal refusal;
         MariadbSeriesChanges changes;
         changes.ini = {{"max_connections", "300"}};
         changes.port = row.port;
@@ -98,7 +98,7 @@ TEST_F(MariadbSeriesSettingsTest, ChangesAreCheckedBeforeAnythingIsSaved)
 TEST_F(MariadbSeriesSettingsTest, OnlyChangedOptionsAskForARestart)
 {
     write_config({{"projects", json::array()}});
-    Refusal refusal;
+    base::Refusal refusal;
     MariadbSeriesChanges changes;
     changes.keep_running = true;
     auto changed = test::kept(settings_.change("11.4", changes), refusal);
@@ -126,7 +126,7 @@ TEST_F(MariadbSeriesSettingsTest, OnlyChangedOptionsAskForARestart)
 
 TEST_F(MariadbSeriesSettingsTest, CustomIniForEditIsMadeWithItsHeaderAndKeptWhenThere)
 {
-    Refusal refusal;
+    base::Refusal refusal;
     const auto made = test::kept(settings_.custom_ini_for_edit("011.4"), refusal);
     ASSERT_TRUE(made) << refusal.message;
     EXPECT_EQ(*made, data_ / "mariadb" / "11.4" / "custom.ini");

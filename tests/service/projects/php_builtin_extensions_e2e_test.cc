@@ -33,7 +33,7 @@ TEST(PhpBuiltinExtensionsE2eTest, CompiledInExtensionsAreOnAndNotMissing)
     PhpSettingsService service(config);
     for (int view_number = 0; view_number < 2; ++view_number) {  // probed, then from the cache
         SCOPED_TRACE(view_number == 0 ? "probed" : "cached");
-        Refusal refusal;
+        base::Refusal refusal;
         const auto view = test::kept(service.view("8.2"), refusal);
         ASSERT_TRUE(view) << refusal.message;
         for (const char* name : {"openssl", "sodium"}) {

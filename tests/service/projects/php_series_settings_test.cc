@@ -34,7 +34,7 @@ protected:
     json stored_php() { return json::parse(test::read_text(data_ / "config.json")).value("php", json()); }
 
     template <typename Answer>
-    static std::string refusal_of(const std::optional<Answer>& result, const Refusal& refusal)
+    static std::string refusal_of(const std::optional<Answer>& result, const base::Refusal& refusal)
     {
         return result ? "answered" : refusal.code + ": " + refusal.message;
     }
@@ -54,7 +54,7 @@ TEST_F(PhpSeriesSettingsTest, SeriesAreTwoNumbers)
     };
     for (const auto& [text, normal] : rows) {
         SCOPED_TRACE(text);
-        Refusal refusal;
+        base::Refusal refusal;
         const auto series = test::kept(PhpSettingsService::check_series(text), refusal);
         EXPECT_EQ(series.value_or(""), normal);
         if (!series) {
@@ -67,7 +67,7 @@ TEST_F(PhpSeriesSettingsTest, SeriesAreTwoNumbers)
 TEST_F(PhpSeriesSettingsTest, ViewOfASeriesWithoutABuildHasTheDefaultsFixed)
 {
     write_config({{"php", {{"8.4", {{"extensions", {{"intl", false}}}}}}}});
-    Refusal refusal;
+    base::Refusal refusal;
     const auto view = test::kept(service_.view("8.4"), refusal);
     ASSERT_TRUE(view) << refusal.message;
     EXPECT_EQ(view->series, "8.4");
@@ -90,7 +90,7 @@ TEST_F(PhpSeriesSettingsTest, ViewOfAnInstalledSeriesMarksWhatTheBuildLacks)
                   {"php",
                    {{"8.5", {{"extensions", {{"bcmath", true}, {"pdo", true}}}, {"ini", {{"memory_limit", "1G"}}}}},
                     {"bad", 1}}}});
-    Refusal refusal;
+    base::Refusal refusal;
     const auto view = test::kept(service_.view("8.5"), refusal);
     ASSERT_TRUE(view) << refusal.message;
     EXPECT_EQ(view->version, "8.5.1");
@@ -116,7 +116,7 @@ TEST_F(PhpSeriesSettingsTest, ViewOfAnInstalledSeriesMarksWhatTheBuildLacks)
 TEST_F(PhpSeriesSettingsTest, ChangesAreStoredAsDifferencesFromTheDefaults)
 {
     write_config(json::object());
-    Refusal refusal;
+    base::Refusal refusal;
     const auto set = [&](const PhpSeriesChanges& changes) {
         return refusal_of(test::kept(service_.change("8.5", changes), refusal), refusal);
     };
@@ -138,7 +138,7 @@ TEST_F(PhpSeriesSettingsTest, ChangesAreStoredAsDifferencesFromTheDefaults)
 TEST_F(PhpSeriesSettingsTest, TheFinalPhpIniIsRewrittenAndLeftReadOnly)
 {
     write_config(json::object());
-    Refusal refusal;
+    base::Refusal refusal;
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         const auto file = test::kept(service_.final_php_ini("8.5"), refusal);
@@ -154,7 +154,7 @@ TEST_F(PhpSeriesSettingsTest, TheFinalPhpIniIsRewrittenAndLeftReadOnly)
 
 TEST_F(PhpSeriesSettingsTest, CustomIniIsMadeOnceAndThenLeftToTheUser)
 {
-    Refusal refusal;
+    base::Refusal refusal;
     const auto first = test::kept(service_.custom_ini_for_edit("08.5"), refusal);
     ASSERT_TRUE(first) << refusal.message;
     EXPECT_EQ(*first, data_ / "php" / "8.5" / "custom.ini");
@@ -168,7 +168,7 @@ TEST_F(PhpSeriesSettingsTest, ProjectChangesGoIntoItsProjectFile)
 {
     data_.write("shop/zephrakon.json", "{\n  \"php\": \"8.5\"\n}\n");
     write_config({{"projects", {{{"name", "shop"}, {"path", path_to_utf8(data_ / "shop")}}}}});
-    Refusal refusal;
+    base::Refusal refusal;
     const auto entry = test::kept(service_.change_project("shop", {{{"intl", "off"}}, {}}), refusal);
     ASSERT_TRUE(entry) << refusal.message;
     EXPECT_EQ(entry->name, "shop");

@@ -46,7 +46,7 @@ protected:
 
 TEST_F(ProjectRegistryTest, AddDerivesFreeNamesAndSaves)
 {
-    Refusal refusal;
+    base::Refusal refusal;
     const auto first = test::kept(service_.add(folder("My Shop"), ""), refusal);
     ASSERT_TRUE(first) << refusal.message;
     EXPECT_EQ(first->name, "my-shop");
@@ -70,7 +70,7 @@ TEST_F(ProjectRegistryTest, AddsAtTheSameTimeAllLand)
     std::vector<std::thread> threads;
     for (const auto& path : folders) {
         threads.emplace_back([&, path] {
-            Refusal refusal;
+            base::Refusal refusal;
             EXPECT_TRUE(test::kept(service_.add(path, ""), refusal)) << refusal.message;
         });
     }
@@ -81,7 +81,7 @@ TEST_F(ProjectRegistryTest, AddsAtTheSameTimeAllLand)
 
 TEST_F(ProjectRegistryTest, SetRemoveAndLookUp)
 {
-    Refusal refusal;
+    base::Refusal refusal;
     const auto shop = folder("shop");
     ASSERT_TRUE(test::kept(service_.add(shop, "shop"), refusal));
     const auto on = test::kept(service_.set("shop", true, std::nullopt), refusal);
@@ -112,7 +112,7 @@ TEST_F(ProjectRegistryTest, SetRemoveAndLookUp)
 
 TEST_F(ProjectRegistryTest, ListShowsStatesAndTheProjectsFolder)
 {
-    Refusal refusal;
+    base::Refusal refusal;
     const auto gone = folder("gone");
     ASSERT_TRUE(test::kept(service_.add(folder("shop"), ""), refusal));
     ASSERT_TRUE(test::kept(service_.add(gone, ""), refusal));
@@ -135,7 +135,7 @@ TEST_F(ProjectRegistryTest, ListShowsStatesAndTheProjectsFolder)
 TEST_F(ProjectRegistryTest, UnreadableSettingsRefuseEverythingAndStayAsTheyWere)
 {
     const auto file = temp_.write("data/config.json", "{not json");
-    Refusal refusal;
+    base::Refusal refusal;
     EXPECT_FALSE(test::kept(service_.projects_list(), refusal));
     EXPECT_EQ(refusal.code, "config_unreadable");
     EXPECT_EQ(refusal.message.rfind("Zephrakon's settings file can't be used: ", 0), 0u) << refusal.message;
@@ -153,7 +153,7 @@ TEST_F(ProjectRegistryTest, UnreadableSettingsRefuseEverythingAndStayAsTheyWere)
 
 TEST_F(ProjectRegistryTest, RenameMovesTheFolderAndReportsTheOldValues)
 {
-    Refusal refusal;
+    base::Refusal refusal;
     const auto shop = folder("shop");
     ASSERT_TRUE(test::kept(service_.add(shop, "shop"), refusal));
     EXPECT_TRUE(test::kept(service_.check_rename("shop", "store"), refusal));
@@ -181,7 +181,7 @@ TEST_F(ProjectRegistryTest, RenameMovesTheFolderAndReportsTheOldValues)
 
 TEST_F(ProjectRegistryTest, UseWritesOneMemberOfTheProjectFile)
 {
-    Refusal refusal;
+    base::Refusal refusal;
     const auto shop = folder("shop");
     temp_.write("sites/shop/zephrakon.json", "{\n  \"node\": \"20\",\n  \"php\": \"8.1\"\n}\n");
     ASSERT_TRUE(test::kept(service_.add(shop, "shop"), refusal));
@@ -216,7 +216,7 @@ TEST_F(ProjectRegistryTest, UseRefusesAnEditThatCouldNotBeReadBack)
          "zephrakon.json isn't valid JSON; fix it first (zeph check shows what's wrong)"},
     };
     const auto shop = folder("shop");
-    Refusal refusal;
+    base::Refusal refusal;
     ASSERT_TRUE(test::kept(service_.add(shop, "shop"), refusal)) << refusal.message;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -31,7 +31,7 @@ protected:
     test::EnvironmentGuard environment_;
     ConfigStore config_{temp_ / "data"};
     ProjectsFolder service_{config_};
-    Refusal refusal_;
+    base::Refusal refusal_;
 };
 
 TEST_F(ProjectsFolderTest, DescribesTheDefaultWithoutAChoice)

@@ -107,9 +107,9 @@ TEST_F(RenameFolderTest, MovesAndCommits)
     std::filesystem::path committed;
     const RenameCommit commit = [&](const std::filesystem::path& folder) {
         committed = folder;
-        return succeeded();
+        return base::succeeded();
     };
-    Refusal refusal;
+    base::Refusal refusal;
     const auto moved = test::kept(move_project_folder(settings_, project, "shop", data_, commit), refusal);
     ASSERT_TRUE(moved) << refusal.message;
     EXPECT_EQ(*moved, sites_ / "shop");
@@ -122,12 +122,12 @@ TEST_F(RenameFolderTest, AFolderThatBearsTheNameStaysWhereItIs)
 {
     const Project& project = add("old", sites_ / "shop");
     int commits = 0;
-    Refusal refusal;
+    base::Refusal refusal;
     const auto kept = test::kept(move_project_folder(settings_, project, "shop", data_,
-                                                     [&](const std::filesystem::path&) -> Result<void> {
+                                                     [&](const std::filesystem::path&) -> base::Result<void> {
                                                          if (++commits == 1)
-                                                             return succeeded();
-                                                         return failed("a second commit");
+                                                             return base::succeeded();
+                                                         return base::failed("a second commit");
                                                      }),
                                  refusal);
     EXPECT_EQ(kept, sites_ / "shop");
@@ -142,9 +142,9 @@ TEST_F(RenameFolderTest, NeverMovesOverAnything)
     const Project& project = add("shop", sites_ / "Blog");
     for (const char* taken : {"blog", "file", "dangling"}) {
         SCOPED_TRACE(taken);
-        Refusal refusal;
+        base::Refusal refusal;
         EXPECT_FALSE(test::kept(move_project_folder(settings_, project, taken, data_,
-                                                    [](const std::filesystem::path&) { return succeeded(); }),
+                                                    [](const std::filesystem::path&) { return base::succeeded(); }),
                                 refusal));
         EXPECT_EQ(refusal.code, "folder_exists");
         EXPECT_EQ(refusal.message, "there's already a folder " + (sites_ / taken).string());
@@ -155,10 +155,10 @@ TEST_F(RenameFolderTest, NeverMovesOverAnything)
 TEST_F(RenameFolderTest, AFailedSaveMovesTheFolderBack)
 {
     const Project& project = add("shop", sites_ / "shop");
-    const RenameCommit failing = [](const std::filesystem::path&) -> Result<void> {
-        return core::refused("config_unwritable", "Zephrakon couldn't save its settings: no room");
+    const RenameCommit failing = [](const std::filesystem::path&) -> base::Result<void> {
+        return base::refused("config_unwritable", "Zephrakon couldn't save its settings: no room");
     };
-    Refusal refusal;
+    base::Refusal refusal;
     EXPECT_FALSE(test::kept(move_project_folder(settings_, project, "store", data_, failing), refusal));
     EXPECT_EQ(refusal.code, "config_unwritable");
     EXPECT_EQ(refusal.message, "Zephrakon couldn't save its settings: no room");
@@ -166,9 +166,9 @@ TEST_F(RenameFolderTest, AFailedSaveMovesTheFolderBack)
     EXPECT_FALSE(std::filesystem::exists(sites_ / "store"));
 
     // Something took the old name meanwhile: the folder stays under the new one, and the message says so.
-    const RenameCommit taken = [&](const std::filesystem::path&) -> Result<void> {
+    const RenameCommit taken = [&](const std::filesystem::path&) -> base::Result<void> {
         std::filesystem::create_directories(sites_ / "shop/new");
-        return core::refused("config_unwritable", "Zephrakon couldn't save its settings: no room");
+        return base::refused("config_unwritable", "Zephrakon couldn't save its settings: no room");
     };
     EXPECT_FALSE(test::kept(move_project_folder(settings_, project, "store", data_, taken), refusal));
     EXPECT_EQ(refusal.message,

@@ -24,7 +24,7 @@ protected:
 
 TEST_F(RuntimeDefaultsTest, SetClearedAndReported)
 {
-    Refusal refusal;
+    base::Refusal refusal;
     const auto set = test::kept(defaults_.set("php", std::string("8.4")), refusal);
     ASSERT_TRUE(set) << refusal.message;
     EXPECT_EQ(*set, (DefaultVersions{{"php", "8.4"}}));

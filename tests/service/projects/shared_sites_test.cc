@@ -39,7 +39,7 @@ protected:
 TEST_F(SharedSitesTest, ChangesAreSavedAndAnsweredFromWhatWasSaved)
 {
     write_config({{"shared", {{"note", "mine"}, {"php", "8.2"}}}});
-    Refusal refusal;
+    base::Refusal refusal;
     SharedSitesChanges changes;
     changes.on = true;
     changes.php = std::optional<std::string>();

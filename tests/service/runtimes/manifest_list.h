@@ -12,17 +12,17 @@ namespace zephrakon::test {
 
 class ManifestList final : public service::ManifestSource {
 public:
-    explicit ManifestList(std::function<core::Result<service::Manifest>()> fetch)
+    explicit ManifestList(std::function<base::Result<service::Manifest>()> fetch)
         : fetch_(std::move(fetch))
     {
     }
-    core::Result<service::Manifest> fetch_manifest() override { return fetch_(); }
+    base::Result<service::Manifest> fetch_manifest() override { return fetch_(); }
 
 private:
-    std::function<core::Result<service::Manifest>()> fetch_;
+    std::function<base::Result<service::Manifest>()> fetch_;
 };
 
-inline std::unique_ptr<service::ManifestSource> manifest_list(std::function<core::Result<service::Manifest>()> fetch)
+inline std::unique_ptr<service::ManifestSource> manifest_list(std::function<base::Result<service::Manifest>()> fetch)
 {
     return std::make_unique<ManifestList>(std::move(fetch));
 }

@@ -84,7 +84,7 @@ protected:
         publish(manifest, signer_, signer_.key_id());
     }
 
-    core::Result<ListFetch> fetch(std::int64_t now = system_now())
+    base::Result<ListFetch> fetch(std::int64_t now = system_now())
     {
         FreshListRequest request;
         request.addresses = runtime_list_addresses();
@@ -116,7 +116,7 @@ protected:
         options.version = ZEPHRAKON_VERSION_TEXT;
         options.platform = std::string(AppPlatform);
         options.first_delay_ms = 0;
-        options.manifests = test::manifest_list([this, shared]() -> core::Result<Manifest> {
+        options.manifests = test::manifest_list([this, shared]() -> base::Result<Manifest> {
             FreshListRequest request;
             request.addresses = runtime_list_addresses();
             request.keys = trusted_list_keys();

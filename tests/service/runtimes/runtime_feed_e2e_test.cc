@@ -79,7 +79,7 @@ TEST(RuntimeFeedClient, AcceptsTheFeedsListAndFetchesItsFiles)
     options.version = ZEPHRAKON_VERSION_TEXT;
     options.platform = std::string(AppPlatform);
     options.first_delay_ms = 0;
-    options.manifests = test::manifest_list([&]() -> core::Result<Manifest> {
+    options.manifests = test::manifest_list([&]() -> base::Result<Manifest> {
         auto list = fetch();
         if (!list)
             return std::move(list).refusal();

@@ -393,7 +393,7 @@ std::string catalogue(const std::string& id)
         .dump();
 }
 
-std::vector<std::string> ids(const core::Result<std::vector<ProjectTemplate>>& templates)
+std::vector<std::string> ids(const base::Result<std::vector<ProjectTemplate>>& templates)
 {
     std::vector<std::string> found;
     if (!templates)

@@ -42,9 +42,9 @@ protected:
         options.data_folder = folder_.path();
         options.version = "0.1.0";
         options.platform = "linux-x86_64";
-        options.manifests = test::manifest_list([this]() -> core::Result<Manifest> {
+        options.manifests = test::manifest_list([this]() -> base::Result<Manifest> {
             if (!manifest_)
-                return core::failed(fetch_error_);
+                return base::failed(fetch_error_);
             return *manifest_;
         });
         options.clock = [] { return std::int64_t{1'800'000'000}; };

@@ -71,14 +71,14 @@ protected:
             : test_(test)
         {
         }
-        core::Result<ProjectTemplate> lookup_template(const std::string& id) override
+        base::Result<ProjectTemplate> lookup_template(const std::string& id) override
         {
             const auto found = test_.templates_.find(id);
             if (found != test_.templates_.end())
                 return found->second;
-            return core::failed(std::string());
+            return base::failed(std::string());
         }
-        core::Result<void> ensure_runtime(const std::string& kind, const std::string& version,
+        base::Result<void> ensure_runtime(const std::string& kind, const std::string& version,
                                           const std::atomic<bool>& cancel,
                                           const std::function<void(const std::string&)>&) override
         {
@@ -87,18 +87,18 @@ protected:
                 test_.installs_.push_back(kind + " " + version);
             }
             if (!test_.hold_installs_)
-                return core::succeeded();
+                return base::succeeded();
             const bool cancelled = test::wait_until([&] { return cancel.load(); }, 60s);
-            return core::failed(cancelled ? "cancelled" : "never cancelled");
+            return base::failed(cancelled ? "cancelled" : "never cancelled");
         }
-        core::Result<std::string> register_project(const fs::path& folder, const std::string& name) override
+        base::Result<std::string> register_project(const fs::path& folder, const std::string& name) override
         {
             test_.registered_ = core::path_to_utf8(folder);
             return name + "-2";
         }
-        core::Result<DatabaseLogin> get_database_login(const std::string&) override
+        base::Result<DatabaseLogin> get_database_login(const std::string&) override
         {
-            return core::failed(std::string());
+            return base::failed(std::string());
         }
 
     private:

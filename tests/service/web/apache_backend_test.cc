@@ -45,7 +45,7 @@ protected:
         spec.vhosts.push_back({"legacy", data / "site", {9100}, false});
     }
 
-    core::Result<std::string> configure() { return backend.configure(config, spec, data / "apache", "2.4.72"); }
+    base::Result<std::string> configure() { return backend.configure(config, spec, data / "apache", "2.4.72"); }
 
     void write_custom(const std::string& text) { data.write("data/apache/custom.conf", text); }
     void switch_on(const std::string& module) { config.other["apache"]["modules"][module] = true; }
@@ -80,7 +80,7 @@ protected:
 
 TEST_F(ApacheBackendTest, PlainConfigurationIsUsedWithoutATest)
 {
-    const core::Result<std::string> text = configure();
+    const base::Result<std::string> text = configure();
     ASSERT_TRUE(text) << text.error();
     EXPECT_EQ(backend.conf_in_force(), *text);
     EXPECT_EQ(test_runs(), 0U);
@@ -92,7 +92,7 @@ TEST_F(ApacheBackendTest, PlainConfigurationIsUsedWithoutATest)
 TEST_F(ApacheBackendTest, RefusedChoicesFallBackToTheLastGoodOnes)
 {
     switch_on("status");
-    const core::Result<std::string> good = configure();
+    const base::Result<std::string> good = configure();
     ASSERT_TRUE(good) << good.error();
     EXPECT_EQ(test_runs(), 1U);
     EXPECT_NE(good->find("mod_status.so"), std::string::npos);
@@ -105,7 +105,7 @@ TEST_F(ApacheBackendTest, RefusedChoicesFallBackToTheLastGoodOnes)
     EXPECT_EQ(test_runs(), 1U);
 
     write_custom("Bogus line\n");
-    const core::Result<std::string> fallback = configure();
+    const base::Result<std::string> fallback = configure();
     ASSERT_TRUE(fallback) << fallback.error();
     EXPECT_EQ(test_runs(), 2U);
     EXPECT_EQ(*fallback, *good);  // the last good choices: status, no custom lines
@@ -117,7 +117,7 @@ TEST_F(ApacheBackendTest, RefusedChoicesFallBackToTheLastGoodOnes)
     EXPECT_TRUE(status().contains("refused"));
 
     write_custom("Header set X-Fixed 1\n");
-    const core::Result<std::string> fixed = configure();
+    const base::Result<std::string> fixed = configure();
     ASSERT_TRUE(fixed);
     EXPECT_EQ(test_runs(), 3U);
     EXPECT_NE(fixed->find("Header set X-Fixed 1\n"), std::string::npos);
@@ -129,7 +129,7 @@ TEST_F(ApacheBackendTest, WithoutAnythingGoodThePlainPlanIsUsed)
     write_custom("Bogus line\n");
     switch_on("rewrite");
     switch_on("status");
-    const core::Result<std::string> text = configure();
+    const base::Result<std::string> text = configure();
     ASSERT_TRUE(text);
     EXPECT_EQ(text->find("mod_status.so"), std::string::npos);
     EXPECT_EQ(text->find("Your own lines"), std::string::npos);
@@ -149,7 +149,7 @@ TEST_F(ApacheBackendTest, NewChoicesThatDontStartAreRefused)
     EXPECT_EQ(status()["refused"],
               "Apache didn't start with these settings, so the last ones that ran are used: httpd ended (exit 1)");
     backend.forget_in_force();
-    const core::Result<std::string> fallback = configure();
+    const base::Result<std::string> fallback = configure();
     ASSERT_TRUE(fallback);
     EXPECT_EQ(fallback->find("mod_status.so"), std::string::npos);
 
@@ -184,7 +184,7 @@ TEST_F(ApacheBackendTest, ListeningBeyondThisComputerStopsApacheForThatText)
 
     // Even without the user's choices the same text isn't handed out again: the backend stops.
     backend.forget_in_force();
-    const core::Result<std::string> blocked = configure();
+    const base::Result<std::string> blocked = configure();
     ASSERT_FALSE(blocked);
     EXPECT_EQ(blocked.error(), message);
     EXPECT_TRUE(backend.blocked());
@@ -192,7 +192,7 @@ TEST_F(ApacheBackendTest, ListeningBeyondThisComputerStopsApacheForThatText)
 
     // Another text (here with a custom line) is used again.
     write_custom("Header set X-Other 1\n");
-    const core::Result<std::string> other = configure();
+    const base::Result<std::string> other = configure();
     ASSERT_TRUE(other) << other.error();
     EXPECT_NE(*other, text);
     EXPECT_FALSE(backend.blocked());

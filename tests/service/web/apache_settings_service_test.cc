@@ -45,14 +45,14 @@ struct FakeRegistry {
         void reload() override { ++registry_.reloads; }
         std::optional<ApacheStatus> apache_status() override { return registry_.apache; }
         std::map<std::string, WebSiteStatus> sites_status() override { return registry_.sites; }
-        core::Result<std::string> final_config() override
+        base::Result<std::string> final_config() override
         {
             if (!registry_.final_text)
-                return core::failed("no configuration here");
+                return base::failed("no configuration here");
             return *registry_.final_text;
         }
-        core::Result<AppConfig> read_config() override { return registry_.config; }
-        core::Result<AppConfig> edit_config(const ConfigChange& change) override
+        base::Result<AppConfig> read_config() override { return registry_.config; }
+        base::Result<AppConfig> edit_config(const ConfigChange& change) override
         {
             AppConfig copy = registry_.config;
             ZEPH_TRY_VOID(change(copy));
@@ -77,14 +77,14 @@ WebSiteStatus served_by(const std::string& app)
 }
 
 // The request's changes read as apache.set reads them, then set.
-core::Result<ApacheSettingsView> set_changes(ApacheSettingsService& service, const nlohmann::json& changes)
+base::Result<ApacheSettingsView> set_changes(ApacheSettingsService& service, const nlohmann::json& changes)
 {
     ZEPH_TRY(const ApacheSettingsChanges read, read_apache_changes(changes));
     return service.set(read);
 }
 
 // The answer as the requests write it.
-core::Result<nlohmann::json> answered(const core::Result<ApacheSettingsView>& view)
+base::Result<nlohmann::json> answered(const base::Result<ApacheSettingsView>& view)
 {
     if (!view)
         return view.refusal();
@@ -109,7 +109,7 @@ TEST(ApacheSettingsServiceTest, DescribesTheApacheInUse)
     registry.data.write("apache/custom.conf", "Listen 81\n");
     registry.apache = ApacheStatus{"2.4.69", true, {}, "httpd -t said no"};
     registry.sites = {{"b", served_by("apache")}, {"a", served_by("node")}, {"c", served_by("apache")}};
-    const core::Result<nlohmann::json> answer = answered(registry.service().get());
+    const base::Result<nlohmann::json> answer = answered(registry.service().get());
     ASSERT_TRUE(answer) << answer.error();
 
     EXPECT_EQ((*answer)["version"], "2.4.69");
@@ -152,7 +152,7 @@ TEST(ApacheSettingsServiceTest, NothingInstalled)
     EXPECT_FALSE(answer.contains("refused"));
     EXPECT_EQ(answer["problems"], (Texts{"Apache 2.4.69 isn't installed, so the newest is used"}));
 
-    const core::Result<nlohmann::json> refused = answered(set_changes(service, {{"modules", {{"expires", true}}}}));
+    const base::Result<nlohmann::json> refused = answered(set_changes(service, {{"modules", {{"expires", true}}}}));
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.refusal().code, "not_installed");
     EXPECT_EQ(refused.error(), "this Apache has no expires module (mod_expires.so)");
@@ -165,7 +165,7 @@ TEST(ApacheSettingsServiceTest, SetStoresOnlyWhatDiffersFromTheDefaults)
     registry.install("2.4.69", {"expires", "status", "auth_form", "authn_core", "proxy_http"});
     registry.config.other = {{"web", {{"https", true}}}};
     ApacheSettingsService service = registry.service();
-    core::Result<nlohmann::json> answer = answered(set_changes(
+    base::Result<nlohmann::json> answer = answered(set_changes(
         service,
         {{"version", "2.4.58"}, {"modules", {{"expires", true}, {"status", true}, {"ssl", false}, {"dir", true}}}}));
     ASSERT_TRUE(answer) << answer.error();
@@ -241,7 +241,7 @@ TEST(ApacheSettingsServiceTest, RefusedChangesSaveNothing)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         ApacheSettingsService service = registry.service();
-        const core::Result<nlohmann::json> refused = answered(set_changes(service, row.changes));
+        const base::Result<nlohmann::json> refused = answered(set_changes(service, row.changes));
         ASSERT_FALSE(refused);
         EXPECT_EQ(refused.refusal().code, row.code);
         EXPECT_EQ(refused.error(), row.message);
@@ -254,14 +254,14 @@ TEST(ApacheSettingsServiceTest, CustomAndFinalFiles)
 {
     FakeRegistry registry;
     ApacheSettingsService service = registry.service();
-    const core::Result<std::filesystem::path> none = service.final_conf();
+    const base::Result<std::filesystem::path> none = service.final_conf();
     ASSERT_FALSE(none);
     EXPECT_EQ(none.refusal().code, "not_installed");
     EXPECT_EQ(none.error(), "no configuration here");
 
     registry.final_text = "Listen 127.0.0.1:{port}\n";
     for (int round = 0; round < 2; ++round) {
-        const core::Result<std::filesystem::path> file = service.final_conf();
+        const base::Result<std::filesystem::path> file = service.final_conf();
         ASSERT_TRUE(file) << file.error();
         const std::string text = test::read_text(*file);
         EXPECT_EQ(text.size(), 252U + registry.final_text->size());
@@ -270,14 +270,14 @@ TEST(ApacheSettingsServiceTest, CustomAndFinalFiles)
         EXPECT_EQ(perms & std::filesystem::perms::owner_write, std::filesystem::perms::none);  // read-only
     }
 
-    const core::Result<std::filesystem::path> custom = service.custom_conf();
+    const base::Result<std::filesystem::path> custom = service.custom_conf();
     ASSERT_TRUE(custom);
     EXPECT_EQ(*custom, registry.data / "apache/custom.conf");
     EXPECT_EQ(test::read_text(*custom).size(), 496U);
 
     FakeRegistry blocked;
     blocked.data.write("apache", "");
-    const core::Result<std::filesystem::path> unmade = blocked.service().custom_conf();
+    const base::Result<std::filesystem::path> unmade = blocked.service().custom_conf();
     ASSERT_FALSE(unmade);
     EXPECT_EQ(unmade.refusal().code, "folder_unwritable");
     EXPECT_EQ(unmade.error(), "can't make " + (blocked.data / "apache").string() + ": Not a directory");

@@ -24,7 +24,7 @@ constexpr std::int64_t HostLifetime = 34'214'400;
 
 // Success, or the refusal's message as the failure.
 template <typename T>
-testing::AssertionResult holds(const core::Result<T>& result)
+testing::AssertionResult holds(const base::Result<T>& result)
 {
     if (result)
         return testing::AssertionSuccess();
@@ -33,7 +33,7 @@ testing::AssertionResult holds(const core::Result<T>& result)
 
 // The refusal's message; empty when the call succeeded.
 template <typename T>
-std::string refusal_text(const core::Result<T>& result)
+std::string refusal_text(const base::Result<T>& result)
 {
     return result ? std::string() : result.error();
 }
@@ -353,12 +353,13 @@ TEST_F(CertificateServiceTest, NamesAreCheckedBeforeAnyFileIsTouched)
 TEST_F(CertificateServiceTest, ManyHostsAtOnceGetWhatEachOneAloneWould)
 {
     // Bad names alone touch nothing, as one at a time.
-    std::vector<Result<SiteCertificate>> refused = service.project_certificates({"Shop"});
+    std::vector<base::Result<SiteCertificate>> refused = service.project_certificates({"Shop"});
     ASSERT_EQ(refused.size(), 1U);
     EXPECT_EQ(refusal_text(refused[0]), refusal_text(service.project_certificate("Shop")));
     EXPECT_FALSE(std::filesystem::exists(certs()));
 
-    const std::vector<Result<SiteCertificate>> first = service.project_certificates({"alpha", "Shop", "phpmyadmin"});
+    const std::vector<base::Result<SiteCertificate>> first =
+        service.project_certificates({"alpha", "Shop", "phpmyadmin"});
     ASSERT_EQ(first.size(), 3U);
     ASSERT_TRUE(holds(first[0]));
     EXPECT_TRUE(first[0]->issued);
@@ -371,7 +372,7 @@ TEST_F(CertificateServiceTest, ManyHostsAtOnceGetWhatEachOneAloneWould)
 
     // Reused while sound, as one at a time; issued anew where a file is gone.
     std::filesystem::remove(certs() / "sites/phpmyadmin.pem");
-    const std::vector<Result<SiteCertificate>> again = service.project_certificates({"alpha", "phpmyadmin"});
+    const std::vector<base::Result<SiteCertificate>> again = service.project_certificates({"alpha", "phpmyadmin"});
     ASSERT_TRUE(holds(again[0]) && holds(again[1]));
     EXPECT_FALSE(again[0]->issued);
     EXPECT_EQ(again[0]->not_after, first[0]->not_after);
@@ -379,9 +380,9 @@ TEST_F(CertificateServiceTest, ManyHostsAtOnceGetWhatEachOneAloneWould)
 
     // A damaged authority refuses every host with its own message.
     folder.write("data/certs/ca.pem", "damaged\n");
-    const std::vector<Result<SiteCertificate>> damaged_ca = service.project_certificates({"alpha", "beta"});
+    const std::vector<base::Result<SiteCertificate>> damaged_ca = service.project_certificates({"alpha", "beta"});
     ASSERT_EQ(damaged_ca.size(), 2U);
-    for (const Result<SiteCertificate>& one : damaged_ca)
+    for (const base::Result<SiteCertificate>& one : damaged_ca)
         EXPECT_EQ(refusal_text(one), refusal_text(service.project_certificate("alpha")));
     EXPECT_EQ(refusal_text(damaged_ca[0]).rfind(damaged(), 0), 0U) << refusal_text(damaged_ca[0]);
 }

@@ -29,7 +29,7 @@ std::size_t count(const std::string& text, const std::string& piece)
 
 TEST(NginxConfTest, EmptyInputIsTheHeadAndTheDefaultServer)
 {
-    const core::Result<std::string> text = write_nginx_conf(base_input());
+    const base::Result<std::string> text = write_nginx_conf(base_input());
     ASSERT_TRUE(text) << text.error();
     EXPECT_EQ(text->substr(0, text->find("http {")),
               "# Written by Zephrakon. It is replaced whenever projects change, so edits here are lost.\n"
@@ -82,7 +82,7 @@ TEST(NginxConfTest, ProjectsByKind)
     input.sites.push_back({"gamma", "/home/u/gamma", {9100, 9101}, {}, std::nullopt, std::nullopt, "", std::nullopt});
     input.sites.push_back({"delta", "/home/u/delta", {}, {}, std::nullopt, 9300, "", std::nullopt});
     input.sites.push_back({"epsilon", "/home/u/epsilon", {}, {}, std::nullopt, 9301, "", std::nullopt});
-    const core::Result<std::string> text = write_nginx_conf(input);
+    const base::Result<std::string> text = write_nginx_conf(input);
     ASSERT_TRUE(text) << text.error();
     // One upstream per pool's first port, one per app port, and the map that proxies need.
     EXPECT_EQ(count(*text, "upstream zephrakon_php_9100 {"), 1U);
@@ -130,7 +130,7 @@ TEST(NginxConfTest, ProjectsByKind)
     EXPECT_NE(text->find("            proxy_pass http://zephrakon_app_9300;\n"), std::string::npos);
     EXPECT_NE(text->find("            proxy_send_timeout 900s;\n"), std::string::npos);
     // Equal inputs give equal texts.
-    const core::Result<std::string> again = write_nginx_conf(input);
+    const base::Result<std::string> again = write_nginx_conf(input);
     ASSERT_TRUE(again);
     EXPECT_EQ(*again, *text);
 }
@@ -155,7 +155,7 @@ TEST(NginxConfTest, OneServerRedirectsEveryHttpsProject)
                 tls = CertificateFiles{"/c/" + stem + ".pem", "/c/" + stem + ".key"};
             input.sites.push_back({stem, "/home/u/" + stem, {}, {}, tls, std::nullopt, "", std::nullopt});
         }
-        const core::Result<std::string> text = write_nginx_conf(input);
+        const base::Result<std::string> text = write_nginx_conf(input);
         ASSERT_TRUE(text) << text.error();
         EXPECT_EQ(count(*text, "return 302"), 1U);
         EXPECT_NE(text->find(std::string("    # The projects served over https, from plain http.\n    server {\n"
@@ -172,7 +172,7 @@ TEST(NginxConfTest, OneServerRedirectsEveryHttpsProject)
     }
     NginxInput plain = base_input();
     plain.sites.push_back({"beta", "/home/u/beta", {}, {}, std::nullopt, std::nullopt, "", std::nullopt});
-    const core::Result<std::string> text = write_nginx_conf(plain);
+    const base::Result<std::string> text = write_nginx_conf(plain);
     ASSERT_TRUE(text) << text.error();
     EXPECT_EQ(count(*text, "return 302"), 0U);
 }
@@ -193,17 +193,17 @@ TEST(NginxConfTest, TheIdGoesWhereARenderingWithItPutsIt)
     input.config_id = "left over";
     NginxInput without_id = input;
     without_id.config_id.clear();
-    const core::Result<std::string> unnamed = write_nginx_conf(without_id);
+    const base::Result<std::string> unnamed = write_nginx_conf(without_id);
     ASSERT_TRUE(unnamed) << unnamed.error();
     std::string named_text;
-    const core::Result<std::string> named = write_nginx_conf_with_id(input, [&](const std::string& text) {
+    const base::Result<std::string> named = write_nginx_conf_with_id(input, [&](const std::string& text) {
         named_text = text;
         return std::string("0123456789abcdef");
     });
     ASSERT_TRUE(named) << named.error();
     EXPECT_EQ(named_text, *unnamed);
     EXPECT_EQ(input.config_id, "0123456789abcdef");
-    const core::Result<std::string> direct = write_nginx_conf(input);
+    const base::Result<std::string> direct = write_nginx_conf(input);
     ASSERT_TRUE(direct) << direct.error();
     EXPECT_EQ(*named, *direct);
     EXPECT_EQ(count(*named, "return 200 \"0123456789abcdef\";"), 1U);
@@ -240,7 +240,7 @@ TEST(NginxConfTest, RefusesPathsAndNamesNginxCantTake)
         NginxInput input = base_input();
         input.web_folder = row.web_folder;
         input.sites.push_back(row.site);
-        const core::Result<std::string> refused = write_nginx_conf(input);
+        const base::Result<std::string> refused = write_nginx_conf(input);
         ASSERT_FALSE(refused);
         EXPECT_EQ(refused.error(), row.error);
     }
@@ -264,7 +264,7 @@ TEST(NginxConfTest, SharedSitesAndPhpMyAdmin)
                                {},
                                CertificateFiles{"/c/phpmyadmin.pem", "/c/phpmyadmin.key"}};
     input.phpmyadmin = phpmyadmin;
-    const core::Result<std::string> text = write_nginx_conf(input);
+    const base::Result<std::string> text = write_nginx_conf(input);
     ASSERT_TRUE(text) << text.error();
     EXPECT_EQ(count(*text, "upstream zephrakon_php_9100 {"), 1U);
     EXPECT_NE(text->find("        server_name localhost;\n        return 302 https://localhost:8443$request_uri;\n"),
@@ -284,19 +284,19 @@ TEST(NginxConfTest, SharedSitesAndPhpMyAdmin)
 
     // A backslash and a double quote are file-name characters: escaped as nginx reads a quoted word.
     input.shared->www_folder = "/home/u/a \\ \"b\"";
-    const core::Result<std::string> escaped = write_nginx_conf(input);
+    const base::Result<std::string> escaped = write_nginx_conf(input);
     ASSERT_TRUE(escaped) << escaped.error();
     EXPECT_NE(escaped->find("        root \"/home/u/a \\\\ \\\"b\\\"/$zephrakon_folder\";\n"), std::string::npos);
     EXPECT_NE(escaped->find("        root \"/home/u/a \\\\ \\\"b\\\"\";\n"), std::string::npos);
 
     input.shared->pool_ports.clear();
     input.shared->www_folder = "/home/u/w$w";
-    const core::Result<std::string> no_shared_pool = write_nginx_conf(input);
+    const base::Result<std::string> no_shared_pool = write_nginx_conf(input);
     ASSERT_FALSE(no_shared_pool);
     EXPECT_EQ(no_shared_pool.error(), "shared sites have no PHP pool");
     input.shared.reset();
     input.phpmyadmin->pool_ports.clear();
-    const core::Result<std::string> no_phpmyadmin_pool = write_nginx_conf(input);
+    const base::Result<std::string> no_phpmyadmin_pool = write_nginx_conf(input);
     ASSERT_FALSE(no_phpmyadmin_pool);
     EXPECT_EQ(no_phpmyadmin_pool.error(), "phpMyAdmin has no PHP pool");
 }
@@ -327,7 +327,7 @@ TEST(NginxConfTest, PhpGetsItsOwnParametersWithTheAddressesPortAndLimitsFromItsS
         site.certificate = CertificateFiles{"/c/shop.pem", "/c/shop.key"};
         site.php_limits = row.limits;
         input.sites.push_back(site);
-        const core::Result<std::string> text = write_nginx_conf(input);
+        const base::Result<std::string> text = write_nginx_conf(input);
         ASSERT_TRUE(text) << text.error();
         // Nothing of the runtime's fastcgi_params, whose HTTP_HOST may drop the port.
         EXPECT_EQ(count(*text, "fastcgi_params"), 0U);

@@ -37,7 +37,7 @@ TEST(NginxControlTest, WithoutAProgramNothingRuns)
 {
     test::TempFolder folder;
     const NginxPlace place{folder / "web", folder / "nginx"};
-    const core::Result<void> tested = test_nginx_config(place, "nginx.next.conf");
+    const base::Result<void> tested = test_nginx_config(place, "nginx.next.conf");
     ASSERT_FALSE(tested);
     EXPECT_EQ(tested.error(), "nginx is missing from " + (folder / "nginx").string());
     std::filesystem::create_directories(folder / "nginx" / "nginx");

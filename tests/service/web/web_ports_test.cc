@@ -157,8 +157,8 @@ TEST(WebSettingsTest, ChangesAreCheckedWithExactMessages)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         WebSettings settings;
-        const core::Result<WebSettingsChanges> changes = read_web_changes(nlohmann::json::parse(row.changes));
-        const core::Result<void> applied = changes ? apply_web_changes(settings, *changes) : changes.refusal();
+        const base::Result<WebSettingsChanges> changes = read_web_changes(nlohmann::json::parse(row.changes));
+        const base::Result<void> applied = changes ? apply_web_changes(settings, *changes) : changes.refusal();
         const bool accepted = applied.ok();
         EXPECT_EQ(accepted, std::string(row.error).empty());
         EXPECT_EQ(accepted ? std::string() : applied.error(), row.error);
@@ -173,7 +173,7 @@ TEST(WebSettingsTest, ConfigRoundTripKeepsOtherKeys)
     AppConfig config;
     config.other = nlohmann::json::parse(R"({"web": {"colour": "blue", "http_port": 1234, "ports": "custom",
                                              "https_port": 1235}, "php": {}})");
-    core::Result<WebSettings> settings = web_settings_from_config(config);
+    base::Result<WebSettings> settings = web_settings_from_config(config);
     ASSERT_TRUE(settings) << settings.error();
     EXPECT_EQ(settings->ports, PortsMode::custom);
     settings->http_port.reset();
@@ -184,11 +184,11 @@ TEST(WebSettingsTest, ConfigRoundTripKeepsOtherKeys)
     EXPECT_TRUE(config.other.contains("php"));
 
     config.other["web"]["ports"] = "fast";
-    const core::Result<WebSettings> bad_ports = web_settings_from_config(config);
+    const base::Result<WebSettings> bad_ports = web_settings_from_config(config);
     ASSERT_FALSE(bad_ports);
     EXPECT_EQ(bad_ports.error(), "web.ports must be \"auto\", \"standard\", \"alternate\" or \"custom\"");
     config.other["web"] = 5;
-    const core::Result<WebSettings> not_object = web_settings_from_config(config);
+    const base::Result<WebSettings> not_object = web_settings_from_config(config);
     ASSERT_FALSE(not_object);
     EXPECT_EQ(not_object.error(), "\"web\" must be an object");
 }

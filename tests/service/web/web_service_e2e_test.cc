@@ -75,7 +75,7 @@ protected:
         std::optional<NginxInstall> find_nginx() override { return nginx_; }
         std::unique_ptr<WebPools> make_pools(const std::filesystem::path&) override { return nullptr; }
         std::unique_ptr<WebApps> make_apps(const std::filesystem::path&) override { return nullptr; }
-        core::Result<void> write_phpmyadmin_config() override { return core::succeeded(); }
+        base::Result<void> write_phpmyadmin_config() override { return base::succeeded(); }
         std::optional<std::string> shared_page(const std::filesystem::path&, bool, std::uint16_t) override
         {
             return std::nullopt;
@@ -99,7 +99,7 @@ protected:
     void trust_authority()
     {
         std::string error;
-        const core::Result<CaRecord> ca = certificates.ensure_ca();
+        const base::Result<CaRecord> ca = certificates.ensure_ca();
         ASSERT_TRUE(ca) << ca.error();
         ASSERT_TRUE(test::kept(trust_ca(ca->der), error)) << error;
         ca_path = ca->path;
@@ -376,7 +376,7 @@ TEST_F(WebServiceTest, ReadsTheSettingsTheRegistryKeepsAndSeesEveryChangeAtItsNe
     std::mutex lock;
     KeptConfig::Shared last_read;  // what the front was last handed; guarded by lock
     auto web = make_service(1, [&] {
-        Result<KeptConfig::Shared> read = store.read_shared();
+        base::Result<KeptConfig::Shared> read = store.read_shared();
         std::lock_guard hold(lock);
         last_read = read ? *read : nullptr;
         return read;
@@ -387,9 +387,9 @@ TEST_F(WebServiceTest, ReadsTheSettingsTheRegistryKeepsAndSeesEveryChangeAtItsNe
     EXPECT_TRUE(serves("alpha"));
 
     // A change the service writes through the registry.
-    const Result<AppConfig> edited = store.edit([&](AppConfig& settings) {
+    const base::Result<AppConfig> edited = store.edit([&](AppConfig& settings) {
         settings.projects.push_back(Project{"beta", folder / "beta", true, false, {}, {}});
-        return succeeded();
+        return base::succeeded();
     });
     ASSERT_TRUE(edited) << edited.error();
     EXPECT_TRUE(test::wait_until([&] { return serves("beta"); }, std::chrono::seconds(30)));
@@ -401,7 +401,7 @@ TEST_F(WebServiceTest, ReadsTheSettingsTheRegistryKeepsAndSeesEveryChangeAtItsNe
     // Once the file has settled, the front holds the very settings the registry keeps: one copy.
     ASSERT_TRUE(test::wait_until(
         [&] {
-            const Result<KeptConfig::Shared> kept = store.read_shared();
+            const base::Result<KeptConfig::Shared> kept = store.read_shared();
             (void)web->reload();
             std::lock_guard hold(lock);
             return kept && last_read == *kept;

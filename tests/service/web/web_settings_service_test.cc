@@ -30,7 +30,7 @@ struct FakeRegistry {
         }
         std::optional<WebPorts> current_ports() override { return registry_.serving; }
         void reload() override { ++registry_.reloads; }
-        core::Result<std::optional<CaDescription>> certificate_status() override
+        base::Result<std::optional<CaDescription>> certificate_status() override
         {
             return std::optional<CaDescription>();
         }
@@ -42,8 +42,8 @@ struct FakeRegistry {
                 return PortOwner{4242, "apache2"};
             return std::nullopt;
         }
-        core::Result<AppConfig> read_config() override { return registry_.config; }
-        core::Result<AppConfig> edit_config(const ConfigChange& change) override
+        base::Result<AppConfig> read_config() override { return registry_.config; }
+        base::Result<AppConfig> edit_config(const ConfigChange& change) override
         {
             AppConfig copy = registry_.config;
             ZEPH_TRY_VOID(change(copy));
@@ -60,14 +60,14 @@ struct FakeRegistry {
 };
 
 // The request's changes read as web.settings.set reads them, then set.
-core::Result<WebSettingsView> set_changes(WebSettingsService& service, const nlohmann::json& changes)
+base::Result<WebSettingsView> set_changes(WebSettingsService& service, const nlohmann::json& changes)
 {
     ZEPH_TRY(const WebSettingsChanges read, read_web_changes(changes));
     return service.set(read);
 }
 
 // The answer as the requests write it.
-core::Result<nlohmann::json> answered(const core::Result<WebSettingsView>& view)
+base::Result<nlohmann::json> answered(const base::Result<WebSettingsView>& view)
 {
     if (!view)
         return view.refusal();
@@ -78,7 +78,7 @@ TEST(WebSettingsServiceTest, SetSavesTheWrittenFormAndReloads)
 {
     FakeRegistry registry;
     WebSettingsService service = registry.service();
-    const core::Result<nlohmann::json> answer = answered(set_changes(service, nlohmann::json::object()));
+    const base::Result<nlohmann::json> answer = answered(set_changes(service, nlohmann::json::object()));
     ASSERT_TRUE(answer) << answer.error();
     EXPECT_EQ(registry.config.other["web"], nlohmann::json::parse(R"({"ports": "auto", "https": true,
                                                                       "shared_https": false})"));
@@ -87,7 +87,7 @@ TEST(WebSettingsServiceTest, SetSavesTheWrittenFormAndReloads)
     EXPECT_EQ((*answer)["ca"], nullptr);
     EXPECT_EQ(registry.reloads, 1);
 
-    const core::Result<nlohmann::json> refused = answered(set_changes(service, {{"colour", 1}, {"ports", "fast"}}));
+    const base::Result<nlohmann::json> refused = answered(set_changes(service, {{"colour", 1}, {"ports", "fast"}}));
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.refusal().code, "bad_params");
     EXPECT_EQ(refused.error(), "\"colour\" isn't a web setting");
@@ -100,7 +100,7 @@ TEST(WebSettingsServiceTest, TakenPortsNameTheirOwnersButNotNginx)
     FakeRegistry registry;
     registry.taken = {80, 443};
     WebSettingsService service = registry.service();
-    core::Result<nlohmann::json> answer = answered(set_changes(service, {{"ports", "standard"}}));
+    base::Result<nlohmann::json> answer = answered(set_changes(service, {{"ports", "standard"}}));
     ASSERT_TRUE(answer) << answer.error();
     EXPECT_EQ((*answer)["taken"], nlohmann::json::parse(R"([{"port": 80, "pid": 4242, "program": "apache2"},
                                                              {"port": 443}])"));
@@ -111,7 +111,7 @@ TEST(WebSettingsServiceTest, TakenPortsNameTheirOwnersButNotNginx)
     EXPECT_EQ((*answer)["in_use"], nlohmann::json::parse(R"({"http": 80, "https": 443})"));
 
     registry.config.other["web"]["ports"] = "fast";
-    const core::Result<nlohmann::json> unusable = answered(service.read_web_settings());
+    const base::Result<nlohmann::json> unusable = answered(service.read_web_settings());
     ASSERT_FALSE(unusable);
     EXPECT_EQ(unusable.refusal().code, "config_unreadable");
     EXPECT_EQ(unusable.error(),
@@ -144,7 +144,7 @@ TEST(WebSettingsServiceTest, APortNoOneHoldsButOnlyPrivilegeMayBindSaysSo)
         registry.taken = row.taken;
         registry.privileged = row.privileged;
         WebSettingsService service = registry.service();
-        core::Result<nlohmann::json> answer = answered(set_changes(service, {{"ports", "standard"}}));
+        base::Result<nlohmann::json> answer = answered(set_changes(service, {{"ports", "standard"}}));
         ASSERT_TRUE(answer) << answer.error();
         EXPECT_EQ((*answer)["taken"], nlohmann::json::parse(row.expected));
     }

@@ -68,12 +68,12 @@ TEST(PhpmyadminPage, TheBrowserIsHandedThePageNeverTheToken)
 {
     test::TempFolder temp;
     std::vector<std::string> opened;
-    auto open = [&](std::string_view address) -> core::Result<void> {
+    auto open = [&](std::string_view address) -> base::Result<void> {
         opened.emplace_back(address);
-        return core::succeeded();
+        return base::succeeded();
     };
     const std::string address = "https://phpmyadmin.localhost:8443/zephrakon-signon.php?token=SECRET123&lang=en";
-    const core::Result<void> handed = hand_over_signon(address, temp.path() / "run", open);
+    const base::Result<void> handed = hand_over_signon(address, temp.path() / "run", open);
     ASSERT_TRUE(handed) << handed.error();
     ASSERT_EQ(opened.size(), 1U);
     EXPECT_EQ(opened[0], "file://" + (temp.path() / "run" / "phpmyadmin-signon.html").string());
@@ -82,14 +82,14 @@ TEST(PhpmyadminPage, TheBrowserIsHandedThePageNeverTheToken)
               std::string::npos);
     // An address with a port out of range is neither written nor opened.
     opened.clear();
-    const core::Result<void> out_of_range = hand_over_signon(
+    const base::Result<void> out_of_range = hand_over_signon(
         "https://phpmyadmin.localhost:99999/zephrakon-signon.php?token=SECRET123", temp.path() / "other", open);
     ASSERT_FALSE(out_of_range);
     EXPECT_EQ(out_of_range.error(), "the service gave no phpMyAdmin address");
     EXPECT_TRUE(opened.empty());
     EXPECT_FALSE(std::filesystem::exists(temp.path() / "other"));
-    auto refuse = [](std::string_view) -> core::Result<void> { return core::failed("xdg-open wasn't found"); };
-    const core::Result<void> refused = hand_over_signon(address, temp.path() / "run", refuse);
+    auto refuse = [](std::string_view) -> base::Result<void> { return base::failed("xdg-open wasn't found"); };
+    const base::Result<void> refused = hand_over_signon(address, temp.path() / "run", refuse);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error(), "xdg-open wasn't found");
 }

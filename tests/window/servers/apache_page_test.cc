@@ -38,7 +38,7 @@ struct Fixture {
         system.send = [this](client::Request request) {
             sent.push_back({std::string(request.method), std::move(request.params)});
         };
-        system.open_file = [this](const std::string& path) -> core::Result<void> {
+        system.open_file = [this](const std::string& path) -> base::Result<void> {
             opened.push_back(path);
             return {};
         };

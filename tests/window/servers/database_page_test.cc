@@ -43,9 +43,9 @@ struct Fixture {
         system.send = [this](client::Request request, std::string_view label) {
             sent.push_back({std::string(request.method), request.params, std::string(label)});
         };
-        system.open_file = [this](const std::string& path) -> core::Result<void> {
+        system.open_file = [this](const std::string& path) -> base::Result<void> {
             opened.push_back(path);
-            return core::succeeded();
+            return base::succeeded();
         };
         system.copy_secret = [this](std::string& secret) {
             copied.push_back(secret);

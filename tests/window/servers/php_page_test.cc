@@ -51,11 +51,11 @@ struct Fixture {
             lines[id] = line.get();
             box.attach(std::move(line), id, {}, false, std::move(key));
         };
-        system.open_file = [this](const std::string& path) -> core::Result<void> {
+        system.open_file = [this](const std::string& path) -> base::Result<void> {
             opened.push_back(path);
             if (open_fails)
-                return core::failed("no handler");
-            return core::succeeded();
+                return base::failed("no handler");
+            return base::succeeded();
         };
         system.menu = [this](const std::vector<platform::MenuEntry>& entries, const Rect&) {
             std::vector<std::pair<std::string, bool>> shown;

@@ -41,23 +41,23 @@ struct Fixture {
         system.send = [this](std::string_view label, nlohmann::json params) {
             sent.push_back({std::string(label), std::move(params)});
         };
-        system.trust = [this](const std::vector<std::uint8_t>&) -> core::Result<void> {
+        system.trust = [this](const std::vector<std::uint8_t>&) -> base::Result<void> {
             ++trusts;
             if (trust_said_no)
-                return core::Refusal{{}, "declined", std::make_error_code(std::errc::operation_canceled)};
+                return base::Refusal{{}, "declined", std::make_error_code(std::errc::operation_canceled)};
             if (!trust_failure.empty())
-                return core::failed(trust_failure);
-            return core::succeeded();
+                return base::failed(trust_failure);
+            return base::succeeded();
         };
-        system.untrust = [this](const std::vector<std::uint8_t>&) -> core::Result<void> {
+        system.untrust = [this](const std::vector<std::uint8_t>&) -> base::Result<void> {
             ++untrusts;
             if (!trust_failure.empty())
-                return core::failed(trust_failure);
-            return core::succeeded();
+                return base::failed(trust_failure);
+            return base::succeeded();
         };
         system.open_file = [this](const std::string& path) {
             opened.push_back(path);
-            return core::succeeded();
+            return base::succeeded();
         };
         system.make_box = [this](EditBox& box, std::int32_t id, KeyCallback key) {
             auto line = std::make_unique<test::FakeEditLine>();

@@ -32,25 +32,25 @@ struct FakeSystem {
         GeneralSystem made;
         made.detect_editors = [this] { return editors; };
         made.own_program_path = [this] { return own_path; };
-        made.read_entry = [this]() -> core::Result<std::optional<RunEntry>> {
+        made.read_entry = [this]() -> base::Result<std::optional<RunEntry>> {
             if (!read_error.empty())
-                return core::failed(read_error);
+                return base::failed(read_error);
             return entry;
         };
-        made.set_entry = [this](bool enable, bool tray) -> core::Result<void> {
+        made.set_entry = [this](bool enable, bool tray) -> base::Result<void> {
             ++writes;
             if (!write_error.empty())
-                return core::failed(write_error);
+                return base::failed(write_error);
             entry = enable ? std::optional<RunEntry>(RunEntry{own_path, tray, {}}) : std::nullopt;
-            return core::succeeded();
+            return base::succeeded();
         };
         made.choose_program = [this](platform::NativeWindow*) { return picked; };
-        made.open_text_file = [](const fs::path&) { return core::succeeded(); };
-        made.open_address = [this](std::string_view address) -> core::Result<void> {
+        made.open_text_file = [](const fs::path&) { return base::succeeded(); };
+        made.open_address = [this](std::string_view address) -> base::Result<void> {
             opened.emplace_back(address);
             if (!open_works)
-                return core::failed("no browser");
-            return core::succeeded();
+                return base::failed("no browser");
+            return base::succeeded();
         };
         made.today = [] { return CalendarDate{2026, 12, 27, 23, 0}; };
         made.local_time_of_utc = [](std::string_view text) -> std::optional<CalendarDate> {

@@ -90,7 +90,7 @@ protected:
     // The entry as read, or a failure that names the refusal.
     std::optional<RunEntry> read_entry() const
     {
-        core::Result<std::optional<RunEntry>> read = read_autostart_entry(entry());
+        base::Result<std::optional<RunEntry>> read = read_autostart_entry(entry());
         EXPECT_TRUE(read) << read.error();
         return read ? *read : std::nullopt;
     }
@@ -102,7 +102,7 @@ TEST_F(AutostartFile, WrittenReadAndRemoved)
 {
     EXPECT_EQ(read_entry(), std::nullopt);
 
-    const core::Result<void> written = write_autostart_entry(entry(), "/opt/z/Zephrakon", true, "zephrakond-dev");
+    const base::Result<void> written = write_autostart_entry(entry(), "/opt/z/Zephrakon", true, "zephrakond-dev");
     ASSERT_TRUE(written) << written.error();
     EXPECT_EQ(test::read_text(entry()),
               "[Desktop Entry]\n"
@@ -114,12 +114,12 @@ TEST_F(AutostartFile, WrittenReadAndRemoved)
               "X-GNOME-Autostart-enabled=true\n");
     EXPECT_EQ(read_entry(), (RunEntry{"/opt/z/Zephrakon", true, "dev"}));
 
-    const core::Result<void> again = write_autostart_entry(entry(), "/opt/z/Zephrakon", false, "zephrakond");
+    const base::Result<void> again = write_autostart_entry(entry(), "/opt/z/Zephrakon", false, "zephrakond");
     ASSERT_TRUE(again) << again.error();
     EXPECT_EQ(read_entry(), (RunEntry{"/opt/z/Zephrakon", false, ""}));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "autostart"), fs::directory_iterator()), 1);
 
-    const core::Result<void> removed = remove_autostart_entry(entry());
+    const base::Result<void> removed = remove_autostart_entry(entry());
     ASSERT_TRUE(removed) << removed.error();
     EXPECT_FALSE(fs::exists(entry()));
     EXPECT_TRUE(remove_autostart_entry(entry())) << "removing an entry that isn't there";
@@ -128,7 +128,7 @@ TEST_F(AutostartFile, WrittenReadAndRemoved)
 TEST_F(AutostartFile, UnwritablePathChangesNothing)
 {
     folder_.write("autostart/zephrakon.desktop", "[Desktop Entry]\nExec=/old\n");
-    const core::Result<void> written = write_autostart_entry(entry(), "relative/Zephrakon", true, "zephrakond");
+    const base::Result<void> written = write_autostart_entry(entry(), "relative/Zephrakon", true, "zephrakond");
     ASSERT_FALSE(written);
     EXPECT_EQ(written.error(), "Zephrakon's path can't be written in the autostart entry");
     EXPECT_EQ(test::read_text(entry()), "[Desktop Entry]\nExec=/old\n");
@@ -163,7 +163,7 @@ TEST_F(AutostartFile, EntriesAsTheDesktopLeavesThem)
 TEST_F(AutostartFile, UnreadableEntryGivesAnError)
 {
     fs::create_directories(entry());
-    const core::Result<std::optional<RunEntry>> read = read_autostart_entry(entry());
+    const base::Result<std::optional<RunEntry>> read = read_autostart_entry(entry());
     ASSERT_FALSE(read);
     EXPECT_EQ(read.error(), "can't read " + entry().string());
 }
@@ -176,9 +176,9 @@ TEST_F(AutostartFile, TheRunningProgramsEntry)
     EXPECT_EQ(autostart_entry_path("zephrakond-dev"), folder_ / "autostart/zephrakon-dev.desktop");
     EXPECT_EQ(autostart_entry_path("zephrakond"), folder_ / "autostart/zephrakon.desktop");
 
-    const core::Result<void> set = run_entry_set(true, true);
+    const base::Result<void> set = run_entry_set(true, true);
     ASSERT_TRUE(set) << set.error();
-    const core::Result<std::optional<RunEntry>> read = run_entry_read();
+    const base::Result<std::optional<RunEntry>> read = run_entry_read();
     ASSERT_TRUE(read) << read.error();
     ASSERT_TRUE(read->has_value());
     EXPECT_EQ((*read)->program_path, platform::own_program_path()->string());
@@ -186,7 +186,7 @@ TEST_F(AutostartFile, TheRunningProgramsEntry)
     EXPECT_EQ((*read)->instance, "dev");
     ASSERT_TRUE(run_entry_set(false, true));
     EXPECT_FALSE(fs::exists(folder_ / "autostart/zephrakon-dev.desktop"));
-    const core::Result<std::optional<RunEntry>> gone = run_entry_read();
+    const base::Result<std::optional<RunEntry>> gone = run_entry_read();
     ASSERT_TRUE(gone) << gone.error();
     EXPECT_EQ(*gone, std::nullopt);
 
@@ -195,7 +195,7 @@ TEST_F(AutostartFile, TheRunningProgramsEntry)
     EXPECT_EQ(autostart_entry_path("zephrakond"), folder_ / "home/.config/autostart/zephrakon.desktop");
     environment.unset("HOME");
     EXPECT_EQ(autostart_entry_path("zephrakond"), std::nullopt);
-    const core::Result<void> nowhere = run_entry_set(true, false);
+    const base::Result<void> nowhere = run_entry_set(true, false);
     ASSERT_FALSE(nowhere);
     EXPECT_EQ(nowhere.error(), "there's no folder for the autostart entry (XDG_CONFIG_HOME or HOME)");
 }

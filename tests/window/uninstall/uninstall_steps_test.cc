@@ -150,7 +150,7 @@ TEST_F(UninstallHome, TheAutostartEntryAndThePathBlocksGo)
     const auto entry = autostart_entry_path(core::ipc::instance_name());
     ASSERT_TRUE(entry);
     std::string error;
-    const core::Result<void> written =
+    const base::Result<void> written =
         write_autostart_entry(*entry, "/opt/z/Zephrakon", true, core::ipc::instance_name());
     ASSERT_TRUE(written) << written.error();
     (void)home.write(".profile", "umask 022\n");

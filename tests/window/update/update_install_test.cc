@@ -70,15 +70,15 @@ public:
         world_.take_updating_lock = [] { return true; };
         world_.window_running = [this] { return window_looks_++ < window_closes_after_; };
         world_.pause = [] {};
-        world_.stop_service = [this]() -> core::Result<void> {
+        world_.stop_service = [this]() -> base::Result<void> {
             ++stops_;
             if (!stop_error_.empty())
-                return core::failed(stop_error_);
-            return core::succeeded();
+                return base::failed(stop_error_);
+            return base::succeeded();
         };
-        world_.start_program = [this]() -> core::Result<void> {
+        world_.start_program = [this]() -> base::Result<void> {
             ++starts_;
-            return core::succeeded();
+            return base::succeeded();
         };
     }
 

@@ -44,7 +44,7 @@ protected:
         service_.data_folder = temp_ / "data";
     }
 
-    json call(std::optional<Refusal> (*handler)(Service&, const json&, json&), const json& params)
+    json call(std::optional<base::Refusal> (*handler)(Service&, const json&, json&), const json& params)
     {
         json result = json::object();
         if (const auto refusal = handler(service_, params, result))
@@ -63,7 +63,7 @@ TEST_F(BackupRequestsTest, ParametersAreCheckedInOrder)
     const json bad_wait = {{"code", "bad_params"}, {"message", "wait_ms is a number of milliseconds up to 5000"}};
     struct Row {
         const char* name;
-        std::optional<Refusal> (*handler)(Service&, const json&, json&);
+        std::optional<base::Refusal> (*handler)(Service&, const json&, json&);
         json params;
         json expected;
     };
@@ -141,7 +141,7 @@ TEST_F(BackupRequestsTest, AFifoIsRefusedWithoutWaitingForAWriter)
     const std::string not_a_file = "can't read " + fifo.string() + ": it isn't a regular file";
     struct Row {
         const char* name;
-        std::optional<Refusal> (*handler)(Service&, const json&, json&);
+        std::optional<base::Refusal> (*handler)(Service&, const json&, json&);
         json params;
         json expected;
     };

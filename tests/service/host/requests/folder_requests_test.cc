@@ -71,7 +71,7 @@ protected:
         service_.data_folder = data_;
     }
 
-    json call(std::optional<Refusal> (*handler)(Service&, const json&, json&), const json& params)
+    json call(std::optional<base::Refusal> (*handler)(Service&, const json&, json&), const json& params)
     {
         json result = json::object();
         if (const auto refusal = handler(service_, params, result))

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 // The table the change readers' tests share: rows of params and what the reader makes of them,
 // written out as text so one literal shows either the refusal or the changes.

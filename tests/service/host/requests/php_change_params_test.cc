@@ -53,7 +53,7 @@ TEST(PhpSeriesChangeParams, MembersAreCheckedInNameOrderExtensionsFirst)
 
 TEST(ProjectPhpChangeParams, EachPartIsAnObjectOfTextOrNull)
 {
-    Refusal refusal;
+    base::Refusal refusal;
     const auto changes = test::kept(
         read_project_php_changes({{"extensions", {{"intl", "off"}, {"gd", nullptr}}}, {"ini", nullptr}}), refusal);
     ASSERT_TRUE(changes) << refusal.message;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 namespace zephrakon::service {
-using namespace core;
 namespace {
 
 using nlohmann::json;

@@ -21,7 +21,7 @@ TEST(SharedChangeParams, ReadsEachSettingAndSkipsTheFoldersFlag)
 {
     test::TempFolder home;
     fs::create_directories(home / "sites");
-    Refusal refusal;
+    base::Refusal refusal;
     const auto changes = test::kept(read_shared_changes({{"on", true},
                                                          {"php", "newest"},
                                                          {"web", "nginx"},
@@ -75,7 +75,7 @@ TEST(SharedChangeParams, TheFirstFaultInNameOrderIsRefused)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        Refusal refusal;
+        base::Refusal refusal;
         EXPECT_FALSE(test::kept(read_shared_changes(row.params), refusal));
         EXPECT_EQ(refusal.code, "bad_params");
         EXPECT_EQ(refusal.message, row.expected);

@@ -22,7 +22,7 @@ AppConfig with_shared(const json& shared)
 }
 
 // shared.get's answer for these settings, or nothing with the refusal.
-std::optional<json> answer(const AppConfig& settings, Refusal& refusal, bool with_folders)
+std::optional<json> answer(const AppConfig& settings, base::Refusal& refusal, bool with_folders)
 {
     const auto view = shared_view(settings, with_folders);
     if (!view) {
@@ -39,7 +39,7 @@ TEST(SharedSitesAnswer, ReportsTheDefaultFolderAndTheFolders)
     environment.set("HOME", path_to_utf8(home.path()));
     const std::string www = path_to_utf8(home / "Zephrakon" / "www");
 
-    Refusal refusal;
+    base::Refusal refusal;
     const auto plain = answer(AppConfig{}, refusal, false);
     ASSERT_TRUE(plain);
     EXPECT_EQ(*plain, (json{{"on", false}, {"web", "apache"}, {"dir", www}, {"default_dir", www}}));

@@ -10,7 +10,7 @@
 // The one way a call fails in Zephrakon: it returns a `Result<T>`, either the value or a `Refusal`
 // that says what failed. Header-only and free of other includes, so that every layer, platform's
 // wrappers too, returns the same thing.
-namespace zephrakon::core {
+namespace zephrakon::base {
 
 // Why something failed. `message` names what failed ("can't write <file>: fsync: Input/output
 // error"); `code` is the snake_case refusal code a client gets with it (core/protocol's codes),
@@ -98,7 +98,7 @@ private:
     return {};
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::base
 
 // The one way a refusal is passed on, in standard C++ (no statement expressions):
 //

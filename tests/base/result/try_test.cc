@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
-namespace zephrakon::core {
+namespace zephrakon::base {
 namespace {
 
 // Each step records that it ran, so a test sees where a chain of TRYs stopped.
@@ -155,4 +155,4 @@ TEST(TryTest, AssignsAnExistingVariableOnlyOnSuccessAndEvaluatesEachCallOnce)
 }
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::base

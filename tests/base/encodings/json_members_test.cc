@@ -1,4 +1,4 @@
-#include "core/encodings/json_members.h"
+#include "base/encodings/json_members.h"
 
 #include <cstdint>
 #include <optional>
@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zephrakon::core {
+namespace zephrakon::base {
 namespace {
 
 // The integer readers differ only in what they make of numbers outside their range; each row is
@@ -118,4 +118,4 @@ TEST(JsonMembers, ReadBoolMemberLeavesMissingAndRefusesOtherTypes)
 }
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::base

@@ -10,12 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/result/result.h"
+#include "base/result/result.h"
 
 // Reading members of JSON objects that come from outside, where a member may be missing or of
 // another type. Each reader works for json and ordered_json alike, never throws, and treats a value
 // that is no object as one without the member.
-namespace zephrakon::core {
+namespace zephrakon::base {
 
 // The member of any type, or null when it is missing. The pointer lives as long as `object`.
 template <typename Json>
@@ -180,4 +180,4 @@ template <typename Json>
     return texts;
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::base
