@@ -64,7 +64,7 @@ Request project_add(std::string_view path, std::string_view name)
 
 Request project_remove(std::string_view name, bool drop_database)
 {
-    Request request{methods::ProjectsRemove, {{key(keys::Name), name}}};
+    Request request{methods::ProjectsRemove, {{key(keys::Name), name}}, Pace::slow};
     if (drop_database)
         request.params[keys::DropDatabase] = true;
     return request;
@@ -73,7 +73,8 @@ Request project_remove(std::string_view name, bool drop_database)
 Request project_rename(std::string_view name, std::string_view new_name, bool rename_folder)
 {
     return {methods::ProjectsRename,
-            {{key(keys::Name), name}, {key(keys::NewName), new_name}, {key(keys::RenameFolder), rename_folder}}};
+            {{key(keys::Name), name}, {key(keys::NewName), new_name}, {key(keys::RenameFolder), rename_folder}},
+            Pace::slow};
 }
 
 Request project_php(std::string_view name, const json& extensions, const json& ini)
@@ -222,12 +223,12 @@ Request mariadb_root_password_change(std::string_view series, std::string_view p
 
 Request phpmyadmin_series_login(std::string_view series, std::string_view lang)
 {
-    return {methods::PhpmyadminLogin, {{key(keys::Series), series}, {key(keys::Lang), lang}}};
+    return {methods::PhpmyadminLogin, {{key(keys::Series), series}, {key(keys::Lang), lang}}, Pace::slow};
 }
 
 Request phpmyadmin_project_login(std::string_view project, std::string_view lang)
 {
-    return {methods::PhpmyadminLogin, {{key(keys::Project), project}, {key(keys::Lang), lang}}};
+    return {methods::PhpmyadminLogin, {{key(keys::Project), project}, {key(keys::Lang), lang}}, Pace::slow};
 }
 
 Request shared_settings()
@@ -414,7 +415,7 @@ Request backup_job_cancel(std::uint64_t id)
 
 Request folders_get()
 {
-    return plain(methods::FoldersGet);
+    return {methods::FoldersGet, json::object(), Pace::slow};
 }
 
 Request folders_set(const std::optional<std::string>& projects_dir)
@@ -424,7 +425,7 @@ Request folders_set(const std::optional<std::string>& projects_dir)
 
 Request folders_clean(std::string_view what)
 {
-    return {methods::FoldersClean, {{key(keys::What), what}}};
+    return {methods::FoldersClean, {{key(keys::What), what}}, Pace::slow};
 }
 
 Request projects_folder_change(std::string_view projects_dir)

@@ -14,10 +14,17 @@
 // service reads them. A builder only shapes the params; the service checks them.
 namespace zephrakon::client {
 
-// One request: a method name of core/protocol/methods.h and its params (an object).
+// How long the service may take over a request. A slow one reckons sizes, deletes files or starts
+// servers: a caller that keeps one connection for the rest sends it on another, so that the others
+// don't wait behind it.
+enum class Pace : std::uint8_t { quick, slow };
+
+// One request: a method name of core/protocol/methods.h, its params (an object) and its pace, which
+// its builder sets.
 struct Request {
     std::string_view method;
     nlohmann::json params = nlohmann::json::object();
+    Pace pace = Pace::quick;
 };
 
 // The PHP or MariaDB series a request is about (its params' "series"); empty when it names none.

@@ -65,7 +65,7 @@ Snapshot database_snapshot()
     auto snapshot = sample_snapshot();
     snapshot.web_results.clear();
     snapshot.runtime_list.reset();
-    snapshot.method_results = {{"database.get", "10.11", std::string(DatabaseRequestLabel), json::parse(R"({
+    snapshot.method_results = {{"database.get", "10.11", "", json::parse(R"({
         "series": "10.11", "version": "10.11.6", "port": 3307, "keep_running": false, "kept_by": ["shop"],
         "ini": {"max_allowed_packet": "64M", "max_connections": "300", "character_set_server": "utf8mb4",
                 "collation_server": "utf8mb4_general_ci", "sql_mode": "STRICT_TRANS_TABLES"},

@@ -117,7 +117,7 @@ void MainSharedSites::act(HitKind kind)
             bool on = !switch_on();
             pending_on_ = on;
             hooks_.dismiss_error();
-            pending_.insert(worker->set_shared(client::requests::shared_on(on), window::on_label(SharedName)));
+            pending_.insert(worker->set_shared(client::requests::shared_on(on)));
         }
         break;
     case SharedHitKind::action:

@@ -25,12 +25,6 @@ namespace {
 
 namespace methods = core::protocol::methods;
 
-// The labels of the page's requests: root's password read to show or to copy.
-constexpr std::string_view PageLabel = DatabaseRequestLabel;
-constexpr std::string_view ShowLabel = "settings-db-show";
-constexpr std::string_view CopyLabel = "settings-db-copy";
-constexpr std::string_view PhpmyadminLabel = "settings";
-
 constexpr std::size_t PasswordLine = 9;
 
 std::string menu_question(UiLanguage language, const std::string& series)
@@ -43,10 +37,12 @@ std::string menu_question(UiLanguage language, const std::string& series)
 DatabaseSystem real_database_system(SettingsHost& host)
 {
     DatabaseSystem system;
-    system.send = [&host](client::Request request, std::string_view label) {
+    system.send = [&host](client::Request request) {
+        RequestId id = 0;
         if (auto* worker = host.worker())
-            worker->send(std::move(request), label);
+            id = worker->send(std::move(request));
         wipe_json_texts(request.params);
+        return id;
     };
     system.open_file = open_in_desktop;
     system.copy_secret = [](std::string& secret) { return platform::copy_private_text(secret); };
@@ -149,9 +145,11 @@ void DatabasePage::forget_password()
     wipe_text(root_password_);
 }
 
-void DatabasePage::send(client::Request request, std::string_view label)
+void DatabasePage::send(client::Request request, std::optional<Wait> wait)
 {
-    system_.send(std::move(request), label);
+    RequestId id = system_.send(std::move(request));
+    if (wait && id != 0)
+        waits_[id] = *wait;
 }
 
 void DatabasePage::load(const std::string& series)
@@ -164,7 +162,7 @@ void DatabasePage::load(const std::string& series)
     root_error_.clear();
     server_ = client::find_mariadb_server(host_.snapshot().databases, series_);
     loading_ = true;
-    send(client::requests::mariadb_series(series_), PageLabel);
+    send(client::requests::mariadb_series(series_), std::nullopt);
     if (auto* line = field(PasswordLine))
         line->set_text("");
     host_.relayout();
@@ -185,7 +183,7 @@ bool DatabasePage::save()
     saving_ = true;
     set_fields_readonly(true);
     host_.clear_notice();
-    send(client::requests::mariadb_series_change(series_, database_change(edits_)), PageLabel);
+    send(client::requests::mariadb_series_change(series_, database_change(edits_)), Wait::save);
     host_.relayout();
     host_.repaint();
     return true;
@@ -208,7 +206,7 @@ void DatabasePage::set_root_password()
         root_error_.clear();
         root_busy_ = true;
         host_.clear_notice();
-        send(client::requests::mariadb_root_password_change(series_, password), PageLabel);
+        send(client::requests::mariadb_root_password_change(series_, password), Wait::root_set);
         line->set_text("");
     }
     wipe_text(password);
@@ -226,13 +224,13 @@ void DatabasePage::server_action(std::string_view action)
         return;
     host_.clear_notice();
     server_.state = action == "start" ? "starting" : "stopping";
-    send(client::requests::mariadb_server(series_, action), PageLabel);
+    send(client::requests::mariadb_server(series_, action), Wait::server);
     host_.relayout();
 }
 
-void DatabasePage::root_command(std::string_view label)
+void DatabasePage::root_command(Wait use)
 {
-    if (label == ShowLabel && !root_password_.empty()) {
+    if (use == Wait::root_show && !root_password_.empty()) {
         forget_password();
         host_.relayout();
         return;
@@ -240,7 +238,7 @@ void DatabasePage::root_command(std::string_view label)
     if (!card_ || !host_.connected() || root_busy_)
         return;
     root_busy_ = true;
-    send(client::requests::mariadb_root_password(series_), label);
+    send(client::requests::mariadb_root_password(series_), use);
     host_.relayout();
 }
 
@@ -250,7 +248,7 @@ void DatabasePage::open_ini(bool final_ini)
         return;
     host_.clear_notice();
     send(final_ini ? client::requests::mariadb_final_ini(series_) : client::requests::mariadb_custom_ini(series_),
-         PageLabel);
+         Wait::ini);
     host_.relayout();
 }
 
@@ -260,7 +258,7 @@ void DatabasePage::open_phpmyadmin()
         return;
     phpmyadmin_busy_ = true;
     host_.clear_notice();
-    send(client::requests::phpmyadmin_series_login(series_, language_code(host_.language())), PhpmyadminLabel);
+    send(client::requests::phpmyadmin_series_login(series_, language_code(host_.language())), Wait::phpmyadmin);
     host_.relayout();
 }
 
@@ -305,10 +303,10 @@ void DatabasePage::command(const SettingsItem& item)
         break;
     }
     case item_kind::db_root_show:
-        root_command(ShowLabel);
+        root_command(Wait::root_show);
         break;
     case item_kind::db_root_copy:
-        root_command(CopyLabel);
+        root_command(Wait::root_copy);
         break;
     case item_kind::db_set_password:
         set_root_password();
@@ -402,7 +400,7 @@ void DatabasePage::read_card_reply(const MethodResult& reply)
         save_done();
 }
 
-void DatabasePage::read_root_reply(const MethodResult& reply)
+void DatabasePage::read_root_reply(const MethodResult& reply, bool copy)
 {
     auto language = host_.language();
     if (reply.method == methods::DatabaseRootSet) {
@@ -420,7 +418,7 @@ void DatabasePage::read_root_reply(const MethodResult& reply)
         return;
     }
     auto password = client::read_root_password(*reply.result);
-    if (reply.label == CopyLabel) {
+    if (copy) {
         if (system_.copy_secret(password))
             host_.show_notice(ui_text(language, UiTextId::roots_password_clipboard), false);
         else
@@ -454,37 +452,66 @@ void DatabasePage::read_ini_reply(const MethodResult& reply)
 
 void DatabasePage::read_reply(const MethodResult& reply)
 {
-    const auto& method = reply.method;
-    if (method == methods::DatabaseSet) {
+    auto found = waits_.find(reply.request);
+    if (found != waits_.end()) {
+        const Wait wait = found->second;
+        waits_.erase(found);
+        read_answer(wait, reply);
+        return;
+    }
+    // Only this page asks for a series' card; a card of the series shown is read as it comes.
+    if (reply.method == methods::DatabaseGet && reply.series == series_ && !series_.empty())
+        read_card_reply(reply);
+}
+
+void DatabasePage::read_answer(Wait wait, const MethodResult& reply)
+{
+    switch (wait) {
+    case Wait::save:
         saving_ = false;
         set_fields_readonly(false);
-    }
-    // The sign-on's reply names no series; the main window opens what succeeded, this page tells
-    // what failed.
-    if (method == methods::PhpmyadminLogin && reply.label == PhpmyadminLabel) {
+        break;
+    case Wait::root_show:
+    case Wait::root_copy:
+    case Wait::root_set:
+        root_busy_ = false;
+        break;
+    case Wait::phpmyadmin:
+        // The sign-on's reply names no series; the main window opens what succeeded, this page
+        // tells what failed.
         phpmyadmin_busy_ = false;
         if (!reply.error.empty())
             host_.show_notice(ui_text_format(host_.language(), UiTextId::phpmyadmin_couldnt_opened, {reply.error}),
                               true);
         return;
+    case Wait::server:
+    case Wait::ini:
+        break;
     }
-    bool root = method == methods::DatabaseRoot || method == methods::DatabaseRootSet;
-    if (root && reply.label.starts_with(PageLabel))
-        root_busy_ = false;
-    if (reply.series != series_ || !reply.label.starts_with(PageLabel))
+    // The series shown since has its own requests; this one's answer only ended its wait.
+    if (reply.series != series_)
         return;
-    if (method == methods::DatabaseGet || method == methods::DatabaseSet) {
+    switch (wait) {
+    case Wait::save:
         read_card_reply(reply);
-    } else if (method == methods::DatabaseServer) {
+        break;
+    case Wait::server:
         if (!reply.error.empty())
             host_.show_notice(
                 ui_text_format(host_.language(), UiTextId::mariadb, {series_, host_.ltr_text(reply.error)}), true);
         else if (auto server = reply.result ? client::read_mariadb_server_reply(*reply.result) : std::nullopt)
             server_ = *server;
-    } else if (root) {
-        read_root_reply(reply);
-    } else if (method == methods::DatabaseFinalIni || method == methods::DatabaseCustomIni) {
+        break;
+    case Wait::root_show:
+    case Wait::root_copy:
+    case Wait::root_set:
+        read_root_reply(reply, wait == Wait::root_copy);
+        break;
+    case Wait::ini:
         read_ini_reply(reply);
+        break;
+    case Wait::phpmyadmin:
+        break;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@
 #include "window/servers/setting_edits.h"
 #include "window/settings/page_painting.h"
 #include "window/shell/edit_box.h"
+#include "window/worker/command.h"
 
 // The Database page: one installed MariaDB series at a time, its server with Start, Stop and
 // Restart, its port and keep-running choice, eight my.ini settings as pending edits saved in one
@@ -30,8 +32,8 @@ namespace zephrakon::window {
 // What the page asks of the world; the real one uses the service worker, the desktop's clipboard
 // and opener and the window's question; tests record.
 struct DatabaseSystem {
-    // Queues a request; the reply comes back in a later snapshot's method results under `label`.
-    std::function<void(client::Request request, std::string_view label)> send;
+    // Queues a request: its id, which its reply names in a later snapshot's method results.
+    std::function<RequestId(client::Request request)> send;
     // Hands a file to the desktop's handler for its type, the path as one argument.
     std::function<base::Result<void>(const std::string& path)> open_file;
     // Puts a secret on the clipboard with the password-manager hint; wipes the text either way.
@@ -46,9 +48,6 @@ struct DatabaseSystem {
 };
 
 [[nodiscard]] DatabaseSystem real_database_system(SettingsHost& host);
-
-// The label of the page's requests (root's password read to show or copy adds "-show", "-copy").
-inline constexpr std::string_view DatabaseRequestLabel = "settings-db";
 
 // The edit lines' control ids: the port, the eight settings, the new password.
 inline constexpr std::int32_t DatabaseFieldIds = 3000;
@@ -145,15 +144,20 @@ private:
     void drop_fields();
     void set_fields_readonly(bool on);
     bool field_key(std::int32_t id, std::uint64_t key);
-    void send(client::Request request, std::string_view label);
+    // What the page does with the reply of a request it sent (a series' card is read whoever asked).
+    enum class Wait : std::uint8_t { save, root_show, root_copy, root_set, server, ini, phpmyadmin };
+
+    // Sends the request, and keeps its id when the page waits on its reply.
+    void send(client::Request request, std::optional<Wait> wait);
     void server_action(std::string_view action);
-    void root_command(std::string_view label);
+    void root_command(Wait use);
     void open_ini(bool final_ini);
     void open_phpmyadmin();
     void choose_series_menu();
     void read_reply(const MethodResult& reply);
     void read_card_reply(const MethodResult& reply);
-    void read_root_reply(const MethodResult& reply);
+    void read_answer(Wait wait, const MethodResult& reply);
+    void read_root_reply(const MethodResult& reply, bool copy);
     void read_ini_reply(const MethodResult& reply);
     void forget_password();
     [[nodiscard]] bool has_phpmyadmin() const;
@@ -199,6 +203,7 @@ private:
     std::string root_password_;
     bool root_busy_ = false;
     bool phpmyadmin_busy_ = false;
+    std::map<RequestId, Wait> waits_;             // the page's requests out
     std::optional<nlohmann::json> runtime_list_;  // the window's last runtime list
     std::string root_error_;
     std::vector<std::unique_ptr<EditBox>> fields_;

@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "client/requests.h"
-#include "core/protocol/methods.h"
 #include "platform/ui/questions.h"
 #include "window/access/element_makers.h"
 #include "window/settings/settings_elements.h"
@@ -14,7 +13,6 @@
 namespace zephrakon::window {
 
 namespace fs = std::filesystem;
-namespace methods = core::protocol::methods;
 
 FoldersSystem real_folders_system()
 {
@@ -32,11 +30,6 @@ FoldersPage::FoldersPage(SettingsHost& host, FoldersSystem system)
 {
 }
 
-std::string FoldersPage::next_label(std::string_view method)
-{
-    return std::string(method) + "#" + std::to_string(++labels_made_);
-}
-
 std::string FoldersPage::www_dir() const
 {
     return host_.snapshot().shared.dir;
@@ -49,18 +42,16 @@ void FoldersPage::load()
         kept_notice_.reset();
     }
     auto* worker = host_.worker();
-    if (!get_label_.empty() || worker == nullptr)
+    if (get_request_ != 0 || worker == nullptr)
         return;
-    auto request = client::requests::folders_get();
-    get_label_ = next_label(request.method);
-    worker->send(std::move(request), get_label_);
+    get_request_ = worker->send(client::requests::folders_get());
     host_.relayout();
     host_.repaint();
 }
 
 void FoldersPage::reload()
 {
-    if (host_.connected() && get_label_.empty() && set_label_.empty() && clean_label_.empty())
+    if (host_.connected() && get_request_ == 0 && set_request_ == 0 && clean_request_ == 0)
         load();
 }
 
@@ -77,7 +68,7 @@ void FoldersPage::on_snapshot(const Snapshot& snapshot, bool just_connected)
 {
     for (const auto& result : snapshot.method_results)
         reply(result);
-    if (just_connected && !folders_ && get_label_.empty())
+    if (just_connected && !folders_ && get_request_ == 0)
         load();
 }
 
@@ -86,22 +77,24 @@ void FoldersPage::reply(const MethodResult& result)
     auto language = host_.language();
     bool ok = result.error.empty() && result.result && result.result->is_object();
     auto error_text = host_.ltr_text(result.error);
-    if (result.method == methods::FoldersGet && result.label == get_label_ && !get_label_.empty()) {
-        get_label_.clear();
+    if (result.request == 0)
+        return;
+    if (result.request == get_request_) {
+        get_request_ = 0;
         if (ok)
             folders_ = client::read_data_folders(*result.result);
         else
             notice(ui_text_format(language, UiTextId::couldnt_read_folders, {error_text}), true);
-    } else if (result.method == methods::FoldersSet && result.label == set_label_ && !set_label_.empty()) {
-        set_label_.clear();
+    } else if (result.request == set_request_) {
+        set_request_ = 0;
         if (ok && folders_) {
             client::merge_data_folders(*folders_, *result.result);
             notice(ui_text_format(language, UiTextId::new_projects_will_made, {folders_->projects_dir}), false);
         } else if (!ok) {
             notice(ui_text_format(language, UiTextId::couldnt_change_projects_folder, {error_text}), true);
         }
-    } else if (result.method == methods::FoldersClean && result.label == clean_label_ && !clean_label_.empty()) {
-        clean_label_.clear();
+    } else if (result.request == clean_request_) {
+        clean_request_ = 0;
         cleaning_.clear();
         if (ok) {
             if (folders_)
@@ -116,7 +109,7 @@ void FoldersPage::reply(const MethodResult& result)
 
 void FoldersPage::pick_projects_folder()
 {
-    if (!host_.connected() || picker_open_ || host_.modal_open() || !set_label_.empty() || !folders_)
+    if (!host_.connected() || picker_open_ || host_.modal_open() || set_request_ != 0 || !folders_)
         return;
     picker_open_ = true;
     host_.begin_modal();
@@ -142,9 +135,7 @@ void FoldersPage::set_projects_dir(const std::optional<std::string>& folder)
     if (worker == nullptr)
         return;
     host_.clear_notice();
-    auto request = client::requests::folders_set(folder);
-    set_label_ = next_label(request.method);
-    worker->send(std::move(request), set_label_);
+    set_request_ = worker->send(client::requests::folders_set(folder));
     host_.relayout();
 }
 
@@ -157,9 +148,7 @@ void FoldersPage::clean_up(const std::string& what)
         return;
     cleaning_ = what;
     host_.clear_notice();
-    auto request = client::requests::folders_clean(what);
-    clean_label_ = next_label(request.method);
-    worker->send(std::move(request), clean_label_);
+    clean_request_ = worker->send(client::requests::folders_clean(what));
     host_.relayout();
     host_.repaint();
 }
@@ -194,7 +183,7 @@ void FoldersPage::command(const SettingsItem& item)
         open_folder(folders_->projects_dir, true);
         break;
     case item_kind::folders_projects_default:
-        if (host_.connected() && set_label_.empty() && folders_->custom)
+        if (host_.connected() && set_request_ == 0 && folders_->custom)
             set_projects_dir(std::nullopt);
         break;
     case item_kind::folders_www_change:
@@ -224,7 +213,7 @@ bool FoldersPage::enabled(std::uint8_t kind) const
     switch (kind) {
     case item_kind::folders_projects_change:
     case item_kind::folders_projects_default:
-        return connected && !picker_open_ && set_label_.empty();
+        return connected && !picker_open_ && set_request_ == 0;
     case item_kind::folders_www_change:
         return connected && !picker_open_;
     case item_kind::folders_clear_logs:

@@ -8,11 +8,12 @@
 #include "window/settings/folders_model.h"
 #include "window/settings/page_painting.h"
 #include "window/settings/settings_page.h"
+#include "window/worker/command.h"
 
 // The Folders page: where new projects are made (with a picker and the way back to the default),
 // the www folder of the shared sites, the data folder with its size, and the clean-up of old
-// logs and leftover downloads. Its requests go through the worker under labels of its own; their
-// answers come back in the snapshots. UI thread only.
+// logs and leftover downloads. Its requests go through the worker, which gives each an id; their
+// answers come back in the snapshots under those ids. UI thread only.
 namespace zephrakon::window {
 
 // The desktop's side of the page, so tests can stand in for it.
@@ -45,7 +46,7 @@ public:
     [[nodiscard]] const std::optional<FoldersInfo>& folders() const { return folders_; }
     // Shows the record as a folders.get answer would (the screenshot tool).
     void show_folders(const FoldersInfo& info) { folders_ = info; }
-    [[nodiscard]] bool loading() const { return !get_label_.empty(); }
+    [[nodiscard]] bool loading() const { return get_request_ != 0; }
 
 private:
     struct Layout {
@@ -72,7 +73,6 @@ private:
     void pick_projects_folder();
     void set_projects_dir(const std::optional<std::string>& folder);
     void clean_up(const std::string& what);
-    [[nodiscard]] std::string next_label(std::string_view method);
     [[nodiscard]] bool enabled(std::uint8_t kind) const;
     [[nodiscard]] std::string www_dir() const;
     std::int32_t path_card(std::size_t card, const PageArea& area, std::int32_t y, std::string_view text,
@@ -80,13 +80,12 @@ private:
 
     FoldersSystem system_;
     std::optional<FoldersInfo> folders_;
-    std::string get_label_;                                    // the folders.get out now; empty for none
-    std::string set_label_;                                    // the folders.set out now
-    std::string clean_label_;                                  // the folders.clean out now
+    RequestId get_request_ = 0;                                // the folders.get out now; 0 for none
+    RequestId set_request_ = 0;                                // the folders.set out now
+    RequestId clean_request_ = 0;                              // the folders.clean out now
     std::string cleaning_;                                     // "logs" or "leftovers" while a clean-up runs
     std::optional<std::pair<std::string, bool>> kept_notice_;  // said when the page next shows
     bool picker_open_ = false;
-    int labels_made_ = 0;
     Layout layout_;
 };
 

@@ -176,7 +176,7 @@ void FoldersPage::paint_texts(window::Canvas& canvas)
             id = UiTextId::cleaning_up;
         paint_button_label(canvas, h, item_rect(item), ui_text(language, id), enabled(item.kind));
     }
-    if (!get_label_.empty())
+    if (get_request_ != 0)
         paint_line(canvas, h, layout_.size_line, ui_text(language, UiTextId::working_out_how_much_space),
                    fonts.regular13, 2);
     else

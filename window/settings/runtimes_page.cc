@@ -45,16 +45,13 @@ void RuntimesPage::reload()
 void RuntimesPage::on_snapshot(const Snapshot& snapshot, bool)
 {
     downloads_ = snapshot.downloads;
-    for (const auto& label : snapshot.done_labels) {
-        installing_.erase(label);
-        removing_.erase(label);
-        for (auto it = pending_defaults_.begin(); it != pending_defaults_.end();) {
-            if (label == default_label(it->first))
-                it = pending_defaults_.erase(it);
-            else
-                ++it;
-        }
-    }
+    auto done = [&snapshot](RequestId id) {
+        return std::find(snapshot.done_requests.begin(), snapshot.done_requests.end(), id) !=
+            snapshot.done_requests.end();
+    };
+    std::erase_if(removing_, [&](const auto& entry) { return done(entry.second); });
+    // A default sent again since is still on its way: the picker keeps showing that one.
+    std::erase_if(pending_defaults_, [&](const auto& entry) { return done(entry.second.request); });
     // A download ends when its label has no progress any more.
     for (auto it = installing_.begin(); it != installing_.end();) {
         if (snapshot.download_texts.count(*it) == 0 && snapshot.runtime_list)
@@ -111,7 +108,7 @@ RuntimesPage::ButtonKind RuntimesPage::button_kind(const RuntimeRow& row) const
     if (find_download_job(row, downloads_) != nullptr)
         return ButtonKind::cancel;
     if (installing_.count(runtime_install_label(row.name, row.version)) != 0 ||
-        removing_.count(remove_runtime_key(row.name, row.folder)) != 0)
+        removing_.count({row.name, row.folder}) != 0)
         return ButtonKind::none;
     switch (row.action) {
     case RowAction::removable:
@@ -144,7 +141,7 @@ std::string RuntimesPage::status_text(const RuntimeRow& row) const
     auto language = host_.language();
     if (const auto* job = find_download_job(row, downloads_))
         return download_state_text(*job, language);
-    if (row.installed && removing_.count(remove_runtime_key(row.name, row.folder)) != 0)
+    if (row.installed && removing_.count({row.name, row.folder}) != 0)
         return std::string(ui_text(language, UiTextId::runtimes_removing));
     if (!row.installed && installing_.count(runtime_install_label(row.name, row.version)) != 0)
         return std::string(ui_text(language, UiTextId::starting));
@@ -163,7 +160,7 @@ std::size_t RuntimesPage::shown_default(const RuntimeGroup& group) const
     auto pending = pending_defaults_.find(group.kind);
     if (pending != pending_defaults_.end()) {
         for (std::size_t at = 0; at < group.default_options.size(); ++at) {
-            if (group.default_options[at].value == pending->second)
+            if (group.default_options[at].value == pending->second.series)
                 return at;
         }
     }
@@ -190,9 +187,8 @@ void RuntimesPage::choose_default(std::size_t group)
         static_cast<std::size_t>(chosen - 100) == shown || !host_.connected() || host_.current_page() != number())
         return;
     auto value = card.default_options[static_cast<std::size_t>(chosen - 100)].value;
-    pending_defaults_[card.kind] = value;
     host_.clear_notice();
-    worker->set_default_runtime(card.kind, value);
+    pending_defaults_[card.kind] = {value, worker->set_default_runtime(card.kind, value)};
     host_.relayout();
     host_.repaint();
 }
@@ -272,8 +268,7 @@ void RuntimesPage::remove_row(const RuntimeRow& row)
     auto* worker = host_.worker();
     if (!remove || !still_here || worker == nullptr || !host_.connected())
         return;
-    removing_.insert(remove_runtime_key(kept.name, kept.folder));
-    worker->remove_runtime(kept.name, kept.folder);
+    removing_[{kept.name, kept.folder}] = worker->remove_runtime(kept.name, kept.folder);
 }
 
 std::string RuntimesPage::element_id(const SettingsItem& item) const

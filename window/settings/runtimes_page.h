@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +14,7 @@
 #include "window/settings/page_painting.h"
 #include "window/settings/runtimes_model.h"
 #include "window/settings/settings_page.h"
+#include "window/worker/command.h"
 
 // The Runtimes page: a card per kind of runtime with a row per version installed or offered, each
 // with Download, Remove or (while it downloads, with its progress) Cancel, and a button that
@@ -32,6 +34,9 @@ using RuntimeRemovalQuestion = std::function<bool(platform::NativeWindow* owner,
 
 class RuntimesPage final : public SettingsPage {
 public:
+    // A runtime's name and the folder of its install.
+    using RuntimeKey = std::pair<std::string, std::string>;
+
     explicit RuntimesPage(SettingsHost& host, RuntimeRemovalQuestion ask_removal = ask_runtime_removal);
 
     void paint_texts(window::Canvas& canvas) override;
@@ -101,11 +106,17 @@ private:
     client::RuntimeListing reply_;  // the runtimes.list reply kept
     bool loaded_ = false;
     bool checking_ = false;
-    bool auto_refresh_done_ = false;    // the one refresh of the window's life for a missing list
-    std::set<std::string> installing_;  // labels of downloads asked for
-    std::set<std::string> removing_;    // remove_runtime_key of removals asked for
+    bool auto_refresh_done_ = false;  // the one refresh of the window's life for a missing list
+    // A default sent and not yet answered: the series, and the request that carries it.
+    struct PendingDefault {
+        std::optional<std::string> series;
+        RequestId request = 0;
+    };
+
+    std::set<std::string> installing_;          // labels of downloads asked for
+    std::map<RuntimeKey, RequestId> removing_;  // removals asked for, by name and folder
     std::vector<DownloadJob> downloads_;
-    std::map<std::string, std::optional<std::string>> pending_defaults_;  // kind to the series sent
+    std::map<std::string, PendingDefault> pending_defaults_;  // by kind: the last one sent
     RuntimesModel model_;
     Layout layout_;
 };

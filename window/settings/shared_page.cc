@@ -1,5 +1,6 @@
 #include "window/settings/shared_page.h"
 
+#include <algorithm>
 #include <array>
 
 #include "client/requests.h"
@@ -18,8 +19,8 @@ namespace zephrakon::window {
 
 namespace {
 
-constexpr std::string_view SharedName = "_shared";
-// The rows' names, which also end their requests' labels.
+// The rows' names, which the page's requests out are kept under; the switch's is none of theirs.
+constexpr std::string_view SwitchRow = "";
 constexpr std::string_view PhpRow = "php";
 constexpr std::string_view DatabaseRow = "database";
 constexpr std::string_view WebRow = "web";
@@ -100,18 +101,21 @@ std::size_t SharedSitesPage::shown_choice(const VersionRow& row) const
 
 void SharedSitesPage::on_snapshot(const Snapshot& snapshot, bool)
 {
-    bool had_requests = !in_flight_.empty();
+    bool had_requests = !waiting_.empty();
     shared_ = snapshot.shared;
-    auto prefix = use_label(SharedName, "");
-    for (const auto& label : snapshot.done_labels) {
-        auto found = in_flight_.find(label);
-        if (found == in_flight_.end() || --found->second > 0)
+    for (RequestId id : snapshot.done_requests) {
+        auto found = waiting_.find(id);
+        if (found == waiting_.end())
             continue;
-        in_flight_.erase(found);
-        if (label == on_label(SharedName))
+        const std::string row = std::move(found->second);
+        waiting_.erase(found);
+        // The row shows what was sent until the last change of it is answered.
+        if (std::any_of(waiting_.begin(), waiting_.end(), [&row](const auto& out) { return out.second == row; }))
+            continue;
+        if (row == SwitchRow)
             pending_on_.reset();
-        else if (label.starts_with(prefix))
-            pending_.erase(label.substr(prefix.size()));
+        else
+            pending_.erase(row);
     }
     if (!snapshot.error.empty() && (had_requests || copy_requested_)) {
         copy_requested_ = false;
@@ -155,14 +159,13 @@ std::string SharedSitesPage::database_detail() const
                           {host_.ltr_text(address), host_.ltr_text("www"), host_.ltr_text("www_")});
 }
 
-void SharedSitesPage::send(client::Request change, const std::string& label)
+void SharedSitesPage::send(client::Request change, std::string_view row)
 {
     auto* worker = host_.worker();
     if (worker == nullptr)
         return;
-    ++in_flight_[label];
     host_.clear_notice();
-    worker->set_shared(std::move(change), label);
+    waiting_[worker->set_shared(std::move(change))] = std::string(row);
     host_.relayout();
     host_.repaint();
 }
@@ -186,7 +189,7 @@ void SharedSitesPage::change_www_folder()
     if (picked->empty() || *picked == shown || !host_.connected())
         return;
     pending_[std::string(FolderRow)] = *picked;
-    send(client::requests::shared_folder(*picked), use_label(SharedName, std::string(FolderRow)));
+    send(client::requests::shared_folder(*picked), FolderRow);
 }
 
 void SharedSitesPage::choose(std::size_t row)
@@ -210,7 +213,7 @@ void SharedSitesPage::choose(std::size_t row)
     auto key = rows_[row].key;
     auto value = rows_[row].choices[*chosen].value;
     pending_[key] = value;
-    send(choice_change(key, value), use_label(SharedName, key));
+    send(choice_change(key, value), key);
 }
 
 void SharedSitesPage::command(const SettingsItem& item)
@@ -220,7 +223,7 @@ void SharedSitesPage::command(const SettingsItem& item)
         if (host_.connected() && shared_.loaded) {
             bool value = !shown_on();
             pending_on_ = value;
-            send(client::requests::shared_on(value), on_label(SharedName));
+            send(client::requests::shared_on(value), SwitchRow);
         }
         break;
     case item_kind::shared_change:

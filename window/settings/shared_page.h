@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/requests.h"
@@ -10,6 +11,7 @@
 #include "window/projects/missing_runtimes.h"
 #include "window/settings/page_painting.h"
 #include "window/settings/settings_page.h"
+#include "window/worker/command.h"
 
 // The Shared sites page: every folder of one www folder served as a site of its own. A switch
 // turns them on, the line under the title says where they open (or what they need, or their
@@ -81,7 +83,8 @@ private:
     void place_items() override;
     void paint_controls(window::Canvas& canvas) override;
 
-    void send(client::Request change, const std::string& label);
+    // Sends a change of `row` (a row's key, SwitchRow for the switch).
+    void send(client::Request change, std::string_view row);
     void choose(std::size_t row);
     [[nodiscard]] std::string database_detail() const;
     void copy_env_lines();
@@ -92,8 +95,8 @@ private:
     SharedSystem system_;
     SharedSitesInfo shared_;
     std::vector<VersionRow> rows_;
-    SharedCardState state_;                 // the sites' state line, as the main window's card has it
-    std::map<std::string, int> in_flight_;  // label to requests out
+    SharedCardState state_;                     // the sites' state line, as the main window's card has it
+    std::map<RequestId, std::string> waiting_;  // the changes out, each to the row it changes
     std::optional<bool> pending_on_;
     std::map<std::string, std::optional<std::string>> pending_;  // key to the value sent
     bool picker_open_ = false;

@@ -56,9 +56,9 @@ enum class CommandKind : std::uint8_t {
 struct Command {
     CommandKind kind = CommandKind::refresh;
     RequestId id = 0;   // given as it is queued
-    std::string text;   // a project name, a folder or a label, by kind
+    std::string text;   // a project name, a folder or a download's label, by kind
     bool flag = false;  // on, keep running, final ini, settings open, by kind
-    std::string text2;  // a key, a version, a series, a label or a web settings name
+    std::string text2;  // a key, a version, a series or a web settings name
     std::optional<std::string> value;
     std::vector<std::pair<std::string, std::string>> pairs;  // (runtime, version) of an install
     // The request as its builder made it, for the kinds that send one as they were given it; no
@@ -66,13 +66,8 @@ struct Command {
     client::Request request;
 };
 
-// The labels that tie a page's pending change to its outcome.
-[[nodiscard]] std::string on_label(std::string_view name);
-[[nodiscard]] std::string keep_label(std::string_view name);
+// The label of a download asked for under `label`: its progress text goes by it.
 [[nodiscard]] std::string install_label(std::string_view label);
-[[nodiscard]] std::string use_label(std::string_view name, std::string_view key);
-[[nodiscard]] std::string remove_runtime_key(std::string_view name, std::string_view version);
-[[nodiscard]] std::string default_label(std::string_view name);
 
 // Downloads of the first-run wizard and of the settings window's Runtimes page.
 [[nodiscard]] bool is_first_run_label(std::string_view label);

@@ -46,7 +46,7 @@ public:
     // Shared with the side threads.
     struct SideBox {
         std::mutex mutex;
-        std::set<std::string> in_flight;
+        std::set<std::string> in_flight;  // the labels of those out now
         std::vector<MethodResult> results;
     };
 
@@ -74,7 +74,7 @@ public:
     [[nodiscard]] bool holds_text(std::string_view text);
 
     // Builders: one command each, in the queue's order. Those whose outcome a page waits for
-    // return the command's id.
+    // return the command's id, which its result record or the done_requests of a snapshot names.
     RequestId set_project_on(std::string_view name, bool on);
     RequestId set_keep_running(std::string_view name, bool keep);
     RequestId use_version(std::string_view name, std::string_view key, std::optional<std::string> value);
@@ -82,7 +82,7 @@ public:
     void add_folder(std::string_view folder);
     RequestId install_runtimes(std::string_view label, std::vector<std::pair<std::string, std::string>> pairs);
     // `change` is a shared-sites change (client::requests::shared_*).
-    RequestId set_shared(client::Request change, std::string_view label);
+    RequestId set_shared(client::Request change);
     void shared_login();
     void list_templates();
     void create_project(std::string_view template_id, std::string_view name, std::string_view parent,
@@ -90,17 +90,19 @@ public:
     // true: the online refresh on a thread of its own; false: the cached list through the queue.
     void load_runtime_list(bool refresh);
     void set_settings_open(bool open);
-    void remove_runtime(std::string_view name, std::string_view version);
-    void set_default_runtime(std::string_view name, std::optional<std::string> series);
+    RequestId remove_runtime(std::string_view name, std::string_view version);
+    RequestId set_default_runtime(std::string_view name, std::optional<std::string> series);
     void cancel_job(std::int64_t job_id);
-    void get_php(std::string_view series, std::string_view label);
-    void set_php(nlohmann::json params);
+    RequestId get_php(std::string_view series, std::string_view label);
+    RequestId set_php(nlohmann::json params);
     void php_ini_files(std::string_view series, bool final_ini);
     void set_project_php(std::string_view name, nlohmann::json params);
-    void web_settings(std::string_view name, nlohmann::json params);
-    // A request of client/requests.h whose reply lands in the snapshot's method results under
-    // `label`. Five methods run on side threads; every other one is queued.
-    void send(client::Request request, std::string_view label);
+    RequestId web_settings(std::string_view name, nlohmann::json params);
+    // A request of client/requests.h whose reply lands in the snapshot's method results under its
+    // id and `label` (the method's name when empty). A slow one runs on a side thread, and one
+    // there under the same non-empty label already is not sent again (its id never comes back);
+    // every other one is queued.
+    RequestId send(client::Request request, std::string_view label = {});
     void list_runtimes();
     void check_update();
     void cancel_update();
@@ -122,7 +124,7 @@ private:
     bool connect(ThreadState& thread);
     void request_runtime_list(ThreadState& thread, Pass& pass);
     void start_runtime_refresh();
-    void request_thread(client::Request request, std::string label);
+    void request_thread(client::Request request, std::string label, RequestId id);
     void wake();
     [[nodiscard]] std::string lost_text() const;
 

@@ -1,12 +1,9 @@
 #include <thread>
 
 #include "core/ipc/channel_name.h"
-#include "core/protocol/methods.h"
 #include "window/worker/service_worker.h"
 
 namespace zephrakon::window {
-
-namespace methods = core::protocol::methods;
 
 namespace {
 
@@ -60,9 +57,9 @@ RequestId ServiceWorker::install_runtimes(std::string_view label,
     return push_command(std::move(command));
 }
 
-RequestId ServiceWorker::set_shared(client::Request change, std::string_view label)
+RequestId ServiceWorker::set_shared(client::Request change)
 {
-    auto command = make(CommandKind::set_shared, {}, std::string(label));
+    auto command = make(CommandKind::set_shared);
     command.request = client::requests::without_folder_listing(std::move(change));
     return push_command(std::move(command));
 }
@@ -109,16 +106,16 @@ void ServiceWorker::set_settings_open(bool open)
     push_command(std::move(command));
 }
 
-void ServiceWorker::remove_runtime(std::string_view name, std::string_view version)
+RequestId ServiceWorker::remove_runtime(std::string_view name, std::string_view version)
 {
-    push_command(make(CommandKind::remove_runtime, std::string(name), std::string(version)));
+    return push_command(make(CommandKind::remove_runtime, std::string(name), std::string(version)));
 }
 
-void ServiceWorker::set_default_runtime(std::string_view name, std::optional<std::string> series)
+RequestId ServiceWorker::set_default_runtime(std::string_view name, std::optional<std::string> series)
 {
     auto command = make(CommandKind::set_default_runtime, std::string(name));
     command.value = std::move(series);
-    push_command(std::move(command));
+    return push_command(std::move(command));
 }
 
 void ServiceWorker::cancel_job(std::int64_t job_id)
@@ -128,18 +125,18 @@ void ServiceWorker::cancel_job(std::int64_t job_id)
     push_command(std::move(command));
 }
 
-void ServiceWorker::get_php(std::string_view series, std::string_view label)
+RequestId ServiceWorker::get_php(std::string_view series, std::string_view label)
 {
     auto command = make(CommandKind::get_php, std::string(label));
     command.request = client::requests::php_series(series);
-    push_command(std::move(command));
+    return push_command(std::move(command));
 }
 
-void ServiceWorker::set_php(nlohmann::json params)
+RequestId ServiceWorker::set_php(nlohmann::json params)
 {
     auto command = make(CommandKind::set_php, "_settings");
     command.request = client::requests::php_series_change(params);
-    push_command(std::move(command));
+    return push_command(std::move(command));
 }
 
 void ServiceWorker::php_ini_files(std::string_view series, bool final_ini)
@@ -156,7 +153,7 @@ void ServiceWorker::set_project_php(std::string_view name, nlohmann::json params
     push_command(std::move(command));
 }
 
-void ServiceWorker::web_settings(std::string_view name, nlohmann::json params)
+RequestId ServiceWorker::web_settings(std::string_view name, nlohmann::json params)
 {
     auto command = make(CommandKind::web_settings, {}, std::string(name));
     if (name == "set")
@@ -165,24 +162,23 @@ void ServiceWorker::web_settings(std::string_view name, nlohmann::json params)
         command.request = client::requests::ensure_certificate_authority();
     else
         command.request = client::requests::web_settings();
-    push_command(std::move(command));
+    return push_command(std::move(command));
 }
 
-void ServiceWorker::send(client::Request request, std::string_view label)
+RequestId ServiceWorker::send(client::Request request, std::string_view label)
 {
-    const std::string_view method = request.method;
-    if (method == methods::PhpmyadminLogin) {
-        request_thread(std::move(request), std::string(label));
-        return;
-    }
-    if (method == methods::FoldersGet || method == methods::FoldersClean || method == methods::ProjectsRemove ||
-        method == methods::ProjectsRename) {
-        request_thread(std::move(request), std::string(label.empty() ? method : label));
-        return;
+    if (request.pace == client::Pace::slow) {
+        RequestId id = 0;
+        {
+            std::lock_guard lock(mutex_);
+            id = ++last_request_;
+        }
+        request_thread(std::move(request), std::string(label), id);
+        return id;
     }
     auto command = make(CommandKind::send, std::string(label));
     command.request = std::move(request);
-    push_command(std::move(command));
+    return push_command(std::move(command));
 }
 
 void ServiceWorker::list_runtimes()

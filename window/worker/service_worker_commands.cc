@@ -141,7 +141,6 @@ void ServiceWorker::run_command(ThreadState& thread, Pass& pass, const Command& 
         run_add_folder(thread, pass, command, wording);
         break;
     case CommandKind::install_runtimes:
-        pass.done_labels.push_back(install_label(command.text));
         install(thread, pass, command);
         break;
     case CommandKind::set_shared:
@@ -207,15 +206,12 @@ void ServiceWorker::run_project_setting(ThreadState& thread, Pass& pass, const C
 {
     switch (command.kind) {
     case CommandKind::set_project_on:
-        pass.done_labels.push_back(on_label(command.text));
         change(thread, pass, wording, client::requests::project_on(command.text, command.flag), command.text);
         break;
     case CommandKind::set_keep_running:
-        pass.done_labels.push_back(keep_label(command.text));
         change(thread, pass, wording, client::requests::project_keep_running(command.text, command.flag), command.text);
         break;
     default: {
-        pass.done_labels.push_back(use_label(command.text, command.text2));
         nlohmann::json value = command.value ? nlohmann::json(*command.value) : nlohmann::json(nullptr);
         if (change(thread, pass, wording, client::requests::project_use(command.text, command.text2, value),
                    command.text))
@@ -265,7 +261,6 @@ void ServiceWorker::run_add_folder(ThreadState& thread, Pass& pass, const Comman
 
 void ServiceWorker::run_set_shared(ThreadState& thread, Pass& pass, const Command& command, const Wording& wording)
 {
-    pass.done_labels.push_back(command.text2);
     change(thread, pass, wording, command.request, ui_text(wording.language, UiTextId::shared_shared_sites));
 }
 
@@ -305,7 +300,6 @@ void ServiceWorker::run_create_project(ThreadState& thread, const Command& comma
 void ServiceWorker::run_remove_runtime(ThreadState& thread, Pass& pass, const Command& command, const Wording& wording)
 {
     auto language = wording.language;
-    pass.done_labels.push_back(remove_runtime_key(command.text, command.text2));
     auto display = runtime_display_name(command.text) + " " + command.text2;
     auto reply = thread.call(client::requests::runtime_remove(command.text, command.text2));
     if (reply && reply->ok) {
@@ -325,7 +319,6 @@ void ServiceWorker::run_remove_runtime(ThreadState& thread, Pass& pass, const Co
 void ServiceWorker::run_set_default_runtime(ThreadState& thread, Pass& pass, const Command& command,
                                             const Wording& wording)
 {
-    pass.done_labels.push_back(default_label(command.text));
     auto reply = thread.call(client::requests::runtime_default(command.text, command.value));
     if (reply && reply->ok)
         pass.runtime_list_wanted = pass.runtime_list_wanted || thread.settings_open;
@@ -343,6 +336,7 @@ void ServiceWorker::run_unread_request(ThreadState& thread, const Command& comma
 void ServiceWorker::run_php(ThreadState& thread, Pass& pass, const Command& command, const Wording& wording)
 {
     RequestResult record;
+    record.request = command.id;
     record.label = command.text;
     // A project's PHP names the project, not a series.
     if (command.kind != CommandKind::set_project_php)
@@ -370,6 +364,7 @@ void ServiceWorker::run_php_ini_files(ThreadState& thread, Pass& pass, const Com
 void ServiceWorker::run_web_settings(ThreadState& thread, Pass& pass, const Command& command, const Wording& wording)
 {
     WebResult record;
+    record.request = command.id;
     record.name = command.text2;
     if (record.name == "reload" || record.name == "first-run-reload")
         (void)thread.call(client::requests::web_reload());
@@ -381,6 +376,7 @@ void ServiceWorker::run_web_settings(ThreadState& thread, Pass& pass, const Comm
 void ServiceWorker::run_send(ThreadState& thread, Pass& pass, const Command& command, const Wording& wording)
 {
     MethodResult record;
+    record.request = command.id;
     record.method = command.request.method;
     record.series = client::request_series(command.request);
     record.label = command.text;

@@ -354,8 +354,6 @@ void ServiceWorker::copy_into_snapshot(ThreadState& thread, Pass& pass)
     }
     std::lock_guard lock(mutex_);
     auto& snapshot = snapshot_;
-    for (auto& label : pass.done_labels)
-        snapshot.done_labels.push_back(std::move(label));
     snapshot.done_requests.insert(snapshot.done_requests.end(), pass.done_requests.begin(), pass.done_requests.end());
     if (!pass.error.empty())
         snapshot.error = std::move(pass.error);

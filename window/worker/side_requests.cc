@@ -15,42 +15,42 @@ namespace {
 constexpr std::uint32_t RefreshLimitMs = 30000;
 constexpr std::uint32_t SideLimitMs = 200000;
 
-// Sends one request on a connection of its own: the result, or the reason in `error`.
-std::optional<nlohmann::json> call_alone(const client::Request& request, std::uint32_t limit_ms,
-                                         const std::string& fallback, std::string& error)
+// Sends one request on a connection of its own: the result, or the service's reason, or
+// `fallback` (the lost-connection text) when no reply came.
+base::Result<nlohmann::json> call_alone(const client::Request& request, std::uint32_t limit_ms,
+                                        const std::string& fallback)
 {
     try {
         auto connected = client::connect_service(core::ipc::instance_name(), limit_ms);
-        if (!connected || !*connected) {
-            error = connected ? fallback : connected.error();
-            return std::nullopt;
-        }
+        if (!connected)
+            return std::move(connected).refusal();
+        if (!*connected)
+            return base::failed(fallback);
         std::optional<client::ServiceClient>& client = *connected;
         auto reply = client->call(request);
-        if (!reply) {
-            error = fallback;
-            return std::nullopt;
-        }
-        if (!reply->ok) {
-            error = reply->message;
-            return std::nullopt;
-        }
+        if (!reply)
+            return base::failed(fallback);
+        if (!reply->ok)
+            return base::failed(reply->message);
         return std::move(reply->result);
     } catch (const std::exception& failure) {
-        error = failure.what();
-        return std::nullopt;
+        return base::failed(failure.what());
     }
 }
 
 void refresh_runtime_list(std::shared_ptr<ServiceWorker::RefreshBox> box, WindowPost window, std::uint32_t message,
                           std::string fallback)
 {
-    std::string error;
-    auto result = call_alone(client::requests::runtimes_list(true), RefreshLimitMs, fallback, error);
+    auto result = call_alone(client::requests::runtimes_list(true), RefreshLimitMs, fallback);
     {
         std::lock_guard lock(box->mutex);
-        box->result = std::move(result);
-        box->error = std::move(error);
+        if (result) {
+            box->result = std::move(*result);
+            box->error.clear();
+        } else {
+            box->result.reset();
+            box->error = result.error();
+        }
         box->done = true;
         box->running = false;
     }
@@ -59,16 +59,22 @@ void refresh_runtime_list(std::shared_ptr<ServiceWorker::RefreshBox> box, Window
 }
 
 void side_request(std::shared_ptr<ServiceWorker::SideBox> box, WindowPost window, std::uint32_t message,
-                  client::Request request, std::string label, std::string fallback)
+                  client::Request request, std::string label, RequestId id, std::string fallback)
 {
     MethodResult outcome;
+    outcome.request = id;
     outcome.method = request.method;
     outcome.series = client::request_series(request);
-    outcome.label = label;
-    outcome.result = call_alone(request, SideLimitMs, fallback, outcome.error);
+    outcome.label = label.empty() ? std::string(request.method) : label;
+    auto result = call_alone(request, SideLimitMs, fallback);
+    if (result)
+        outcome.result = std::move(*result);
+    else
+        outcome.error = result.error();
     {
         std::lock_guard lock(box->mutex);
-        box->in_flight.erase(label);
+        if (!label.empty())
+            box->in_flight.erase(label);
         box->results.push_back(std::move(outcome));
     }
     if (window)
@@ -94,9 +100,10 @@ void ServiceWorker::start_runtime_refresh()
     std::thread(refresh_runtime_list, refresh_box_, std::move(window), message_, lost_text()).detach();
 }
 
-void ServiceWorker::request_thread(client::Request request, std::string label)
+void ServiceWorker::request_thread(client::Request request, std::string label, RequestId id)
 {
-    {
+    // A labelled request goes once at a time; one that only its id names is its sender's to pace.
+    if (!label.empty()) {
         std::lock_guard lock(side_box_->mutex);
         if (!side_box_->in_flight.insert(label).second)
             return;
@@ -106,7 +113,8 @@ void ServiceWorker::request_thread(client::Request request, std::string label)
         std::lock_guard lock(mutex_);
         window = window_;
     }
-    std::thread(side_request, side_box_, std::move(window), message_, std::move(request), std::move(label), lost_text())
+    std::thread(side_request, side_box_, std::move(window), message_, std::move(request), std::move(label), id,
+                lost_text())
         .detach();
 }
 

@@ -54,7 +54,6 @@ void wipe_secret_results(Snapshot& snapshot)
 
 void clear_one_shot_fields(Snapshot& snapshot)
 {
-    snapshot.done_labels.clear();
     snapshot.done_requests.clear();
     snapshot.error.clear();
     snapshot.project_to_select.clear();

@@ -56,19 +56,22 @@ struct DownloadOutcome {
     friend bool operator==(const DownloadOutcome&, const DownloadOutcome&) = default;
 };
 
-// In each result record exactly one of result and error carries the outcome.
+// In each result record exactly one of result and error carries the outcome, and `request` is
+// the id the worker gave the request as it was sent: its sender waits on that.
 struct RequestResult {
     std::string label;
     std::string series;
     std::optional<nlohmann::json> result;
     std::string error;
     bool saving = false;
+    RequestId request = 0;
 };
 
 struct WebResult {
     std::string name;
     std::optional<nlohmann::json> result;
     std::string error;
+    RequestId request = 0;
 };
 
 struct MethodResult {
@@ -77,6 +80,7 @@ struct MethodResult {
     std::string label;
     std::optional<nlohmann::json> result;
     std::string error;
+    RequestId request = 0;
 };
 
 // updates.status as the window keeps it: 0 unknown (not read, or a reply of another shape), 1 idle,
@@ -113,7 +117,6 @@ struct Snapshot {
     std::string runtime_list_error;
     bool runtime_list_refreshed = false;
     std::string settings_error;
-    std::vector<std::string> done_labels;
     std::vector<RequestId> done_requests;  // the queued commands a pass ran, in order
     std::vector<RequestResult> request_results;
     std::vector<WebResult> web_results;

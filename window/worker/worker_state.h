@@ -82,7 +82,6 @@ struct ServiceWorker::ThreadState {
 };
 
 struct ServiceWorker::Pass {
-    std::vector<std::string> done_labels;
     std::vector<RequestId> done_requests;
     std::vector<RequestResult> request_results;
     std::vector<WebResult> web_results;

@@ -1,5 +1,7 @@
 #include "window/servers/database_page.h"
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include "core/protocol/methods.h"
@@ -17,7 +19,7 @@ using nlohmann::json;
 struct Sent {
     std::string method;
     json params;
-    std::string label;
+    RequestId id = 0;
 };
 
 constexpr std::string_view Password = "Old-Secret-42";
@@ -26,6 +28,8 @@ constexpr std::string_view Password = "Old-Secret-42";
 struct Fixture {
     test::FakeSettingsHost host;
     std::vector<Sent> sent;
+    RequestId last_id = 0;
+    std::map<std::string, RequestId> last_of;  // by method: the id of the last one sent
     std::vector<std::string> questions;
     std::vector<std::string> opened;
     std::vector<std::string> copied;
@@ -40,8 +44,11 @@ struct Fixture {
         host.snapshot_value.installed_runtimes = {{"mariadb", {"11.4.2", "10.11.6", "11.4.5"}}};
         host.snapshot_value.installed_runtimes_loaded = true;
         DatabaseSystem system;
-        system.send = [this](client::Request request, std::string_view label) {
-            sent.push_back({std::string(request.method), request.params, std::string(label)});
+        system.send = [this](client::Request request) {
+            ++last_id;
+            sent.push_back({std::string(request.method), request.params, last_id});
+            last_of[std::string(request.method)] = last_id;
+            return last_id;
         };
         system.open_file = [this](const std::string& path) -> base::Result<void> {
             opened.push_back(path);
@@ -66,11 +73,14 @@ struct Fixture {
         page = std::make_unique<DatabasePage>(host, std::move(system));
     }
 
-    void reply(std::string method, std::optional<json> result, std::string error = {},
-               std::string label = "settings-db", std::string series = "11.4")
+    // Answers request `id`; 0 answers the last one of the method sent.
+    void reply(std::string method, std::optional<json> result, std::string error = {}, RequestId id = 0,
+               std::string series = "11.4")
     {
+        if (id == 0)
+            id = last_of[method];
         host.snapshot_value.method_results = {
-            {std::move(method), std::move(series), std::move(label), std::move(result), std::move(error)}};
+            {std::move(method), std::move(series), "", std::move(result), std::move(error), id}};
         page->on_snapshot(host.snapshot_value, false);
         host.snapshot_value.method_results.clear();
         (void)page->layout({0, 700, 0});
@@ -191,7 +201,7 @@ TEST(DatabasePage, RootsPasswordShowsUntilHiddenOrLeftAndCopiesWithoutShowing)
     fixture.page->command({item_kind::db_root_copy, -1, -1});
     ASSERT_EQ(fixture.sent.size(), 1u);
     EXPECT_EQ(fixture.sent[0].method, methods::DatabaseRoot);
-    fixture.reply(std::string(methods::DatabaseRoot), json{{"password", Password}}, {}, fixture.sent[0].label);
+    fixture.reply(std::string(methods::DatabaseRoot), json{{"password", Password}}, {}, fixture.sent[0].id);
     EXPECT_EQ(fixture.copied, std::vector<std::string>{std::string(Password)});
     EXPECT_EQ(fixture.page->shown_password(), "");
     EXPECT_EQ(fixture.host.notices.back().first, "root's password is on the clipboard.");
@@ -199,7 +209,7 @@ TEST(DatabasePage, RootsPasswordShowsUntilHiddenOrLeftAndCopiesWithoutShowing)
     fixture.sent.clear();
     fixture.page->command({item_kind::db_root_show, -1, -1});
     ASSERT_EQ(fixture.sent.size(), 1u);
-    fixture.reply(std::string(methods::DatabaseRoot), json{{"password", Password}}, {}, fixture.sent[0].label);
+    fixture.reply(std::string(methods::DatabaseRoot), json{{"password", Password}}, {}, fixture.sent[0].id);
     EXPECT_EQ(fixture.page->shown_password(), Password);
     const auto* kept = fixture.page->shown_password().data();
     // Hide asks nothing and wipes the page's copy where it lay.
@@ -209,7 +219,7 @@ TEST(DatabasePage, RootsPasswordShowsUntilHiddenOrLeftAndCopiesWithoutShowing)
     EXPECT_EQ(std::string_view(kept, Password.size()).find(Password.substr(0, 3)), std::string_view::npos);
 
     fixture.page->command({item_kind::db_root_show, -1, -1});
-    fixture.reply(std::string(methods::DatabaseRoot), json{{"password", Password}}, {}, fixture.sent.back().label);
+    fixture.reply(std::string(methods::DatabaseRoot), json{{"password", Password}}, {}, fixture.sent.back().id);
     ASSERT_EQ(fixture.page->shown_password(), Password);
     EXPECT_TRUE(fixture.page->may_leave(LeaveReason::switch_page));
     EXPECT_EQ(fixture.page->shown_password(), "");
@@ -297,11 +307,11 @@ TEST(DatabasePage, RepliesOfAnotherSeriesOnlyEndTheirWait)
     Fixture fixture;
     fixture.open();
     fixture.page->command({item_kind::db_root_show, -1, -1});
-    fixture.reply(std::string(methods::DatabaseRoot), json{{"password", Password}}, {}, fixture.sent.back().label,
+    fixture.reply(std::string(methods::DatabaseRoot), json{{"password", Password}}, {}, fixture.sent.back().id,
                   "10.11");
     EXPECT_FALSE(fixture.page->root_busy());
     EXPECT_EQ(fixture.page->shown_password(), "");
-    fixture.reply(std::string(methods::DatabaseGet), json{{"series", "10.11"}}, {}, "settings-db", "10.11");
+    fixture.reply(std::string(methods::DatabaseGet), json{{"series", "10.11"}}, {}, 0, "10.11");
     EXPECT_EQ(fixture.page->card()->series, "11.4");
 }
 
@@ -316,6 +326,9 @@ TEST(DatabasePage, MyIniFilesOpenByTheirPath)
     fixture.reply(std::string(methods::DatabaseFinalIni), json{{"path", "/data/my ini; rm -rf ~/final.ini"}});
     EXPECT_EQ(fixture.opened, std::vector<std::string>{"/data/my ini; rm -rf ~/final.ini"});
     EXPECT_EQ(fixture.host.notices.back().first, "Opened in the text editor to read: the my.ini this MariaDB uses.");
+    fixture.page->command({item_kind::db_edit_ini, -1, -1});
+    ASSERT_EQ(fixture.sent.size(), 2u);
+    EXPECT_EQ(fixture.sent[1].method, methods::DatabaseCustomIni);
     fixture.reply(std::string(methods::DatabaseCustomIni), json::object(), "no such series");
     EXPECT_EQ(fixture.host.notices.back().first, "Couldn't open the my.ini file: no such series");
 }
@@ -331,12 +344,12 @@ TEST(DatabasePage, AFailedPhpMyAdminSignOnIsTold)
     ASSERT_EQ(fixture.sent.size(), 1u);
     EXPECT_EQ(fixture.sent[0].method, methods::PhpmyadminLogin);
     // The click clears the notice line; a sign-on that worked adds nothing to it.
-    fixture.reply(std::string(methods::PhpmyadminLogin), json{{"url", "https://pma/"}}, "", fixture.sent[0].label, "");
+    fixture.reply(std::string(methods::PhpmyadminLogin), json{{"url", "https://pma/"}}, "", fixture.sent[0].id, "");
     EXPECT_EQ(fixture.host.notices.back(), (std::pair<std::string, bool>{"", false}));
     fixture.page->command({item_kind::db_phpmyadmin, -1, -1});
     ASSERT_EQ(fixture.sent.size(), 2u);
-    fixture.reply(std::string(methods::PhpmyadminLogin), std::nullopt, "MariaDB 11.4 didn't start",
-                  fixture.sent[1].label, "");
+    fixture.reply(std::string(methods::PhpmyadminLogin), std::nullopt, "MariaDB 11.4 didn't start", fixture.sent[1].id,
+                  "");
     EXPECT_EQ(fixture.host.notices.back(),
               (std::pair<std::string, bool>{"phpMyAdmin couldn't be opened: MariaDB 11.4 didn't start", true}));
     // Not busy any more: it can be asked again.

@@ -148,8 +148,15 @@ TEST_F(RuntimesPageTest, RemoveAsksFirstAndSendsTheFolder)
     (void)page_.layout({200, 1000, 0});
     EXPECT_FALSE(button_of("php", "8.3.4"));
     EXPECT_EQ(page_.status_text(page_.model().groups.at(0).rows.at(0)), "Starting…");
+    // The worker's copies name the page's requests it ran, the removal's among them.
     Snapshot done = host_.snapshot_value;
-    done.done_labels = {remove_runtime_key("php", "8.2.37-nts")};
+    ASSERT_TRUE(test::wait_until(
+        [&] {
+            auto copy = worker_->take_snapshot();
+            done.done_requests.insert(done.done_requests.end(), copy.done_requests.begin(), copy.done_requests.end());
+            return done.done_requests.size() >= 2;
+        },
+        20s));
     page_.on_snapshot(done, false);
     (void)page_.layout({200, 1000, 0});
     EXPECT_TRUE(button_of("php", "8.2.37")) << "the answer ends the wait";

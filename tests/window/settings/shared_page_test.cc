@@ -3,6 +3,7 @@
 // .env lines asked for from it and told about in this window.
 #include "window/settings/shared_page.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 
@@ -233,6 +234,48 @@ TEST(SharedSitesPage, CopyEnvLinesAsksTheServiceAndTellsTheOutcomeHere)
         host.notices,
         (std::vector<std::pair<std::string, bool>>{{"Couldn't change Shared sites: MariaDB isn't installed", true}}));
     EXPECT_FALSE(page.env_copied(true)) << "the refusal ended the wait";
+    worker.stop();
+}
+
+// The switch shows what this page sent until its own change is answered. The same change sent
+// from elsewhere in the window (the main window's card) and answered first doesn't end the wait.
+TEST(SharedSitesPage, TheSwitchWaitsForItsOwnChangeNotAnotherOfTheSameKind)
+{
+    test::EnvironmentGuard environment;
+    test::FakeService service("shared-switch",
+                              [](const json& request) { return test::result_reply_for(request, json::object()); });
+    environment.set("ZEPHRAKON_INSTANCE", service.instance_value());
+    ServiceWorker worker([](std::uint32_t) { return true; }, 0x8002, UiLanguage::english);
+    test::FakeSettingsHost host;
+    host.worker_value = &worker;
+    SharedSitesPage page(host, {});
+    page.on_snapshot(shared_snapshot(false, ""), false);
+    // The worker's copies until one names `id` among the requests it ran; the service's state in
+    // them is as the test says.
+    auto answer_of = [&worker](RequestId id) {
+        Snapshot taken;
+        bool ran = test::wait_until(
+            [&] {
+                taken = worker.take_snapshot();
+                return std::find(taken.done_requests.begin(), taken.done_requests.end(), id) !=
+                    taken.done_requests.end();
+            },
+            20s);
+        EXPECT_TRUE(ran) << "request " << id << " never came back";
+        taken.shared = shared_snapshot(false, "").shared;
+        return taken;
+    };
+
+    const RequestId other = worker.set_shared(client::requests::shared_on(true));
+    const Snapshot others_answer = answer_of(other);
+    page.command({item_kind::shared_switch, -1, -1});
+    ASSERT_TRUE(page.shown_on());
+    page.on_snapshot(others_answer, false);
+    EXPECT_TRUE(page.shown_on()) << "another's answer leaves the page's change on its way";
+
+    const Snapshot own_answer = answer_of(other + 1);
+    page.on_snapshot(own_answer, false);
+    EXPECT_FALSE(page.shown_on()) << "its own answer ends the wait: the service's state shows";
     worker.stop();
 }
 

@@ -2,6 +2,7 @@
 // listed, a side request, and the connection lost and found again.
 #include "window/worker/service_worker.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -110,12 +111,21 @@ TEST_F(ServiceWorkerService, AddsSwitchesAndListsProjects)
 TEST_F(ServiceWorkerService, SideRequestsGetTheirOwnConnection)
 {
     ASSERT_TRUE(take_until([](const Snapshot& s) { return s.state == ConnectionState::connected; }));
-    worker_->send(client::requests::folders_get(), "");
-    worker_->send(client::requests::folders_get(), "");
-    ASSERT_TRUE(take_until([this](const Snapshot&) { return !method_results_.empty(); }));
-    ASSERT_EQ(method_results_[0].label, "folders.get");
-    EXPECT_EQ(method_results_[0].error, "");
-    EXPECT_TRUE(method_results_[0].result.has_value());
+    // Each slow request without a label goes, under the id it was given (one with the label of
+    // another still out is dropped).
+    const RequestId first = worker_->send(client::requests::folders_get());
+    const RequestId second = worker_->send(client::requests::folders_get());
+    EXPECT_NE(first, second);
+    ASSERT_TRUE(take_until([this](const Snapshot&) { return method_results_.size() >= 2; }));
+    std::vector<RequestId> answered;
+    for (const auto& result : method_results_) {
+        answered.push_back(result.request);
+        EXPECT_EQ(result.label, "folders.get");
+        EXPECT_EQ(result.error, "");
+        EXPECT_TRUE(result.result.has_value());
+    }
+    std::sort(answered.begin(), answered.end());
+    EXPECT_EQ(answered, (std::vector<RequestId>{first, second}));
 }
 
 TEST_F(ServiceWorkerService, ALostServiceIsFoundAgainWhenItIsBack)

@@ -120,14 +120,12 @@ protected:
             WorkerMessage, UiLanguage::english);
     }
 
-    // Takes copies until one satisfies `done`; every one-shot label seen on the way is kept.
+    // Takes copies until one satisfies `done`; every request seen done on the way is kept.
     bool take_until(const std::function<bool(const Snapshot&)>& done)
     {
         return test::wait_until(
             [&] {
                 last_ = worker_->take_snapshot();
-                for (const auto& label : last_.done_labels)
-                    labels_.push_back(label);
                 done_.insert(done_.end(), last_.done_requests.begin(), last_.done_requests.end());
                 return done(last_);
             },
@@ -140,7 +138,6 @@ protected:
     std::unique_ptr<ServiceWorker> worker_;
     std::atomic<int> posts_{0};
     Snapshot last_;
-    std::vector<std::string> labels_;
     std::vector<RequestId> done_;
 };
 
@@ -235,21 +232,21 @@ TEST_F(ServiceWorkerTest, AMemoryFigureAloneIsToldAsItsLine)
     EXPECT_EQ(snapshot.servers.memory_line, "Service memory: 18.0 MB");
 }
 
-TEST_F(ServiceWorkerTest, CommandsRunInQueuedOrderAndTheirLabelsComeBackOnce)
+TEST_F(ServiceWorkerTest, CommandsRunInQueuedOrderAndTheirIdsComeBackOnce)
 {
     start();
     ASSERT_TRUE(take_until([](const Snapshot& s) { return s.state == ConnectionState::connected; }));
-    labels_.clear();
-    worker_->set_project_on("shop", true);
-    worker_->set_keep_running("shop", true);
-    worker_->set_project_on("shop", false);
-    ASSERT_TRUE(take_until([this](const Snapshot&) { return labels_.size() >= 3; }));
-    EXPECT_EQ(labels_, (std::vector<std::string>{"on\nshop", "keep\nshop", "on\nshop"}));
+    done_.clear();
+    const RequestId on = worker_->set_project_on("shop", true);
+    const RequestId keep = worker_->set_keep_running("shop", true);
+    const RequestId off = worker_->set_project_on("shop", false);
+    ASSERT_TRUE(take_until([this](const Snapshot&) { return done_.size() >= 3; }));
+    EXPECT_EQ(done_, (std::vector<RequestId>{on, keep, off}));
     EXPECT_EQ(state_.requests("projects.set"),
               (std::vector<json>{{{"name", "shop"}, {"on", true}},
                                  {{"name", "shop"}, {"keep_running", true}},
                                  {{"name", "shop"}, {"on", false}}}));
-    EXPECT_TRUE(worker_->take_snapshot().done_labels.empty());
+    EXPECT_TRUE(worker_->take_snapshot().done_requests.empty());
 }
 
 TEST_F(ServiceWorkerTest, FailedChangesNameTheProjectAndTheReason)
@@ -326,12 +323,12 @@ TEST_F(ServiceWorkerTest, InstallFollowsTheDownloadUntilItIsDone)
                       {"received", 50},
                       {"total", 200}}));
     start();
-    worker_->install_runtimes("shop", {{"php", "8.2"}});
+    const RequestId install = worker_->install_runtimes("shop", {{"php", "8.2"}});
     ASSERT_TRUE(take_until([](const Snapshot& s) { return s.download_texts.count("shop") != 0; }));
     EXPECT_EQ(last_.download_texts.at("shop"), "Downloading PHP 8.2… 25%");
     ASSERT_EQ(last_.downloads.size(), 1u);
     EXPECT_EQ(last_.downloads[0].id, 7);
-    EXPECT_EQ(labels_, (std::vector<std::string>{"install\nshop"}));
+    EXPECT_EQ(done_, (std::vector<RequestId>{install}));
     EXPECT_EQ(state_.requests("runtimes.install"), (std::vector<json>{{{"name", "php"}, {"version", "8.2"}}}));
 
     auto reloads = state_.requests("web.reload").size();
@@ -398,11 +395,11 @@ TEST_F(ServiceWorkerTest, AStalledServiceLeavesTheUiThreadFree)
     // The worker is inside a request now: copies and builders still return at once.
     auto copy = worker_->take_snapshot();
     EXPECT_EQ(copy.state, ConnectionState::connected);
-    worker_->set_project_on("shop", true);
-    worker_->send(client::requests::folders_set(std::nullopt), "#1");
+    const RequestId on = worker_->set_project_on("shop", true);
+    const RequestId folders = worker_->send(client::requests::folders_set(std::nullopt), "#1");
     state_.release();
-    ASSERT_TRUE(take_until([this](const Snapshot&) { return !labels_.empty(); }));
-    EXPECT_EQ(labels_, (std::vector<std::string>{"on\nshop"}));
+    ASSERT_TRUE(take_until([this](const Snapshot&) { return done_.size() >= 2; }));
+    EXPECT_EQ(done_, (std::vector<RequestId>{on, folders}));
 }
 
 TEST_F(ServiceWorkerTest, TheSharedSitesLoginBecomesEnvLines)
@@ -497,7 +494,7 @@ TEST(ServiceWorkerAlone, WithoutAServiceStartingFailsWithTheReason)
         },
         20s));
     EXPECT_EQ(last.message, "zephrakond wasn't found next to this program");
-    worker.set_project_on("shop", true);
+    const RequestId on = worker.set_project_on("shop", true);
     ASSERT_TRUE(test::wait_until(
         [&] {
             last = worker.take_snapshot();
@@ -505,7 +502,7 @@ TEST(ServiceWorkerAlone, WithoutAServiceStartingFailsWithTheReason)
         },
         20s));
     EXPECT_EQ(last.error, "Couldn't change shop: Zephrakon stopped answering. Trying again…");
-    EXPECT_EQ(last.done_labels, (std::vector<std::string>{"on\nshop"}));
+    EXPECT_EQ(last.done_requests, (std::vector<RequestId>{on}));
     EXPECT_EQ(last.state, ConnectionState::not_running);
 }
 
