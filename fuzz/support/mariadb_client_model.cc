@@ -2,14 +2,15 @@
 
 #include <cctype>
 
+#include "core/backup/executable_opening.h"
 #include "core/backup/session_modes.h"
 
 namespace zephrakon::fuzz {
 namespace {
 
-constexpr std::string_view kWords[] = {"?",      "charset", "clear",  "connect",   "edit",   "ego",   "exit",    "go",
-                                       "help",   "nopager", "notee",  "nowarning", "pager",  "print", "prompt",  "quit",
-                                       "rehash", "sandbox", "source", "status",    "system", "tee",   "warnings"};
+constexpr std::string_view Words[] = {"?",      "charset", "clear",  "connect",   "edit",   "ego",   "exit",    "go",
+                                      "help",   "nopager", "notee",  "nowarning", "pager",  "print", "prompt",  "quit",
+                                      "rehash", "sandbox", "source", "status",    "system", "tee",   "warnings"};
 
 bool space(char c)
 {
@@ -38,7 +39,7 @@ std::string command_word(std::string_view text)
 
 bool is_word(const std::string& word)
 {
-    for (const auto known : kWords)
+    for (const auto known : Words)
         if (word == known)
             return true;
     return false;
