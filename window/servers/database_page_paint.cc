@@ -87,12 +87,7 @@ void DatabasePage::paint_controls(window::Canvas& canvas)
              layout_.keep.left + h.scale(18), (layout_.keep.top + layout_.keep.bottom) / 2 + h.scale(8)};
     if (keep_running_value(*card_, edits_)) {
         canvas.fill_round_rect(box, h.scale_f(3), palette[11]);
-        auto x = static_cast<float>(box.left);
-        auto y = static_cast<float>(box.top);
-        canvas.draw_line(x + h.scale_f(3.5f), y + h.scale_f(8), x + h.scale_f(6.5f), y + h.scale_f(11), palette[12],
-                         h.scale_f(1.6f));
-        canvas.draw_line(x + h.scale_f(6.5f), y + h.scale_f(11), x + h.scale_f(12.5f), y + h.scale_f(5), palette[12],
-                         h.scale_f(1.6f));
+        paint_check_mark(canvas, h, box, palette[12]);
     } else {
         canvas.fill_round_rect_bordered(box, h.scale_f(3), palette[13], palette[18], pen);
     }

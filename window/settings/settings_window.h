@@ -109,6 +109,7 @@ public:
     // SettingsHost.
     [[nodiscard]] UiLanguage language() const override { return language_; }
     [[nodiscard]] bool right_to_left() const override { return right_to_left_; }
+    [[nodiscard]] std::int32_t client_width() const override { return width_; }
     [[nodiscard]] std::int32_t scale(std::int32_t length) const override;
     [[nodiscard]] float scale_f(float length) const override;
     [[nodiscard]] std::int32_t dpi() const override { return dpi_; }

@@ -1,11 +1,15 @@
 #include "window/servers/database_page.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "core/protocol/methods.h"
 #include "platform/ui/window_messages.h"
 #include "tests/window/servers/fake_edit_line.h"
 #include "tests/window/settings/fake_settings_host.h"
+#include "tests/window/shell/recording_surface.h"
 #include "window/worker/worker_state.h"
 
 namespace zephrakon::window {
@@ -119,6 +123,73 @@ TEST(DatabasePage, OpensOnTheNewestSeriesWithItsLines)
     EXPECT_EQ(fixture.lines[9]->placeholder, "at least 8 characters");
     EXPECT_TRUE(fixture.lines[9]->masked);
     EXPECT_FALSE(fixture.lines[3]->masked);
+}
+
+// Each edit line lies in its field as the page paints it: where the layout puts the field left to
+// right, and at the mirrored place in a right-to-left window, whose canvas mirrors the field.
+TEST(DatabasePage, EachLineLiesInItsPaintedField)
+{
+    for (const auto& row : test::EveryLanguage) {
+        SCOPED_TRACE(row.name);
+        Fixture fixture;
+        fixture.host.language_value = row.language;
+        fixture.open();
+        std::vector<SettingsItem> items = {{item_kind::db_port, -1, -1}, {item_kind::db_new_password, -1, -1}};
+        for (std::int32_t at = 0; at < 8; ++at)
+            items.push_back({item_kind::db_field, -1, at});
+        for (const auto& item : items) {
+            SCOPED_TRACE(fixture.page->element_id(item));
+            auto field = fixture.page->item_rect(item);
+            ASSERT_FALSE(field.empty());
+            auto* line = fixture.page->item_line(item);
+            if (item.kind == item_kind::db_new_password)
+                line = fixture.page->field(9);
+            ASSERT_NE(line, nullptr);
+            auto mirrored = is_rtl(row.language);
+            auto left = mirrored ? 1000 - field.right : field.left;
+            auto right = mirrored ? 1000 - field.left : field.right;
+            auto top = field.top + (field.height() - 20) / 2;
+            EXPECT_EQ(line->placed(), (Rect{left + 8, top, right - 8, top + 20}));
+        }
+    }
+}
+
+// "Keep running" ticked reads as a tick in every language: its short stroke at the left going down
+// to the corner, its long stroke rising to the right, also where the canvas mirrors the page.
+TEST(DatabasePage, KeepRunningsTickReadsAsATickInEveryLanguage)
+{
+    for (const auto& row : test::EveryLanguage) {
+        SCOPED_TRACE(row.name);
+        Fixture fixture;
+        fixture.host.language_value = row.language;
+        fixture.page->on_entry();
+        auto card = Fixture::card_json();
+        card["keep_running"] = true;
+        fixture.reply(std::string(methods::DatabaseGet), card);
+        auto keep = fixture.page->item_rect({item_kind::db_keep, -1, -1});
+        ASSERT_FALSE(keep.empty());
+        test::RecordingSurface surface(1000, 900);
+        {
+            Canvas canvas(surface, 1000, is_rtl(row.language));
+            fixture.page->paint_shapes(canvas);
+            canvas.end();
+        }
+        std::vector<std::pair<double, double>> points;
+        for (const auto& call : surface.calls) {
+            if (call.operation != "line" || std::abs(call.pen - 1.6) > 0.01 || call.rect.y < keep.top ||
+                call.rect.y > keep.bottom)
+                continue;
+            points.emplace_back(call.rect.x, call.rect.y);
+            points.emplace_back(call.rect.width, call.rect.height);
+        }
+        ASSERT_EQ(points.size(), 4u);
+        auto by_height = [](const auto& a, const auto& b) { return a.second < b.second; };
+        auto corner = *std::max_element(points.begin(), points.end(), by_height);
+        auto long_end = *std::min_element(points.begin(), points.end(), by_height);
+        auto short_end = points.front();
+        EXPECT_LT(short_end.first, corner.first);
+        EXPECT_LT(corner.first, long_end.first);
+    }
 }
 
 // No line keeps the keys that move on or close: Tab, Shift+Tab, Ctrl+Tab and Escape go to the
