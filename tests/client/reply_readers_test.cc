@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "client/backup_replies.h"
+#include "client/backup_inspection.h"
+#include "client/backup_job.h"
 #include "client/database_replies.h"
 #include "client/job_state.h"
 #include "client/php_replies.h"
+#include "client/runtime_job.h"
 #include "client/runtime_replies.h"
 #include "client/shared_sites.h"
 #include "client/web_state.h"

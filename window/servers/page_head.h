@@ -7,6 +7,7 @@
 
 #include "window/settings/settings_host.h"
 #include "window/settings/settings_page.h"
+#include "window/shell/canvas.h"
 #include "window/shell/rect.h"
 #include "window/shell/ui_text_id.h"
 
@@ -28,5 +29,13 @@ struct PageHead {
 [[nodiscard]] PageHead layout_page_head(SettingsHost& host, const PageArea& area, std::string_view description,
                                         UiTextId version_label, const std::vector<std::string>& choices,
                                         std::int32_t least);
+
+// The version box's shapes: the field (in the changed colours while `edited`), its chevron and,
+// with the focus on `item`, the ring. Nothing without a version box.
+void paint_version_box(window::Canvas& canvas, SettingsHost& host, const PageHead& head, const SettingsItem& item,
+                       bool edited = false);
+// The version box's texts: `label` before it and `shown` in it, the room for the chevron left.
+void paint_version_texts(window::Canvas& canvas, SettingsHost& host, const PageHead& head, UiTextId label,
+                         std::string_view shown, bool left_to_right);
 
 }  // namespace zephrakon::window
