@@ -39,4 +39,11 @@ PageHead layout_page_head(SettingsHost& host, const PageArea& area, std::string_
     return head;
 }
 
+access::UiElement head_version_element(access::UiElement box, const PageHead& head)
+{
+    if (!box.value.empty())
+        box.rect = head.version_label;
+    return box;
+}
+
 }  // namespace zephrakon::window
