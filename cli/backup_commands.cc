@@ -21,8 +21,8 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::uint32_t kBackupTimeLimitMs = 200000;
-constexpr const char* kRestoreUsage =
+constexpr std::uint32_t BackupTimeLimitMs = 200000;
+constexpr const char* RestoreUsage =
     "Usage: zeph restore <project> <backup.zip> [--files-only | --database-only] [--install | --no-install] [--yes]\n";
 
 std::filesystem::path full_path(const std::filesystem::path& path)
@@ -101,7 +101,7 @@ int backup_command(const CommandLine& line, Console& console)
                        "(vendor, node_modules and .venv are left out; composer, npm and pip bring them back)\n";
         return ExitUsage;
     }
-    auto service = connect_or_start_service(kBackupTimeLimitMs, console.err);
+    auto service = connect_or_start_service(BackupTimeLimitMs, console.err);
     if (!service)
         return ExitFailed;
     const std::optional<std::string> target = to ? std::optional(path_text(full_path(*to))) : std::nullopt;
@@ -124,7 +124,7 @@ int backup_command(const CommandLine& line, Console& console)
 int restore_command(const CommandLine& line, Console& console)
 {
     if (line.words.size() < 2) {
-        console.err << kRestoreUsage;
+        console.err << RestoreUsage;
         return ExitUsage;
     }
     bool files = true;
@@ -152,10 +152,10 @@ int restore_command(const CommandLine& line, Console& console)
             file = line.paths[index];
     }
     if (usage || project.empty() || !file || (!files && !database)) {
-        console.err << kRestoreUsage;
+        console.err << RestoreUsage;
         return ExitUsage;
     }
-    auto service = connect_or_start_service(kBackupTimeLimitMs, console.err);
+    auto service = connect_or_start_service(BackupTimeLimitMs, console.err);
     if (!service)
         return ExitFailed;
     const std::string backup = path_text(full_path(*file));
@@ -214,7 +214,7 @@ int add_from_backup(const std::filesystem::path& backup, const std::string& name
                     Console& console)
 {
     const std::string file = path_text(full_path(backup));
-    auto service = connect_or_start_service(kBackupTimeLimitMs, console.err);
+    auto service = connect_or_start_service(BackupTimeLimitMs, console.err);
     if (!service)
         return ExitFailed;
     const auto inspected = service->call(client::requests::backup_inspect(file));

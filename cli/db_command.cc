@@ -11,7 +11,7 @@
 namespace zephrakon::cli {
 namespace {
 
-constexpr std::uint32_t kDbTimeLimitMs = 60000;
+constexpr std::uint32_t DbTimeLimitMs = 60000;
 
 std::string users_text(const client::DatabaseServer& server)
 {
@@ -42,7 +42,7 @@ void print_database_servers(const nlohmann::json& result, std::ostream& out)
 
 int db_command(const CommandLine&, Console& console)
 {
-    auto service = connect_or_start_service(kDbTimeLimitMs, console.err);
+    auto service = connect_or_start_service(DbTimeLimitMs, console.err);
     if (!service)
         return ExitFailed;
     const auto reply = service->call(client::requests::databases_list());

@@ -20,10 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint32_t kEnvTimeLimitMs = 180000;
-constexpr std::size_t kMaxEnvFileBytes = 1048576;
-constexpr std::string_view kHidden = "********";
-constexpr std::string_view kHint = "   (zeph env --show)";
+constexpr std::uint32_t EnvTimeLimitMs = 180000;
+constexpr std::size_t MaxEnvFileBytes = 1048576;
+constexpr std::string_view Hidden = "********";
+constexpr std::string_view Hint = "   (zeph env --show)";
 
 struct EnvRequest {
     std::string project;
@@ -76,7 +76,7 @@ int write_env(const client::DatabaseEnv& env, Console& console)
     std::string old_text;
     std::error_code code;
     if (fs::exists(fs::symlink_status(file, code))) {
-        auto read = core::read_file_limited(file, kMaxEnvFileBytes);
+        auto read = core::read_file_limited(file, MaxEnvFileBytes);
         if (!read) {
             console.err << "Can't read " << file_text << "\n";
             return ExitFailed;
@@ -96,7 +96,7 @@ int write_env(const client::DatabaseEnv& env, Console& console)
 
 std::string shown_env_value(const std::string& key, const std::string& value)
 {
-    const std::string hidden = std::string(kHidden) + std::string(kHint);
+    const std::string hidden = std::string(Hidden) + std::string(Hint);
     if (key == "DB_PASSWORD")
         return hidden;
     if (key != "DATABASE_URL")
@@ -106,7 +106,7 @@ std::string shown_env_value(const std::string& key, const std::string& value)
     const auto at = value.rfind('@');
     if (colon == std::string::npos || at == std::string::npos || at < colon)
         return hidden;
-    return value.substr(0, colon + 1) + std::string(kHidden) + value.substr(at) + std::string(kHint);
+    return value.substr(0, colon + 1) + std::string(Hidden) + value.substr(at) + std::string(Hint);
 }
 
 int env_command(const CommandLine& line, Console& console)
@@ -116,7 +116,7 @@ int env_command(const CommandLine& line, Console& console)
         console.err << "Usage: zeph env [project] [--show] [--write]\n";
         return ExitUsage;
     }
-    auto service = connect_or_start_service(kEnvTimeLimitMs, console.err);
+    auto service = connect_or_start_service(EnvTimeLimitMs, console.err);
     if (!service)
         return ExitFailed;
     if (request.project.empty()) {

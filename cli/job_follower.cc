@@ -15,18 +15,18 @@ namespace {
 
 using nlohmann::json;
 
-constexpr auto kPollInterval = std::chrono::milliseconds(250);
+constexpr auto JobPollInterval = std::chrono::milliseconds(250);
 
 // How often Ctrl+C was pressed, counted by the SIGINT handler and read once per poll. A signal
 // handler can reach nothing else.
 volatile std::sig_atomic_t interrupts = 0;
-constexpr std::sig_atomic_t kCountedInterrupts = 1000;
+constexpr std::sig_atomic_t CountedInterrupts = 1000;
 
 }  // namespace
 
 void on_interrupt(int)
 {
-    if (interrupts < kCountedInterrupts)
+    if (interrupts < CountedInterrupts)
         interrupts = interrupts + 1;
 }
 
@@ -64,17 +64,17 @@ std::optional<json> wait_for_job(client::ServiceClient& service, std::uint64_t i
     ProgressLine progress(out);
     InterruptWatch interrupt;
     for (;;) {
-        const auto next_poll = std::chrono::steady_clock::now() + kPollInterval;
+        const auto next_poll = std::chrono::steady_clock::now() + JobPollInterval;
         if (interrupt.cancel_due()) {
             auto cancel = service.call(client::requests::backup_job_cancel(id));
             if (cancel && cancel->ok && !client::read_cancel_taken(cancel->result))
                 out << "\rIt's replacing things now, so it can't be stopped; wait for it to finish.\n";
         } else if (interrupt.pressed_again()) {
             progress.clear();
-            out << kGoesOnText << '\n';
+            out << GoesOnText << '\n';
         }
 
-        auto reply = service.call(client::requests::backup_job_waiting(id, kPollInterval));
+        auto reply = service.call(client::requests::backup_job_waiting(id, JobPollInterval));
         if (!reply || !reply->ok || !reply->result.is_object()) {
             out << '\n';
             err << (reply ? reply->message : std::string("Zephrakon stopped answering.")) << '\n';

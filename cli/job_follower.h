@@ -26,11 +26,11 @@ void catch_interrupts();
 [[nodiscard]] bool cancel_requested();
 
 // What a follower says when Ctrl+C is pressed again after the cancel went out.
-inline constexpr std::string_view kGoesOnText =
+inline constexpr std::string_view GoesOnText =
     "\rAsked to stop already: the job goes on in Zephrakon's service until it ends; waiting for it.";
 
 // Ctrl+C as a follower sees it, once per poll: the first press asks for one cancel, a later one
-// only says that the job goes on (kGoesOnText).
+// only says that the job goes on (GoesOnText).
 class InterruptWatch {
 public:
     // True at the first poll after the first Ctrl+C: send the cancel now.
@@ -47,7 +47,7 @@ private:
 // up to 250 ms for the job's end, so the end is seen at once. Log lines are written
 // to `out` as they come (of a backup only those that begin with "$ "); the progress ("<step> <files> of <total> files")
 // is one line rewritten in place. After Ctrl+C the job is asked once to stop; a further Ctrl+C says the job goes on
-// (kGoesOnText) and the wait goes on to the job's end. No value when the service stopped answering or refused; the
+// (GoesOnText) and the wait goes on to the job's end. No value when the service stopped answering or refused; the
 // message is then already written to `err`.
 [[nodiscard]] std::optional<nlohmann::json> wait_for_job(client::ServiceClient& service, std::uint64_t id,
                                                          std::ostream& out, std::ostream& err);

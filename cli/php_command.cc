@@ -17,7 +17,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::uint32_t kPhpTimeLimitMs = 60000;
+constexpr std::uint32_t PhpTimeLimitMs = 60000;
 
 void print_usage_lines(std::ostream& err)
 {
@@ -134,7 +134,7 @@ int php_command(const CommandLine& line, Console& console)
         print_usage_lines(console.err);
         return ExitUsage;
     }
-    auto service = connect_or_start_service(kPhpTimeLimitMs, console.err);
+    auto service = connect_or_start_service(PhpTimeLimitMs, console.err);
     if (!service)
         return ExitFailed;
     const std::string& target = request->target;

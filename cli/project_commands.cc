@@ -24,9 +24,9 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::uint32_t kProjectsTimeLimitMs = 15000;
-constexpr std::uint32_t kStartTimeLimitMs = 60000;
-constexpr std::uint32_t kDropDatabaseTimeLimitMs = 200000;
+constexpr std::uint32_t ProjectsTimeLimitMs = 15000;
+constexpr std::uint32_t StartTimeLimitMs = 60000;
+constexpr std::uint32_t DropDatabaseTimeLimitMs = 200000;
 
 // 2-space indent, members sorted, UTF-8 as it is, ill-formed UTF-8 replaced.
 std::string json_text(const json& value)
@@ -61,7 +61,7 @@ bool folder_in_project(const std::filesystem::path& folder, const std::filesyste
 
 std::optional<std::filesystem::path> project_for_folder(const std::filesystem::path& folder)
 {
-    auto connected = client::connect_service(core::ipc::instance_name(), kProjectsTimeLimitMs);
+    auto connected = client::connect_service(core::ipc::instance_name(), ProjectsTimeLimitMs);
     if (!connected || !*connected)
         return std::nullopt;
     std::optional<client::ServiceClient>& service = *connected;
@@ -92,7 +92,7 @@ int projects_command(const CommandLine& line, Console& console)
         console.err << "Usage: zeph projects [--json]\n";
         return ExitUsage;
     }
-    auto service = connect_or_start_service(kProjectsTimeLimitMs, console.err);
+    auto service = connect_or_start_service(ProjectsTimeLimitMs, console.err);
     if (!service)
         return ExitFailed;
     const auto reply = service->call(client::requests::projects_list());
@@ -126,7 +126,7 @@ int start_command(const CommandLine& line, Console& console)
         console.err << "Usage: zeph start [project]\n";
         return ExitUsage;
     }
-    auto service = connect_or_start_service(kStartTimeLimitMs, console.err);
+    auto service = connect_or_start_service(StartTimeLimitMs, console.err);
     if (!service)
         return ExitFailed;
     if (line.words.size() == 2) {
@@ -199,7 +199,7 @@ int add_command(const CommandLine& line, Console& console)
         console.err << "Can't use that folder: " << core::system_error_text(error) << "\n";
         return ExitFailed;
     }
-    auto service = connect_or_start_service(kProjectsTimeLimitMs, console.err);
+    auto service = connect_or_start_service(ProjectsTimeLimitMs, console.err);
     if (!service)
         return ExitFailed;
     const auto reply = service->call(client::requests::project_add(core::path_to_utf8(full), name));
@@ -221,8 +221,9 @@ int add_command(const CommandLine& line, Console& console)
 
 int remove_command(const CommandLine& line, Console& console)
 {
-    constexpr const char* kUsage = "Usage: zeph remove <name> [--drop-database] [--yes]   (see your projects with: "
-                                   "zeph projects)\n";
+    constexpr const char* RemoveUsage =
+        "Usage: zeph remove <name> [--drop-database] [--yes]   (see your projects with: "
+        "zeph projects)\n";
     std::string name;
     bool drop = false;
     bool yes = false;
@@ -239,10 +240,10 @@ int remove_command(const CommandLine& line, Console& console)
             name = word;
     }
     if (usage || name.empty()) {
-        console.err << kUsage;
+        console.err << RemoveUsage;
         return ExitUsage;
     }
-    auto service = connect_or_start_service(drop ? kDropDatabaseTimeLimitMs : kProjectsTimeLimitMs, console.err);
+    auto service = connect_or_start_service(drop ? DropDatabaseTimeLimitMs : ProjectsTimeLimitMs, console.err);
     if (!service)
         return ExitFailed;
     if (drop && !yes) {
@@ -283,7 +284,7 @@ int rename_command(const CommandLine& line, Console& console)
         console.err << "Usage: zeph rename <name> <new name> [--folder]   (--folder: rename its folder too)\n";
         return ExitUsage;
     }
-    auto service = connect_or_start_service(kProjectsTimeLimitMs, console.err);
+    auto service = connect_or_start_service(ProjectsTimeLimitMs, console.err);
     if (!service)
         return ExitFailed;
     const auto reply = service->call(client::requests::project_rename(names[0], names[1], rename_folder));

@@ -124,7 +124,7 @@ int install_command(const CommandLine& line, Console& console)
             (void)service->call(client::requests::runtime_job_cancel(id));
         } else if (interrupt.pressed_again()) {
             progress.clear();
-            console.out << kGoesOnText << "\n";
+            console.out << GoesOnText << "\n";
         }
         auto polled = service->call(client::requests::runtime_job(id));
         if (failed_reply(polled)) {

@@ -19,7 +19,7 @@ using nlohmann::json;
 
 int stop_service_now(std::ostream& out, std::ostream& err)
 {
-    const auto stopped = client::stop_service(core::ipc::instance_name(), kServiceStopTimeLimitMs);
+    const auto stopped = client::stop_service(core::ipc::instance_name(), ServiceStopTimeLimitMs);
     if (stopped) {
         out << "Zephrakon is stopped.\n";
         return ExitDone;
@@ -32,7 +32,7 @@ int stop_service_now(std::ostream& out, std::ostream& err)
 
 int status_command(bool json_output, std::ostream& out, std::ostream& err)
 {
-    auto connected = client::connect_service(core::ipc::instance_name(), kStatusTimeLimitMs);
+    auto connected = client::connect_service(core::ipc::instance_name(), StatusTimeLimitMs);
     if (!connected) {
         err << "Zephrakon: " << connected.error() << '\n';
         return ExitFailed;
@@ -64,7 +64,7 @@ int status_command(bool json_output, std::ostream& out, std::ostream& err)
 int service_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     if (args.size() == 1 && args[0] == "start") {
-        const auto ensured = client::ensure_service(core::ipc::instance_name(), kServiceStartWaitMs);
+        const auto ensured = client::ensure_service(core::ipc::instance_name(), CliServiceStartWaitMs);
         if (ensured) {
             out << (*ensured == client::EnsureOutcome::started ? "Zephrakon started.\n"
                                                                : "Zephrakon is already running.\n");
@@ -87,7 +87,7 @@ int stop_command(const std::vector<std::string>& args, std::ostream& out, std::o
     }
     if (args.empty())
         return stop_service_now(out, err);
-    auto service = connect_or_start_service(kProjectSwitchTimeLimitMs, err);
+    auto service = connect_or_start_service(ProjectSwitchTimeLimitMs, err);
     if (!service)
         return ExitFailed;
     auto reply = service->call(client::requests::project_on(args[0], false));

@@ -17,7 +17,7 @@ std::optional<client::ServiceClient> connect_or_start_service(std::uint32_t time
     }
     if (*connected)
         return std::move(*connected);
-    if (auto ensured = client::ensure_service(instance, kServiceStartWaitMs); !ensured) {
+    if (auto ensured = client::ensure_service(instance, CliServiceStartWaitMs); !ensured) {
         err << "Zephrakon didn't start: " << ensured.error() << '\n';
         return std::nullopt;
     }

@@ -10,10 +10,10 @@
 namespace zephrakon::cli {
 
 // Per-transfer time limits of the commands of this file (milliseconds).
-inline constexpr std::uint32_t kStatusTimeLimitMs = 15000;
-inline constexpr std::uint32_t kServiceStartWaitMs = 5000;
-inline constexpr std::uint32_t kServiceStopTimeLimitMs = 30000;
-inline constexpr std::uint32_t kProjectSwitchTimeLimitMs = 60000;  // start and stop of a project
+inline constexpr std::uint32_t StatusTimeLimitMs = 15000;
+inline constexpr std::uint32_t CliServiceStartWaitMs = 5000;
+inline constexpr std::uint32_t ServiceStopTimeLimitMs = 30000;
+inline constexpr std::uint32_t ProjectSwitchTimeLimitMs = 60000;  // start and stop of a project
 
 // A client of this instance's service with `time_limit_ms`, starting zephrakond first when its
 // channel doesn't exist (waiting up to 5 s for it). On failure the reason is already written to

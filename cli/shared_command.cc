@@ -14,12 +14,13 @@
 namespace zephrakon::cli {
 namespace {
 
-constexpr std::uint32_t kSharedTimeLimitMs = 60000;
-constexpr std::uint32_t kLoginTimeLimitMs = 120000;
+constexpr std::uint32_t SharedTimeLimitMs = 60000;
+constexpr std::uint32_t LoginTimeLimitMs = 120000;
 
-constexpr std::string_view kUsage = "Usage: zeph shared [on|off] | zeph shared php <version|newest> | zeph shared web "
-                                    "<apache|nginx> | zeph shared dir <folder|default> | zeph shared db "
-                                    "<version|none> | zeph shared login [--show]\n";
+constexpr std::string_view SharedUsage =
+    "Usage: zeph shared [on|off] | zeph shared php <version|newest> | zeph shared web "
+    "<apache|nginx> | zeph shared dir <folder|default> | zeph shared db "
+    "<version|none> | zeph shared login [--show]\n";
 
 enum class Form { show, change, login, usage, login_usage };
 
@@ -137,7 +138,7 @@ int shared_command(const CommandLine& line, Console& console)
 {
     const SharedRequest request = parse(line);
     if (request.form == Form::usage) {
-        console.err << kUsage;
+        console.err << SharedUsage;
         return ExitUsage;
     }
     if (request.form == Form::login_usage) {
@@ -145,7 +146,7 @@ int shared_command(const CommandLine& line, Console& console)
         return ExitUsage;
     }
     auto service =
-        connect_or_start_service(request.form == Form::login ? kLoginTimeLimitMs : kSharedTimeLimitMs, console.err);
+        connect_or_start_service(request.form == Form::login ? LoginTimeLimitMs : SharedTimeLimitMs, console.err);
     if (!service)
         return ExitFailed;
     if (request.form == Form::login)

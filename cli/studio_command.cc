@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint32_t kStudioTimeLimitMs = 15000;
+constexpr std::uint32_t StudioTimeLimitMs = 15000;
 
 // The word as a full path, when that is an existing folder itself rather than a link to one.
 std::optional<fs::path> folder_named(const fs::path& word)
@@ -36,7 +36,7 @@ std::optional<fs::path> folder_named(const fs::path& word)
 std::optional<fs::path> registered_project(const std::string& name)
 {
     std::ostringstream quiet;
-    auto service = connect_or_start_service(kStudioTimeLimitMs, quiet);
+    auto service = connect_or_start_service(StudioTimeLimitMs, quiet);
     if (!service)
         return std::nullopt;
     const auto reply = service->call(client::requests::projects_list());

@@ -6,9 +6,9 @@ namespace zephrakon::cli {
 
 std::string format_byte_size(std::uint64_t bytes)
 {
-    constexpr std::uint64_t kMegabyte = 1048576;
-    bool megabytes = bytes >= kMegabyte;
-    double value = static_cast<double>(bytes) / (megabytes ? static_cast<double>(kMegabyte) : 1024.0);
+    constexpr std::uint64_t Megabyte = 1048576;
+    bool megabytes = bytes >= Megabyte;
+    double value = static_cast<double>(bytes) / (megabytes ? static_cast<double>(Megabyte) : 1024.0);
     char text[64];
     std::snprintf(text, sizeof text, "%.1f %s", value, megabytes ? "MB" : "KB");
     return text;

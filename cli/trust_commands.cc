@@ -17,7 +17,7 @@
 namespace zephrakon::cli {
 namespace {
 
-constexpr std::uint32_t kTrustTimeLimitMs = 30000;
+constexpr std::uint32_t TrustTimeLimitMs = 30000;
 
 // The authority of a certificates reply; none when the reply failed or names none.
 std::optional<client::CertificateAuthority> authority_of(const std::optional<client::Response>& reply)
@@ -62,7 +62,7 @@ void print_trusted(const client::NginxState& nginx, Console& console)
 
 int trust_command(const CommandLine& /*line*/, Console& console)
 {
-    std::optional<client::ServiceClient> service = connect_or_start_service(kTrustTimeLimitMs, console.err);
+    std::optional<client::ServiceClient> service = connect_or_start_service(TrustTimeLimitMs, console.err);
     if (!service)
         return ExitFailed;
     const std::optional<client::Response> ensured = service->call(client::requests::ensure_certificate_authority());
@@ -108,7 +108,7 @@ int trust_command(const CommandLine& /*line*/, Console& console)
 
 int untrust_command(const CommandLine& /*line*/, Console& console)
 {
-    std::optional<client::ServiceClient> service = connect_or_start_service(kTrustTimeLimitMs, console.err);
+    std::optional<client::ServiceClient> service = connect_or_start_service(TrustTimeLimitMs, console.err);
     if (!service)
         return ExitFailed;
     const std::optional<client::Response> status = service->call(client::requests::certificate_status());

@@ -18,16 +18,16 @@ namespace {
 
 namespace keys = core::protocol::keys;
 
-constexpr std::size_t kComposerFileLimit = 1048576;
-constexpr std::string_view kCmsPackage = "tollvane/zephcms";
-constexpr std::string_view kCmsCorePackage = "tollvane/zephcms-core";
-constexpr std::string_view kDesktopEntry = "zephcms-studio.desktop";
-constexpr std::string_view kProgramName = "zephcms-studio";
+constexpr std::size_t ComposerFileLimit = 1048576;
+constexpr std::string_view CmsPackage = "tollvane/zephcms";
+constexpr std::string_view CmsCorePackage = "tollvane/zephcms-core";
+constexpr std::string_view StudioDesktopEntry = "zephcms-studio.desktop";
+constexpr std::string_view ProgramName = "zephcms-studio";
 
 bool requires_core(const nlohmann::json& composer, std::string_view section)
 {
     const nlohmann::json* member = base::object_member(composer, section);
-    return member != nullptr && member->contains(kCmsCorePackage);
+    return member != nullptr && member->contains(CmsCorePackage);
 }
 
 // An existing regular file itself, not a link or folder.
@@ -41,13 +41,13 @@ bool plain_program(const fs::path& path)
 
 bool is_cms_project(const fs::path& folder)
 {
-    const auto text = core::read_file_limited(folder / "composer.json", kComposerFileLimit);
+    const auto text = core::read_file_limited(folder / "composer.json", ComposerFileLimit);
     if (!text)
         return false;
     const nlohmann::json composer = nlohmann::json::parse(*text, nullptr, false);
     if (!composer.is_object())
         return false;
-    if (base::text_or_empty(composer, keys::Name) == kCmsPackage)
+    if (base::text_or_empty(composer, keys::Name) == CmsPackage)
         return true;
     return requires_core(composer, keys::Require) || requires_core(composer, keys::RequireDev);
 }
@@ -55,7 +55,7 @@ bool is_cms_project(const fs::path& folder)
 std::optional<fs::path> find_cms_studio(const core::ProgramSearch& search)
 {
     for (const fs::path& folder : search.application_folders) {
-        const auto entry = core::read_file_limited(folder / kDesktopEntry, kComposerFileLimit);
+        const auto entry = core::read_file_limited(folder / StudioDesktopEntry, ComposerFileLimit);
         if (!entry)
             continue;
         const std::string program = core::desktop_entry_program(*entry);
@@ -65,7 +65,7 @@ std::optional<fs::path> find_cms_studio(const core::ProgramSearch& search)
         if (plain_program(path))
             return path;
     }
-    return core::find_program(search.program_folders, kProgramName);
+    return core::find_program(search.program_folders, ProgramName);
 }
 
 base::Result<void> open_in_cms_studio(const fs::path& program, const fs::path& folder)

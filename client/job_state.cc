@@ -13,7 +13,7 @@ namespace {
 
 namespace keys = core::protocol::keys;
 
-constexpr std::array<std::pair<std::string_view, JobState>, 8> kStates{{
+constexpr std::array<std::pair<std::string_view, JobState>, 8> JobStateNames{{
     {"running", JobState::running},
     {"queued", JobState::queued},
     {"checking", JobState::checking},
@@ -24,7 +24,7 @@ constexpr std::array<std::pair<std::string_view, JobState>, 8> kStates{{
     {"failed", JobState::failed},
 }};
 
-constexpr std::string_view kBackupKind = "backup";
+constexpr std::string_view BackupKind = "backup";
 
 }  // namespace
 
@@ -33,7 +33,7 @@ JobState read_job_state(const nlohmann::json& job)
     const std::string state = base::text_or_empty(job, keys::State);
     if (state.empty())
         return JobState::none;
-    for (const auto& [name, value] : kStates) {
+    for (const auto& [name, value] : JobStateNames) {
         if (state == name)
             return value;
     }
@@ -42,7 +42,7 @@ JobState read_job_state(const nlohmann::json& job)
 
 bool is_backup_job(const nlohmann::json& job)
 {
-    return base::text_or_empty(job, keys::Kind) == kBackupKind;
+    return base::text_or_empty(job, keys::Kind) == BackupKind;
 }
 
 std::optional<std::int64_t> read_started_job(const nlohmann::json& result)

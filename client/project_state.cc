@@ -10,31 +10,31 @@ namespace {
 
 namespace keys = core::protocol::keys;
 
-constexpr std::string_view kReady = "ready";
-constexpr std::string_view kOff = "off";
-constexpr std::string_view kNeedsDownload = "needs_download";
-constexpr std::string_view kFailed = "failed";
-constexpr std::string_view kRunning = "running";
-constexpr std::string_view kStarting = "starting";
-constexpr std::string_view kApache = "apache";
+constexpr std::string_view Ready = "ready";
+constexpr std::string_view Off = "off";
+constexpr std::string_view NeedsDownload = "needs_download";
+constexpr std::string_view FailedState = "failed";
+constexpr std::string_view RunningState = "running";
+constexpr std::string_view Starting = "starting";
+constexpr std::string_view ApacheWeb = "apache";
 
 // A ready project by its "run": an empty one reports no server at all, so it is on and no more.
 ProjectState ready_state(std::string_view run)
 {
     if (run.empty())
         return ProjectState::on;
-    if (run == kFailed)
+    if (run == FailedState)
         return ProjectState::failed;
-    if (run == kRunning)
+    if (run == RunningState)
         return ProjectState::running;
-    if (run == kStarting)
+    if (run == Starting)
         return ProjectState::starting;
     return ProjectState::sleeping;
 }
 
 ProjectServer failed_server(const nlohmann::json& entry)
 {
-    if (base::text_or_empty(entry, keys::Web) == kApache)
+    if (base::text_or_empty(entry, keys::Web) == ApacheWeb)
         return ProjectServer::apache;
     if (!base::text_or_empty(entry, keys::Node).empty() || !base::text_or_empty(entry, keys::Python).empty())
         return ProjectServer::app;
@@ -44,11 +44,11 @@ ProjectServer failed_server(const nlohmann::json& entry)
 ProjectState state_of(const nlohmann::json& entry)
 {
     const std::string state = base::text_or_empty(entry, keys::State);
-    if (state == kReady)
+    if (state == Ready)
         return ready_state(base::text_or_empty(entry, keys::Run));
-    if (state == kOff)
+    if (state == Off)
         return ProjectState::off;
-    if (state == kNeedsDownload)
+    if (state == NeedsDownload)
         return ProjectState::needs_download;
     return ProjectState::problem;
 }

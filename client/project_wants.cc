@@ -9,7 +9,7 @@ namespace {
 
 namespace keys = core::protocol::keys;
 
-constexpr std::string_view kApache = "apache";
+constexpr std::string_view ApacheWeb = "apache";
 
 }  // namespace
 
@@ -20,7 +20,7 @@ ProjectWants read_template_config(const nlohmann::json& config)
     read.node = base::text_or_empty(config, keys::Node);
     read.python = base::text_or_empty(config, keys::Python);
     read.database = base::text_or_empty(config, keys::Database);
-    read.web = base::text_or_empty(config, keys::Web) == kApache ? "apache" : "nginx";
+    read.web = base::text_or_empty(config, keys::Web) == ApacheWeb ? "apache" : "nginx";
     return read;
 }
 

@@ -13,8 +13,8 @@ using nlohmann::json;
 bool is_protocol_version(const json& value)
 {
     if (value.is_number_integer())
-        return value.get<std::int64_t>() == protocol::kProtocolVersion;
-    return value.is_number_float() && value.get<double>() == static_cast<double>(protocol::kProtocolVersion);
+        return value.get<std::int64_t>() == protocol::WireProtocolVersion;
+    return value.is_number_float() && value.get<double>() == static_cast<double>(protocol::WireProtocolVersion);
 }
 
 }  // namespace
@@ -25,7 +25,7 @@ std::string encode_request(std::int64_t id, std::string_view method, const json&
     request[protocol::keys::Id] = id;
     request[protocol::keys::Method] = method;
     request[protocol::keys::Params] = params.is_null() ? json::object() : params;
-    request[protocol::keys::V] = protocol::kProtocolVersion;
+    request[protocol::keys::V] = protocol::WireProtocolVersion;
     return request.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 

@@ -19,8 +19,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kPollInterval = std::chrono::milliseconds(100);
-constexpr std::uint32_t kStopCallLimitMs = 15000;
+constexpr auto ServicePollInterval = std::chrono::milliseconds(100);
+constexpr std::uint32_t StopCallLimitMs = 15000;
 
 // The folder a program runs in when none is given: its own.
 std::filesystem::path program_folder(const std::filesystem::path& program)
@@ -61,7 +61,7 @@ base::Result<EnsureOutcome> ensure_service(std::string_view instance, std::uint3
     while (Clock::now() < deadline) {
         if (service_answers(instance))
             return EnsureOutcome::started;
-        std::this_thread::sleep_for(kPollInterval);
+        std::this_thread::sleep_for(ServicePollInterval);
     }
     return base::failed("zephrakond was started but didn't answer");
 }
@@ -69,7 +69,7 @@ base::Result<EnsureOutcome> ensure_service(std::string_view instance, std::uint3
 base::Result<void> stop_service(std::string_view instance, std::uint32_t time_limit_ms)
 {
     auto started = Clock::now();
-    ZEPH_TRY(auto connected, connect_service(instance, kStopCallLimitMs));
+    ZEPH_TRY(auto connected, connect_service(instance, StopCallLimitMs));
     if (!connected)
         return base::succeeded();
     ServiceClient* client = &*connected;
@@ -92,7 +92,7 @@ base::Result<void> stop_service(std::string_view instance, std::uint32_t time_li
             return base::failed("the service is still running");
         if (!service_answers(instance))
             break;
-        std::this_thread::sleep_for(kPollInterval);
+        std::this_thread::sleep_for(ServicePollInterval);
     }
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (!platform::wait_process(process, std::max(left, std::chrono::milliseconds(0))))

@@ -10,7 +10,7 @@ namespace {
 using nlohmann::json;
 namespace keys = core::protocol::keys;
 
-constexpr std::int64_t kLargestPid = 4294967295LL;
+constexpr std::int64_t LargestPid = 4294967295LL;
 
 std::vector<TakenPort> read_taken(const json& result)
 {
@@ -23,7 +23,7 @@ std::vector<TakenPort> read_taken(const json& result)
         if (!port)
             continue;
         const std::optional<std::int64_t> pid = base::int64_member(element, keys::Pid);
-        const bool known = pid && *pid >= 1 && *pid <= kLargestPid;
+        const bool known = pid && *pid >= 1 && *pid <= LargestPid;
         taken.push_back({*port, known ? static_cast<std::uint32_t>(*pid) : 0u,
                          base::text_or_empty(element, keys::Program),
                          base::text_or_empty(element, keys::Reason) == core::protocol::words::PortPrivileged});
@@ -35,8 +35,8 @@ std::vector<TakenPort> read_taken(const json& result)
 
 int port_mode_index(std::string_view mode)
 {
-    for (std::size_t index = 0; index < std::size(kPortModes); ++index) {
-        if (kPortModes[index] == mode)
+    for (std::size_t index = 0; index < std::size(PortModes); ++index) {
+        if (PortModes[index] == mode)
             return static_cast<int>(index);
     }
     return 0;
@@ -72,7 +72,7 @@ std::optional<WebSettingsReply> read_web_settings_reply(const json& result)
     if (mode == nullptr)
         return std::nullopt;
     WebSettingsReply read;
-    read.mode = kPortModes[port_mode_index(*mode)];
+    read.mode = PortModes[port_mode_index(*mode)];
     read.http_port = base::int32_member_wrapped(result, keys::HttpPort);
     read.https_port = base::int32_member_wrapped(result, keys::HttpsPort);
     read.https = base::bool_member(result, keys::Https).value_or(true);
@@ -90,8 +90,8 @@ std::optional<WebSettingsReply> read_web_settings_reply(const json& result)
 json web_ports_change(int mode, const std::optional<PortPairChange>& pair)
 {
     json change = json::object();
-    const bool known = mode >= 0 && mode < static_cast<int>(std::size(kPortModes));
-    change[keys::Ports] = known ? kPortModes[mode] : kPortModes[3];
+    const bool known = mode >= 0 && mode < static_cast<int>(std::size(PortModes));
+    change[keys::Ports] = known ? PortModes[mode] : PortModes[3];
     if (pair) {
         change[keys::HttpPort] = pair->http;
         change[keys::HttpsPort] = pair->https;

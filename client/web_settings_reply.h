@@ -43,9 +43,9 @@ struct WebSettingsReply {
 };
 
 // The four port modes' words, in the order the settings offer them.
-inline constexpr std::string_view kPortModes[] = {"auto", "standard", "alternate", "custom"};
+inline constexpr std::string_view PortModes[] = {"auto", "standard", "alternate", "custom"};
 
-// The index of a mode word in kPortModes; 0 for any other word.
+// The index of a mode word in PortModes; 0 for any other word.
 [[nodiscard]] int port_mode_index(std::string_view mode);
 
 // No record unless the value is an object with "ports" as text.
@@ -55,7 +55,7 @@ inline constexpr std::string_view kPortModes[] = {"auto", "standard", "alternate
 // The "ca" object of any reply; none when the result has no such object.
 [[nodiscard]] std::optional<CaStatus> read_ca_member(const nlohmann::json& result);
 
-// The web.settings.set change of a port mode (a number outside kPortModes means custom), with the
+// The web.settings.set change of a port mode (a number outside PortModes means custom), with the
 // pair as http_port and https_port when there is one.
 struct PortPairChange {
     std::int32_t http = 0;

@@ -87,7 +87,7 @@ void check_messages(std::string_view bytes)
             return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at]));
         };
         const std::uint32_t length = byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
-        if (length > core::ipc::kMaxMessageBytes || length > bytes.size() - 4)
+        if (length > core::ipc::MaxMessageBytes || length > bytes.size() - 4)
             return;
         check_envelope(bytes.substr(4, length));
         bytes.remove_prefix(4 + length);

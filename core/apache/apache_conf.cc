@@ -14,9 +14,9 @@ namespace zephrakon::core {
 namespace {
 
 // No project can be named under .invalid, so this host only catches what no project answers.
-constexpr std::string_view kCatchAllHost = "zephrakon-catch-all.invalid";
-constexpr std::string_view kSharedSitesHost = "zephrakon-shared-sites.localhost";
-constexpr std::size_t kMostWorkers = 10;
+constexpr std::string_view CatchAllHost = "zephrakon-catch-all.invalid";
+constexpr std::string_view SharedSitesHost = "zephrakon-shared-sites.localhost";
+constexpr std::size_t MostWorkers = 10;
 
 std::string shown_path(const std::filesystem::path& path)
 {
@@ -137,7 +137,7 @@ private:
              << "    Require all denied\n"
              << "</DirectoryMatch>\n"
              << "<VirtualHost 127.0.0.1:{port}>\n"
-             << "    ServerName " << kCatchAllHost << "\n"
+             << "    ServerName " << CatchAllHost << "\n"
              << "    DocumentRoot " << empty_folder << "\n"
              << "    <Location \"/\">\n"
              << "        Require all denied\n"
@@ -191,7 +191,7 @@ private:
         out_ << "</VirtualHost>\n"
              << "\n# Shared sites: each folder at <folder>.localhost\n"
              << "<VirtualHost 127.0.0.1:{port}>\n"
-             << "    ServerName " << kSharedSitesHost << "\n"
+             << "    ServerName " << SharedSitesHost << "\n"
              << "    ServerAlias *.localhost\n"
              << "    VirtualDocumentRoot \"" << text << "/%1\"\n";
         directory_block(www, true);
@@ -255,7 +255,7 @@ std::filesystem::path apache_error_log(const std::filesystem::path& web_folder, 
 
 std::vector<std::string> remote_port_classes(std::size_t count)
 {
-    count = std::clamp<std::size_t>(count, 1, kMostWorkers);
+    count = std::clamp<std::size_t>(count, 1, MostWorkers);
     std::vector<std::string> classes;
     std::size_t low = 0;
     for (std::size_t i = 0; i < count; ++i) {

@@ -23,33 +23,33 @@ struct Dependency {
 };
 
 // The MPM is needed on Linux: Debian's Apache has none compiled in.
-constexpr std::array<Reason, 9> kNeeded = {{{"authz_core", "require"},
-                                            {"mime", "types"},
-                                            {"dir", "index"},
-                                            {"alias", "hidden"},
-                                            {"setenvif", "https"},
-                                            {"proxy", "fcgi"},
-                                            {"proxy_fcgi", "fcgi"},
-                                            {"vhost_alias", "shared"},
-                                            {ApacheMpmModule, "mpm"}}};
+constexpr std::array<Reason, 9> Needed = {{{"authz_core", "require"},
+                                           {"mime", "types"},
+                                           {"dir", "index"},
+                                           {"alias", "hidden"},
+                                           {"setenvif", "https"},
+                                           {"proxy", "fcgi"},
+                                           {"proxy_fcgi", "fcgi"},
+                                           {"vhost_alias", "shared"},
+                                           {ApacheMpmModule, "mpm"}}};
 
-constexpr std::array<Reason, 10> kOff = {{{"ssl", "https"},
-                                          {"md", "https"},
-                                          {"http2", "http2"},
-                                          {"mpm_prefork", "mpm"},
-                                          {"mpm_worker", "mpm"},
-                                          {"suexec", "suexec"},
-                                          {"macro", "macro"},
-                                          {"heartbeat", "network"},
-                                          {"heartmonitor", "network"},
-                                          {"lbmethod_heartbeat", "network"}}};
+constexpr std::array<Reason, 10> Off = {{{"ssl", "https"},
+                                         {"md", "https"},
+                                         {"http2", "http2"},
+                                         {"mpm_prefork", "mpm"},
+                                         {"mpm_worker", "mpm"},
+                                         {"suexec", "suexec"},
+                                         {"macro", "macro"},
+                                         {"heartbeat", "network"},
+                                         {"heartmonitor", "network"},
+                                         {"lbmethod_heartbeat", "network"}}};
 
-constexpr std::array<std::string_view, 22> kDefaults = {
+constexpr std::array<std::string_view, 22> DefaultApacheModules = {
     "authz_core", "authz_host", "authz_user", "authn_core", "authn_file", "auth_basic", "access_compat", "log_config",
     "mime",       "dir",        "alias",      "rewrite",    "env",        "setenvif",   "headers",       "expires",
     "filter",     "deflate",    "version",    "proxy",      "proxy_fcgi", "vhost_alias"};
 
-constexpr std::array<Dependency, 38> kDependencies = {{
+constexpr std::array<Dependency, 38> Dependencies = {{
     {"auth_basic", {"authn_core"}},
     {"auth_digest", {"authn_core"}},
     {"auth_form", {"authn_core", "session", "request"}},
@@ -169,7 +169,7 @@ private:
 std::vector<std::string> apache_fixed_modules()
 {
     std::vector<std::string> modules{std::string(ApacheMpmModule)};
-    modules.insert(modules.end(), kDefaults.begin(), kDefaults.end());
+    modules.insert(modules.end(), DefaultApacheModules.begin(), DefaultApacheModules.end());
     return modules;
 }
 
@@ -184,7 +184,7 @@ bool is_apache_module_name(std::string_view name)
 ApacheModuleInfo classify_apache_module(std::string_view name)
 {
     ApacheModuleInfo info;
-    for (const Dependency& row : kDependencies) {
+    for (const Dependency& row : Dependencies) {
         if (row.module != name)
             continue;
         for (const std::string_view need : row.needs) {
@@ -192,13 +192,14 @@ ApacheModuleInfo classify_apache_module(std::string_view name)
                 info.needs.emplace_back(need);
         }
     }
-    if (const Reason* needed = find_reason(kNeeded, name)) {
+    if (const Reason* needed = find_reason(Needed, name)) {
         info.kind = ApacheModuleKind::needed;
         info.why = needed->why;
-    } else if (const Reason* off = find_reason(kOff, name)) {
+    } else if (const Reason* off = find_reason(Off, name)) {
         info.kind = ApacheModuleKind::off;
         info.why = off->why;
-    } else if (std::find(kDefaults.begin(), kDefaults.end(), name) != kDefaults.end()) {
+    } else if (std::find(DefaultApacheModules.begin(), DefaultApacheModules.end(), name) !=
+               DefaultApacheModules.end()) {
         info.kind = ApacheModuleKind::standard;
     }
     return info;
@@ -225,7 +226,7 @@ ApacheModulePlan plan_apache_modules(const std::map<std::string, bool>& switches
     Planner planner(switches, installed);
     // The MPM goes first; a build with its MPM compiled in has no file of it and needs none.
     (void)planner.add(std::string(ApacheMpmModule), {});
-    for (const std::string_view module : kDefaults) {
+    for (const std::string_view module : DefaultApacheModules) {
         const std::string name(module);
         const ApacheModuleKind kind = classify_apache_module(name).kind;
         if (kind == ApacheModuleKind::off)

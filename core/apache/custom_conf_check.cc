@@ -12,10 +12,10 @@ namespace zephrakon::core {
 
 namespace {
 
-constexpr std::size_t kLongestLine = 1000;
-constexpr std::string_view kRunsPrograms = " can't be used: the shared Apache doesn't run programs (CGI, Lua or "
-                                           "server-side includes that exec)";
-constexpr std::string_view kProxiesAway =
+constexpr std::size_t LongestLine = 1000;
+constexpr std::string_view RunsPrograms = " can't be used: the shared Apache doesn't run programs (CGI, Lua or "
+                                          "server-side includes that exec)";
+constexpr std::string_view ProxiesAway =
     " can't be used: the shared Apache proxies only to this computer (127.0.0.1, ::1 or localhost)";
 
 bool is_one_of(std::string_view name, std::initializer_list<std::string_view> names)
@@ -89,7 +89,7 @@ public:
             if (done())
                 break;
         }
-        line.too_long = line.text.size() > kLongestLine;
+        line.too_long = line.text.size() > LongestLine;
         line.last = count_;
         return line;
     }
@@ -204,14 +204,14 @@ std::optional<std::string> program_or_proxy_rule(std::string_view name, std::str
 {
     if (is_one_of(lower, {"scriptalias", "scriptaliasmatch"}) || lower.rfind("lua", 0) == 0 ||
         names_a_program_handler(rest))
-        return std::string(name) + std::string(kRunsPrograms);
+        return std::string(name) + std::string(RunsPrograms);
     if (lower == "options") {
         if (const std::optional<std::string> option = program_option(rest))
-            return std::string(name) + " " + *option + std::string(kRunsPrograms);
+            return std::string(name) + " " + *option + std::string(RunsPrograms);
     }
     if (is_one_of(lower, {"proxyrequests", "proxyexpressenable"}) &&
         ascii_lower(first_directive_argument(rest)) == "on")
-        return std::string(name) + " On" + std::string(kProxiesAway);
+        return std::string(name) + " On" + std::string(ProxiesAway);
     const bool proxies_away = (is_one_of(lower,
                                          {"proxypass", "proxypassmatch", "proxyremote", "proxyremotematch",
                                           "balancermember", "authnzfcgidefineprovider"}) &&
@@ -219,7 +219,7 @@ std::optional<std::string> program_or_proxy_rule(std::string_view name, std::str
         (is_one_of(lower, {"sethandler", "addhandler"}) && handler_proxies_away(first_directive_argument(rest))) ||
         (lower == "rewriterule" && rewrite_proxies_away(rest));
     if (proxies_away)
-        return std::string(name) + std::string(kProxiesAway);
+        return std::string(name) + std::string(ProxiesAway);
     return std::nullopt;
 }
 

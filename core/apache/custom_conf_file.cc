@@ -10,7 +10,7 @@ namespace zephrakon::core {
 
 namespace {
 
-constexpr std::string_view kStarter =
+constexpr std::string_view Starter =
     "# Your own httpd.conf lines for Zephrakon's shared Apache.\n"
     "# Zephrakon adds them at the end of the config it writes, so a line here wins.\n"
     "# Apache stays on this computer behind nginx: lines that would change where it listens, its\n"
@@ -28,7 +28,7 @@ std::filesystem::path custom_conf_path(const std::filesystem::path& data_folder)
 
 std::string_view custom_conf_starter()
 {
-    return kStarter;
+    return Starter;
 }
 
 std::string read_custom_conf(const std::filesystem::path& data_folder)
@@ -38,14 +38,14 @@ std::string read_custom_conf(const std::filesystem::path& data_folder)
     if (!std::filesystem::is_regular_file(file, error))
         return {};
     std::optional<std::string> text = read_file_limited(file, CustomConfLimit);
-    if (!text || *text == kStarter)
+    if (!text || *text == Starter)
         return {};
     return std::move(*text);
 }
 
 base::Result<void> ensure_custom_conf(const std::filesystem::path& data_folder)
 {
-    return create_text_file_if_missing(custom_conf_path(data_folder), kStarter);
+    return create_text_file_if_missing(custom_conf_path(data_folder), Starter);
 }
 
 }  // namespace zephrakon::core

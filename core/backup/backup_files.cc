@@ -81,8 +81,8 @@ struct Walk {
             }
             return base::succeeded();
         }
-        if (!fs::is_regular_file(status) || (at_top && same_ascii_case(name, kManifestName)) ||
-            same_ascii_case(name, kDatabaseMember))
+        if (!fs::is_regular_file(status) || (at_top && same_ascii_case(name, ManifestName)) ||
+            same_ascii_case(name, DatabaseMember))
             return base::succeeded();
         const std::uintmax_t size = entry->file_size(code);
         if (code)
@@ -145,7 +145,7 @@ base::Result<FileList> collect_files(const fs::path& folder, const std::vector<s
 std::vector<std::string> present_dependency_folders(const fs::path& folder)
 {
     std::vector<std::string> present;
-    for (const DependencyFolder& row : kDependencyFolders)
+    for (const DependencyFolder& row : RestorableDependencyFolders)
         if (is_plain_folder(folder / row.folder))
             present.emplace_back(row.folder);
     return present;
@@ -158,11 +158,11 @@ std::vector<InstallStep> restore_install_steps(const fs::path& folder, const std
             !is_plain_folder(folder / row.folder) && is_plain_file(folder / row.marker);
     };
     std::vector<InstallStep> steps;
-    if (wanted(kDependencyFolders[0]))
+    if (wanted(RestorableDependencyFolders[0]))
         steps.push_back({"composer", {"install", "--no-interaction"}, "composer install"});
-    if (wanted(kDependencyFolders[1]))
+    if (wanted(RestorableDependencyFolders[1]))
         steps.push_back({"npm", {"install"}, "npm install"});
-    if (wanted(kDependencyFolders[2])) {
+    if (wanted(RestorableDependencyFolders[2])) {
         steps.push_back({"python", {"-m", "venv", ".venv"}, "python -m venv .venv"});
         steps.push_back({"pip",
                          {"install", "--disable-pip-version-check", "-r", "requirements.txt"},

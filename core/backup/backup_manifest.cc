@@ -16,8 +16,8 @@ namespace {
 namespace keys = protocol::keys;
 using nlohmann::json;
 
-constexpr std::size_t kMaxProjectFileBytes = 1048576;
-constexpr std::string_view kVersionMembers[] = {keys::Php, keys::Node, keys::Python, keys::Database, keys::Web};
+constexpr std::size_t MaxProjectFileBytes = 1048576;
+constexpr std::string_view VersionMembers[] = {keys::Php, keys::Node, keys::Python, keys::Database, keys::Web};
 
 // The format number read whole: a number that doesn't fit 64 bits isn't an integer JSON
 // value, and nothing is cut to 32 bits, so 2^32 + 1 doesn't pass for 1. Any other integer, 0 and
@@ -29,7 +29,7 @@ base::Result<void> check_format(const json& manifest)
     const auto format = base::int64_member_wrapped(manifest, keys::Format);
     if (!format)
         return base::failed("its zephrakon-backup.json has no format number");
-    if (*format == kBackupFormat)
+    if (*format == BackupFormat)
         return base::succeeded();
     return base::failed("it was made by a newer Zephrakon (backup format " +
                         base::member(manifest, keys::Format)->dump() + "); update Zephrakon to open it");
@@ -65,7 +65,7 @@ base::Result<void> read_database(const json& manifest, BackupInfo& info)
     if (!info.database)
         return base::succeeded();
     const std::string file = base::text_or_empty(manifest, keys::DatabaseFile);
-    if (!file.empty() && file != kDatabaseMember)
+    if (!file.empty() && file != DatabaseMember)
         return base::failed("its zephrakon-backup.json names a database file Zephrakon doesn't write");
     return base::succeeded();
 }
@@ -74,7 +74,7 @@ base::Result<void> read_database(const json& manifest, BackupInfo& info)
 
 bool is_dependency_folder(std::string_view name)
 {
-    for (const DependencyFolder& row : kDependencyFolders)
+    for (const DependencyFolder& row : RestorableDependencyFolders)
         if (row.folder == name)
             return true;
     return false;
@@ -140,7 +140,7 @@ base::Result<BackupInfo> parse_backup_manifest(std::string_view text)
 
 base::Result<BackupInfo> read_backup_info(const std::filesystem::path& zip)
 {
-    ZEPH_TRY(const auto text, read_zip_member(zip, kManifestName, kMaxManifestBytes));
+    ZEPH_TRY(const auto text, read_zip_member(zip, ManifestName, MaxManifestBytes));
     if (!text)
         return base::failed(path_to_utf8(zip.filename()) +
                             " isn't a Zephrakon backup (it has no zephrakon-backup.json)");
@@ -150,13 +150,13 @@ base::Result<BackupInfo> read_backup_info(const std::filesystem::path& zip)
 json backup_versions(const std::filesystem::path& project_folder)
 {
     json versions = json::object();
-    const auto text = read_file_limited(project_folder / "zephrakon.json", kMaxProjectFileBytes);
+    const auto text = read_file_limited(project_folder / "zephrakon.json", MaxProjectFileBytes);
     if (!text)
         return versions;
     const json project = json::parse(*text, nullptr, false);
     if (project.is_discarded() || !project.is_object())
         return versions;
-    for (const auto member : kVersionMembers) {
+    for (const auto member : VersionMembers) {
         if (const std::string* text = base::text_member(project, member))
             versions[std::string(member)] = *text;
         else if (member == keys::Php && base::bool_member(project, member) == false)

@@ -17,10 +17,10 @@
 // and the files they read; safe on any thread.
 namespace zephrakon::core {
 
-inline constexpr std::string_view kManifestName = "zephrakon-backup.json";
-inline constexpr std::string_view kDatabaseMember = ".zephrakon/database.sql";
-inline constexpr std::int32_t kBackupFormat = 1;
-inline constexpr std::uint64_t kMaxManifestBytes = 65536;
+inline constexpr std::string_view ManifestName = "zephrakon-backup.json";
+inline constexpr std::string_view DatabaseMember = ".zephrakon/database.sql";
+inline constexpr std::int32_t BackupFormat = 1;
+inline constexpr std::uint64_t MaxManifestBytes = 65536;
 
 // A folder at the top of a project that a package tool makes again from its marker file; the only
 // folders a backup may leave out.
@@ -30,7 +30,7 @@ struct DependencyFolder {
     std::string_view marker;
 };
 
-inline constexpr std::array<DependencyFolder, 3> kDependencyFolders{{
+inline constexpr std::array<DependencyFolder, 3> RestorableDependencyFolders{{
     {"vendor", "composer", "composer.json"},
     {"node_modules", "npm", "package.json"},
     {".venv", "pip", "requirements.txt"},
@@ -40,7 +40,7 @@ inline constexpr std::array<DependencyFolder, 3> kDependencyFolders{{
 [[nodiscard]] bool is_dependency_folder(std::string_view name);
 
 struct BackupInfo {
-    std::int32_t format = kBackupFormat;
+    std::int32_t format = BackupFormat;
     std::string name;      // the project's name when the backup was made; a valid project name once read
     std::string date;      // local time, YYYY-MM-DD HH:MM
     std::string made_by;   // read: the manifest's text; to write: the program's version, "Zephrakon " is put in front
@@ -48,7 +48,7 @@ struct BackupInfo {
     nlohmann::json versions = nlohmann::json::object();  // runtime member name to version text
     std::vector<std::string> left_out;                   // dependency folders left out
     bool database = false;                               // the archive holds a database dump
-    std::string database_file = std::string(kDatabaseMember);
+    std::string database_file = std::string(DatabaseMember);
     // The keyed check that this computer made the backup as it stands (lowercase hex), or empty.
     std::string seal;
     // The manifest as read, without its seal, as compact JSON: what the seal of a read record

@@ -73,7 +73,7 @@ std::string copy_name(std::string_view name, const std::function<bool(const std:
 {
     for (int number = 1; number <= 999; ++number) {
         const std::string suffix = number == 1 ? "-copy" : "-copy-" + std::to_string(number);
-        std::string base(name.substr(0, kMaxProjectNameLength - suffix.size()));
+        std::string base(name.substr(0, MaxProjectNameLength - suffix.size()));
         while (!base.empty() && base.back() == '-')
             base.pop_back();
         if (base.empty())

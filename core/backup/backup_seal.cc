@@ -15,12 +15,12 @@
 namespace zephrakon::core {
 namespace {
 
-constexpr std::size_t kKeyBytes = 32;
+constexpr std::size_t SealKeyBytes = 32;
 // Names what the seal covers, so that a seal can't be taken for some other keyed digest, nor one
 // of the older kind (which covered fewer files) for this one.
-constexpr std::string_view kSealContext = "zephrakon backup seal 2\n";
+constexpr std::string_view SealContext = "zephrakon backup seal 2\n";
 // As many as a restore unpacks.
-constexpr std::uint64_t kMaxMembers = 2000000;
+constexpr std::uint64_t MaxMembers = 2000000;
 
 std::span<const std::uint8_t> bytes_of(std::string_view text)
 {
@@ -58,7 +58,7 @@ std::string sealed_text(const BackupInfo& info)
     const std::string manifest = info.sealed_manifest.empty()
         ? backup_manifest_json(info).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace)
         : info.sealed_manifest;
-    return std::string(kSealContext) + manifest + "\n" + info.members.value_or("");
+    return std::string(SealContext) + manifest + "\n" + info.members.value_or("");
 }
 
 // The digest of one member, read whole.
@@ -91,12 +91,12 @@ base::Result<std::string> archive_member_digests(const std::filesystem::path& zi
 {
     ZEPH_TRY(const auto reader, open_zip_for_reading(zip));
     const std::uint64_t count = reader.entry_count();
-    if (count > kMaxMembers)
+    if (count > MaxMembers)
         return base::failed("the archive has too many files");
     std::vector<SealedMember> members;
     for (std::uint64_t index = 0; index < count; ++index) {
         ZEPH_TRY(auto entry, read_zip_entry(reader, index));
-        if (entry.name == kManifestName)
+        if (entry.name == ManifestName)
             continue;
         ZEPH_TRY(const auto digest, member_digest(reader, index, entry.name));
         members.push_back({entry.name, digest});
@@ -107,8 +107,8 @@ base::Result<std::string> archive_member_digests(const std::filesystem::path& zi
 std::optional<std::string> read_seal_key(const std::filesystem::path& data_folder)
 {
     const SecretStore store(secrets_dir(data_folder));
-    auto key = store.read_secret(kSealKeyName);
-    if (!key || key->size() != 2 * kKeyBytes)
+    auto key = store.read_secret(SealKeyName);
+    if (!key || key->size() != 2 * SealKeyBytes)
         return std::nullopt;
     return key;
 }
@@ -117,22 +117,22 @@ base::Result<std::string> seal_key(const std::filesystem::path& data_folder)
 {
     if (auto key = read_seal_key(data_folder))
         return std::move(*key);
-    std::array<std::uint8_t, kKeyBytes> bytes{};
+    std::array<std::uint8_t, SealKeyBytes> bytes{};
     ZEPH_TRY_VOID(random_bytes(bytes));
     std::string key = hex_encode(bytes);
     const SecretStore store(secrets_dir(data_folder));
-    ZEPH_TRY_VOID(store.write_secret(kSealKeyName, key));
+    ZEPH_TRY_VOID(store.write_secret(SealKeyName, key));
     return key;
 }
 
 std::string backup_seal(std::string_view key, const BackupInfo& info)
 {
-    return std::string(kSealPrefix) + hex_encode(keyed_digest(key, sealed_text(info)));
+    return std::string(SealPrefix) + hex_encode(keyed_digest(key, sealed_text(info)));
 }
 
 bool has_older_seal(const BackupInfo& info)
 {
-    return !info.seal.empty() && !info.seal.starts_with(kSealPrefix);
+    return !info.seal.empty() && !info.seal.starts_with(SealPrefix);
 }
 
 bool seal_matches(std::string_view key, const BackupInfo& info)

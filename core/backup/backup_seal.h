@@ -19,7 +19,7 @@
 namespace zephrakon::core {
 
 // The secret store's name of the key.
-inline constexpr std::string_view kSealKeyName = "backups/seal";
+inline constexpr std::string_view SealKeyName = "backups/seal";
 
 // One member of a backup as the seal covers it.
 struct SealedMember {
@@ -41,9 +41,9 @@ struct SealedMember {
 [[nodiscard]] std::optional<std::string> read_seal_key(const std::filesystem::path& data_folder);
 
 // What a seal of this kind starts with; the older kind was lowercase hex alone.
-inline constexpr std::string_view kSealPrefix = "2:";
+inline constexpr std::string_view SealPrefix = "2:";
 
-// The seal of the record (its manifest without the seal, and its members): kSealPrefix and
+// The seal of the record (its manifest without the seal, and its members): SealPrefix and
 // lowercase hex; the record's members must be known.
 [[nodiscard]] std::string backup_seal(std::string_view key, const BackupInfo& info);
 // Whether the record carries a seal of the older kind, which no longer counts.

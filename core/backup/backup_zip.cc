@@ -64,7 +64,7 @@ base::Result<void> write_backup_zip(const std::filesystem::path& zip, const std:
         ZEPH_TRY_VOID(writer.add_file(info.database_file, *dump, digests.back().watch()));
     }
     // Made once the library reaches it, after every other member was read.
-    if (auto added = writer.add_made_later(std::string(kManifestName),
+    if (auto added = writer.add_made_later(std::string(ManifestName),
                                            [&] { return sealed_manifest_text(info, seal_key, digests); });
         !added)
         return added;

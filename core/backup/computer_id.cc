@@ -12,16 +12,16 @@
 namespace zephrakon::core {
 namespace {
 
-constexpr std::size_t kMaxIdFileBytes = 128;
-constexpr std::size_t kIdLength = 32;
-constexpr std::string_view kDigits = "0123456789abcdef";
+constexpr std::size_t MaxIdFileBytes = 128;
+constexpr std::size_t IdLength = 32;
+constexpr std::string_view LowerHexDigits = "0123456789abcdef";
 
 bool is_id(std::string_view text)
 {
-    if (text.size() != kIdLength)
+    if (text.size() != IdLength)
         return false;
     for (const char character : text)
-        if (kDigits.find(character) == std::string_view::npos)
+        if (LowerHexDigits.find(character) == std::string_view::npos)
             return false;
     return true;
 }
@@ -35,7 +35,7 @@ std::filesystem::path computer_id_path(const std::filesystem::path& data_folder)
 
 std::optional<std::string> read_computer_id(const std::filesystem::path& data_folder)
 {
-    auto text = read_file_limited(computer_id_path(data_folder), kMaxIdFileBytes);
+    auto text = read_file_limited(computer_id_path(data_folder), MaxIdFileBytes);
     if (!text)
         return std::nullopt;
     while (!text->empty() && std::string_view(" \t\n\v\f\r").find(text->back()) != std::string_view::npos)
@@ -54,7 +54,7 @@ base::Result<std::string> computer_id(const std::filesystem::path& data_folder)
     std::string id;
     for (std::uint32_t value : values)
         for (int group = 0; group < 8; ++group, value >>= 4)
-            id += kDigits[value & 0xF];
+            id += LowerHexDigits[value & 0xF];
     std::error_code ignored;
     std::filesystem::create_directories(computer_id_path(data_folder).parent_path(), ignored);
     ZEPH_TRY_VOID(write_text_file(computer_id_path(data_folder), id + "\n"));

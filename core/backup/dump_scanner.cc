@@ -6,16 +6,16 @@
 namespace zephrakon::core {
 namespace {
 
-constexpr std::string_view kBlanks = " \t\n\v\f\r";
-constexpr std::size_t kHeadLength = 40;
-constexpr std::string_view kClientWords[] = {"?",      "charset", "clear",  "connect", "edit",    "ego",
-                                             "exit",   "go",      "help",   "nopager", "notee",   "nowarning",
-                                             "pager",  "print",   "prompt", "quit",    "rehash",  "sandbox",
-                                             "source", "status",  "system", "tee",     "warnings"};
+constexpr std::string_view Blanks = " \t\n\v\f\r";
+constexpr std::size_t HeadLength = 40;
+constexpr std::string_view ClientWords[] = {"?",      "charset", "clear",  "connect", "edit",    "ego",
+                                            "exit",   "go",      "help",   "nopager", "notee",   "nowarning",
+                                            "pager",  "print",   "prompt", "quit",    "rehash",  "sandbox",
+                                            "source", "status",  "system", "tee",     "warnings"};
 
 bool is_blank(char character)
 {
-    return kBlanks.find(character) != std::string_view::npos;
+    return Blanks.find(character) != std::string_view::npos;
 }
 
 bool is_quote(char character)
@@ -36,7 +36,7 @@ std::string_view first_word(std::string_view head)
 
 bool is_client_word(std::string_view word)
 {
-    for (const auto client_word : kClientWords)
+    for (const auto client_word : ClientWords)
         if (word == client_word)
             return true;
     return false;
@@ -46,7 +46,7 @@ bool is_client_word(std::string_view word)
 // command word and blanks, up to a space, or between quotes. Empty when there is none.
 std::string delimiter_argument(std::string_view text)
 {
-    std::size_t at = text.find_first_not_of(kBlanks);
+    std::size_t at = text.find_first_not_of(Blanks);
     while (at < text.size() && !is_blank(text[at]) && text[at] != '\0')
         ++at;
     while (at < text.size() && is_blank(text[at]))
@@ -113,20 +113,20 @@ bool is_extras_heading(std::string_view head)
 
 std::string lower_head(std::string_view text)
 {
-    const std::size_t start = text.find_first_not_of(kBlanks);
+    const std::size_t start = text.find_first_not_of(Blanks);
     std::string head;
     if (start == std::string_view::npos)
         return head;
-    for (const char character : text.substr(start, kHeadLength))
+    for (const char character : text.substr(start, HeadLength))
         head += (character >= 'A' && character <= 'Z') ? static_cast<char>(character - 'A' + 'a') : character;
     return head;
 }
 
-constexpr std::size_t kMaxStatementBytes = 4194304;
-constexpr std::size_t kMaxOpeningSets = 64;
-constexpr std::size_t kMaxOpeningBytes = 65536;
-constexpr std::string_view kBadEnd = "its database.sql changes the statement end in a way Zephrakon doesn't run";
-constexpr std::string_view kSwitch =
+constexpr std::size_t MaxStatementBytes = 4194304;
+constexpr std::size_t MaxOpeningSets = 64;
+constexpr std::size_t MaxOpeningBytes = 65536;
+constexpr std::string_view BadEnd = "its database.sql changes the statement end in a way Zephrakon doesn't run";
+constexpr std::string_view Switch =
     "its database.sql switches to or makes another database, which Zephrakon doesn't load";
 
 std::string client_command(std::string_view word)
@@ -153,17 +153,17 @@ std::size_t definer_part_end(std::string_view line, std::size_t at)
 
 std::string strip_definers(std::string_view line)
 {
-    constexpr std::string_view kDefiner = "DEFINER=";
+    constexpr std::string_view Definer = "DEFINER=";
     std::string result;
     std::size_t position = 0;
     while (true) {
-        const std::size_t found = line.find(kDefiner, position);
+        const std::size_t found = line.find(Definer, position);
         if (found == std::string_view::npos) {
             result.append(line.substr(position));
             return result;
         }
         result.append(line.substr(position, found - position));
-        std::size_t end = definer_part_end(line, found + kDefiner.size());
+        std::size_t end = definer_part_end(line, found + Definer.size());
         if (end < line.size() && line[end] == '@')
             end = definer_part_end(line, end + 1);
         if (end < line.size() && line[end] == ' ')
@@ -185,7 +185,7 @@ void DumpLineScanner::take_raw(char character)
     if (reading_.statement_empty)
         statement_.began_in_line = true;
     reading_.statement_empty = false;
-    if (statement_.text.size() < kMaxStatementBytes)
+    if (statement_.text.size() < MaxStatementBytes)
         statement_.text += character;
     else
         statement_.truncated = true;
@@ -196,7 +196,7 @@ void DumpLineScanner::keep_opening_set()
     if (other_statement_seen_ || extras_reached_ || statement_.truncated)
         return;
     opening_bytes_ += statement_.text.size();
-    if (opening_sets_.size() >= kMaxOpeningSets || opening_bytes_ > kMaxOpeningBytes)
+    if (opening_sets_.size() >= MaxOpeningSets || opening_bytes_ > MaxOpeningBytes)
         return;
     std::string text = statement_.text;
     while (!text.empty() && is_blank(text.back()))
@@ -220,7 +220,7 @@ base::Result<void> DumpLineScanner::end_statement(LineFacts& facts)
     if (is_client_word(word))
         return base::failed(client_command(word));
     if (head.starts_with("delimiter"))
-        return base::failed(std::string(kBadEnd));
+        return base::failed(std::string(BadEnd));
     const std::vector<std::string> words = statement_words(statement_.text, 4);
     if (switches_database(words)) {
         ++facts.switches;
@@ -318,7 +318,7 @@ base::Result<bool> DumpLineScanner::command_line(std::string_view head, std::str
     if (head.starts_with("delimiter")) {
         const std::string value = delimiter_argument(text);
         if (value.empty() || value.find('\\') != std::string::npos)
-            return base::failed(std::string(kBadEnd));
+            return base::failed(std::string(BadEnd));
         reading_.delimiter = value;
         return true;
     }
@@ -355,7 +355,7 @@ base::Result<void> DumpLineScanner::line(std::string& text)
     const bool ends_clean = reading_.statement_empty && !reading_.in_comment && reading_.in_string == 0;
     if (facts.switches > 0) {
         if (!at_start || !ends_clean || facts.ended != 1 || facts.switch_began_elsewhere)
-            return base::failed(std::string(kSwitch));
+            return base::failed(std::string(Switch));
         text.clear();
         return base::succeeded();
     }
@@ -369,7 +369,7 @@ base::Result<void> DumpLineScanner::finish()
     LineFacts facts;
     ZEPH_TRY_VOID(end_statement(facts));
     if (facts.switches > 0)
-        return base::failed(std::string(kSwitch));
+        return base::failed(std::string(Switch));
     return base::succeeded();
 }
 

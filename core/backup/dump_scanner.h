@@ -45,7 +45,7 @@ private:
 
     // The statement being taken, as the client will send it.
     struct Statement {
-        std::string text;            // its start (kMaxStatementBytes at most)
+        std::string text;            // its start (MaxStatementBytes at most)
         bool truncated = false;      // `text` is only its start
         bool began_in_line = false;  // it began on the line being scanned
     };

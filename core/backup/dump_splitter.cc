@@ -9,10 +9,10 @@
 namespace zephrakon::core {
 namespace {
 
-constexpr std::size_t kBlockBytes = 65536;
+constexpr std::size_t DumpBlockBytes = 65536;
 // The scanner reads a dump with backslash escapes on until the dump itself changes the SQL mode, so
 // each load pins the session's mode first, whatever the server's own default.
-constexpr std::string_view kPinnedMode = "SET SESSION sql_mode='';\n";
+constexpr std::string_view PinnedMode = "SET SESSION sql_mode='';\n";
 
 }  // namespace
 
@@ -25,10 +25,10 @@ base::Result<void> DumpSplitter::open(const std::filesystem::path& main, const s
     if (!main_ || !extras_)
         return base::failed("can't write " + shown_path(main.parent_path()));
     const std::string name = quote_sql_name(database);
-    main_ << kPinnedMode << "DROP DATABASE IF EXISTS " << name << ";\n"
+    main_ << PinnedMode << "DROP DATABASE IF EXISTS " << name << ";\n"
           << "CREATE DATABASE " << name << " CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;\n"
           << "USE " << name << ";\n";
-    extras_ << kPinnedMode << "USE " << name << ";\n";
+    extras_ << PinnedMode << "USE " << name << ";\n";
     return base::succeeded();
 }
 
@@ -100,7 +100,7 @@ base::Result<bool> split_dump_file(const std::filesystem::path& dump, const std:
         return base::failed("can't read " + shown_path(dump));
     DumpSplitter splitter;
     ZEPH_TRY_VOID(splitter.open(main, extras, database));
-    std::array<char, kBlockBytes> block{};
+    std::array<char, DumpBlockBytes> block{};
     while (input) {
         input.read(block.data(), block.size());
         const auto got = static_cast<std::size_t>(input.gcount());

@@ -6,12 +6,12 @@
 namespace zephrakon::core {
 namespace {
 
-constexpr std::string_view kCantFollow =
+constexpr std::string_view CantFollow =
     "its database.sql changes the SQL mode in a way Zephrakon can't follow, so it can't be read safely";
-constexpr std::string_view kDynamic = "its database.sql runs statements it builds itself, which Zephrakon doesn't run";
+constexpr std::string_view Dynamic = "its database.sql runs statements it builds itself, which Zephrakon doesn't run";
 
 // SQL mode names of MariaDB; the second value tells whether the name turns ANSI_QUOTES on.
-constexpr std::pair<std::string_view, bool> kModeNames[] = {
+constexpr std::pair<std::string_view, bool> ModeNames[] = {
     {"ALLOW_INVALID_DATES", false},
     {"ANSI", true},
     {"ANSI_QUOTES", true},
@@ -231,7 +231,7 @@ bool is_global_sql_mode(const Assignment& assignment)
 
 ExecutableOpening executable_opening(std::string_view text, std::size_t at)
 {
-    constexpr std::size_t kNeverFrom = 990000;
+    constexpr std::size_t NeverFrom = 990000;
     ExecutableOpening opening;
     opening.length = text[at + 2] == 'M' ? 4 : 3;
     std::size_t version = 0;
@@ -242,7 +242,7 @@ ExecutableOpening executable_opening(std::string_view text, std::size_t at)
         ++digits;
         ++opening.length;
     }
-    opening.run = digits <= 5 ? CommentRun::always : version >= kNeverFrom ? CommentRun::never : CommentRun::maybe;
+    opening.run = digits <= 5 ? CommentRun::always : version >= NeverFrom ? CommentRun::never : CommentRun::maybe;
     return opening;
 }
 
@@ -260,7 +260,7 @@ bool quote_modes_of(std::string_view value, QuoteModes& modes)
         for (char& letter : name)
             letter = (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 'a' + 'A') : letter;
         bool known = false;
-        for (const auto& [mode, ansi] : kModeNames) {
+        for (const auto& [mode, ansi] : ModeNames) {
             if (name == mode) {
                 known = true;
                 found.ansi_quotes = found.ansi_quotes || ansi;
@@ -286,7 +286,7 @@ base::Result<void> SessionModes::after(std::string_view statement, bool truncate
     const bool is_set = is_word(list.front(), "set") && !(list.size() > 1 && is_word(list[1], "statement"));
     if (!is_set) {
         if (is_word(list.front(), "execute") || is_word(list.front(), "prepare"))
-            return base::failed(std::string(kDynamic));
+            return base::failed(std::string(Dynamic));
         // A routine may set any variable, and so may the statement after SET STATEMENT ... FOR.
         if (truncated || is_word(list.front(), "call") || is_word(list.front(), "set"))
             copies_.clear();
@@ -323,11 +323,11 @@ base::Result<void> SessionModes::after(std::string_view statement, bool truncate
         } else if (value.size() == 1 && value[0].kind == Kind::user_variable && copies_.contains(value[0].text)) {
             next = copies_.at(value[0].text);
         } else if (!(value.size() == 1 && value[0].kind == Kind::system_variable && value[0].text == "sql_mode")) {
-            return base::failed(std::string(kCantFollow));
+            return base::failed(std::string(CantFollow));
         }
     }
     if (next && other)
-        return base::failed(std::string(kCantFollow));
+        return base::failed(std::string(CantFollow));
     for (const auto& [name, modes] : copied) {
         if (modes && !other)
             copies_[name] = *modes;

@@ -6,12 +6,12 @@
 namespace zephrakon::core {
 namespace {
 
-constexpr std::string_view kBlanks = " \t\n\v\f\r";
-constexpr std::array<std::string_view, 4> kSettings = {"DB_NAME", "DB_USER", "DB_PASSWORD", "DB_HOST"};
+constexpr std::string_view Blanks = " \t\n\v\f\r";
+constexpr std::array<std::string_view, 4> Settings = {"DB_NAME", "DB_USER", "DB_PASSWORD", "DB_HOST"};
 
 std::size_t skip_blanks(std::string_view text, std::size_t at)
 {
-    const std::size_t found = text.find_first_not_of(kBlanks, at);
+    const std::size_t found = text.find_first_not_of(Blanks, at);
     return found == std::string_view::npos ? text.size() : found;
 }
 
@@ -101,7 +101,7 @@ std::optional<DefineCall> parse_define_call(std::string_view text, std::size_t a
 
 std::optional<std::string> update_wp_config(std::string_view text, const DatabaseLogin& login)
 {
-    std::array<std::optional<DefineCall>, kSettings.size()> found;
+    std::array<std::optional<DefineCall>, Settings.size()> found;
     std::size_t index = 0;
     while (index < text.size()) {
         const char character = text[index];
@@ -118,9 +118,9 @@ std::optional<std::string> update_wp_config(std::string_view text, const Databas
                 index += 6;
                 continue;
             }
-            const auto setting = std::find(kSettings.begin(), kSettings.end(), call->name);
-            if (setting != kSettings.end() && !found[setting - kSettings.begin()])
-                found[setting - kSettings.begin()] = call;
+            const auto setting = std::find(Settings.begin(), Settings.end(), call->name);
+            if (setting != Settings.end() && !found[setting - Settings.begin()])
+                found[setting - Settings.begin()] = call;
             index = call->after;
         } else {
             ++index;
@@ -128,9 +128,9 @@ std::optional<std::string> update_wp_config(std::string_view text, const Databas
     }
     if (std::any_of(found.begin(), found.end(), [](const auto& call) { return !call; }))
         return std::nullopt;
-    const std::array<std::string, kSettings.size()> values = {login.database, login.user, login.password,
-                                                              "127.0.0.1:" + std::to_string(login.port)};
-    std::array<std::size_t, kSettings.size()> order{0, 1, 2, 3};
+    const std::array<std::string, Settings.size()> values = {login.database, login.user, login.password,
+                                                             "127.0.0.1:" + std::to_string(login.port)};
+    std::array<std::size_t, Settings.size()> order{0, 1, 2, 3};
     std::sort(order.begin(), order.end(), [&](std::size_t left, std::size_t right) {
         return found[left]->value_start > found[right]->value_start;
     });

@@ -5,8 +5,8 @@
 namespace zephrakon::core {
 namespace {
 
-constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-constexpr char kHexDigits[] = "0123456789abcdef";
+constexpr char Base64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr char HexDigits[] = "0123456789abcdef";
 
 // The value of a Base64 character, or -1 for anything outside the alphabet ('=' included).
 int base64_value(char c)
@@ -80,22 +80,22 @@ std::string base64_encode(std::span<const std::uint8_t> bytes)
     for (; index + 3 <= bytes.size(); index += 3) {
         std::uint32_t bits =
             (std::uint32_t{bytes[index]} << 16) | (std::uint32_t{bytes[index + 1]} << 8) | bytes[index + 2];
-        text += kBase64Alphabet[(bits >> 18) & 0x3F];
-        text += kBase64Alphabet[(bits >> 12) & 0x3F];
-        text += kBase64Alphabet[(bits >> 6) & 0x3F];
-        text += kBase64Alphabet[bits & 0x3F];
+        text += Base64Alphabet[(bits >> 18) & 0x3F];
+        text += Base64Alphabet[(bits >> 12) & 0x3F];
+        text += Base64Alphabet[(bits >> 6) & 0x3F];
+        text += Base64Alphabet[bits & 0x3F];
     }
     std::size_t rest = bytes.size() - index;
     if (rest == 1) {
         std::uint32_t bits = std::uint32_t{bytes[index]} << 16;
-        text += kBase64Alphabet[(bits >> 18) & 0x3F];
-        text += kBase64Alphabet[(bits >> 12) & 0x3F];
+        text += Base64Alphabet[(bits >> 18) & 0x3F];
+        text += Base64Alphabet[(bits >> 12) & 0x3F];
         text += "==";
     } else if (rest == 2) {
         std::uint32_t bits = (std::uint32_t{bytes[index]} << 16) | (std::uint32_t{bytes[index + 1]} << 8);
-        text += kBase64Alphabet[(bits >> 18) & 0x3F];
-        text += kBase64Alphabet[(bits >> 12) & 0x3F];
-        text += kBase64Alphabet[(bits >> 6) & 0x3F];
+        text += Base64Alphabet[(bits >> 18) & 0x3F];
+        text += Base64Alphabet[(bits >> 12) & 0x3F];
+        text += Base64Alphabet[(bits >> 6) & 0x3F];
         text += '=';
     }
     return text;
@@ -128,8 +128,8 @@ std::string hex_encode(std::span<const std::uint8_t> bytes)
     std::string text;
     text.reserve(bytes.size() * 2);
     for (std::uint8_t byte : bytes) {
-        text += kHexDigits[byte >> 4];
-        text += kHexDigits[byte & 0x0F];
+        text += HexDigits[byte >> 4];
+        text += HexDigits[byte & 0x0F];
     }
     return text;
 }

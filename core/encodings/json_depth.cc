@@ -20,7 +20,7 @@ bool json_depth_allowed(std::string_view text)
         if (c == '"') {
             in_string = true;
         } else if (c == '[' || c == '{') {
-            if (++depth > kMaxConfigDepth)
+            if (++depth > MaxConfigDepth)
                 return false;
         } else if ((c == ']' || c == '}') && depth > 0) {
             --depth;

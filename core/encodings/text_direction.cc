@@ -55,8 +55,8 @@ bool starts_right_to_left(std::string_view text)
 std::string wrapped(std::string_view opening, std::string_view text)
 {
     std::string result;
-    result.reserve(opening.size() + text.size() + kPopDirection.size());
-    result.append(opening).append(text).append(kPopDirection);
+    result.reserve(opening.size() + text.size() + PopDirection.size());
+    result.append(opening).append(text).append(PopDirection);
     return result;
 }
 
@@ -82,7 +82,7 @@ std::size_t control_length(std::string_view text, std::size_t at)
 
 std::string force_ltr(std::string_view text)
 {
-    return wrapped(kLeftToRightEmbedding, text);
+    return wrapped(LeftToRightEmbedding, text);
 }
 
 std::string isolate_ltr(std::string_view text)
@@ -92,7 +92,7 @@ std::string isolate_ltr(std::string_view text)
 
 std::string isolate_direction(std::string_view text)
 {
-    return wrapped(starts_right_to_left(text) ? kRightToLeftEmbedding : kLeftToRightEmbedding, text);
+    return wrapped(starts_right_to_left(text) ? RightToLeftEmbedding : LeftToRightEmbedding, text);
 }
 
 std::string strip_bidi_controls(std::string_view text)

@@ -9,9 +9,9 @@
 namespace zephrakon::core {
 
 // U+202A LEFT-TO-RIGHT EMBEDDING, U+202B RIGHT-TO-LEFT EMBEDDING, U+202C POP DIRECTIONAL FORMATTING.
-inline constexpr std::string_view kLeftToRightEmbedding = "\u202A";
-inline constexpr std::string_view kRightToLeftEmbedding = "\u202B";
-inline constexpr std::string_view kPopDirection = "\u202C";
+inline constexpr std::string_view LeftToRightEmbedding = "\u202A";
+inline constexpr std::string_view RightToLeftEmbedding = "\u202B";
+inline constexpr std::string_view PopDirection = "\u202C";
 
 // U+202A, the text, U+202C: for paths, addresses, versions, ports and commands.
 [[nodiscard]] std::string force_ltr(std::string_view text);

@@ -8,7 +8,7 @@ namespace {
 
 // Line ends (and blanks) a log closes with are read past so that they don't take the place of its
 // last text.
-constexpr std::size_t kLineEndAllowance = 64;
+constexpr std::size_t LineEndAllowance = 64;
 
 }  // namespace
 
@@ -34,7 +34,7 @@ std::optional<LogTail> read_log_tail(const std::filesystem::path& log, std::size
 std::string quoted_log_tail(const std::filesystem::path& log, std::size_t limit, TailTrim trim)
 {
     const std::string_view dropped = trim == TailTrim::blanks ? "\n\r \t" : "\n\r";
-    std::size_t window = limit + kLineEndAllowance;
+    std::size_t window = limit + LineEndAllowance;
     for (;;) {
         std::optional<LogTail> tail = read_log_tail(log, window);
         if (!tail)

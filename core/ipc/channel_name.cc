@@ -17,7 +17,7 @@ bool is_valid_instance_name(std::string_view name)
 
 std::string instance_name()
 {
-    std::string name(kDefaultInstance);
+    std::string name(DefaultInstance);
     auto value = get_env_utf8("ZEPHRAKON_INSTANCE");
     if (!value || value->empty())
         return name;

@@ -7,7 +7,7 @@
 namespace zephrakon::core::ipc {
 
 // The default instance; others are this, a hyphen and ZEPHRAKON_INSTANCE.
-inline constexpr std::string_view kDefaultInstance = "zephrakond";
+inline constexpr std::string_view DefaultInstance = "zephrakond";
 
 // 1 to 48 characters, each of a-z, 0-9 and '-'.
 [[nodiscard]] bool is_valid_instance_name(std::string_view name);

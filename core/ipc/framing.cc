@@ -16,7 +16,7 @@ std::optional<std::string> read_message(Connection& connection)
     }
     std::uint32_t length = static_cast<std::uint32_t>(header[0]) | static_cast<std::uint32_t>(header[1]) << 8 |
         static_cast<std::uint32_t>(header[2]) << 16 | static_cast<std::uint32_t>(header[3]) << 24;
-    if (length > kMaxMessageBytes) {
+    if (length > MaxMessageBytes) {
         connection.mark_broken();
         return std::nullopt;
     }
@@ -32,7 +32,7 @@ bool write_message(Connection& connection, std::string_view text)
 {
     if (!connection.is_open() || connection.broken())
         return false;
-    if (text.size() > kMaxMessageBytes)
+    if (text.size() > MaxMessageBytes)
         return false;
     // The length and the text go out in one write: the reader then wakes once per message, and a
     // reply costs one system call, not two.

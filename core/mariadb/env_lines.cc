@@ -9,7 +9,7 @@
 namespace zephrakon::core {
 namespace {
 
-constexpr std::size_t kMaxEnvBytes = 262144;
+constexpr std::size_t MaxEnvBytes = 262144;
 
 bool is_unreserved(char c)
 {
@@ -42,7 +42,7 @@ std::vector<std::string_view> split_lines(std::string_view text, bool& last_has_
 
 std::string percent_encode(std::string_view text)
 {
-    constexpr std::string_view kHex = "0123456789ABCDEF";
+    constexpr std::string_view UpperHexDigits = "0123456789ABCDEF";
     std::string encoded;
     for (const char c : text) {
         if (is_unreserved(c)) {
@@ -51,8 +51,8 @@ std::string percent_encode(std::string_view text)
         }
         const auto byte = static_cast<unsigned char>(c);
         encoded += '%';
-        encoded += kHex[byte >> 4];
-        encoded += kHex[byte & 15];
+        encoded += UpperHexDigits[byte >> 4];
+        encoded += UpperHexDigits[byte & 15];
     }
     return encoded;
 }
@@ -81,7 +81,7 @@ std::string env_line_key(std::string_view line)
 bool read_env_database(const std::filesystem::path& project_folder)
 {
     for (const char* name : {".env", ".env.example"}) {
-        const auto text = read_file_limited(project_folder / name, kMaxEnvBytes);
+        const auto text = read_file_limited(project_folder / name, MaxEnvBytes);
         if (!text)
             continue;
         bool laravel = false;

@@ -16,9 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kMaxCustomIniBytes = 262144;
-constexpr std::size_t kMaxLineBytes = 1000;
-constexpr std::size_t kMaxNameBytes = 64;
+constexpr std::size_t MaxCustomIniBytes = 262144;
+constexpr std::size_t MaxLineBytes = 1000;
+constexpr std::size_t MaxOptionNameBytes = 64;
 
 enum class Reason { files, reach, network, password };
 
@@ -28,7 +28,7 @@ struct RefusedOption {
 };
 
 // Tried in this order; the first row the name equals or begins decides.
-constexpr std::array<RefusedOption, 43> kRefused{{
+constexpr std::array<RefusedOption, 43> RefusedOptions{{
     {"datadir", Reason::files},
     {"basedir", Reason::files},
     {"port", Reason::reach},
@@ -75,8 +75,8 @@ constexpr std::array<RefusedOption, 43> kRefused{{
 }};
 
 // Options of their own, though each begins a refused name.
-constexpr std::array<std::string_view, 5> kExempt{"general_log", "slow_query_log", "log_slow_query", "lc_messages",
-                                                  "innodb"};
+constexpr std::array<std::string_view, 5> Exempt{"general_log", "slow_query_log", "log_slow_query", "lc_messages",
+                                                 "innodb"};
 
 std::string_view reason_text(Reason reason)
 {
@@ -111,7 +111,7 @@ void leave_out_line(CustomIniCheck& check, std::size_t number, const std::string
 
 void check_line(CustomIniCheck& check, std::set<std::string>& keys, std::size_t number, std::string_view raw)
 {
-    if (raw.size() > kMaxLineBytes) {
+    if (raw.size() > MaxLineBytes) {
         leave_out_line(check, number, "the line is longer than 1000 characters");
         return;
     }
@@ -183,7 +183,7 @@ std::string load_custom_ini(const fs::path& data_folder, std::string_view series
     std::error_code code;
     if (fs::symlink_status(path, code).type() != fs::file_type::regular)
         return {};
-    auto text = read_file_limited(path, kMaxCustomIniBytes);
+    auto text = read_file_limited(path, MaxCustomIniBytes);
     if (!text || *text == custom_ini_header(series))
         return {};
     return *text;
@@ -203,7 +203,7 @@ std::string normalize_option_name(std::string_view name)
 
 std::optional<std::string> check_option_value(std::string_view value)
 {
-    if (value.size() > kMaxLineBytes)
+    if (value.size() > MaxLineBytes)
         return "the value is longer than 1000 characters";
     for (const char c : value) {
         const auto byte = static_cast<unsigned char>(c);
@@ -216,10 +216,11 @@ std::optional<std::string> check_option_value(std::string_view value)
 std::optional<std::string> check_option_name(std::string_view name)
 {
     const std::string written = trim_blanks(name);
-    const bool malformed = written.empty() || written.size() > kMaxNameBytes ||
+    const bool malformed = written.empty() || written.size() > MaxOptionNameBytes ||
         !std::all_of(written.begin(), written.end(), is_name_byte) || written.front() == '-' || written.front() == '_';
     if (malformed) {
-        const std::string shown = written.size() > kMaxNameBytes ? written.substr(0, kMaxNameBytes) + "..." : written;
+        const std::string shown =
+            written.size() > MaxOptionNameBytes ? written.substr(0, MaxOptionNameBytes) + "..." : written;
         return "\"" + shown + "\" isn't a my.ini option name (letters, digits, _ and -)";
     }
     std::string normal = normalize_option_name(written);
@@ -250,8 +251,8 @@ std::optional<std::string> match_refused_option(std::string_view written, std::s
         return std::nullopt;
     if (name.size() >= 5 && name.starts_with("wsrep"))
         return std::string(written) + std::string(reason_text(Reason::network));
-    const bool exempt = std::find(kExempt.begin(), kExempt.end(), name) != kExempt.end();
-    for (const RefusedOption& row : kRefused) {
+    const bool exempt = std::find(Exempt.begin(), Exempt.end(), name) != Exempt.end();
+    for (const RefusedOption& row : RefusedOptions) {
         const bool matches = exempt ? row.name == name : row.name.starts_with(name);
         if (matches)
             return std::string(written) + std::string(reason_text(row.reason));

@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // A line of custom.ini longer than this is not written (the check refuses it anyway).
-constexpr std::size_t kMaxCustomLineBytes = 1100;
+constexpr std::size_t MaxCustomLineBytes = 1100;
 
 // A path as an option file value: its UTF-8 text in double quotes, '"' and '\' escaped by '\' as
 // MariaDB reads them there (a Linux file name may hold both; '#' is no comment inside quotes).
@@ -36,7 +36,7 @@ bool is_plain_file(const fs::path& path)
 fs::path socket_path(const fs::path& datadir, const fs::path& home, const std::string& series)
 {
     fs::path inside = datadir / "mariadbd.sock";
-    if (inside.native().size() <= kMaxSocketPathBytes)
+    if (inside.native().size() <= MaxSocketPathBytes)
         return inside;
     const auto digest = sha256(home.native());
     const std::string tag = hex_encode(std::string_view(reinterpret_cast<const char*>(digest.data()), 6));
@@ -105,12 +105,12 @@ std::vector<std::string> mariadb_arguments(const MariadbPaths&, std::uint16_t po
 
 const std::vector<std::pair<std::string, std::string>>& mariadb_default_options()
 {
-    static const std::vector<std::pair<std::string, std::string>> kDefaults{
+    static const std::vector<std::pair<std::string, std::string>> DefaultMariadbOptions{
         {"character_set_server", "utf8mb4"},
         {"collation_server", "utf8mb4_unicode_ci"},
         {"innodb_buffer_pool_size", "64M"},
     };
-    return kDefaults;
+    return DefaultMariadbOptions;
 }
 
 std::string write_mariadb_ini(const MariadbPaths& paths, std::uint16_t port, bool with_init_file,
@@ -132,7 +132,7 @@ std::string write_mariadb_ini(const MariadbPaths& paths, std::uint16_t port, boo
         while (!rest.empty()) {
             const auto end = rest.find('\n');
             const std::string_view line = rest.substr(0, end);
-            if (line.size() <= kMaxCustomLineBytes)
+            if (line.size() <= MaxCustomLineBytes)
                 text += std::string(line) + "\n";
             if (end == std::string_view::npos)
                 break;

@@ -42,7 +42,7 @@ struct MariadbLines {
 };
 
 // Longest socket path the system takes (sun_path holds 108 bytes with its terminating zero).
-inline constexpr std::size_t kMaxSocketPathBytes = 107;
+inline constexpr std::size_t MaxSocketPathBytes = 107;
 
 // The major and minor number of a version joined by a dot (10.11.10 -> 10.11); empty when the
 // text isn't a version of at least two numbers.

@@ -9,7 +9,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::string_view kMember = "mariadb";
+constexpr std::string_view MariadbMember = "mariadb";
 
 void read_ini(const std::string& key, const json& ini, MariadbSettings& settings, std::vector<std::string>* warnings)
 {
@@ -64,7 +64,7 @@ std::map<std::string, MariadbSettings> read_mariadb_settings(const AppConfig& co
     std::map<std::string, MariadbSettings> all;
     if (!config.other.is_object())
         return all;
-    const auto* member = base::member(config.other, kMember);
+    const auto* member = base::member(config.other, MariadbMember);
     if (member == nullptr || member->is_null())
         return all;
     if (!member->is_object()) {
@@ -92,7 +92,7 @@ void apply_mariadb_change(AppConfig& config, std::string_view series, const Mari
 {
     if (!config.other.is_object())
         config.other = json::object();
-    json& all = config.other[std::string(kMember)];
+    json& all = config.other[std::string(MariadbMember)];
     if (!all.is_object())
         all = json::object();
     const std::string key(series);
@@ -124,7 +124,7 @@ void apply_mariadb_change(AppConfig& config, std::string_view series, const Mari
     if (entry.empty())
         all.erase(key);
     if (all.empty())
-        config.other.erase(std::string(kMember));
+        config.other.erase(std::string(MariadbMember));
 }
 
 std::optional<std::string> parse_series(std::string_view text)

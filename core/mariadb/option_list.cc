@@ -18,9 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kMaxCacheBytes = 524288;
-constexpr std::size_t kMaxOutputBytes = 4194304;
-constexpr std::size_t kFewestNames = 50;
+constexpr std::size_t MaxCacheBytes = 524288;
+constexpr std::size_t MaxOutputBytes = 4194304;
+constexpr std::size_t FewestNames = 50;
 
 bool is_name_byte(char c)
 {
@@ -52,8 +52,8 @@ base::Result<std::vector<std::string>> run_listing(const ProcessRequest& request
         return base::Refusal{"", "mariadbd didn't list its options in time",
                              std::make_error_code(std::errc::timed_out)};
     }
-    auto listed = parse_mariadbd_help(read_file_limited(output, kMaxOutputBytes).value_or(""));
-    if (listed.size() < kFewestNames)
+    auto listed = parse_mariadbd_help(read_file_limited(output, MaxOutputBytes).value_or(""));
+    if (listed.size() < FewestNames)
         return base::failed("mariadbd didn't list its options");
     return listed;
 }
@@ -116,7 +116,7 @@ base::Result<std::vector<std::string>> list_mariadbd_options(const fs::path& ser
                                                              std::uint32_t limit_ms)
 {
     static std::atomic<std::uint64_t> counter{0};
-    if (auto cached = parse_known_options(read_file_limited(cache, kMaxCacheBytes)))
+    if (auto cached = parse_known_options(read_file_limited(cache, MaxCacheBytes)))
         return std::move(*cached);
     std::error_code code;
     if (fs::symlink_status(server, code).type() != fs::file_type::regular)

@@ -6,11 +6,11 @@
 namespace zephrakon::core {
 namespace {
 
-constexpr std::array<std::string_view, 8> kMariadbReservedNames = {
+constexpr std::array<std::string_view, 8> MariadbReservedNames = {
     "root", "mysql", "sys", "performance_schema", "information_schema", "test", "mariadb_sys", "public",
 };
 
-constexpr std::size_t kMaxDatabaseNameLength = 63;
+constexpr std::size_t MaxDatabaseNameLength = 63;
 
 }  // namespace
 
@@ -30,7 +30,7 @@ std::string project_database_name(const Project& project)
 
 bool is_mariadb_reserved_name(std::string_view name)
 {
-    return std::find(kMariadbReservedNames.begin(), kMariadbReservedNames.end(), name) != kMariadbReservedNames.end();
+    return std::find(MariadbReservedNames.begin(), MariadbReservedNames.end(), name) != MariadbReservedNames.end();
 }
 
 bool is_reserved_database_name(std::string_view name)
@@ -40,7 +40,7 @@ bool is_reserved_database_name(std::string_view name)
 
 bool is_valid_database_name(std::string_view name)
 {
-    if (name.empty() || name.size() > kMaxDatabaseNameLength)
+    if (name.empty() || name.size() > MaxDatabaseNameLength)
         return false;
     return std::all_of(name.begin(), name.end(),
                        [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; });

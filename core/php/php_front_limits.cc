@@ -9,9 +9,9 @@
 namespace zephrakon::core {
 namespace {
 
-constexpr std::int64_t kLeastReadSeconds = 300;
-constexpr std::int64_t kReadMarginSeconds = 60;
-constexpr std::int64_t kUnlimitedReadSeconds = 86'400;
+constexpr std::int64_t LeastReadSeconds = 300;
+constexpr std::int64_t ReadMarginSeconds = 60;
+constexpr std::int64_t UnlimitedReadSeconds = 86'400;
 
 std::string_view trimmed(std::string_view text)
 {
@@ -98,9 +98,9 @@ PhpFrontLimits php_front_limits(const PhpIniSettings& settings)
     PhpFrontLimits limits;
     if (const std::optional<std::int64_t> seconds =
             whole_number(trimmed(php_ini_value(settings, "max_execution_time"))))
-        limits.read_seconds = *seconds == 0 ? kUnlimitedReadSeconds
-            : *seconds <= kLeastReadSeconds ? kLeastReadSeconds
-                                            : std::min(*seconds + kReadMarginSeconds, kUnlimitedReadSeconds);
+        limits.read_seconds = *seconds == 0 ? UnlimitedReadSeconds
+            : *seconds <= LeastReadSeconds  ? LeastReadSeconds
+                                            : std::min(*seconds + ReadMarginSeconds, UnlimitedReadSeconds);
     const std::optional<std::uint64_t> post = php_size_bytes(php_ini_value(settings, "post_max_size"));
     const std::optional<std::uint64_t> upload = php_size_bytes(php_ini_value(settings, "upload_max_filesize"));
     if (post && *post == 0)

@@ -27,7 +27,7 @@ bool series_before(const PhpMyAdminServer& a, const PhpMyAdminServer& b)
 void add_server_block(std::string& text, const PhpMyAdminServer& server)
 {
     const std::string session = signon_session_name(server.series);
-    const std::string script(kSignonScriptName);
+    const std::string script(SignonScriptName);
     const std::string entry = "$cfg['Servers'][$i]";
     text += "\n// MariaDB " + server.series +
         ": Zephrakon's one-click login (signon), or phpMyAdmin's own login form\n"
@@ -52,7 +52,7 @@ PhpMyAdminPaths phpmyadmin_paths(const fs::path& data_folder)
     const fs::path folder = DataFolder(data_folder).phpmyadmin();
     return {folder,
             folder / "config.inc.php",
-            folder / std::string(kSignonScriptName),
+            folder / std::string(SignonScriptName),
             folder / "tokens",
             folder / "sessions",
             folder / "tmp"};

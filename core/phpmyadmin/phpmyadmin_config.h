@@ -37,9 +37,9 @@ struct PhpMyAdminConfig {
     std::string language;
 };
 
-inline constexpr std::string_view kSignonScriptName = "zephrakon-signon.php";
+inline constexpr std::string_view SignonScriptName = "zephrakon-signon.php";
 // The secret store's name for phpMyAdmin's cookie secret.
-inline constexpr std::string_view kBlowfishSecretName = "phpmyadmin/blowfish";
+inline constexpr std::string_view BlowfishSecretName = "phpmyadmin/blowfish";
 
 [[nodiscard]] PhpMyAdminPaths phpmyadmin_paths(const std::filesystem::path& data_folder);
 

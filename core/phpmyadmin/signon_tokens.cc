@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The fixed part of the sign-on script, after its two folder constants.
-constexpr std::string_view kScriptBody = R"PHP(
+constexpr std::string_view ScriptBody = R"PHP(
 const ZEPHRAKON_EXPIRED = 'This link has expired or was already used. Open phpMyAdmin again from Zephrakon.';
 const ZEPHRAKON_COOKIE_NAME = '/^ZephrakonSignon_[0-9_]{1,32}$/D';
 
@@ -129,7 +129,7 @@ base::Result<std::string> make_login_token(const fs::path& tokens, const PhpMyAd
     std::array<std::uint8_t, 32> bytes{};
     ZEPH_TRY_VOID(random_bytes(bytes));
     const std::string token = hex_encode(bytes);
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()) + kTokenLifetime;
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()) + TokenLifetime;
     nlohmann::json file = {{"expires", seconds.count()}, {"host", login.host},
                            {"password", login.password}, {"port", login.port},
                            {"server", login.server},     {"session", signon_session_name(login.series)},
@@ -143,7 +143,7 @@ base::Result<std::string> make_login_token(const fs::path& tokens, const PhpMyAd
 
 void remove_expired_tokens(const fs::path& tokens)
 {
-    const auto oldest = fs::file_time_type::clock::now() - kTokenLifetime;
+    const auto oldest = fs::file_time_type::clock::now() - TokenLifetime;
     std::error_code failure;
     for (fs::directory_iterator entry(tokens, failure); !failure && entry != fs::directory_iterator();
          entry.increment(failure)) {
@@ -158,7 +158,7 @@ std::string signon_url(std::string_view address, std::string_view token, std::st
 {
     while (!address.empty() && address.back() == '/')
         address.remove_suffix(1);
-    return std::string(address) + "/" + std::string(kSignonScriptName) + "?token=" + std::string(token) +
+    return std::string(address) + "/" + std::string(SignonScriptName) + "?token=" + std::string(token) +
         "&lang=" + phpmyadmin_language(language);
 }
 
@@ -173,7 +173,7 @@ std::optional<std::string> write_signon_script(const PhpMyAdminPaths& paths)
            "declare(strict_types=1);\n"
            "\n"
            "const ZEPHRAKON_TOKENS = " +
-        *tokens + ";\nconst ZEPHRAKON_SESSIONS = " + *sessions + ";\n" + std::string(kScriptBody);
+        *tokens + ";\nconst ZEPHRAKON_SESSIONS = " + *sessions + ";\n" + std::string(ScriptBody);
 }
 
 }  // namespace zephrakon::core

@@ -26,7 +26,7 @@ struct PhpMyAdminLogin {
 };
 
 // How long a token stays valid, and how long the clean-up leaves it alone.
-inline constexpr std::chrono::seconds kTokenLifetime{60};
+inline constexpr std::chrono::seconds TokenLifetime{60};
 
 // Writes <tokens>/<token>.json (0600) valid until now + 60 s and gives the token (64 hex
 // characters). Fails with "the login for phpMyAdmin is incomplete", "can't make <tokens>: <reason>",

@@ -45,7 +45,7 @@ bool same_folder(const std::filesystem::path& folder, const std::optional<platfo
 bool name_taken(const AppConfig& config, std::string_view name)
 {
     std::string database = database_name_for(name);
-    return find_project(config.projects, name) != nullptr || name == kPhpMyAdminName ||
+    return find_project(config.projects, name) != nullptr || name == PhpMyAdminName ||
         is_mariadb_reserved_name(database) || find_project_by_database(config.projects, database, "") != nullptr;
 }
 
@@ -55,7 +55,7 @@ std::string derive_free_name(const AppConfig& config, const std::filesystem::pat
     std::string name = base;
     for (unsigned number = 2; name_taken(config, name); ++number) {
         std::string suffix = "-" + std::to_string(number);
-        std::string cut = base.substr(0, kMaxProjectNameLength - suffix.size());
+        std::string cut = base.substr(0, MaxProjectNameLength - suffix.size());
         while (!cut.empty() && cut.back() == '-')
             cut.pop_back();
         name = cut + suffix;
@@ -70,7 +70,7 @@ std::optional<std::string> check_chosen_name(const AppConfig& config, std::strin
         return broken;
     if (find_project(config.projects, name) != nullptr)
         return "there's already a project called " + std::string(name);
-    if (name == kPhpMyAdminName)
+    if (name == PhpMyAdminName)
         return phpmyadmin_message(name);
     std::string database = database_name_for(name);
     if (is_mariadb_reserved_name(database))
@@ -110,8 +110,8 @@ base::Result<Project> add_project_to_config(AppConfig& config, const std::filesy
                                             std::string_view name)
 {
     ZEPH_TRY(auto canonical, check_project_folder(folder));
-    if (config.projects.size() >= kMaxProjects)
-        return base::failed("Zephrakon can keep at most " + std::to_string(kMaxProjects) + " projects");
+    if (config.projects.size() >= MaxProjects)
+        return base::failed("Zephrakon can keep at most " + std::to_string(MaxProjects) + " projects");
     const std::optional<platform::FileVersion> identity = platform::file_version(canonical);
     for (const Project& project : config.projects) {
         if (same_folder(canonical, identity, project.path))
@@ -143,7 +143,7 @@ base::Result<Project*> rename_project(AppConfig& config, std::string_view old_na
         return base::failed(*broken);
     if (find_project(config.projects, new_name) != nullptr)
         return base::failed("there's already a project called " + std::string(new_name));
-    if (new_name == kPhpMyAdminName)
+    if (new_name == PhpMyAdminName)
         return base::failed(phpmyadmin_message(new_name));
     std::string new_default = database_name_for(new_name);
     std::string database = project_database_name(*project);

@@ -16,10 +16,10 @@
 namespace zephrakon::core {
 
 // Adding is refused once the list holds this many projects.
-inline constexpr std::size_t kMaxProjects = 500;
+inline constexpr std::size_t MaxProjects = 500;
 
 // The name phpMyAdmin's own site uses (phpmyadmin.localhost).
-inline constexpr std::string_view kPhpMyAdminName = "phpmyadmin";
+inline constexpr std::string_view PhpMyAdminName = "phpmyadmin";
 
 // The first project of that name (byte for byte), or none.
 [[nodiscard]] Project* find_project(std::vector<Project>& projects, std::string_view name);

@@ -14,7 +14,7 @@ std::optional<std::string> check_project_name(std::string_view name)
 {
     if (name.empty())
         return "the name is empty";
-    if (name.size() > kMaxProjectNameLength)
+    if (name.size() > MaxProjectNameLength)
         return "the name is longer than 63 characters";
     for (char c : name) {
         if (!is_name_byte(c) && c != '-')
@@ -43,8 +43,8 @@ std::string name_from_folder(std::string_view folder_name)
         separator_pending = false;
         name += c;
     }
-    if (name.size() > kMaxProjectNameLength)
-        name.resize(kMaxProjectNameLength);
+    if (name.size() > MaxProjectNameLength)
+        name.resize(MaxProjectNameLength);
     while (!name.empty() && name.back() == '-')
         name.pop_back();
     if (name.empty() || check_project_name(name))

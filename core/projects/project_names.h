@@ -10,7 +10,7 @@
 namespace zephrakon::core {
 
 // The longest project name, in bytes.
-inline constexpr std::size_t kMaxProjectNameLength = 63;
+inline constexpr std::size_t MaxProjectNameLength = 63;
 
 // The message of the first rule the name breaks, in this order: empty, longer than 63 bytes, a
 // byte other than a-z, 0-9 and '-', a '-' first or last, a leading "xn--". No value for a good name.

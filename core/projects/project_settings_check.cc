@@ -274,8 +274,7 @@ ConfigResult check_project_settings(std::string_view text)
     ConfigResult result;
     // Read the way config.json is: a deeper file would crash whatever copies or writes it.
     if (!json_depth_allowed(text)) {
-        result.errors.push_back(
-            {"", "nests arrays and objects more than " + std::to_string(kMaxConfigDepth) + " deep"});
+        result.errors.push_back({"", "nests arrays and objects more than " + std::to_string(MaxConfigDepth) + " deep"});
         return result;
     }
     std::size_t error_byte = 0;

@@ -13,7 +13,7 @@ std::string compact_json(const nlohmann::json& value)
 std::string result_reply(std::int64_t id, nlohmann::json result)
 {
     nlohmann::json reply = nlohmann::json::object();
-    reply[std::string(keys::V)] = kProtocolVersion;
+    reply[std::string(keys::V)] = WireProtocolVersion;
     reply[std::string(keys::Id)] = id;
     reply[std::string(keys::Result)] = std::move(result);
     return compact_json(reply);
@@ -30,7 +30,7 @@ std::string result_reply_text(std::int64_t id, std::string_view result_text)
     reply += result_text;
     reply += ",\"";
     reply += keys::V;
-    reply += "\":" + std::to_string(kProtocolVersion) + "}";
+    reply += "\":" + std::to_string(WireProtocolVersion) + "}";
     return reply;
 }
 
@@ -40,7 +40,7 @@ std::string error_reply(std::int64_t id, std::string_view code, std::string_view
     error[std::string(keys::Code)] = code;
     error[std::string(keys::Message)] = message;
     nlohmann::json reply = nlohmann::json::object();
-    reply[std::string(keys::V)] = kProtocolVersion;
+    reply[std::string(keys::V)] = WireProtocolVersion;
     reply[std::string(keys::Id)] = id;
     reply[std::string(keys::Error)] = std::move(error);
     return compact_json(reply);

@@ -44,7 +44,7 @@ bool is_valid_method_name(std::string_view method)
 
 namespace {
 
-constexpr char kUnreadable[] = "the request couldn't be read";
+constexpr char Unreadable[] = "the request couldn't be read";
 
 // The "id" of a parsed value when it is an object whose "id" is a JSON integer, else 0.
 std::int64_t id_of(const nlohmann::json& value)
@@ -55,18 +55,18 @@ std::int64_t id_of(const nlohmann::json& value)
 base::Result<Request> checked_request(nlohmann::json& value)
 {
     if (!value.is_object())
-        return base::refused(codes::BadRequest, kUnreadable);
+        return base::refused(codes::BadRequest, Unreadable);
     const auto* version = base::member(value, keys::V);
-    if (version == nullptr || !version->is_number_integer() || version->get<std::int64_t>() != kProtocolVersion)
-        return base::refused(codes::UnsupportedVersion, kUnreadable);
+    if (version == nullptr || !version->is_number_integer() || version->get<std::int64_t>() != WireProtocolVersion)
+        return base::refused(codes::UnsupportedVersion, Unreadable);
     const auto* id = base::member(value, keys::Id);
     const auto* method = base::member(value, keys::Method);
     if (id == nullptr || !id->is_number_integer() || method == nullptr || !method->is_string() ||
         !is_valid_method_name(method->get_ref<const std::string&>()))
-        return base::refused(codes::BadRequest, kUnreadable);
+        return base::refused(codes::BadRequest, Unreadable);
     const auto* params = base::member(value, keys::Params);
     if (params != nullptr && !params->is_object())
-        return base::refused(codes::BadRequest, kUnreadable);
+        return base::refused(codes::BadRequest, Unreadable);
     Request request;
     request.id = id->get<std::int64_t>();
     request.method = method->get<std::string>();

@@ -7,7 +7,7 @@
 // The kind of a runtime install job and the refusal codes of the runtime service.
 namespace zephrakon::core::protocol {
 
-inline constexpr std::string_view kInstallJobKind = "install";
+inline constexpr std::string_view InstallJobKind = "install";
 
 }  // namespace zephrakon::core::protocol
 

@@ -8,7 +8,7 @@ namespace zephrakon::core {
 
 std::optional<std::string> random_password(std::size_t length)
 {
-    constexpr unsigned kAccepted = 4 * kPasswordAlphabet.size();  // 228: the bytes that map evenly
+    constexpr unsigned Accepted = 4 * PasswordAlphabet.size();  // 228: the bytes that map evenly
     std::string password;
     password.reserve(length);
     std::array<std::byte, 64> buffer{};
@@ -18,8 +18,8 @@ std::optional<std::string> random_password(std::size_t length)
             if (password.size() == length)
                 break;
             auto byte = static_cast<unsigned>(value);
-            if (byte < kAccepted)
-                password += kPasswordAlphabet[byte % kPasswordAlphabet.size()];
+            if (byte < Accepted)
+                password += PasswordAlphabet[byte % PasswordAlphabet.size()];
         }
     }
     platform::wipe(buffer.data(), buffer.size());

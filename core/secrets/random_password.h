@@ -7,9 +7,9 @@
 namespace zephrakon::core {
 
 // The 57 letters and digits a password is drawn from: no I, O, l, 0 or 1 to mistake for another.
-inline constexpr std::string_view kPasswordAlphabet = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
+inline constexpr std::string_view PasswordAlphabet = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
 
-// `length` characters of kPasswordAlphabet, each equally likely, from the system's cryptographic
+// `length` characters of PasswordAlphabet, each equally likely, from the system's cryptographic
 // random source. No value only when that source fails.
 [[nodiscard]] std::optional<std::string> random_password(std::size_t length);
 

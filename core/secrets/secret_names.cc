@@ -12,7 +12,7 @@ std::filesystem::path secrets_dir(const std::filesystem::path& data_folder)
 
 bool check_secret_name(std::string_view name)
 {
-    if (name.empty() || name.size() > kMaxSecretNameBytes || name.front() == '/' ||
+    if (name.empty() || name.size() > MaxSecretNameBytes || name.front() == '/' ||
         name.find("..") != std::string_view::npos)
         return false;
     for (char c : name) {

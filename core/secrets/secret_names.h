@@ -11,9 +11,9 @@ namespace zephrakon::core {
 [[nodiscard]] std::filesystem::path secrets_dir(const std::filesystem::path& data_folder);
 
 // Longest secret name: each byte becomes two hex digits of a file name, which holds 255 at most.
-inline constexpr std::size_t kMaxSecretNameBytes = 127;
+inline constexpr std::size_t MaxSecretNameBytes = 127;
 
-// True for 1 to kMaxSecretNameBytes bytes of a-z, 0-9, '-', '.', '/' and '_' that neither begin
+// True for 1 to MaxSecretNameBytes bytes of a-z, 0-9, '-', '.', '/' and '_' that neither begin
 // with '/' nor contain "..".
 [[nodiscard]] bool check_secret_name(std::string_view name);
 

@@ -7,7 +7,7 @@ namespace zephrakon::core {
 namespace {
 
 // Far above any password or key the service makes; a larger file is not one of ours.
-constexpr std::size_t kMaxSecretBytes = 65536;
+constexpr std::size_t MaxSecretBytes = 65536;
 
 }  // namespace
 
@@ -17,7 +17,7 @@ std::optional<std::string> SecretStore::read_secret(std::string_view name) const
         return std::nullopt;
     if (!platform::prepare_private_folder(folder_, platform::WhenMissing::fail))
         return std::nullopt;
-    return platform::read_private_file(folder_, secret_file_name(name), kMaxSecretBytes);
+    return platform::read_private_file(folder_, secret_file_name(name), MaxSecretBytes);
 }
 
 base::Result<void> SecretStore::write_secret(std::string_view name, std::string_view value) const

@@ -75,8 +75,8 @@ base::Result<AppConfig> read_config(json document)
             return base::failed(": projects_dir must be a full path");
     }
     if (const json* projects = base::member(document, keys::Projects)) {
-        if (!projects->is_array() || projects->size() > kMaxProjects)
-            return base::failed(": projects must be a list of at most " + std::to_string(kMaxProjects));
+        if (!projects->is_array() || projects->size() > MaxProjects)
+            return base::failed(": projects must be a list of at most " + std::to_string(MaxProjects));
         for (std::size_t index = 0; index < projects->size(); ++index) {
             auto project = read_project((*projects)[index]);
             if (!project)
@@ -105,7 +105,7 @@ base::Result<AppConfig> load_config(const std::filesystem::path& file)
     if (std::filesystem::status(file, status_error).type() == std::filesystem::file_type::not_found)
         return AppConfig{};
     std::string shown = path_to_utf8(file);
-    auto text = read_file_limited(file, kMaxConfigBytes);
+    auto text = read_file_limited(file, MaxConfigBytes);
     if (!text)
         return base::failed("can't read " + shown);
     // Strict JSON: no comments; the parser skips a leading byte-order mark and refuses ill-formed UTF-8.

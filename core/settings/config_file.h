@@ -14,7 +14,7 @@
 namespace zephrakon::core {
 
 // The longest config.json that is read.
-inline constexpr std::size_t kMaxConfigBytes = 1048576;
+inline constexpr std::size_t MaxConfigBytes = 1048576;
 
 [[nodiscard]] std::filesystem::path config_path(const std::filesystem::path& data_folder);
 

@@ -24,7 +24,7 @@ base::Result<KeptConfig::Shared> KeptConfig::read_shared(const std::filesystem::
         return kept_->second;
     const bool settled = version && platform::settled_before(version, platform::file_clock_now_ns());
     // Read before the parse and compared after it: the text kept is the one the settings came from.
-    std::optional<std::string> text = version && !settled ? read_file_limited(file, kMaxConfigBytes) : std::nullopt;
+    std::optional<std::string> text = version && !settled ? read_file_limited(file, MaxConfigBytes) : std::nullopt;
     if (text && fresh_ && fresh_->version == *version && fresh_->text == *text)
         return fresh_->settings;
     fresh_.reset();
@@ -39,7 +39,7 @@ base::Result<KeptConfig::Shared> KeptConfig::read_shared(const std::filesystem::
         return settings;
     }
     kept_.reset();
-    if (text && platform::file_version(file) == version && read_file_limited(file, kMaxConfigBytes) == text)
+    if (text && platform::file_version(file) == version && read_file_limited(file, MaxConfigBytes) == text)
         fresh_ = Fresh{*version, std::move(*text), settings};
     return settings;
 }

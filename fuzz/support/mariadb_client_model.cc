@@ -7,9 +7,9 @@
 namespace zephrakon::fuzz {
 namespace {
 
-constexpr std::string_view kWords[] = {"?",      "charset", "clear",  "connect",   "edit",   "ego",   "exit",    "go",
-                                       "help",   "nopager", "notee",  "nowarning", "pager",  "print", "prompt",  "quit",
-                                       "rehash", "sandbox", "source", "status",    "system", "tee",   "warnings"};
+constexpr std::string_view Words[] = {"?",      "charset", "clear",  "connect",   "edit",   "ego",   "exit",    "go",
+                                      "help",   "nopager", "notee",  "nowarning", "pager",  "print", "prompt",  "quit",
+                                      "rehash", "sandbox", "source", "status",    "system", "tee",   "warnings"};
 
 bool space(char c)
 {
@@ -38,7 +38,7 @@ std::string command_word(std::string_view text)
 
 bool is_word(const std::string& word)
 {
-    for (const auto known : kWords)
+    for (const auto known : Words)
         if (word == known)
             return true;
     return false;

@@ -36,9 +36,9 @@ enum class ConnectOutcome {
                                                                   FileDescriptor& socket);
 
 // Largest piece moved by one transfer call; each piece has its own time limit.
-inline constexpr std::size_t kChannelPieceBytes = 65536;
+inline constexpr std::size_t ChannelPieceBytes = 65536;
 
-// Both move exactly `length` bytes in pieces of at most kChannelPieceBytes. Each piece may wait up
+// Both move exactly `length` bytes in pieces of at most ChannelPieceBytes. Each piece may wait up
 // to `piece_limit` (zero waits without limit) for the socket to become ready. False when a piece
 // times out, the peer closed its end (a transfer of 0 bytes), or the call fails; bytes already
 // moved are then lost to the caller. Writes never raise SIGPIPE. A length of 0 succeeds at once.

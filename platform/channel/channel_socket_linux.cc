@@ -103,7 +103,7 @@ bool transfer(const FileDescriptor& socket, TransferDirection direction, char* b
 {
     bool unlimited = piece_limit.count() <= 0;
     while (length > 0) {
-        std::size_t piece = std::min(length, kChannelPieceBytes);
+        std::size_t piece = std::min(length, ChannelPieceBytes);
         auto deadline = std::chrono::steady_clock::now() + piece_limit;
         ssize_t moved;
         for (;;) {

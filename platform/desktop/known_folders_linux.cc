@@ -16,7 +16,7 @@ struct UserDir {
     std::string_view default_name;  // below $HOME when the file doesn't name it
 };
 
-constexpr std::array<UserDir, 8> kUserDirs{{
+constexpr std::array<UserDir, 8> UserDirs{{
     {"XDG_DESKTOP_DIR", "Desktop"},
     {"XDG_DOCUMENTS_DIR", "Documents"},
     {"XDG_DOWNLOAD_DIR", "Downloads"},
@@ -51,11 +51,10 @@ std::map<std::string, std::filesystem::path> read_user_dirs(const std::filesyste
         if (value.size() < 2 || value.front() != '"' || value.back() != '"')
             continue;
         value = value.substr(1, value.size() - 2);
-        constexpr std::string_view kHomePrefix = "$HOME";
+        constexpr std::string_view HomePrefix = "$HOME";
         std::filesystem::path folder;
-        if (value.rfind(kHomePrefix, 0) == 0 &&
-            (value.size() == kHomePrefix.size() || value[kHomePrefix.size()] == '/'))
-            folder = home.string() + value.substr(kHomePrefix.size());
+        if (value.rfind(HomePrefix, 0) == 0 && (value.size() == HomePrefix.size() || value[HomePrefix.size()] == '/'))
+            folder = home.string() + value.substr(HomePrefix.size());
         else if (!value.empty() && value.front() == '/')
             folder = value;
         else
@@ -84,7 +83,7 @@ std::vector<std::filesystem::path> user_folders()
     const auto named = read_user_dirs(config / "user-dirs.dirs", *home);
     const std::filesystem::path normal_home = normal(*home);
     std::vector<std::filesystem::path> folders{*home};
-    for (const UserDir& dir : kUserDirs) {
+    for (const UserDir& dir : UserDirs) {
         const auto found = named.find(std::string(dir.variable));
         const std::filesystem::path folder = found != named.end() ? found->second : *home / dir.default_name;
         if (normal(folder) != normal_home)
@@ -100,8 +99,8 @@ std::optional<std::filesystem::path> documents_folder()
         return std::nullopt;
     const std::filesystem::path config = absolute_variable("XDG_CONFIG_HOME").value_or(*home / ".config");
     const auto named = read_user_dirs(config / "user-dirs.dirs", *home);
-    const auto found = named.find(std::string(kUserDirs[1].variable));
-    return found != named.end() ? found->second : *home / kUserDirs[1].default_name;
+    const auto found = named.find(std::string(UserDirs[1].variable));
+    return found != named.end() ? found->second : *home / UserDirs[1].default_name;
 }
 
 }  // namespace zephrakon::platform

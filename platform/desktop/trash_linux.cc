@@ -16,7 +16,7 @@ namespace zephrakon::platform {
 namespace {
 
 // More than any Trash holds of one name; past it the move gives up rather than loop.
-constexpr int kMostSameNames = 1000;
+constexpr int MostSameNames = 1000;
 
 std::filesystem::path absolute_normal(const std::filesystem::path& path)
 {
@@ -99,12 +99,12 @@ base::Result<TrashBin> volume_bin(const std::filesystem::path& top)
 // The Path of a .trashinfo: URL escapes for every byte but the unreserved ones and '/'.
 std::string escaped_path(std::string_view path)
 {
-    constexpr std::string_view kKept = "-_.~!*'()/";
+    constexpr std::string_view UnescapedUriBytes = "-_.~!*'()/";
     std::string result;
     for (const char c : path) {
         const auto byte = static_cast<unsigned char>(c);
         if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
-            kKept.find(c) != std::string_view::npos) {
+            UnescapedUriBytes.find(c) != std::string_view::npos) {
             result += c;
         } else {
             char hex[4];
@@ -201,7 +201,7 @@ TrashMove move_to_trash(const std::filesystem::path& folder, const TrashBin& bin
         return failed(TrashOutcome::failed, SystemError::from_errno("lstat", ENOTDIR).failure());
     const std::string name = place.filename().native();
     TrashMove move;
-    for (int number = 1; number <= kMostSameNames; ++number)
+    for (int number = 1; number <= MostSameNames; ++number)
         if (!try_name(place, bin, number == 1 ? name : name + "." + std::to_string(number), move))
             break;
     return move;

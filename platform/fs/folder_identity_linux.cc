@@ -18,7 +18,7 @@ namespace zephrakon::platform {
 namespace {
 
 // Magic numbers of statfs's f_type for the network file systems (see statfs(2)).
-constexpr std::array<unsigned long, 7> kNetworkFileSystems = {
+constexpr std::array<unsigned long, 7> NetworkFileSystems = {
     0x6969,      // NFS
     0x517B,      // SMB
     0xFE534D42,  // SMB2
@@ -27,7 +27,7 @@ constexpr std::array<unsigned long, 7> kNetworkFileSystems = {
     0x00C36400,  // Ceph
     0x01021997,  // 9P
 };
-constexpr unsigned long kFuseFileSystem = 0x65735546;
+constexpr unsigned long FuseFileSystem = 0x65735546;
 
 // The type /proc/self/mountinfo names for the mount with the given device ("fuse.sshfs" and the
 // like); empty when none is found. FUSE mounts all share one statfs type, so only this tells them apart.
@@ -79,11 +79,11 @@ std::optional<FileVersion> file_version(const std::filesystem::path& path)
     struct stat info { };
     if (::stat(path.c_str(), &info) != 0)
         return std::nullopt;
-    constexpr std::int64_t kNanoseconds = 1'000'000'000;
+    constexpr std::int64_t Nanoseconds = 1'000'000'000;
     return FileVersion{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
                        static_cast<std::uint64_t>(info.st_size),
-                       static_cast<std::int64_t>(info.st_mtim.tv_sec) * kNanoseconds + info.st_mtim.tv_nsec,
-                       static_cast<std::int64_t>(info.st_ctim.tv_sec) * kNanoseconds + info.st_ctim.tv_nsec};
+                       static_cast<std::int64_t>(info.st_mtim.tv_sec) * Nanoseconds + info.st_mtim.tv_nsec,
+                       static_cast<std::int64_t>(info.st_ctim.tv_sec) * Nanoseconds + info.st_ctim.tv_nsec};
 }
 
 base::Result<bool> is_on_network_share(const std::filesystem::path& path)
@@ -96,10 +96,10 @@ base::Result<bool> is_on_network_share(const std::filesystem::path& path)
     if (result != 0)
         return SystemError::from_errno("statfs").failure();
     auto type = static_cast<unsigned long>(system_info.f_type);
-    for (unsigned long network : kNetworkFileSystems)
+    for (unsigned long network : NetworkFileSystems)
         if (type == network)
             return true;
-    if (type != kFuseFileSystem)
+    if (type != FuseFileSystem)
         return false;
     ZEPH_TRY(auto mount_type, file_system_type(path));
     return mount_type == "fuse.sshfs";

@@ -12,15 +12,15 @@ namespace zephrakon::platform {
 namespace {
 
 // Entries added, removed or renamed in a folder.
-constexpr std::uint32_t kEntryEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
+constexpr std::uint32_t EntryEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
 // What every watched folder, and every folder on the way to one, is watched for.
-constexpr std::uint32_t kFolderEvents = kEntryEvents | IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF;
+constexpr std::uint32_t FolderEvents = EntryEvents | IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF;
 // Writes to the named files of a watched folder (IN_CLOSE_WRITE too: a write through a mapping
 // sends no IN_MODIFY), and its own modification time set by hand (which sends IN_MODIFY, not
 // IN_ATTRIB, when the access time is left alone).
-constexpr std::uint32_t kFileWrites = IN_MODIFY | IN_CLOSE_WRITE;
+constexpr std::uint32_t FileWrites = IN_MODIFY | IN_CLOSE_WRITE;
 // The folder itself went, or its watch did: whatever depended on it can't be vouched for.
-constexpr std::uint32_t kGone = IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT;
+constexpr std::uint32_t Gone = IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT;
 
 bool is_link(const std::filesystem::path& path)
 {
@@ -62,11 +62,11 @@ base::Result<void> PathWatch::watch(const std::filesystem::path& folder, const s
     for (const std::filesystem::path& part : folder.relative_path()) {
         if (part.empty())
             continue;  // after a trailing separator
-        ZEPH_TRY(const int above, watch_one(on_the_way, kFolderEvents));
+        ZEPH_TRY(const int above, watch_one(on_the_way, FolderEvents));
         filters_[above].entries.insert(part.string());
         on_the_way /= part;
     }
-    ZEPH_TRY(const int descriptor, watch_one(on_the_way, kFolderEvents | kFileWrites));
+    ZEPH_TRY(const int descriptor, watch_one(on_the_way, FolderEvents | FileWrites));
     Filter& filter = filters_[descriptor];
     filter.any_entry = true;
     filter.files.insert(files.begin(), files.end());
@@ -81,13 +81,13 @@ base::Result<void> PathWatch::watch(const std::filesystem::path& folder, const s
 bool PathWatch::counts(int descriptor, std::uint32_t mask, const std::string& name) const
 {
     const auto found = filters_.find(descriptor);
-    if ((mask & IN_Q_OVERFLOW) != 0 || found == filters_.end() || (mask & kGone) != 0)
+    if ((mask & IN_Q_OVERFLOW) != 0 || found == filters_.end() || (mask & Gone) != 0)
         return true;
     if (name.empty())
         return (mask & (IN_ATTRIB | IN_MODIFY)) != 0;  // the folder's own metadata
     const Filter& filter = found->second;
     const bool on_the_way = filter.entries.count(name) != 0;
-    if ((mask & kEntryEvents) != 0)
+    if ((mask & EntryEvents) != 0)
         return filter.any_entry || on_the_way;
     return filter.files.count(name) != 0 || ((mask & IN_ATTRIB) != 0 && on_the_way);
 }

@@ -15,13 +15,13 @@ using namespace core;
 
 namespace {
 
-constexpr std::size_t kProjectFileLimit = 1048576;
-constexpr const char* kShell = "/bin/sh";
-constexpr const char* kNoPackageJson =
+constexpr std::size_t ProjectTextFileLimit = 1048576;
+constexpr const char* ShellProgram = "/bin/sh";
+constexpr const char* NoPackageJson =
     "there's no package.json in the project folder; add one, or a \"command\" in zephrakon.json";
-constexpr const char* kNoScript =
+constexpr const char* NoScript =
     "package.json has no \"dev\" or \"start\" script; add one, or a \"command\" in zephrakon.json";
-constexpr const char* kNoPythonEntry =
+constexpr const char* NoPythonEntry =
     "Zephrakon can't tell how to start this Python project (no manage.py, no FastAPI app in main.py, "
     "app/main.py or app.py, no Flask app in app.py or wsgi.py); add a \"command\" to zephrakon.json";
 
@@ -30,7 +30,7 @@ AppCommand explicit_command(const std::string& command, std::uint16_t port)
 {
     AppCommand result;
     const std::string text = replace_all(command, "{port}", std::to_string(port));
-    result.request.program = kShell;
+    result.request.program = ShellProgram;
     result.request.raw_args = text;
     result.label = text;
     return result;
@@ -45,9 +45,9 @@ base::Result<NpmScript> npm_script(const std::filesystem::path& folder)
 {
     const std::filesystem::path file = folder / "package.json";
     const std::optional<std::string> text =
-        runtime_layout::is_regular_file_path(file) ? read_file_limited(file, kProjectFileLimit) : std::nullopt;
+        runtime_layout::is_regular_file_path(file) ? read_file_limited(file, ProjectTextFileLimit) : std::nullopt;
     if (!text)
-        return base::failed(kNoPackageJson);
+        return base::failed(NoPackageJson);
     const nlohmann::json root = nlohmann::json::parse(*text, nullptr, false);
     if (root.is_discarded())
         return base::failed("package.json isn't valid JSON");
@@ -57,7 +57,7 @@ base::Result<NpmScript> npm_script(const std::filesystem::path& folder)
                 return NpmScript{name, *script};
         }
     }
-    return base::failed(kNoScript);
+    return base::failed(NoScript);
 }
 
 base::Result<AppCommand> npm_command(const AppSpec& spec, std::uint16_t port)
@@ -113,13 +113,13 @@ bool picks_own_port(const std::vector<std::string>& words)
 // The first word that is neither an environment setting nor a runner of other tools.
 std::string tool_of(const std::vector<std::string>& words)
 {
-    static constexpr std::array<std::string_view, 9> kRunners = {"cross-env", "env",  "npx",  "pnpm", "pnpx",
-                                                                 "yarn",      "bunx", "exec", "dlx"};
+    static constexpr std::array<std::string_view, 9> Runners = {"cross-env", "env",  "npx",  "pnpm", "pnpx",
+                                                                "yarn",      "bunx", "exec", "dlx"};
     for (const std::string& word : words) {
         if (word.find('=') != std::string::npos)
             continue;
         bool runner = false;
-        for (const std::string_view name : kRunners)
+        for (const std::string_view name : Runners)
             runner = runner || word == name;
         if (runner)
             continue;
@@ -147,7 +147,7 @@ bool file_contains(const std::filesystem::path& path, std::string_view text)
 {
     if (!runtime_layout::is_regular_file_path(path))
         return false;
-    const std::optional<std::string> content = read_file_limited(path, kProjectFileLimit);
+    const std::optional<std::string> content = read_file_limited(path, ProjectTextFileLimit);
     return content && content->find(text) != std::string::npos;
 }
 
@@ -195,7 +195,7 @@ base::Result<AppCommand> python_start_command(const AppSpec& spec, std::uint16_t
         result.request.args = {"-m", "flask", "--app", flask, "--debug", "run", "--host", "127.0.0.1", "--port", p};
         result.label = std::string("flask --app ") + flask + " --debug run --host 127.0.0.1 --port " + p;
     } else {
-        return base::failed(std::string(kNoPythonEntry));
+        return base::failed(std::string(NoPythonEntry));
     }
     app_environment(result.request, spec, port);
     return result;

@@ -19,10 +19,10 @@ namespace {
 
 namespace keys = protocol::keys;
 
-constexpr std::array<std::string_view, 4> kStateNames = {"sleeping", "starting", "running", "failed"};
-constexpr auto kStopWaitStep = std::chrono::milliseconds(20);
-constexpr auto kStopWaitLimit = std::chrono::seconds(10);
-constexpr std::string_view kClosedUnanswered = "a connection was closed without an answer";
+constexpr std::array<std::string_view, 4> StateNames = {"sleeping", "starting", "running", "failed"};
+constexpr auto StopWaitStep = std::chrono::milliseconds(20);
+constexpr auto StopWaitLimit = std::chrono::seconds(10);
+constexpr std::string_view ClosedUnanswered = "a connection was closed without an answer";
 
 bool same_command(const std::optional<std::string>& a, const std::optional<std::string>& b)
 {
@@ -41,7 +41,7 @@ bool runs_the_same(const AppSpec& a, const AppSpec& b)
 std::string_view app_state_name(AppState state)
 {
     const auto index = static_cast<std::size_t>(state);
-    return index < kStateNames.size() ? kStateNames[index] : kStateNames[0];
+    return index < StateNames.size() ? StateNames[index] : StateNames[0];
 }
 
 base::Result<std::shared_ptr<AppRunner>> make_app_runner(AppSpec spec, AppRunnerContext context)
@@ -141,7 +141,7 @@ void AppRunner::admit(platform::FileDescriptor client)
         return;
     }
     auto shared_client = std::make_shared<platform::FileDescriptor>(std::move(client));
-    if (!detach([this, shared_client] { serve(std::move(*shared_client)); }, kClosedUnanswered))
+    if (!detach([this, shared_client] { serve(std::move(*shared_client)); }, ClosedUnanswered))
         --connections_;
 }
 
@@ -201,7 +201,7 @@ void AppRunner::answer_unreachable(platform::FileDescriptor client, std::uint16_
         return;
     --threads_;
     --connections_;
-    note_no_thread(kClosedUnanswered, started.error());
+    note_no_thread(ClosedUnanswered, started.error());
 }
 
 void AppRunner::answer_bad_gateway(platform::FileDescriptor client, const std::string& cause)
@@ -358,9 +358,9 @@ void AppRunner::stop()
 void AppRunner::stop_and_wait()
 {
     stop();
-    const auto deadline = std::chrono::steady_clock::now() + kStopWaitLimit;
+    const auto deadline = std::chrono::steady_clock::now() + StopWaitLimit;
     while ((threads_ > 0 || connections_ > 0) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(kStopWaitStep);
+        std::this_thread::sleep_for(StopWaitStep);
 }
 
 void AppRunner::check(std::int64_t now, std::int64_t idle_seconds)

@@ -20,13 +20,13 @@ namespace {
 
 namespace layout = runtime_layout;
 
-constexpr std::size_t kPackageJsonLimit = 1048576;
-constexpr std::size_t kPyvenvLimit = 65536;
-constexpr std::size_t kDependencyFileLimit = 4194304;
-constexpr std::size_t kMarkerLimit = 1024;
-constexpr char kPathSeparator = ':';
-constexpr const char* kNoInput = "/dev/null";
-constexpr const char* kUnusableVenv =
+constexpr std::size_t PackageJsonLimit = 1048576;
+constexpr std::size_t PyvenvLimit = 65536;
+constexpr std::size_t DependencyFileLimit = 4194304;
+constexpr std::size_t AppMarkerLimit = 1024;
+constexpr char PathSeparator = ':';
+constexpr const char* NoInput = "/dev/null";
+constexpr const char* UnusableVenv =
     "the project's .venv folder isn't a Python virtual environment Zephrakon can use; rename or delete it, "
     "and the next request makes a new one";
 
@@ -60,9 +60,9 @@ bool same_folder(const std::filesystem::path& a, const std::filesystem::path& b)
 // so it is given the end.
 std::filesystem::path link_end(const std::filesystem::path& venv)
 {
-    constexpr int kMostLinks = 40;
+    constexpr int MostLinks = 40;
     std::filesystem::path end = venv;
-    for (int links = 0; links <= kMostLinks; ++links) {
+    for (int links = 0; links <= MostLinks; ++links) {
         std::error_code error;
         if (!std::filesystem::is_symlink(std::filesystem::symlink_status(end, error)))
             return end;
@@ -120,7 +120,7 @@ base::Result<void> venv_steps(const AppSpec& spec, std::uint16_t port, const std
     }
     const std::optional<std::string> made_with = pyvenv_value(venv, {"version", "version_info"});
     if (!made_with || !layout::is_regular_file_path(layout::venv_python(spec.folder)))
-        return base::failed(kUnusableVenv);
+        return base::failed(UnusableVenv);
     const std::string have = two_part_version(*made_with);
     const std::string want = two_part_version(spec.runtime_version);
     if (have != want)
@@ -154,7 +154,7 @@ base::Result<void> pip_step(const AppSpec& spec, std::uint16_t port, std::vector
     }
     if (name.empty())
         return base::succeeded();
-    const std::optional<std::string> bytes = read_file_limited(spec.folder / name, kDependencyFileLimit);
+    const std::optional<std::string> bytes = read_file_limited(spec.folder / name, DependencyFileLimit);
     if (!bytes)
         return base::failed(name + " can't be read (or is larger than 4 MB)");
     const bool requirements = name == "requirements.txt";
@@ -164,7 +164,7 @@ base::Result<void> pip_step(const AppSpec& spec, std::uint16_t port, std::vector
     const std::string marker =
         name + " " + hex_encode(std::span<const std::uint8_t>(digest.data(), digest.size())) + "\n";
     const std::filesystem::path marker_file = layout::venv_folder(spec.folder) / InstalledMarker;
-    if (layout::is_regular_file_path(marker_file) && read_file_limited(marker_file, kMarkerLimit) == marker)
+    if (layout::is_regular_file_path(marker_file) && read_file_limited(marker_file, AppMarkerLimit) == marker)
         return base::succeeded();
     std::vector<std::string> args = {"-m", "pip", "install", "--disable-pip-version-check"};
     if (requirements) {
@@ -221,10 +221,10 @@ void app_environment(ProcessRequest& request, const AppSpec& spec, std::uint16_t
     }
     std::string path;
     for (const std::filesystem::path& folder : folders)
-        path += (path.empty() ? "" : std::string(1, kPathSeparator)) + path_to_utf8(folder);
+        path += (path.empty() ? "" : std::string(1, PathSeparator)) + path_to_utf8(folder);
     if (const std::optional<std::string> own = get_env_utf8("PATH"))
-        path += (folders.empty() ? "" : std::string(1, kPathSeparator)) + *own;
-    request.stdin_file = kNoInput;
+        path += (folders.empty() ? "" : std::string(1, PathSeparator)) + *own;
+    request.stdin_file = NoInput;
     request.env_set = {{"PORT", std::to_string(port)}, {"HOST", "127.0.0.1"}, {"BROWSER", "none"}, {"NO_COLOR", "1"},
                        {"FORCE_COLOR", "0"},           {"PATH", path}};
     request.env_unset.clear();
@@ -244,7 +244,7 @@ bool needs_npm_install(const std::filesystem::path& project_folder)
     const std::filesystem::path file = project_folder / "package.json";
     if (!layout::is_regular_file_path(file))
         return false;
-    const std::optional<std::string> text = read_file_limited(file, kPackageJsonLimit);
+    const std::optional<std::string> text = read_file_limited(file, PackageJsonLimit);
     if (!text)
         return false;
     const nlohmann::json root = nlohmann::json::parse(*text, nullptr, false);
@@ -258,7 +258,7 @@ std::optional<std::string> pyvenv_value(const std::filesystem::path& venv, std::
     const std::filesystem::path file = venv / "pyvenv.cfg";
     if (!layout::is_regular_file_path(file))
         return std::nullopt;
-    const std::optional<std::string> text = read_file_limited(file, kPyvenvLimit);
+    const std::optional<std::string> text = read_file_limited(file, PyvenvLimit);
     if (!text)
         return std::nullopt;
     std::string_view rest = *text;

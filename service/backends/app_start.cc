@@ -14,8 +14,8 @@ using namespace core;
 
 namespace {
 
-constexpr auto kStepWait = std::chrono::milliseconds(200);
-constexpr auto kProbeEvery = std::chrono::milliseconds(100);
+constexpr auto StepWait = std::chrono::milliseconds(200);
+constexpr auto ProbeEvery = std::chrono::milliseconds(100);
 
 std::string prefixed(std::string_view text)
 {
@@ -61,7 +61,7 @@ base::Result<void> AppRunner::run_setup(const AppSpec& spec, std::uint16_t port)
                 program->terminate();
                 break;
             }
-            code = program->wait(kStepWait);
+            code = program->wait(StepWait);
         }
         if (code && *code == 0) {
             if (step.on_success)
@@ -100,7 +100,7 @@ base::Result<AppRunner::StartedServer> AppRunner::await_server(StartedServer ser
         }
         if (std::chrono::steady_clock::now() >= deadline)
             break;
-        std::this_thread::sleep_for(kProbeEvery);
+        std::this_thread::sleep_for(ProbeEvery);
     }
     return base::failed(server.label + " didn't take connections on port " + on_port + " within " +
                         std::to_string(context_.start_seconds) + " s (does it listen on the PORT it's given?):\n" +

@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace codes = protocol::codes;
 
-constexpr std::size_t kShownUnkeptNames = 5;
+constexpr std::size_t ShownUnkeptNames = 5;
 
 // The record the backup's manifest is written from; write_backup_zip seals it.
 BackupInfo manifest_for(const fs::path& data_folder, const BackupProject& project,
@@ -45,9 +45,9 @@ void log_unkept(BackupService::Job& job, const FileList& list)
     if (list.unkept.empty())
         return;
     std::string shown;
-    for (std::size_t index = 0; index < list.unkept.size() && index < kShownUnkeptNames; ++index)
+    for (std::size_t index = 0; index < list.unkept.size() && index < ShownUnkeptNames; ++index)
         shown += (index == 0 ? "" : ", ") + list.unkept[index];
-    if (list.unkept.size() > kShownUnkeptNames)
+    if (list.unkept.size() > ShownUnkeptNames)
         shown += ", …";
     BackupService::job_log(job,
                            "Left out " + std::to_string(list.unkept.size()) +

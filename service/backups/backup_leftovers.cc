@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 namespace keys = core::protocol::keys;
 using nlohmann::json;
 
-constexpr std::size_t kMaxNoteBytes = 1048576;
+constexpr std::size_t MaxNoteBytes = 1048576;
 
 fs::path notes_folder(const fs::path& data_folder)
 {
@@ -273,7 +273,7 @@ std::vector<InterruptedJob> clear_leftovers(const fs::path& data_folder)
     std::vector<InterruptedJob> left;
     for (const fs::path& file : notes) {
         // A writer's temporary that a kill left is no note, even when it is whole.
-        const auto text = file.extension() == ".json" ? core::read_file_limited(file, kMaxNoteBytes) : std::nullopt;
+        const auto text = file.extension() == ".json" ? core::read_file_limited(file, MaxNoteBytes) : std::nullopt;
         json note = text ? json::parse(*text, nullptr, false) : json();
         if (note.is_object()) {
             undo(note);

@@ -16,9 +16,9 @@ namespace {
 
 namespace codes = protocol::codes;
 
-constexpr std::size_t kMaxLogLines = 400;
-constexpr std::size_t kKeptFinishedJobs = 8;
-constexpr int kMaxRunningJobs = 2;
+constexpr std::size_t MaxLogLines = 400;
+constexpr std::size_t KeptFinishedJobs = 8;
+constexpr int MaxRunningJobs = 2;
 
 std::string busy_with_job_text(const std::string& project)
 {
@@ -49,7 +49,7 @@ void BackupService::job_step(Job& job, const std::string& text)
     std::lock_guard hold(job.lock);
     job.step = line;
     job.log.push_back(line);
-    while (job.log.size() > kMaxLogLines)
+    while (job.log.size() > MaxLogLines)
         job.log.pop_front();
 }
 
@@ -58,7 +58,7 @@ void BackupService::job_log(Job& job, const std::string& text)
     const std::string line = display_text(text);
     std::lock_guard hold(job.lock);
     job.log.push_back(line);
-    while (job.log.size() > kMaxLogLines)
+    while (job.log.size() > MaxLogLines)
         job.log.pop_front();
 }
 
@@ -124,9 +124,9 @@ base::Result<std::int64_t> BackupService::start_job(const std::string& kind, con
     }
     if (finishing_.contains(project))
         return base::refused(codes::Busy, busy_with_job_text(project));
-    if (running >= kMaxRunningJobs)
+    if (running >= MaxRunningJobs)
         return base::refused(codes::Busy, "two backups are already running; try again when one is done");
-    for (std::size_t index = 0; finished.size() - index > kKeptFinishedJobs; ++index) {
+    for (std::size_t index = 0; finished.size() - index > KeptFinishedJobs; ++index) {
         const auto old = jobs_.find(finished[index]);
         if (old->second->thread.joinable())
             old->second->thread.join();

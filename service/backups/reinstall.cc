@@ -16,22 +16,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kMaxStepLogBytes = 4194304;
-constexpr std::size_t kMaxLineBytes = 1000;
-constexpr std::size_t kShownLines = 20;
+constexpr std::size_t MaxStepLogBytes = 4194304;
+constexpr std::size_t MaxLineBytes = 1000;
+constexpr std::size_t ShownLines = 20;
 
 // The last lines of a step's output as a terminal would show them: a progress display that
 // rewrites its line with carriage returns shows only its final state.
 std::vector<std::string> last_lines(const fs::path& log)
 {
-    const std::string text = read_log_tail(log, kMaxStepLogBytes, TailStart::line_start).value_or(LogTail{}).text;
+    const std::string text = read_log_tail(log, MaxStepLogBytes, TailStart::line_start).value_or(LogTail{}).text;
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos)
             end = text.size();
-        std::string line = text.substr(start, std::min(end - start, kMaxLineBytes));
+        std::string line = text.substr(start, std::min(end - start, MaxLineBytes));
         start = end + 1;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
@@ -40,8 +40,8 @@ std::vector<std::string> last_lines(const fs::path& log)
         if (!line.empty())
             lines.push_back(line);
     }
-    if (lines.size() > kShownLines)
-        lines.erase(lines.begin(), lines.end() - kShownLines);
+    if (lines.size() > ShownLines)
+        lines.erase(lines.begin(), lines.end() - ShownLines);
     return lines;
 }
 

@@ -17,10 +17,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint64_t kMaxBackupFiles = 2000000;
-constexpr std::uint64_t kMaxBackupBytes = 21474836480ull;
-constexpr std::uint64_t kMegabyte = 1048576;
-constexpr std::size_t kMaxSettingsFileBytes = 1048576;
+constexpr std::uint64_t MaxBackupFiles = 2000000;
+constexpr std::uint64_t MaxBackupBytes = 21474836480ull;
+constexpr std::uint64_t Megabyte = 1048576;
+constexpr std::size_t MaxSettingsFileBytes = 1048576;
 
 }  // namespace
 
@@ -38,7 +38,7 @@ base::Result<fs::path> BackupService::unpack_beside(Job& job, const fs::path& zi
     ZipOptions options;
     options.allow_unicode_names = true;
     options.keep_modes = true;
-    options.skip.emplace_back(kManifestName);
+    options.skip.emplace_back(ManifestName);
     if (info.database)
         options.skip.push_back(info.database_file);
     options.free_space = [this](const fs::path& path) { return free_space_of(path); };
@@ -49,7 +49,7 @@ base::Result<fs::path> BackupService::unpack_beside(Job& job, const fs::path& zi
         });
         return !job.cancel.load();
     };
-    const ZipResult result = unpack_zip(zip, folder, {kMaxBackupFiles, kMaxBackupBytes}, options);
+    const ZipResult result = unpack_zip(zip, folder, {MaxBackupFiles, MaxBackupBytes}, options);
     if (result.ok)
         return folder;
     fs::remove_all(folder, ignored);
@@ -71,14 +71,14 @@ base::Result<void> BackupService::check_database_room(const fs::path& zip, const
     if (!*member)
         return base::failed("the backup's database can't be read");
     const std::uint64_t size = **member;
-    if (size > kMaxBackupBytes)
+    if (size > MaxBackupBytes)
         return base::failed("the backup's database is larger than Zephrakon restores");
     const std::uint64_t need = size + size / 10;
     const auto available = free_space_of(folder);
     if (!available || *available >= need)
         return base::succeeded();
     return base::failed("there isn't enough free space for the backup's database: it needs " +
-                        std::to_string(need / kMegabyte + 1) + " MB and has " + std::to_string(*available / kMegabyte) +
+                        std::to_string(need / Megabyte + 1) + " MB and has " + std::to_string(*available / Megabyte) +
                         " MB");
 }
 
@@ -152,7 +152,7 @@ std::vector<std::string> BackupService::write_database_settings(Job& job, const 
     }
     const auto rewrite = [&](const fs::path& file, const std::string& shown,
                              const std::function<std::optional<std::string>(const std::string&)>& change) {
-        const auto text = read_file_limited(file, kMaxSettingsFileBytes);
+        const auto text = read_file_limited(file, MaxSettingsFileBytes);
         const auto changed = text ? change(*text) : std::nullopt;
         std::string write_error;
         if (changed) {

@@ -20,10 +20,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr std::size_t kErrorTailBytes = 600;
-constexpr std::int64_t kDefaultToolSeconds = 1800;
-constexpr std::int64_t kSqlSeconds = 60;
-constexpr auto kStep = 250ms;
+constexpr std::size_t ErrorTailBytes = 600;
+constexpr std::int64_t DefaultToolSeconds = 1800;
+constexpr std::int64_t SqlSeconds = 60;
+constexpr auto ToolWaitStep = 250ms;
 
 std::string file_name(const fs::path& program)
 {
@@ -57,9 +57,9 @@ void remove_file(const fs::path& path)
 // Whatever follows IDENTIFIED BY on a line of an echoed statement, a part of a password included.
 void mask_identified_by(std::string& text)
 {
-    constexpr std::string_view kClause = "IDENTIFIED BY ";
-    for (auto at = text.find(kClause); at != std::string::npos; at = text.find(kClause, at + kClause.size())) {
-        const auto start = at + kClause.size();
+    constexpr std::string_view Clause = "IDENTIFIED BY ";
+    for (auto at = text.find(Clause); at != std::string::npos; at = text.find(Clause, at + Clause.size())) {
+        const auto start = at + Clause.size();
         const auto end = text.find('\n', start);
         text.replace(start, end == std::string::npos ? std::string::npos : end - start, "********");
     }
@@ -88,7 +88,7 @@ std::int64_t db_tool_seconds()
 {
     const auto text = core::get_env_utf8("ZEPHRAKON_DB_TOOL_SECONDS");
     if (!text)
-        return kDefaultToolSeconds;
+        return DefaultToolSeconds;
     std::size_t at = 0;
     while (at < text->size() && std::isspace(static_cast<unsigned char>((*text)[at])))
         ++at;
@@ -100,14 +100,14 @@ std::int64_t db_tool_seconds()
     for (; at < text->size() && (*text)[at] >= '0' && (*text)[at] <= '9'; ++at, ++digits) {
         value = value * 10 + ((*text)[at] - '0');
         if (value > 2147483648LL)
-            return kDefaultToolSeconds;
+            return DefaultToolSeconds;
     }
     if (digits == 0)
-        return kDefaultToolSeconds;
+        return DefaultToolSeconds;
     if (negative)
         value = -value;
     if (value > 2147483647LL)
-        return kDefaultToolSeconds;
+        return DefaultToolSeconds;
     return value < 1 ? 1 : value;
 }
 
@@ -143,7 +143,7 @@ base::Result<std::string> run_client_tool(DatabaseServer& server, const fs::path
     }
     const std::int64_t limit = db_tool_seconds();
     const auto started = std::chrono::steady_clock::now();
-    while (!(*child)->wait(kStep)) {
+    while (!(*child)->wait(ToolWaitStep)) {
         note_server_use(server);
         if (cancel.load()) {
             (*child)->terminate();
@@ -158,7 +158,7 @@ base::Result<std::string> run_client_tool(DatabaseServer& server, const fs::path
         }
     }
     const bool ok = (*child)->exit_code() == 0u;
-    std::string tail = core::quoted_log_tail(log, kErrorTailBytes);
+    std::string tail = core::quoted_log_tail(log, ErrorTailBytes);
     remove_file(log);
     if (!ok)
         return base::failed(file_name(program) + ": " + tail);
@@ -182,7 +182,7 @@ base::Result<void> run_client_as_root(DatabaseServer& server, const fs::path& pr
         (*child)->terminate();
         outcome = base::failed(file_name(program) + ": didn't finish in time");
     } else if (*code != 0) {
-        outcome = base::failed(file_name(program) + ": " + core::quoted_log_tail(log, kErrorTailBytes));
+        outcome = base::failed(file_name(program) + ": " + core::quoted_log_tail(log, ErrorTailBytes));
     }
     remove_file(log);
     return outcome;
@@ -196,7 +196,7 @@ base::Result<void> run_sql_as_root(DatabaseServer& server, std::string_view sql,
     const fs::path query = server.paths.home / ("query-" + random_file_number() + ".sql");
     if (auto written = core::write_sensitive_file(query, "SET SESSION sql_mode='';\n" + std::string(sql)); !written)
         return base::failed(written.error());
-    auto ran = run_client_as_root(server, server.paths.client, {"--batch"}, *password, query, kSqlSeconds);
+    auto ran = run_client_as_root(server, server.paths.client, {"--batch"}, *password, query, SqlSeconds);
     wipe_file(query);
     if (ran)
         return ran;

@@ -9,11 +9,11 @@ namespace {
 using namespace std::chrono_literals;
 
 // How long a failed server answers with its failure before it tries again.
-constexpr auto kRetryWait = 30s;
+constexpr auto RetryWait = 30s;
 // What mariadbd's error log says when its port was taken, and how many starts that may cost.
-constexpr std::string_view kPortClash = "Address already in use";
-constexpr int kPortTries = 4;
-constexpr std::string_view kTurnedOff = "this database server was turned off";
+constexpr std::string_view PortClash = "Address already in use";
+constexpr int PortTries = 4;
+constexpr std::string_view TurnedOff = "this database server was turned off";
 
 bool process_alive(DatabaseServer& server)
 {
@@ -39,10 +39,10 @@ void shut_down_process(DatabaseServer& server, std::unique_lock<std::mutex>& gua
 base::Result<std::unique_ptr<core::ChildProcess>> start_moving_port(DatabaseServer& server, bool second_try)
 {
     auto child = start_mariadbd(server, second_try);
-    for (int tries = 1; !child && tries < kPortTries && child.error().find(kPortClash) != std::string::npos; ++tries) {
+    for (int tries = 1; !child && tries < PortTries && child.error().find(PortClash) != std::string::npos; ++tries) {
         const std::uint16_t clashed = server.internal_port.load();
         const auto moved =
-            server.context.internal_ports->take(kInternalPorts, server.context.port_check,
+            server.context.internal_ports->take(InternalPorts, server.context.port_check,
                                                 core::PortSearch{std::nullopt, server.public_port, scattered_start()});
         if (!moved)
             break;
@@ -136,7 +136,7 @@ base::Result<void> ensure_server_running(DatabaseServer& server)
         server.state_changed.wait(
             guard, [&] { return server.state != ServerState::starting && server.state != ServerState::stopping; });
         if (server.turned_off)
-            return base::failed(std::string(kTurnedOff));
+            return base::failed(std::string(TurnedOff));
         if (server.state == ServerState::running && process_alive(server)) {
             guard.unlock();
             note_server_use(server);
@@ -157,14 +157,14 @@ base::Result<void> ensure_server_running(DatabaseServer& server)
             server.state = ServerState::running;
         } else {
             server.error = child.error();
-            server.retry_after = std::chrono::steady_clock::now() + kRetryWait;
+            server.retry_after = std::chrono::steady_clock::now() + RetryWait;
             server.state = ServerState::failed;
         }
         server.state_changed.notify_all();
         // A server turned off while it started goes down again at once.
         if (server.turned_off && server.process) {
             shut_down_process(server, guard);
-            return base::failed(std::string(kTurnedOff));
+            return base::failed(std::string(TurnedOff));
         }
         if (server.state == ServerState::running)
             return base::succeeded();

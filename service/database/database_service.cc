@@ -17,7 +17,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // More relayed clients than this at once are turned away.
-constexpr std::int32_t kMaxConnections = 256;
+constexpr std::int32_t MaxConnections = 256;
 
 void relay_connection(const std::shared_ptr<DatabaseServer>& server, platform::FileDescriptor client)
 {
@@ -92,7 +92,7 @@ void DatabaseService::supervise()
             if (!client)
                 continue;
             const auto& server = servers[at];
-            if (server->connections.load() >= kMaxConnections)
+            if (server->connections.load() >= MaxConnections)
                 continue;  // the socket closes as it goes
             relay_on_thread(server, std::move(*client));
         }

@@ -39,7 +39,7 @@ base::Result<fs::path> DatabaseService::final_ini(const std::string& series)
         }
         const auto paths = core::find_mariadb(install->folder, install->version, options_.data_folder);
         body = core::write_mariadb_ini(
-            paths, kFirstInternalPort, false,
+            paths, FirstInternalPort, false,
             core::collect_mariadb_lines(options_.data_folder, series, settings ? &*settings : nullptr));
         note = "# MariaDB " + series + " isn't running for any project now; the port below is chosen when it starts.\n";
     }

@@ -11,7 +11,7 @@ std::uint32_t scattered_start()
 {
     std::array<std::uint8_t, 1> random{};
     (void)core::random_bytes(random);
-    return random[0] % kInternalPortCount;
+    return random[0] % InternalPortCount;
 }
 
 }  // namespace zephrakon::service

@@ -8,9 +8,9 @@
 // core::HeldPorts shared by the service and its servers.
 namespace zephrakon::service {
 
-inline constexpr std::uint16_t kFirstInternalPort = 33100;
-inline constexpr std::uint32_t kInternalPortCount = 100;
-inline constexpr core::PortRange kInternalPorts{kFirstInternalPort, kInternalPortCount};
+inline constexpr std::uint16_t FirstInternalPort = 33100;
+inline constexpr std::uint32_t InternalPortCount = 100;
+inline constexpr core::PortRange InternalPorts{FirstInternalPort, InternalPortCount};
 
 // A random place in the range to begin a search at, after a clash with another program's start, so
 // that two services walking the range at once part ways.

@@ -23,18 +23,18 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr std::size_t kPasswordLength = 24;
-constexpr std::int64_t kProbeSeconds = 30;
-constexpr std::size_t kMaxLogBytes = 4 * 1024 * 1024;
-constexpr std::size_t kExcerptBytes = 1500;
+constexpr std::size_t PasswordLength = 24;
+constexpr std::int64_t ProbeSeconds = 30;
+constexpr std::size_t MaxLogBytes = 4 * 1024 * 1024;
+constexpr std::size_t ExcerptBytes = 1500;
 // What of the error log a failed start's excerpt reads: the end of the lines this start added.
-constexpr std::uintmax_t kFreshLogBytes = 1024 * 1024;
+constexpr std::uintmax_t FreshLogBytes = 1024 * 1024;
 // Past this size the error log is moved to mariadbd.err.old (replacing the one there) before a
 // start, as the web front's logs are kept small: nothing else would ever trim it.
-constexpr std::uintmax_t kErrorLogLimit = 1024 * 1024;
+constexpr std::uintmax_t ErrorLogLimit = 1024 * 1024;
 
 // Folders of a fresh data folder; any other folder in it is a database of the user's.
-constexpr std::array<std::string_view, 4> kSystemFolders{"mysql", "performance_schema", "sys", "test"};
+constexpr std::array<std::string_view, 4> SystemFolders{"mysql", "performance_schema", "sys", "test"};
 
 bool exists_at_all(const fs::path& path)
 {
@@ -55,7 +55,7 @@ std::string user_database_in(const fs::path& datadir)
     for (fs::directory_iterator it(datadir, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
         if (it->is_directory(error) &&
-            std::find(kSystemFolders.begin(), kSystemFolders.end(), name) == kSystemFolders.end() &&
+            std::find(SystemFolders.begin(), SystemFolders.end(), name) == SystemFolders.end() &&
             !name.starts_with("#"))
             return name;
     }
@@ -95,7 +95,7 @@ bool pid_file_names(const fs::path& pid_file, int pid)
 base::Result<void> probe(DatabaseServer& server, const fs::path& probe_file, const std::string& password)
 {
     return run_client_as_root(server, server.paths.client, {"--batch", "--connect-timeout=10"}, password, probe_file,
-                              kProbeSeconds);
+                              ProbeSeconds);
 }
 
 // MariaDB's refusal of a login, as the client prints it.
@@ -133,14 +133,14 @@ std::string error_lines(std::string_view log)
             break;
         log.remove_prefix(end + 1);
     }
-    return kept.size() > kExcerptBytes ? kept.substr(0, kExcerptBytes) + "..." : kept;
+    return kept.size() > ExcerptBytes ? kept.substr(0, ExcerptBytes) + "..." : kept;
 }
 
 // Moves a grown error log aside while no mariadbd writes it.
 void rotate_error_log(const core::MariadbPaths& paths)
 {
     std::error_code error;
-    if (fs::file_size(paths.error_log, error) <= kErrorLogLimit || error)
+    if (fs::file_size(paths.error_log, error) <= ErrorLogLimit || error)
         return;
     fs::path old = paths.error_log;
     old += ".old";
@@ -178,7 +178,7 @@ base::Result<RootLogin> root_login_for_start(DatabaseServer& server, bool second
     if (!second_try)
         password = secrets.read_secret(root_secret_name(server));
     if (!password) {
-        password = core::random_password(kPasswordLength);
+        password = core::random_password(PasswordLength);
         if (!password)
             return base::failed("can't keep root's password: ");
         if (auto kept = secrets.write_secret(root_secret_name(server), *password); !kept)
@@ -193,9 +193,8 @@ base::Result<void> keep_internal_port(DatabaseServer& server)
 {
     if (server.context.port_check(server.internal_port.load()))
         return base::succeeded();
-    const auto port =
-        server.context.internal_ports->take(kInternalPorts, server.context.port_check,
-                                            core::PortSearch{server.internal_port.load(), server.public_port, 0});
+    const auto port = server.context.internal_ports->take(
+        InternalPorts, server.context.port_check, core::PortSearch{server.internal_port.load(), server.public_port, 0});
     if (!port)
         return base::failed("no free port for MariaDB " + server.paths.series);
     server.internal_port.store(*port);
@@ -303,7 +302,7 @@ std::string startup_error_excerpt(const DatabaseServer& server, std::uintmax_t l
     const std::uintmax_t size = fs::file_size(server.paths.error_log, size_error);
     std::string fresh;
     if (!size_error && size > log_size_before) {
-        const auto tail = core::read_log_tail(server.paths.error_log, std::min(size - log_size_before, kFreshLogBytes),
+        const auto tail = core::read_log_tail(server.paths.error_log, std::min(size - log_size_before, FreshLogBytes),
                                               core::TailStart::line_start);
         if (tail)
             fresh = tail->text;
@@ -347,7 +346,7 @@ base::Result<void> init_data_dir(DatabaseServer& server)
         child->terminate();
         // The script's own advice fills its last lines: MariaDB's errors above it say what failed.
         const std::string errors =
-            error_lines(core::read_file_limited(paths.home / "install.log", kMaxLogBytes).value_or(""));
+            error_lines(core::read_file_limited(paths.home / "install.log", MaxLogBytes).value_or(""));
         return base::failed("setting up MariaDB " + paths.series + " failed: " +
                             (errors.empty() ? core::quoted_log_tail(paths.home / "install.log", 800) : errors));
     }
@@ -362,7 +361,7 @@ void shutdown_server(DatabaseServer& server, core::ChildProcess& process)
     if (process.running()) {
         if (const auto password = server.context.secrets->read_secret(root_secret_name(server))) {
             // A refused request (root's password is being mended) has nothing to wait for.
-            if (run_client_as_root(server, server.paths.admin, {"shutdown"}, *password, {}, kProbeSeconds))
+            if (run_client_as_root(server, server.paths.admin, {"shutdown"}, *password, {}, ProbeSeconds))
                 (void)process.wait(std::chrono::seconds(30));
         }
     }

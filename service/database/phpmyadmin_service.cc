@@ -51,14 +51,14 @@ base::Result<void> PhpMyAdminService::load_secret_locked()
 {
     if (!blowfish_secret_.empty())
         return base::succeeded();
-    if (auto stored = secrets_.read_secret(core::kBlowfishSecretName); stored && is_secret_text(*stored)) {
+    if (auto stored = secrets_.read_secret(core::BlowfishSecretName); stored && is_secret_text(*stored)) {
         blowfish_secret_ = std::move(*stored);
         return base::succeeded();
     }
     std::array<std::uint8_t, 32> bytes{};
     ZEPH_TRY_VOID(core::random_bytes(bytes));
     std::string made = core::hex_encode(bytes);
-    if (auto kept = secrets_.write_secret(core::kBlowfishSecretName, made); !kept)
+    if (auto kept = secrets_.write_secret(core::BlowfishSecretName, made); !kept)
         return base::failed(kept.error());
     blowfish_secret_ = std::move(made);
     return base::succeeded();

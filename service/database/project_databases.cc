@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kPasswordLength = 24;
+constexpr std::size_t PasswordLength = 24;
 
 std::string unknown_project(const std::string& name)
 {
@@ -80,7 +80,7 @@ base::Result<std::string> DatabaseService::login_password(DatabaseServer& server
     const std::string secret = "mariadb-" + server.paths.series + "/" + database;
     if (auto password = secrets_.read_secret(secret))
         return std::move(*password);
-    auto password = core::random_password(kPasswordLength);
+    auto password = core::random_password(PasswordLength);
     if (!password)
         return base::refused(core::protocol::codes::SecretFailed, "can't keep the password: ");
     if (auto kept = secrets_.write_secret(secret, *password); !kept)

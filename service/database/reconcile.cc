@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint32_t kPublicPortCount = 100;
+constexpr std::uint32_t PublicPortCount = 100;
 
 struct WantedSeries {
     std::optional<core::InstalledRuntime> install;
@@ -130,7 +130,7 @@ PortChoice choose_public_port(std::optional<std::uint16_t> configured, std::opti
     avoid.insert(ports.retiring.begin(), ports.retiring.end());
     if (configured)
         avoid.insert(*configured);
-    const auto port = core::find_free_port(options.first_public_port, avoid, options.port_check, kPublicPortCount);
+    const auto port = core::find_free_port(options.first_public_port, avoid, options.port_check, PublicPortCount);
     if (port)
         choice.listener = listen_on(*port);
     return choice;
@@ -258,7 +258,7 @@ void DatabaseService::reconcile_locked()
             continue;
         const std::uint16_t public_port = choice.listener->port;
         const auto internal =
-            internal_ports_->take(kInternalPorts, options_.port_check, core::PortSearch{std::nullopt, public_port, 0});
+            internal_ports_->take(InternalPorts, options_.port_check, core::PortSearch{std::nullopt, public_port, 0});
         if (!internal)
             continue;
         std::error_code ignored;

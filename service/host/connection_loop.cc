@@ -84,7 +84,7 @@ void Service::serve_connection(ipc::Connection& connection)
 void hand_over_connection(const std::shared_ptr<Service>& service, ipc::Connection connection)
 {
     auto count = service->connections;
-    if (!count->try_enter(kMaxConnections))
+    if (!count->try_enter(MaxConnections))
         return;  // closed without a reply; the client may come again later
     auto started = core::start_detached_thread([service, count, connection = std::move(connection)]() mutable {
         connection_thread(service, count, std::move(connection));

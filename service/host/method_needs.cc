@@ -17,27 +17,27 @@ struct NeedRow {
 };
 
 // In the order of the bits, which is the order of the checks.
-constexpr NeedRow kNeedRows[] = {
-    {Needs::templates, [](const Service& service) { return service.templates != nullptr; }, kKeepsSettings},
-    {Needs::backups, [](const Service& service) { return service.backups != nullptr; }, kKeepsSettings},
-    {Needs::config, [](const Service& service) { return service.config != nullptr; }, kKeepsSettings},
-    {Needs::projects, [](const Service& service) { return service.projects != nullptr; }, kKeepsSettings},
-    {Needs::php_settings, [](const Service& service) { return service.php_settings != nullptr; }, kKeepsSettings},
+constexpr NeedRow NeedRows[] = {
+    {Needs::templates, [](const Service& service) { return service.templates != nullptr; }, KeepsSettings},
+    {Needs::backups, [](const Service& service) { return service.backups != nullptr; }, KeepsSettings},
+    {Needs::config, [](const Service& service) { return service.config != nullptr; }, KeepsSettings},
+    {Needs::projects, [](const Service& service) { return service.projects != nullptr; }, KeepsSettings},
+    {Needs::php_settings, [](const Service& service) { return service.php_settings != nullptr; }, KeepsSettings},
     {Needs::mariadb_settings, [](const Service& service) { return service.mariadb_settings != nullptr; },
-     kKeepsSettings},
-    {Needs::shared_sites, [](const Service& service) { return service.shared_sites != nullptr; }, kKeepsSettings},
-    {Needs::projects_folder, [](const Service& service) { return service.projects_folder != nullptr; }, kKeepsSettings},
-    {Needs::web, [](const Service& service) { return service.web != nullptr; }, kKeepsSettings},
-    {Needs::web_settings, [](const Service& service) { return service.web_settings != nullptr; }, kKeepsSettings},
-    {Needs::apache_settings, [](const Service& service) { return service.apache_settings != nullptr; }, kKeepsSettings},
-    {Needs::databases, [](const Service& service) { return service.databases != nullptr; }, kKeepsSettings},
-    {Needs::phpmyadmin, [](const Service& service) { return service.phpmyadmin != nullptr; }, kKeepsSettings},
-    {Needs::data_folder, [](const Service& service) { return service.data_folder.has_value(); }, kKeepsSettings},
-    {Needs::certificates, [](const Service& service) { return service.certificates != nullptr; }, kKeepsCertificates},
-    {Needs::runtimes, [](const Service& service) { return service.runtimes != nullptr; }, kKeepsRuntimes},
-    {Needs::updates, [](const Service& service) { return service.updates != nullptr; }, kKeepsUpdate},
+     KeepsSettings},
+    {Needs::shared_sites, [](const Service& service) { return service.shared_sites != nullptr; }, KeepsSettings},
+    {Needs::projects_folder, [](const Service& service) { return service.projects_folder != nullptr; }, KeepsSettings},
+    {Needs::web, [](const Service& service) { return service.web != nullptr; }, KeepsSettings},
+    {Needs::web_settings, [](const Service& service) { return service.web_settings != nullptr; }, KeepsSettings},
+    {Needs::apache_settings, [](const Service& service) { return service.apache_settings != nullptr; }, KeepsSettings},
+    {Needs::databases, [](const Service& service) { return service.databases != nullptr; }, KeepsSettings},
+    {Needs::phpmyadmin, [](const Service& service) { return service.phpmyadmin != nullptr; }, KeepsSettings},
+    {Needs::data_folder, [](const Service& service) { return service.data_folder.has_value(); }, KeepsSettings},
+    {Needs::certificates, [](const Service& service) { return service.certificates != nullptr; }, KeepsCertificates},
+    {Needs::runtimes, [](const Service& service) { return service.runtimes != nullptr; }, KeepsRuntimes},
+    {Needs::updates, [](const Service& service) { return service.updates != nullptr; }, KeepsUpdate},
     {Needs::database_changes, [](const Service& service) { return service.database_changes != nullptr; },
-     kKeepsSettings},
+     KeepsSettings},
 };
 
 bool names(Needs needs, Needs need)
@@ -49,7 +49,7 @@ bool names(Needs needs, Needs need)
 
 std::optional<base::Refusal> missing_need(const Service& service, Needs needs)
 {
-    for (const NeedRow& row : kNeedRows) {
+    for (const NeedRow& row : NeedRows) {
         if (names(needs, row.need) && !row.present(service))
             return no_data_folder(row.keeps);
     }

@@ -19,7 +19,7 @@ Service::Service()
 
 Service::~Service()
 {
-    for (std::size_t index = 0; index < kOwnedServices; ++index)
+    for (std::size_t index = 0; index < OwnedServices; ++index)
         release(static_cast<OwnedService>(index));
 }
 

@@ -51,7 +51,7 @@
 namespace zephrakon::service {
 
 // At most this many connections are served at once; a further one is closed without a reply.
-inline constexpr int kMaxConnections = 64;
+inline constexpr int MaxConnections = 64;
 
 // The services the record owns, in the order it releases them (the enumerators' order): each goes
 // before what it reaches, so that none outlives a service its hooks or references call.
@@ -82,7 +82,7 @@ enum class OwnedService : std::uint8_t {
     installed_runtimes,
     process_groups,
 };
-inline constexpr std::size_t kOwnedServices = static_cast<std::size_t>(OwnedService::process_groups) + 1;
+inline constexpr std::size_t OwnedServices = static_cast<std::size_t>(OwnedService::process_groups) + 1;
 
 // The service program's central record: it owns the channel server and every service, and the
 // state that requests share. Made once with a shared owner; each connection thread holds another

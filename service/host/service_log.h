@@ -16,7 +16,7 @@ namespace zephrakon::service {
 class ServiceLog {
 public:
     // A log that grows to at most `max_bytes`; its folder is made when the first line is written.
-    explicit ServiceLog(std::filesystem::path file, std::uintmax_t max_bytes = kDefaultMaxBytes);
+    explicit ServiceLog(std::filesystem::path file, std::uintmax_t max_bytes = DefaultMaxBytes);
 
     // Appends "<UTC time, YYYY-MM-DDTHH:MM:SSZ> <text>" and a line feed. A file that would grow past
     // the cap is first moved to "<file>.old", replacing an older one. The file is 0600 and its
@@ -25,7 +25,7 @@ public:
 
     [[nodiscard]] const std::filesystem::path& file() const { return file_; }
 
-    static constexpr std::uintmax_t kDefaultMaxBytes = 1024 * 1024;
+    static constexpr std::uintmax_t DefaultMaxBytes = 1024 * 1024;
 
 private:
     std::filesystem::path file_;  // where the lines go

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // A current log must have been left alone this long before it is emptied.
-constexpr auto kQuietTime = std::chrono::hours(24);
+constexpr auto QuietTime = std::chrono::hours(24);
 
 bool is_rotation_number(std::string_view suffix)
 {
@@ -92,7 +92,7 @@ LogVerdict log_verdict(const fs::path& data_folder, const fs::path& path, const 
         return {};
     if (is_rotated_log(path.filename().native()))
         return {CleanItem{path, facts->size, false, true}, {}, {}};
-    if (facts->written > context.now - kQuietTime)
+    if (facts->written > context.now - QuietTime)
         return {};
     if (facts->links != 1)
         return {std::nullopt, "hard_link", {}};
@@ -140,7 +140,7 @@ CleanResult remove_old_logs(const fs::path& data_folder, const std::vector<Clean
         else if (context.emptier)
             context.emptier(*item, error);
         else
-            empty_or_delete_file(item->path, false, context.now - kQuietTime, error);
+            empty_or_delete_file(item->path, false, context.now - QuietTime, error);
         if (error) {
             const std::string why = reason_of(error);
             if (!why.empty())

@@ -24,10 +24,10 @@ namespace zephrakon::service {
 using namespace core;
 namespace {
 
-constexpr std::uint32_t kProbeTimeoutMs = 10000;
-constexpr auto kProbeRetryWait = std::chrono::seconds(600);
-constexpr std::uint16_t kFirstInternalPort = 33100;
-constexpr std::uint16_t kLastInternalPort = 33199;
+constexpr std::uint32_t ProbeTimeoutMs = 10000;
+constexpr auto ProbeRetryWait = std::chrono::seconds(600);
+constexpr std::uint16_t FirstInternalPort = 33100;
+constexpr std::uint16_t LastInternalPort = 33199;
 
 base::Refusal bad_params(std::string message)
 {
@@ -46,7 +46,7 @@ std::optional<base::Refusal> port_refusal(const std::filesystem::path& data_fold
                                           const std::map<std::string, MariadbSettings>& all, std::uint16_t port)
 {
     const std::string text = std::to_string(port);
-    if (port >= kFirstInternalPort && port <= kLastInternalPort)
+    if (port >= FirstInternalPort && port <= LastInternalPort)
         return bad_params("port " + text + " is one Zephrakon uses inside (33100-33199)");
     for (const auto& [other, settings] : all)
         if (other != series && settings.port == port)
@@ -155,11 +155,11 @@ std::optional<std::vector<std::string>> MariadbSettingsService::known_options(co
     {
         std::lock_guard lock(probes_.lock);
         const auto timed_out = probes_.timed_out.find(key);
-        const bool waiting = timed_out != probes_.timed_out.end() && now - timed_out->second < kProbeRetryWait;
+        const bool waiting = timed_out != probes_.timed_out.end() && now - timed_out->second < ProbeRetryWait;
         if (!cached && (probes_.failed.contains(key) || waiting))
             return std::nullopt;
     }
-    auto names = list_mariadbd_options(paths.server, cache, kProbeTimeoutMs);
+    auto names = list_mariadbd_options(paths.server, cache, ProbeTimeoutMs);
     if (!names) {
         std::lock_guard lock(probes_.lock);
         if (names.refusal().cause == std::errc::timed_out)

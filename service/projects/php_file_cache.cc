@@ -9,7 +9,7 @@ namespace zephrakon::service {
 namespace {
 
 // Folders no longer served are forgotten by starting afresh past this many.
-constexpr std::size_t kMaxKnownFolders = 4096;
+constexpr std::size_t MaxKnownFolders = 4096;
 
 bool settled(const platform::FileVersion& version)
 {
@@ -34,7 +34,7 @@ bool PhpFileCache::has_php_file(const std::filesystem::path& folder, bool fallba
     const PhpFileScan scan = scan_for_php_file(folder, fallback);
     std::lock_guard hold(lock_);
     if (version && scan.listing_alone && settled(*version)) {
-        if (known_.size() >= kMaxKnownFolders)
+        if (known_.size() >= MaxKnownFolders)
             known_.clear();
         known_[folder] = Known{*version, scan.found};
     } else {

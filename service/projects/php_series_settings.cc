@@ -27,7 +27,7 @@ namespace {
 using nlohmann::json;
 namespace keys = protocol::keys;
 
-constexpr std::uint32_t kProbeTimeoutMs = 10000;
+constexpr std::uint32_t ProbeTimeoutMs = 10000;
 
 base::Refusal bad_params(std::string message)
 {
@@ -154,12 +154,12 @@ PhpSeriesView PhpSettingsService::series_view(const std::string& series, const A
         if (!failed_before) {
             const std::filesystem::path cache =
                 view.custom_ini.parent_path() / ("known-ini-" + path_to_utf8(build->folder.filename()) + ".json");
-            auto known = probe_php_install(build->folder, cache, kProbeTimeoutMs);
+            auto known = probe_php_install(build->folder, cache, ProbeTimeoutMs);
             if (known)
                 view.known_ini = std::move(*known);
             const std::filesystem::path builtin_cache =
                 cache.parent_path() / ("builtin-extensions-" + path_to_utf8(build->folder.filename()) + ".json");
-            const auto compiled_in = probe_builtin_extensions(build->folder, builtin_cache, kProbeTimeoutMs);
+            const auto compiled_in = probe_builtin_extensions(build->folder, builtin_cache, ProbeTimeoutMs);
             if (compiled_in)
                 builtin.insert(compiled_in->begin(), compiled_in->end());
             const auto failed_outright = [](const base::Result<std::vector<std::string>>& probe) {

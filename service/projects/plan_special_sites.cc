@@ -78,7 +78,7 @@ void phpmyadmin_site_entry(SitePlan& plan, SettingsContext& context, const AppCo
     entry.folder = phpmyadmin->folder;
     entry.served_folder = phpmyadmin->folder;
     plan.phpmyadmin_version = phpmyadmin->version;
-    if (find_project(settings.projects, kPhpMyAdminName)) {
+    if (find_project(settings.projects, PhpMyAdminName)) {
         refuse(entry, "the project phpmyadmin has the address phpmyadmin.localhost, so phpMyAdmin can't use it");
     } else if (!quote_conf_string(phpmyadmin->folder)) {
         refuse(entry, "phpMyAdmin's folder path has a $ in it, which nginx can't use");

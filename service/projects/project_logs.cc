@@ -15,10 +15,10 @@ using namespace core;
 namespace {
 
 // The tail that is read: the latest requests of a log.
-constexpr std::uintmax_t kTailBytes = 65537;
-constexpr std::int64_t kMaxSeconds = std::int64_t{1} << 40;
-constexpr std::size_t kMaxUriBytes = 300;
-constexpr std::size_t kKeptUriBytes = 297;
+constexpr std::uintmax_t TailBytes = 65537;
+constexpr std::int64_t MaxSeconds = std::int64_t{1} << 40;
+constexpr std::size_t MaxUriBytes = 300;
+constexpr std::size_t KeptUriBytes = 297;
 
 // A decimal number: an optional '-' and digits only, fitting a signed 64-bit integer, not negative.
 std::optional<std::int64_t> decimal(std::string_view text)
@@ -40,7 +40,7 @@ std::optional<std::int64_t> milliseconds(std::string_view text)
 {
     const std::size_t dot = text.find('.');
     const auto seconds = decimal(text.substr(0, dot));
-    if (!seconds || *seconds > kMaxSeconds)
+    if (!seconds || *seconds > MaxSeconds)
         return std::nullopt;
     std::int64_t fraction = 0;
     if (dot != std::string_view::npos) {
@@ -100,7 +100,7 @@ bool parse_log_line(std::string_view line, SiteLogEntry& entry)
     entry.status = static_cast<std::int32_t>(*code);
     entry.ms = *ms;
     entry.method = std::string(method);
-    entry.uri = uri.size() > kMaxUriBytes ? std::string(uri.substr(0, kKeptUriBytes)) + "..." : std::string(uri);
+    entry.uri = uri.size() > MaxUriBytes ? std::string(uri.substr(0, KeptUriBytes)) + "..." : std::string(uri);
     return true;
 }
 
@@ -108,10 +108,10 @@ std::vector<SiteLogEntry> read_log_lines(const std::filesystem::path& log_file, 
 {
     // The web front keeps appending while this reads; the first line of a cut tail is most likely cut too.
     const std::string text =
-        core::read_log_tail(log_file, kTailBytes, core::TailStart::line_start).value_or(core::LogTail{}).text;
+        core::read_log_tail(log_file, TailBytes, core::TailStart::line_start).value_or(core::LogTail{}).text;
     if (text.empty())
         return {};
-    const unsigned limit = std::min(count, kMaxLogEntries);
+    const unsigned limit = std::min(count, MaxLogEntries);
     if (limit == 0)
         return {};
     std::deque<SiteLogEntry> kept;

@@ -10,7 +10,7 @@
 namespace zephrakon::service {
 
 // Requests handed back by one read at most, whatever the caller asks for.
-inline constexpr unsigned kMaxLogEntries = 200;
+inline constexpr unsigned MaxLogEntries = 200;
 
 // One request as the web front logged it.
 struct SiteLogEntry {

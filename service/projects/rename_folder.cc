@@ -23,8 +23,8 @@ using namespace core;
 
 namespace {
 
-constexpr int kMoveRetries = 30;
-constexpr auto kMoveRetryWait = std::chrono::milliseconds(100);
+constexpr int MoveRetries = 30;
+constexpr auto MoveRetryWait = std::chrono::milliseconds(100);
 
 base::Refusal bad_folder(std::string message)
 {
@@ -157,11 +157,11 @@ base::Result<std::filesystem::path> move_project_folder(const AppConfig& setting
             break;
         if (exists_kind(moved.refusal().cause))
             return folder_exists();
-        if (attempt == kMoveRetries)
+        if (attempt == MoveRetries)
             return base::refused(protocol::codes::FolderInUse,
                                  path_to_utf8(old_folder) + " can't be renamed: " + moved.error() +
                                      ". Close editors and terminals that use it, then try again");
-        const auto deadline = std::chrono::steady_clock::now() + kMoveRetryWait;
+        const auto deadline = std::chrono::steady_clock::now() + MoveRetryWait;
         while (std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_until(deadline);
     }

@@ -11,7 +11,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kMaxPhpFileEntries = 2000;
+constexpr std::size_t MaxPhpFileEntries = 2000;
 
 bool ends_in_php(const std::string& name)
 {
@@ -64,7 +64,7 @@ PhpFileScan scan_for_php_file(const fs::path& folder, bool fallback)
     for (; entries != fs::directory_iterator(); entries.increment(error)) {
         if (error)
             return {fallback, false};
-        if (++seen > kMaxPhpFileEntries)
+        if (++seen > MaxPhpFileEntries)
             return scan;
         if (!ends_in_php(entries->path().filename().native()))
             continue;

@@ -16,11 +16,11 @@ namespace {
 
 namespace keys = protocol::keys;
 
-constexpr std::array<std::string_view, 4> kRuntimes{keys::Php, keys::Mariadb, keys::Node, keys::Python};
+constexpr std::array<std::string_view, 4> DefaultedRuntimes{keys::Php, keys::Mariadb, keys::Node, keys::Python};
 
 bool known_runtime(std::string_view name)
 {
-    for (const auto runtime : kRuntimes) {
+    for (const auto runtime : DefaultedRuntimes) {
         if (runtime == name)
             return true;
     }
@@ -35,7 +35,7 @@ DefaultVersions read_runtime_defaults(const AppConfig& settings)
     const nlohmann::json* found = base::object_member(settings.other, keys::Defaults);
     if (found == nullptr)
         return result;
-    for (const auto runtime : kRuntimes) {
+    for (const auto runtime : DefaultedRuntimes) {
         const std::string* value = base::text_member(*found, runtime);
         if (value != nullptr && parse_version(*value))
             result[std::string(runtime)] = *value;

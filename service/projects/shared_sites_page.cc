@@ -30,7 +30,7 @@ std::string expand_template(const std::filesystem::path& www_folder, const std::
         {"@CONFIG@", php_quote(path_to_utf8(config_file))},
         {"@WEB@", php_quote(apache ? "Apache" : "nginx")},
     }};
-    const std::string_view page = kSharedSitesTemplate;
+    const std::string_view page = SharedSitesTemplate;
     std::string text;
     text.reserve(page.size() + 512);
     std::size_t at = 0;

@@ -7,7 +7,7 @@
 // PHP literal. Every other '@' is PHP's or CSS's own.
 namespace zephrakon::service {
 
-inline constexpr std::string_view kSharedSitesTemplate = R"page(<?php
+inline constexpr std::string_view SharedSitesTemplate = R"page(<?php
 // Written by Zephrakon: the list of Shared sites, one link per folder. It reads the www
 // folder only when this page is opened; nothing else reads it.
 $www = @WWW@;

@@ -14,8 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kMaxFolders = 1000;
-constexpr std::size_t kMaxKindEntries = 500;
+constexpr std::size_t MaxFolders = 1000;
+constexpr std::size_t MaxKindEntries = 500;
 
 bool is_regular(const fs::path& path)
 {
@@ -33,7 +33,7 @@ ProjectKind detect_project_kind(const fs::path& folder)
     std::error_code error;
     fs::directory_iterator entries(folder, error);
     std::size_t seen = 0;
-    for (; !error && entries != fs::directory_iterator() && seen < kMaxKindEntries; entries.increment(error)) {
+    for (; !error && entries != fs::directory_iterator() && seen < MaxKindEntries; entries.increment(error)) {
         any_entry = true;
         ++seen;
         if (entries->path().extension() == ".php")
@@ -86,7 +86,7 @@ std::vector<WwwFolder> list_www_folders(const fs::path& www_folder, const AppCon
         if (folder.host && find_project(settings.projects, folder.name))
             folder.clash = folder.name;
         folders.push_back(std::move(folder));
-        if (folders.size() == kMaxFolders)
+        if (folders.size() == MaxFolders)
             break;
     }
     std::sort(folders.begin(), folders.end(), [](const WwwFolder& a, const WwwFolder& b) { return a.name < b.name; });

@@ -24,8 +24,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kProjectFileLimit = 1048576;
-constexpr std::string_view kProjectFile = "zephrakon.json";
+constexpr std::size_t ProjectTextFileLimit = 1048576;
+constexpr std::string_view ProjectFile = "zephrakon.json";
 
 JobEnd failed(std::string message)
 {
@@ -124,7 +124,7 @@ std::optional<JobEnd> write_files(TemplateJob& job, const NewProject& project)
 
 std::optional<JobEnd> write_project_file(const NewProject& project)
 {
-    const fs::path file = project.target / kProjectFile;
+    const fs::path file = project.target / ProjectFile;
     std::error_code status_error;
     if (!fs::exists(file, status_error)) {
         if (auto written = write_text_file(file, project.settings_text); !written)
@@ -145,7 +145,7 @@ std::optional<JobEnd> write_project_file(const NewProject& project)
 
 std::string read_limited_or_empty(const fs::path& path)
 {
-    return read_file_limited(path, kProjectFileLimit).value_or("");
+    return read_file_limited(path, ProjectTextFileLimit).value_or("");
 }
 
 std::optional<JobEnd> write_database_lines(TemplateJob& job, const NewProject& project, const DatabaseLogin& login)
@@ -160,7 +160,7 @@ std::optional<JobEnd> write_database_lines(TemplateJob& job, const NewProject& p
         add_job_line(job, "Wrote the database lines into .env");
     }
     if (project.project_template.wordpress) {
-        const auto sample = read_file_limited(project.target / "wp-config-sample.php", kProjectFileLimit);
+        const auto sample = read_file_limited(project.target / "wp-config-sample.php", ProjectTextFileLimit);
         const auto filled = sample ? fill_wp_config(*sample, login) : std::nullopt;
         if (!filled)
             return failed("the project was made, but wp-config.php couldn't be written");
@@ -215,7 +215,7 @@ JobEnd TemplateService::run(TemplateJob& job, const CreateRequest& request, std:
     fs::create_directories(work, ignored);
     job_folder = work;
     if (!project.project_template.steps.empty()) {
-        if (auto written = write_text_file(work / kProjectFile, project.settings_text); !written)
+        if (auto written = write_text_file(work / ProjectFile, project.settings_text); !written)
             return failed(written.error() + "." + project.folder_note);
         const StepPlace place{project.target, work, data_folder_, request.name, project.folder_note, ledger_};
         if (auto end = run_template_steps(job, project.project_template, place))

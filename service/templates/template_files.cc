@@ -13,14 +13,14 @@ namespace fs = std::filesystem;
 namespace {
 
 // The runtime's marker at the top of its folder is the install's, not the project's.
-constexpr std::string_view kRuntimeMarker = ".zephrakon-runtime.json";
-constexpr std::size_t kSaltLength = 64;
+constexpr std::string_view RuntimeMarker = ".zephrakon-runtime.json";
+constexpr std::size_t SaltLength = 64;
 
 bool copy_entry(const fs::directory_entry& entry, const fs::path& source, const fs::path& target,
                 std::error_code& error)
 {
     const fs::path relative = entry.path().lexically_relative(source);
-    if (relative == fs::path(kRuntimeMarker) || entry.is_symlink(error))
+    if (relative == fs::path(RuntimeMarker) || entry.is_symlink(error))
         return !error;
     const fs::path destination = target / relative;
     if (entry.is_directory(error)) {
@@ -60,7 +60,7 @@ std::optional<std::string> fill_wp_config(std::string_view sample, const Databas
         return std::nullopt;
     bool salted = false;
     while (text.find("'put your unique phrase here'") != std::string::npos) {
-        const auto phrase = random_password(kSaltLength);
+        const auto phrase = random_password(SaltLength);
         if (!phrase)
             return std::nullopt;
         salted = replace_first(text, "'put your unique phrase here'", "'" + *phrase + "'") || salted;

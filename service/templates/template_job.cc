@@ -7,7 +7,7 @@ namespace {
 void add_line_locked(TemplateJob& job, std::string_view text)
 {
     job.log.emplace_back(text);
-    while (job.log.size() > kMaxJobLines)
+    while (job.log.size() > MaxJobLines)
         job.log.pop_front();
 }
 

@@ -28,14 +28,14 @@ struct TemplateJob {
     std::mutex lock;  // guards the texts and the log below
     std::string state = "running";
     std::string step;
-    std::deque<std::string> log;  // at most kMaxJobLines lines, oldest first
+    std::deque<std::string> log;  // at most MaxJobLines lines, oldest first
     std::string project;          // the registered name, once registered
     const std::string folder;     // the folder the job makes, as UTF-8
     std::string error;
 };
 
 // The log keeps this many lines; adding one more drops the oldest.
-inline constexpr std::size_t kMaxJobLines = 400;
+inline constexpr std::size_t MaxJobLines = 400;
 
 // The step becomes the text and the text is logged.
 void set_job_step(TemplateJob& job, std::string_view text);

@@ -21,8 +21,8 @@ namespace {
 namespace codes = protocol::codes;
 
 // Finished jobs kept for polling; the oldest go first.
-constexpr std::size_t kKeptFinishedJobs = 8;
-constexpr std::size_t kMaxRunningJobs = 2;
+constexpr std::size_t KeptFinishedJobs = 8;
+constexpr std::size_t MaxRunningJobs = 2;
 
 bool usable_parent(const fs::path& parent)
 {
@@ -116,9 +116,9 @@ base::Result<void> TemplateService::admit_locked(const std::string& folder)
         if (job->folder == folder)
             return base::refused(codes::FolderExists, folder + " is already being made");
     }
-    if (running >= kMaxRunningJobs)
+    if (running >= MaxRunningJobs)
         return base::refused(codes::Busy, "a new project is still being made; try again when it's done");
-    for (std::size_t index = 0; finished.size() - index > kKeptFinishedJobs; ++index) {
+    for (std::size_t index = 0; finished.size() - index > KeptFinishedJobs; ++index) {
         const auto found = jobs_.find(finished[index]);
         if (found->second->thread.joinable())
             found->second->thread.join();

@@ -19,7 +19,7 @@ using namespace core;
 
 namespace {
 
-constexpr const char* kTestPort = "65000";
+constexpr const char* TestPort = "65000";
 
 std::function<bool(const std::string&)> module_file_exists(const std::filesystem::path& folder)
 {
@@ -33,7 +33,7 @@ std::string with_test_port(std::string text)
 {
     constexpr std::string_view placeholder = "{port}";
     for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at))
-        text.replace(at, placeholder.size(), kTestPort);
+        text.replace(at, placeholder.size(), TestPort);
     return text;
 }
 

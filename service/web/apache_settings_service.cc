@@ -23,7 +23,7 @@ namespace {
 namespace keys = protocol::keys;
 namespace codes = protocol::codes;
 
-constexpr std::string_view kFinalHeader =
+constexpr std::string_view FinalHeader =
     "# What Zephrakon's shared Apache runs, written when you asked to see it: edits here are lost and do nothing.\n"
     "# Turn modules on or off in Settings > Apache; add your own lines to custom.conf beside this file.\n"
     "# {port} is the port Apache is started on.\n"
@@ -206,7 +206,7 @@ base::Result<std::filesystem::path> ApacheSettingsService::final_conf() const
     std::filesystem::create_directories(file.parent_path(), ignored);
     std::filesystem::permissions(file, std::filesystem::perms::owner_write, std::filesystem::perm_options::add,
                                  ignored);
-    if (auto written = write_text_file(file, std::string(kFinalHeader) + *text); !written)
+    if (auto written = write_text_file(file, std::string(FinalHeader) + *text); !written)
         return base::refused(codes::FolderUnwritable, written.error());
     std::filesystem::permissions(file,
                                  std::filesystem::perms::owner_write | std::filesystem::perms::group_write |

@@ -13,8 +13,8 @@ using namespace core;
 
 namespace {
 
-constexpr auto kTestLimit = std::chrono::milliseconds(20000);
-constexpr std::size_t kTailBytes = 2000;
+constexpr auto TestLimit = std::chrono::milliseconds(20000);
+constexpr std::size_t TailBytes = 2000;
 
 }  // namespace
 
@@ -38,14 +38,14 @@ std::optional<std::string> test_apache_config(const std::filesystem::path& httpd
     if (!started)
         return "httpd -t couldn't run: " + started.error();
     const std::unique_ptr<ChildProcess> test = std::move(*started);
-    const std::optional<std::uint32_t> code = test->wait(kTestLimit);
+    const std::optional<std::uint32_t> code = test->wait(TestLimit);
     if (!code) {
         test->terminate();
         return std::string("httpd -t didn't finish in 20 seconds");
     }
     if (*code == 0)
         return std::nullopt;
-    std::string tail = quoted_log_tail(log, kTailBytes);
+    std::string tail = quoted_log_tail(log, TailBytes);
     if (tail.empty())
         tail = "httpd -t failed (exit " + std::to_string(*code) + ")";
     return tail;

@@ -14,9 +14,9 @@ using namespace core;
 
 namespace {
 
-constexpr const char* kHeader =
+constexpr const char* Header =
     "# Written by Zephrakon. It is replaced whenever projects change, so edits here are lost.";
-constexpr const char* kNoProject = "            return 404 \"There's no Zephrakon project at this address.\\n\";";
+constexpr const char* NoProject = "            return 404 \"There's no Zephrakon project at this address.\\n\";";
 // The upstream sources of step 3: every site, then the shared sites, then phpMyAdmin.
 struct UpstreamSource {
     std::vector<std::uint16_t> pool_ports;
@@ -245,7 +245,7 @@ base::Result<std::string> NginxConfWriter::nginx_conf_text()
     if (!all_good)
         return base::failed(error_);
 
-    out_ << kHeader << "\n"
+    out_ << Header << "\n"
          << "worker_processes 1;\n"
          // nginx stays the service's child, in the process group the service ends.
          << "daemon off;\n"
@@ -338,7 +338,7 @@ bool NginxConfWriter::default_servers()
     config_id_at_ = static_cast<std::size_t>(out_.tellp());
     if (!input_.config_id.empty())
         out_ << config_id_location(input_.config_id);
-    out_ << "        location / {\n" << kNoProject << "\n        }\n    }\n";
+    out_ << "        location / {\n" << NoProject << "\n        }\n    }\n";
     return !any_tls() || certificate_maps();
 }
 

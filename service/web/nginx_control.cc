@@ -15,10 +15,10 @@ using namespace core;
 
 namespace {
 
-constexpr std::chrono::milliseconds kCommandLimit{15000};
-constexpr std::chrono::milliseconds kStartGrace{500};
-constexpr std::chrono::milliseconds kLeftoverExit{10000};
-constexpr std::size_t kTailBytes = 2000;
+constexpr std::chrono::milliseconds CommandLimit{15000};
+constexpr std::chrono::milliseconds StartGrace{500};
+constexpr std::chrono::milliseconds LeftoverExit{10000};
+constexpr std::size_t TailBytes = 2000;
 
 std::string missing_text(const NginxPlace& place)
 {
@@ -77,7 +77,7 @@ base::Result<std::uint32_t> run_nginx(const NginxPlace& place, const std::vector
     std::filesystem::create_directories(log.parent_path(), ignored);
     std::filesystem::remove(log, ignored);
     ZEPH_TRY(std::unique_ptr<ChildProcess> process, launch(place, *program, args, log));
-    const std::optional<std::uint32_t> code = process->wait(kCommandLimit);
+    const std::optional<std::uint32_t> code = process->wait(CommandLimit);
     process->terminate();
     if (!code)
         return base::failed("nginx " + (args.empty() ? std::string() : args.back()) + " didn't finish");
@@ -108,7 +108,7 @@ base::Result<std::unique_ptr<ChildProcess>> start_nginx(const NginxPlace& place)
     stop_nginx(place);
     ZEPH_TRY(std::unique_ptr<ChildProcess> process,
              launch(place, *program, {"-c", "nginx.conf"}, logs / "nginx-output.log"));
-    if (process->wait(kStartGrace)) {
+    if (process->wait(StartGrace)) {
         process.reset();
         std::string error = nginx_log_tail(nginx_error_log(place.web_folder));
         if (error.empty())
@@ -142,14 +142,14 @@ void stop_nginx(const NginxPlace& place)
     const std::optional<std::filesystem::path> program = nginx_program(place.nginx_folder);
     if (pid != 0 && program && platform::process_runs_program(static_cast<int>(pid), *program)) {
         (void)run_nginx(place, {"-c", "nginx.conf", "-s", "stop"}, nginx_signal_log(place.web_folder));
-        (void)platform::wait_for_pid_exit(static_cast<int>(pid), kLeftoverExit);
+        (void)platform::wait_for_pid_exit(static_cast<int>(pid), LeftoverExit);
     }
     std::filesystem::remove(pid_file, ignored);
 }
 
 std::string nginx_log_tail(const std::filesystem::path& log)
 {
-    return quoted_log_tail(log, kTailBytes);
+    return quoted_log_tail(log, TailBytes);
 }
 
 }  // namespace zephrakon::service

@@ -11,8 +11,8 @@ using namespace core;
 
 namespace {
 
-constexpr std::chrono::milliseconds kPassWait{200};
-constexpr std::chrono::seconds kCheckEvery{1};
+constexpr std::chrono::milliseconds PoolPassWait{200};
+constexpr std::chrono::seconds CheckEvery{1};
 
 }  // namespace
 
@@ -39,7 +39,7 @@ void run_pool_loop(std::mutex& mutex, WebPools* pools, std::int64_t idle_seconds
                 descriptors.insert(descriptors.end(), app_watch->descriptors.begin(), app_watch->descriptors.end());
             }
         }
-        const std::vector<std::size_t> ready = platform::wait_descriptors(descriptors, kPassWait);
+        const std::vector<std::size_t> ready = platform::wait_descriptors(descriptors, PoolPassWait);
         if (stop)
             return;
         const std::size_t pool_count = watch ? watch->descriptors.size() : 0;
@@ -59,7 +59,7 @@ void run_pool_loop(std::mutex& mutex, WebPools* pools, std::int64_t idle_seconds
         std::lock_guard lock(mutex);
         if (pools != nullptr && !pools_ready.empty())
             pools->ready(*watch, pools_ready, steady_ns(now), idle_seconds);
-        if (now - last_check >= kCheckEvery) {
+        if (now - last_check >= CheckEvery) {
             last_check = now;
             if (pools != nullptr)
                 pools->check(steady_ns(now), idle_seconds);

@@ -200,7 +200,7 @@ ServedSite publish_special(const PublicationInputs& inputs, const WebSiteEntry& 
         site = with_problem(entry.problem);
         if (is_phpmyadmin) {
             for (const Project& project : inputs.projects)
-                site.name_taken |= project.name == kPhpMyAdminName;
+                site.name_taken |= project.name == PhpMyAdminName;
         }
     } else if (entry.state == WebSiteState::needs_download) {
         site = needs_download(entry.missing);
@@ -255,7 +255,7 @@ void give_addresses(std::map<std::string, ServedSite>& sites, const WebPorts& po
         if (name == SharedSiteName) {
             site.url = site_url(ports, site.https);
         } else {
-            site.url = project_url(name == PhpMyAdminSiteName ? std::string(kPhpMyAdminName) : name, ports, site.https);
+            site.url = project_url(name == PhpMyAdminSiteName ? std::string(PhpMyAdminName) : name, ports, site.https);
         }
     }
 }

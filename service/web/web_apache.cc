@@ -14,7 +14,7 @@ using namespace core;
 
 namespace {
 
-constexpr const char* kApacheCantBeSetUp = "Apache can't be set up";
+constexpr const char* ApacheCantBeSetUpText = "Apache can't be set up";
 
 std::vector<std::uint16_t> pool_ports_of(const WebSitePlan& plan, const WebSiteEntry& entry)
 {
@@ -79,7 +79,7 @@ std::string WebService::prepare_apache_locked(const AppConfig& config, WebSitePl
     const base::Result<std::string> text = apache_.configure(config, spec, app->runtime_folder, app->runtime_version);
     if (!text) {
         plan.apps.erase(app);  // without a configuration the backend doesn't run
-        return text.error().empty() ? kApacheCantBeSetUp : text.error();
+        return text.error().empty() ? ApacheCantBeSetUpText : text.error();
     }
     app->config_text = *text;
     return {};

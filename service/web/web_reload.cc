@@ -20,8 +20,8 @@ using namespace core;
 
 namespace {
 
-constexpr const char* kNoPools = "PHP isn't served by this web front";
-constexpr const char* kNoAppRunners = "projects' own servers aren't run by this web front";
+constexpr const char* NoPools = "PHP isn't served by this web front";
+constexpr const char* NoAppRunners = "projects' own servers aren't run by this web front";
 
 base::Result<ReloadInputs> read_reload_inputs(const ConfigReader& read_config,
                                               const std::map<std::string, int>& held_names)
@@ -84,7 +84,7 @@ SiteCertificates site_certificates(CertificateService& certificates, const WebSi
     }
     const bool phpmyadmin = plan.phpmyadmin && plan.phpmyadmin->state == WebSiteState::served;
     if (phpmyadmin)
-        names.emplace_back(kPhpMyAdminName);
+        names.emplace_back(PhpMyAdminName);
     const std::vector<base::Result<SiteCertificate>> issued = certificates.project_certificates(names);
     SiteCertificates result;
     for (std::size_t at = 0; at < names.size(); ++at) {
@@ -245,7 +245,7 @@ std::map<std::string, std::string> WebService::prepare_pools_locked(const WebSit
         pools_->reload(plan.pools, steady_ns(std::chrono::steady_clock::now()));
     std::map<std::string, std::string> failures;
     for (const WebPlanPool& pool : plan.pools) {
-        const std::string failure = pools_ ? pools_->make_error(pool.name) : kNoPools;
+        const std::string failure = pools_ ? pools_->make_error(pool.name) : NoPools;
         if (!failure.empty())
             failures[pool.name] = failure;
     }
@@ -258,7 +258,7 @@ std::map<std::string, std::string> WebService::prepare_apps_locked(const WebSite
         apps_->reload(plan.apps);
     std::map<std::string, std::string> failures;
     for (const WebPlanApp& app : plan.apps) {
-        const std::string failure = apps_ ? apps_->make_error(app.name) : kNoAppRunners;
+        const std::string failure = apps_ ? apps_->make_error(app.name) : NoAppRunners;
         if (!failure.empty())
             failures[app.name] = failure;
     }

@@ -18,12 +18,12 @@ using namespace core;
 namespace {
 
 // No project can be named under .invalid, so only the default server answers this host.
-constexpr std::string_view kCheckHost = "zephrakon-check.invalid";
-constexpr std::string_view kConfigIdPath = "/.zephrakon/config-id";
-constexpr std::chrono::seconds kProbeWindow{5};
-constexpr int kProbeStreak = 5;
-constexpr std::chrono::milliseconds kProbePause{2};
-constexpr std::chrono::seconds kStartRetry{10};
+constexpr std::string_view CheckHost = "zephrakon-check.invalid";
+constexpr std::string_view ConfigIdPath = "/.zephrakon/config-id";
+constexpr std::chrono::seconds ProbeWindow{5};
+constexpr int ProbeStreak = 5;
+constexpr std::chrono::milliseconds ProbePause{2};
+constexpr std::chrono::seconds StartRetry{10};
 
 // The workers of the configuration before a reload, each held through a pidfd so that no signal
 // reaches a process that got its id later.
@@ -67,20 +67,20 @@ void finish_old_workers(const std::vector<OldWorker>& old_workers)
 // served before left taking connections: a request for a new name can't reach the old workers.
 bool proves_live(std::uint16_t http_port, const std::string& config_id, const std::vector<OldWorker>& old_workers)
 {
-    const auto deadline = std::chrono::steady_clock::now() + kProbeWindow;
+    const auto deadline = std::chrono::steady_clock::now() + ProbeWindow;
     int streak = 0;
     bool told_to_finish = false;
     while (std::chrono::steady_clock::now() < deadline) {
         const std::optional<std::string> body =
-            http_probe(http_port, kCheckHost, kConfigIdPath, std::chrono::milliseconds(1000));
+            http_probe(http_port, CheckHost, ConfigIdPath, std::chrono::milliseconds(1000));
         streak = (body && *body == config_id) ? streak + 1 : 0;
         if (streak > 0 && !told_to_finish) {
             finish_old_workers(old_workers);
             told_to_finish = true;
         }
-        if (streak >= kProbeStreak && std::none_of(old_workers.begin(), old_workers.end(), takes_connections))
+        if (streak >= ProbeStreak && std::none_of(old_workers.begin(), old_workers.end(), takes_connections))
             return true;
-        std::this_thread::sleep_for(kProbePause);
+        std::this_thread::sleep_for(ProbePause);
     }
     return false;
 }
@@ -146,7 +146,7 @@ bool WebService::reload_or_start_nginx_locked()
     front_.process = started ? std::move(*started) : nullptr;
     if (!front_.process) {
         front_.error = started.error();
-        front_.retry_at = std::chrono::steady_clock::now() + kStartRetry;
+        front_.retry_at = std::chrono::steady_clock::now() + StartRetry;
         applied_.serving_ports.reset();
         return false;
     }

@@ -10,9 +10,9 @@ using namespace core;
 
 namespace {
 
-constexpr std::chrono::seconds kLongRun{60};
-constexpr int kMostFailures = 5;
-constexpr std::uintmax_t kSiteLogLimit = 1048576;
+constexpr std::chrono::seconds LongRun{60};
+constexpr int MostFailures = 5;
+constexpr std::uintmax_t SiteLogLimit = 1048576;
 
 }  // namespace
 
@@ -38,7 +38,7 @@ void WebService::handle_nginx_exit_locked(SteadyTime now)
     front_.error = "nginx stopped: " + tail;
     front_.process.reset();
     applied_.conf.clear();
-    front_.failures = now - front_.started_at > kLongRun ? 1 : std::min(front_.failures + 1, kMostFailures);
+    front_.failures = now - front_.started_at > LongRun ? 1 : std::min(front_.failures + 1, MostFailures);
     front_.retry_at = now + std::chrono::seconds(1LL << front_.failures);
 }
 
@@ -48,7 +48,7 @@ void WebService::trim_site_logs_locked()
         const std::filesystem::path log = site_log_path(web_folder_, name);
         std::error_code code;
         const std::uintmax_t size = std::filesystem::file_size(log, code);
-        if (!code && size > kSiteLogLimit)
+        if (!code && size > SiteLogLimit)
             std::filesystem::resize_file(log, 0, code);
     }
 }

@@ -19,8 +19,8 @@ using namespace std::chrono_literals;
 using nlohmann::json;
 
 // Rows enough that loading the dump takes a while: 2^18 rows of 200 bytes.
-constexpr int kDoublings = 18;
-constexpr const char* kRows = "262144";
+constexpr int Doublings = 18;
+constexpr const char* BigTableRows = "262144";
 
 class BackupKillTest : public BackupE2eTest {
 protected:
@@ -31,7 +31,7 @@ protected:
             return;
         std::string rows = "CREATE TABLE big (id INT PRIMARY KEY, filler TEXT); INSERT INTO big VALUES (1, "
                            "REPEAT('x', 200)); SET @n = 1;";
-        for (int doubling = 0; doubling < kDoublings; ++doubling)
+        for (int doubling = 0; doubling < Doublings; ++doubling)
             rows += " INSERT INTO big SELECT id + @n, filler FROM big; SET @n = @n * 2;";
         ASSERT_EQ(query("shop", rows), "");
         fs::create_directories(home / "saved");
@@ -84,7 +84,8 @@ TEST_F(BackupKillTest, AKilledBackupLeavesNoPartialArchive)
     ASSERT_NO_FATAL_FAILURE(start_database());
     EXPECT_EQ(names_starting(home / "saved", "shop.zip"), std::vector<std::string>{});
     EXPECT_EQ(read_text(home / "sites/shop/index.php"), "<?php echo 'first';");
-    EXPECT_EQ(query("shop", "SELECT COUNT(*) FROM big; SELECT note FROM t"), std::string(kRows) + "\nit's first\n");
+    EXPECT_EQ(query("shop", "SELECT COUNT(*) FROM big; SELECT note FROM t"),
+              std::string(BigTableRows) + "\nit's first\n");
 }
 
 TEST_F(BackupKillTest, AKilledRestoreLoadGetsTodaysFilesAndRowsBack)

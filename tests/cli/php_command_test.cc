@@ -12,7 +12,7 @@ using nlohmann::json;
 
 using PhpService = test::RecordingService;
 
-const json kSeriesView = json::parse(R"({
+const json SeriesView = json::parse(R"({
     "series": "8.5", "version": "8.5.1", "extensions_fixed": false,
     "extensions": [{"name": "curl", "on": true, "base": true}, {"name": "gd", "on": true, "base": true, "missing": true},
                    {"name": "exif", "on": false, "base": false}],
@@ -49,7 +49,7 @@ TEST(PhpCommand, SeriesChangesTravelAsBooleansAndTheViewIsPrinted)
     PhpService service("php", [](const std::string& method, const json& params) {
         if (params.value("extensions", json::object()).contains("opcache"))
             return json("opcache is always on");
-        return method == "php.custom_ini" ? json{{"path", "/d/php/8.5/custom.ini"}} : kSeriesView;
+        return method == "php.custom_ini" ? json{{"path", "/d/php/8.5/custom.ini"}} : SeriesView;
     });
     const auto shown = test::run_words({"php", "8.5", "ext", "bcmath", "on"});
     EXPECT_EQ(shown.code, 0) << shown.err;

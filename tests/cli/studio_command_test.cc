@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::TempFolder;
 
-constexpr const char* kCmsComposer = R"({"name": "acme/site", "require-dev": {"tollvane/zephcms-core": "^2"}})";
+constexpr const char* CmsComposer = R"({"name": "acme/site", "require-dev": {"tollvane/zephcms-core": "^2"}})";
 
 // A stand-in for the editor: it writes the arguments it was given, one a line, to <itself>.args.
 fs::path write_recorder(const TempFolder& temp, const std::string& relative)
@@ -48,7 +48,7 @@ protected:
         environment_.set("XDG_DATA_HOME", core::path_to_utf8(temp_ / "home/.local/share"));
         environment_.set("XDG_DATA_DIRS", core::path_to_utf8(temp_ / "system"));
         environment_.set("PATH", core::path_to_utf8(temp_ / "bin"));
-        temp_.write("my site/composer.json", kCmsComposer);
+        temp_.write("my site/composer.json", CmsComposer);
     }
 
     void add_entry(const std::string& folder, const std::string& program)
@@ -128,7 +128,7 @@ TEST(IsCmsProject, ReadsTheNameAndTheRequirements)
     } rows[] = {
         {"the CMS itself", R"({"name": "tollvane/zephcms"})", true},
         {"requires the core", R"({"require": {"php": ">=8.2", "tollvane/zephcms-core": "*"}})", true},
-        {"requires it for development", kCmsComposer, true},
+        {"requires it for development", CmsComposer, true},
         {"another package", R"({"name": "tollvane/zephcms-theme", "require": {"tollvane/zephcms": "*"}})", false},
         {"require as a list", R"({"require": ["tollvane/zephcms-core"]})", false},
         {"not JSON", "{\"name\": \"tollvane/zephcms\"", false},

@@ -11,9 +11,9 @@ namespace {
 // closing lines (a switched-off HTTPS only when it is the boolean true), never an exception.
 TEST(PrintTrusted, HttpsOffCountsOnlyWhenTrue)
 {
-    constexpr const char* kBrowsersAccept =
+    constexpr const char* BrowsersAccept =
         "Done. Browsers accept https://<project>.localhost now (restart a browser that was open).\n";
-    constexpr const char* kFirefox =
+    constexpr const char* FirefoxHint =
         "Firefox: if it still warns, open about:config and set security.enterprise_roots.enabled to true.\n";
     const struct {
         const char* name;
@@ -23,16 +23,16 @@ TEST(PrintTrusted, HttpsOffCountsOnlyWhenTrue)
         {"true", R"({"https_off": true})",
          std::string("Done. HTTPS for projects is off in Settings > Ports & HTTPS; turn it on there for https "
                      "addresses.\n") +
-             kFirefox},
-        {"false", R"({"https_off": false})", std::string(kBrowsersAccept) + kFirefox},
-        {"absent", R"({})", std::string(kBrowsersAccept) + kFirefox},
-        {"a string", R"({"https_off": "true"})", std::string(kBrowsersAccept) + kFirefox},
-        {"a number", R"({"https_off": 1})", std::string(kBrowsersAccept) + kFirefox},
+             FirefoxHint},
+        {"false", R"({"https_off": false})", std::string(BrowsersAccept) + FirefoxHint},
+        {"absent", R"({})", std::string(BrowsersAccept) + FirefoxHint},
+        {"a string", R"({"https_off": "true"})", std::string(BrowsersAccept) + FirefoxHint},
+        {"a number", R"({"https_off": 1})", std::string(BrowsersAccept) + FirefoxHint},
         {"another port", R"({"https_off": "no", "https_port": 8443})",
          std::string("Done. Browsers accept https://<project>.localhost:8443 now (restart a browser that was "
                      "open).\n") +
-             kFirefox},
-        {"no object", R"([true])", std::string(kBrowsersAccept) + kFirefox},
+             FirefoxHint},
+        {"no object", R"([true])", std::string(BrowsersAccept) + FirefoxHint},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -8,15 +8,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kApache = "/usr/sbin/apache2";
+constexpr const char* DebianApacheProgram = "/usr/sbin/apache2";
 
 }  // namespace
 
 std::string debian_apache_version()
 {
-    if (!fs::exists(kApache))
+    if (!fs::exists(DebianApacheProgram))
         return {};
-    const ProgramRun run = run_program(kApache, {"-v"}, {});
+    const ProgramRun run = run_program(DebianApacheProgram, {"-v"}, {});
     const std::string marker = "Apache/";
     const std::size_t at = run.out.find(marker);
     if (at == std::string::npos)
@@ -32,7 +32,7 @@ fs::path make_debian_apache_runtime(const fs::path& runtimes)
     const fs::path root = folder / "Apache24";
     fs::create_directories(root / "bin");
     fs::create_directories(root / "conf");
-    fs::copy_file(kApache, root / "bin" / "httpd");
+    fs::copy_file(DebianApacheProgram, root / "bin" / "httpd");
     fs::create_directory_symlink("/usr/lib/apache2/modules", root / "modules");
     fs::create_symlink("/etc/mime.types", root / "conf" / "mime.types");
     write_runtime_marker(folder, "apache", version);

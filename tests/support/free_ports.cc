@@ -15,8 +15,8 @@ namespace {
 // `bind(0)` can be taken a moment later by any outgoing connection of a test running beside us,
 // while nothing but another test's listener ever takes one from here. Above the service's own
 // pool and app ranges (9100 and up).
-constexpr std::uint16_t kFirstTestPort = 12000;
-constexpr std::uint16_t kLastTestPort = 32000;
+constexpr std::uint16_t FirstTestPort = 12000;
+constexpr std::uint16_t LastTestPort = 32000;
 
 }  // namespace
 
@@ -24,7 +24,7 @@ std::vector<std::uint16_t> free_ports(std::size_t count)
 {
     // Each test process starts at its own place in the range, so tests run side by side rarely
     // probe the same ports; all are held until every one is chosen, so they differ.
-    const unsigned span = kLastTestPort - kFirstTestPort;
+    const unsigned span = LastTestPort - FirstTestPort;
     unsigned offset = std::random_device{}() % span;
 
     std::vector<std::unique_ptr<platform::Listener>> held;
@@ -32,7 +32,7 @@ std::vector<std::uint16_t> free_ports(std::size_t count)
     for (std::size_t i = 0; i < count; ++i) {
         std::unique_ptr<platform::Listener> listener;
         for (unsigned tries = 0; tries < span && !listener; ++tries, offset = (offset + 1) % span) {
-            auto made = platform::listen_on_port(static_cast<std::uint16_t>(kFirstTestPort + offset));
+            auto made = platform::listen_on_port(static_cast<std::uint16_t>(FirstTestPort + offset));
             if (made)
                 listener = std::move(*made);
         }
@@ -44,18 +44,18 @@ std::vector<std::uint16_t> free_ports(std::size_t count)
 
 std::uint16_t free_port_run(std::size_t count)
 {
-    const unsigned span = kLastTestPort - kFirstTestPort - static_cast<unsigned>(count);
+    const unsigned span = LastTestPort - FirstTestPort - static_cast<unsigned>(count);
     unsigned offset = std::random_device{}() % span;
     for (unsigned tries = 0; tries < 100; ++tries, offset = (offset + static_cast<unsigned>(count)) % span) {
         std::vector<std::unique_ptr<platform::Listener>> held;
         for (std::size_t i = 0; i < count; ++i) {
-            auto listener = platform::listen_on_port(static_cast<std::uint16_t>(kFirstTestPort + offset + i));
+            auto listener = platform::listen_on_port(static_cast<std::uint16_t>(FirstTestPort + offset + i));
             if (!listener)
                 break;
             held.push_back(std::move(*listener));
         }
         if (held.size() == count)
-            return static_cast<std::uint16_t>(kFirstTestPort + offset);
+            return static_cast<std::uint16_t>(FirstTestPort + offset);
     }
     return 0;
 }

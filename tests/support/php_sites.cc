@@ -43,7 +43,7 @@ std::string failure_of(const std::string& what, const ProgramRun& run)
 }
 
 // Installs the site and adds the posts listed in posts.json beside this script.
-constexpr std::string_view kWordPressInstaller = R"(<?php
+constexpr std::string_view WordPressInstaller = R"(<?php
 define('WP_INSTALLING', true);
 $_SERVER['HTTP_HOST'] = parse_url($argv[1], PHP_URL_HOST) . ':' . parse_url($argv[1], PHP_URL_PORT);
 $_SERVER['REQUEST_URI'] = '/';
@@ -92,7 +92,7 @@ std::string install_wordpress(const fs::path& folder, const SiteDatabase& databa
     for (const auto& [title, content] : posts)
         listed.push_back({title, content});
     if (!write_file(folder / "wp-config.php", config) || !write_file(folder / "posts.json", listed.dump()) ||
-        !write_file(folder / "install-cli.php", std::string(kWordPressInstaller)))
+        !write_file(folder / "install-cli.php", std::string(WordPressInstaller)))
         return "can't write into " + folder.string();
     const ProgramRun run = run_program(Php,
                                        {"-d", "display_errors=stderr", "-d", "error_reporting=E_ERROR",

@@ -78,7 +78,7 @@ void downloads(FirstRunState& state, Snapshot& snapshot)
     state.finished_jobs["python"] = {"failed", "the checksum didn't match"};
 }
 
-const PageState kPageStates[] = {
+const PageState PageStates[] = {
     {"language", [](FirstRunState&, Snapshot&) {}},
     {"runtimes-loading",
      [](FirstRunState& state, Snapshot&) {
@@ -217,8 +217,8 @@ void first_run_shots(const ShotSaver& save, const TreeSaver& save_tree)
     ready.file = "/home/ana/.local/share/zephrakon/updates/zephrakon-0.2.0.zpk";
     client::UpdateStatus without_notes = ready;
     without_notes.notes_url.clear();
-    for (const Look& look : kLooks) {
-        for (const PageState& shown : kPageStates)
+    for (const Look& look : ShotLooks) {
+        for (const PageState& shown : PageStates)
             page_shot(save, save_tree, look, shown);
         bar_shot(save, look, "downloading", downloading, true);
         bar_shot(save, look, "downloading-no-estimate", downloading, false);

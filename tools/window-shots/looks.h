@@ -14,12 +14,12 @@ struct Look {
     UiLanguage language;
 };
 
-inline constexpr Look kLooks[] = {
+inline constexpr Look ShotLooks[] = {
     {"light-en", false, UiLanguage::english},         {"dark-en", true, UiLanguage::english},
     {"light-ar", false, UiLanguage::arabic},          {"dark-ar", true, UiLanguage::arabic},
     {"light-ku", false, UiLanguage::central_kurdish}, {"dark-ku", true, UiLanguage::central_kurdish}};
 
-inline constexpr std::pair<UiLanguage, const char*> kShotLanguages[] = {
+inline constexpr std::pair<UiLanguage, const char*> ShotLanguages[] = {
     {UiLanguage::english, "en"}, {UiLanguage::arabic, "ar"}, {UiLanguage::central_kurdish, "ku"}};
 
 }  // namespace zephrakon::window

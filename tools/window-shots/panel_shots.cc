@@ -289,7 +289,7 @@ void panel_shots(const std::function<void(const platform::ImageSurface&, const s
             save_tree(tree, name);
     };
     auto card = fixture_card();
-    for (const auto& look : kLooks) {
+    for (const auto& look : ShotLooks) {
         PanelPicture shown{panel_snapshot(look.language), {}, PanelTab::general, nullptr, {}};
         shown.project = shown.snapshot.projects.front();
         for (auto [tab, name] : {std::pair{PanelTab::general, "general"}, std::pair{PanelTab::database, "database"},

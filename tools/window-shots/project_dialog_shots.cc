@@ -187,7 +187,7 @@ void dialog_shot(const Save& save, const platform::DialogTemplate& dialog, const
 
 void project_dialog_shots(const Save& save)
 {
-    for (const auto& [language, code] : kShotLanguages) {
+    for (const auto& [language, code] : ShotLanguages) {
         change_shots(save, language, code);
         backup_shots(save, language, code);
     }

@@ -178,7 +178,7 @@ void settings_shots(const ShotSaver& save_picture,
                                                           {5, "apache"},  {6, "folders"},  {7, "shared"}};
     const auto data = std::filesystem::temp_directory_path() / "window-shots-settings";
     for (bool dark : {false, true}) {
-        for (const auto& [language, code] : kShotLanguages) {
+        for (const auto& [language, code] : ShotLanguages) {
             WindowSettings settings;
             settings.theme = dark ? ThemeChoice::dark : ThemeChoice::light;
             settings.language = LanguageChoice::english;

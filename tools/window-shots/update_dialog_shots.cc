@@ -57,7 +57,7 @@ void moment_shot(const std::function<void(const platform::ImageSurface&, const s
 
 void update_dialog_shots(const std::function<void(const platform::ImageSurface&, const std::string&)>& save)
 {
-    for (const auto& [language, code] : kShotLanguages)
+    for (const auto& [language, code] : ShotLanguages)
         for (const Moment& moment : Moments)
             moment_shot(save, language, code, moment);
 }

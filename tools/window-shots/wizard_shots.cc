@@ -117,8 +117,8 @@ void ready(Snapshot& snapshot)
     snapshot.create_job.ended = true;
 }
 
-const Step kSteps[] = {{"templates", 0, no_job}, {"name", 1, no_job},   {"versions", 2, no_job},
-                       {"making", 3, running},   {"failed", 3, failed}, {"ready", 3, ready}};
+const Step WizardSteps[] = {{"templates", 0, no_job}, {"name", 1, no_job},   {"versions", 2, no_job},
+                            {"making", 3, running},   {"failed", 3, failed}, {"ready", 3, ready}};
 
 WizardGeometry look_geometry(const Look& look, UiFonts& fonts, platform::PangoTextMeasure& measure)
 {
@@ -202,8 +202,8 @@ void list_shot(const ShotSaver& save, const TreeSaver& save_tree, const Look& lo
 
 void wizard_shots(const ShotSaver& save, const TreeSaver& save_tree)
 {
-    for (const Look& look : kLooks) {
-        for (const Step& step : kSteps)
+    for (const Look& look : ShotLooks) {
+        for (const Step& step : WizardSteps)
             step_shot(save, save_tree, look, step);
         list_shot(save, save_tree, look, "loading", "", false);
         list_shot(save, save_tree, look, "list-failed", "The service didn't answer", true);

@@ -9,7 +9,7 @@ using Ids = std::vector<std::string>;
 
 // Past this many unmatched children on each side the lists are replaced whole rather than
 // matched (the matching table grows with the product of the two).
-constexpr std::size_t kLargestMatch = 2048;
+constexpr std::size_t LargestMatch = 2048;
 
 // Which of the middle parts (after the common head and tail) keep their place: a longest common
 // subsequence, as flags over both lists.
@@ -18,7 +18,7 @@ void mark_kept(const Ids& old_ids, const Ids& new_ids, std::size_t head, std::si
 {
     const std::size_t rows = old_end - head;
     const std::size_t columns = new_end - head;
-    if (rows == 0 || columns == 0 || rows > kLargestMatch || columns > kLargestMatch)
+    if (rows == 0 || columns == 0 || rows > LargestMatch || columns > LargestMatch)
         return;
     std::vector<std::uint16_t> length((rows + 1) * (columns + 1), 0);
     const auto at = [&](std::size_t r, std::size_t c) -> std::uint16_t& { return length[r * (columns + 1) + c]; };

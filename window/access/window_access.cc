@@ -7,7 +7,7 @@ namespace zephrakon::window::access {
 namespace {
 
 // Past this many numbers beyond the tree's size, numbers of ids that went are forgotten.
-constexpr std::size_t kRuntimeIdSlack = 256;
+constexpr std::size_t RuntimeIdSlack = 256;
 
 AccessEvent element_event(AccessEventKind kind, const UiElement& element, AccessBridge& bridge)
 {
@@ -55,7 +55,7 @@ bool WindowAccess::can_raise() const
 void WindowAccess::prune_runtime_ids(const ElementTree& tree)
 {
     auto& numbers = bridge_->runtime_ids;
-    if (numbers.size() <= tree.elements().size() + kRuntimeIdSlack)
+    if (numbers.size() <= tree.elements().size() + RuntimeIdSlack)
         return;
     std::erase_if(numbers, [&](const auto& entry) { return element_index_by_id(tree, entry.first) < 0; });
 }

@@ -10,7 +10,7 @@
 namespace zephrakon::window {
 namespace {
 
-constexpr std::uint64_t kMebibyte = 1048576;
+constexpr std::uint64_t Mebibyte = 1048576;
 
 bool is_installed(const RuntimeInfo& installed, const RuntimeRequest& request)
 {
@@ -65,8 +65,8 @@ void set_state(DownloadRow& row, const RuntimeRequest& request, const RuntimeInf
 
 std::string size_text(std::uint64_t bytes)
 {
-    bool megabytes = bytes >= kMebibyte;
-    std::uint64_t unit = megabytes ? kMebibyte : 1024;
+    bool megabytes = bytes >= Mebibyte;
+    std::uint64_t unit = megabytes ? Mebibyte : 1024;
     std::uint64_t tenths = (10 * bytes + unit / 2) / unit;
     std::string suffix = megabytes ? " MB" : " KB";
     if (tenths < 100 && tenths % 10 != 0)

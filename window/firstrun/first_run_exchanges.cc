@@ -12,10 +12,10 @@
 namespace zephrakon::window {
 namespace {
 
-constexpr std::string_view kInstallLabel = "_firstrun";
-constexpr std::string_view kCaLabel = "first-run-ca";
-constexpr std::string_view kCaStatusLabel = "first-run-ca-status";
-constexpr std::string_view kReloadLabel = "first-run-reload";
+constexpr std::string_view InstallLabel = "_firstrun";
+constexpr std::string_view CaLabel = "first-run-ca";
+constexpr std::string_view CaStatusLabel = "first-run-ca-status";
+constexpr std::string_view ReloadLabel = "first-run-reload";
 
 }  // namespace
 
@@ -41,11 +41,11 @@ void FirstRunPage::download_and_continue()
     state_.downloads_started = true;
     state_.scroll = 0;
     state_.focus = {};
-    host_.install_runtimes(kInstallLabel, state_.requests);
+    host_.install_runtimes(InstallLabel, state_.requests);
     if (state_.ca_state == CaStepState::none || state_.ca_state == CaStepState::failed) {
         state_.ca_state = CaStepState::creating;
         state_.ca_error.clear();
-        host_.web_settings(kCaLabel);
+        host_.web_settings(CaLabel);
     }
     host_.repaint();
 }
@@ -57,7 +57,7 @@ void FirstRunPage::show_ready()
     state_.focus = {};
     if (ca_status_request_due(state_.ca_state, state_.ca_status_asked) && host_.has_worker()) {
         state_.ca_status_asked = true;
-        host_.web_settings(kCaStatusLabel);
+        host_.web_settings(CaStatusLabel);
     }
     host_.repaint();
 }
@@ -78,7 +78,7 @@ void FirstRunPage::trust_ca()
         state_.ca_state = CaStepState::trusted;
         state_.ca_browsers = outcome.browsers;
         if (host_.has_worker())
-            host_.web_settings(kReloadLabel);
+            host_.web_settings(ReloadLabel);
     } else if (outcome.said_no) {
         state_.ca_state = CaStepState::declined;
     } else {
@@ -157,7 +157,7 @@ void FirstRunPage::apply_runtime_list(const Snapshot& snapshot)
 void FirstRunPage::apply_web_results(const Snapshot& snapshot)
 {
     for (const WebResult& web : snapshot.web_results) {
-        if (web.name == kCaLabel && state_.ca_state == CaStepState::creating) {
+        if (web.name == CaLabel && state_.ca_state == CaStepState::creating) {
             PortsSettings read;
             if (!web.error.empty() || !web.result) {
                 state_.ca_state = CaStepState::failed;
@@ -174,7 +174,7 @@ void FirstRunPage::apply_web_results(const Snapshot& snapshot)
                 state_.ca_state = CaStepState::adding;
                 host_.post_trust();
             }
-        } else if (web.name == kCaStatusLabel && state_.ca_state == CaStepState::none && web.error.empty() &&
+        } else if (web.name == CaStatusLabel && state_.ca_state == CaStepState::none && web.error.empty() &&
                    web.result) {
             std::optional<PortsSettings> read = read_ports_settings(*web.result);
             if (read && read->ca.state == CaStatus::State::trusted)

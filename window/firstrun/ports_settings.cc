@@ -11,14 +11,14 @@ namespace {
 
 using nlohmann::json;
 
-// By mode index (client::kPortModes).
+// By mode index (client::PortModes).
 struct PortMode {
     UiTextId label;
     UiTextId explanation;
     std::string_view example;
 };
 
-constexpr std::array<PortMode, 4> kModes{{
+constexpr std::array<PortMode, 4> Modes{{
     {UiTextId::ports_automatic, UiTextId::n80_443_when_theyre_free, ""},
     {UiTextId::ports_80_and_443, UiTextId::addresses_without_port_such, "https://shop.localhost"},
     {UiTextId::ports_8080_and_8443, UiTextId::addresses_with_port_such, "https://shop.localhost:8443"},
@@ -27,7 +27,7 @@ constexpr std::array<PortMode, 4> kModes{{
 
 const PortMode& mode_of(int index)
 {
-    return index >= 0 && index < 4 ? kModes[static_cast<std::size_t>(index)] : kModes[0];
+    return index >= 0 && index < 4 ? Modes[static_cast<std::size_t>(index)] : Modes[0];
 }
 
 std::optional<std::int32_t> read_port_text(std::string_view text)

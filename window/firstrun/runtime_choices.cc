@@ -22,7 +22,7 @@ struct FirstRunRuntimeRow {
 };
 
 // The order of the choices on the page and in the install request.
-constexpr std::array<FirstRunRuntimeRow, 8> kTable{{
+constexpr std::array<FirstRunRuntimeRow, 8> Table{{
     {"php", "8.5", UiTextId::newest, true, false},
     {"mariadb", "11.4", UiTextId::long_term_support_database_user, true, false},
     {"node", "24", UiTextId::long_term_support, true, false},
@@ -102,7 +102,7 @@ std::vector<RuntimeChoice> runtime_choices(const client::RuntimeOffers& offers)
     std::vector<RuntimeChoice> choices;
     if (!offers.has_list)
         return choices;
-    for (const FirstRunRuntimeRow& row : kTable) {
+    for (const FirstRunRuntimeRow& row : Table) {
         const auto [build, series] = row_build(offers.available, row);
         if (build == nullptr)
             continue;

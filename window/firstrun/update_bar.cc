@@ -9,8 +9,8 @@
 namespace zephrakon::window {
 namespace {
 
-constexpr std::uint8_t kDownloadingIcon = 8;
-constexpr std::uint8_t kReadyIcon = 9;
+constexpr std::uint8_t DownloadingIcon = 8;
+constexpr std::uint8_t ReadyIcon = 9;
 
 UiTextId button_text(UpdateButton button)
 {
@@ -126,7 +126,7 @@ void UpdateBar::paint(Canvas& canvas, const Palette& palette, const UiFonts& fon
                          palette[11]);
         float cx = static_cast<float>(layout_.icon.left + layout_.icon.right) / 2.0f;
         float cy = static_cast<float>(layout_.icon.top + layout_.icon.bottom) / 2.0f;
-        canvas.draw_icon(layout_.mode == UpdateBarMode::downloading ? kDownloadingIcon : kReadyIcon, cx, cy,
+        canvas.draw_icon(layout_.mode == UpdateBarMode::downloading ? DownloadingIcon : ReadyIcon, cx, cy,
                          sf(20) / 16.0f, palette[11], sf(1.6f));
         if (!layout_.track.empty()) {
             canvas.fill_round_rect(layout_.track, sf(3), palette[32]);

@@ -103,11 +103,11 @@ double update_progress_fraction(const client::UpdateStatus& status)
 
 void add_download_sample(DownloadSamples& samples, std::int64_t time, std::uint64_t bytes)
 {
-    constexpr std::int64_t kWindow = 10'000'000'000;
+    constexpr std::int64_t RateWindowNs = 10'000'000'000;
     if (!samples.empty() && bytes < samples.back().bytes)
         samples.clear();
     samples.push_back({time, bytes});
-    while (samples.size() > 2 && time - samples.front().time > kWindow)
+    while (samples.size() > 2 && time - samples.front().time > RateWindowNs)
         samples.pop_front();
 }
 

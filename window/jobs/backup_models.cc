@@ -11,9 +11,9 @@ namespace zephrakon::window {
 
 namespace {
 
-constexpr std::string_view kSeparator = " \u00B7 ";
+constexpr std::string_view Separator = " \u00B7 ";
 // A step that starts so is a package command (composer install, npm install...).
-constexpr std::string_view kCommandStep = "$ ";
+constexpr std::string_view CommandStep = "$ ";
 
 std::string size_text(std::uint64_t bytes)
 {
@@ -78,7 +78,7 @@ JobOutcome done_outcome(client::BackupJobKind kind, std::string_view project, co
 {
     if (kind == client::BackupJobKind::backup) {
         std::string line = ui_text_format(language, UiTextId::backup_backed_up, {project});
-        line += "\n" + embed_ltr(file_name_part(status.file), language) + std::string(kSeparator) +
+        line += "\n" + embed_ltr(file_name_part(status.file), language) + std::string(Separator) +
             size_text(status.size > 0 ? static_cast<std::uint64_t>(status.size) : 0);
         return {line, false, status.file};
     }
@@ -154,7 +154,7 @@ std::optional<std::uint32_t> job_percent(const nlohmann::json& status)
 {
     const client::BackupJob job = client::read_backup_job(status);
     const std::uint64_t total = job.total_files;
-    if (total == 0 || job.step.starts_with(kCommandStep))
+    if (total == 0 || job.step.starts_with(CommandStep))
         return std::nullopt;
     const std::uint64_t files = job.files;
     // Divided first where the product would overflow; the cap makes the result the same.
@@ -179,7 +179,7 @@ std::string job_progress_line(const nlohmann::json& status, UiLanguage language)
         append_part(line, text(language, UiTextId::database_saved));
     else if (job.database == client::DatabaseStep::loading)
         append_part(line, text(language, UiTextId::loading_database));
-    if (job.step.starts_with(kCommandStep))
+    if (job.step.starts_with(CommandStep))
         append_part(line, text(language, UiTextId::installing_packages));
     if (backup)
         append_part(line, text(language, UiTextId::project_keeps_running));
@@ -299,7 +299,7 @@ std::string with_zip_extension(std::string_view path)
 void append_part(std::string& text, std::string_view part)
 {
     if (!text.empty())
-        text += kSeparator;
+        text += Separator;
     text += part;
 }
 

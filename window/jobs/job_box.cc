@@ -14,13 +14,13 @@ namespace zephrakon::window {
 
 namespace {
 
-constexpr std::uint32_t kConnectLimitMs = 15000;
-constexpr auto kPollPause = std::chrono::milliseconds(300);
-constexpr int kTitleItem = 101;
-constexpr int kProgressItem = 119;
-constexpr int kProgressBar = 120;
-constexpr std::uintptr_t kRefreshTimer = 1;
-constexpr std::uint32_t kRefreshMs = 100;
+constexpr std::uint32_t JobConnectLimitMs = 15000;
+constexpr auto PollPause = std::chrono::milliseconds(300);
+constexpr int TitleItem = 101;
+constexpr int JobProgressItem = 119;
+constexpr int ProgressBar = 120;
+constexpr std::uintptr_t RefreshTimer = 1;
+constexpr std::uint32_t RefreshMs = 100;
 
 void pause_until(std::chrono::steady_clock::time_point deadline)
 {
@@ -49,7 +49,7 @@ std::int64_t job_dialog_proc(JobDialog& dialog, platform::DialogHost& host, std:
     if (message == platform::WM_INITDIALOG) {
         show_job_start(host, dialog.title, dialog.language);
         if (host.window() != nullptr)
-            host.window()->set_timer(kRefreshTimer, kRefreshMs);
+            host.window()->set_timer(RefreshTimer, RefreshMs);
         refresh_job_dialog(dialog, host);
     } else if (message == platform::WM_COMMAND && (wparam & 0xFFFF) == platform::IDCANCEL) {
         // The dialog stays until the job has ended; Cancel only asks the service.
@@ -68,9 +68,9 @@ platform::DialogTemplate job_dialog_template(bool right_to_left)
 {
     platform::DialogTemplate dialog;
     dialog.begin(300, 94, right_to_left);
-    dialog.add_item(kTitleItem, platform::DialogItemKind::label, 10, 10, 280, 14, platform::SS_NOPREFIX);
-    dialog.add_item(kProgressItem, platform::DialogItemKind::label, 10, 32, 280, 18, platform::SS_NOPREFIX);
-    dialog.add_item(kProgressBar, platform::DialogItemKind::progress, 10, 54, 280, 10, 0);
+    dialog.add_item(TitleItem, platform::DialogItemKind::label, 10, 10, 280, 14, platform::SS_NOPREFIX);
+    dialog.add_item(JobProgressItem, platform::DialogItemKind::label, 10, 32, 280, 18, platform::SS_NOPREFIX);
+    dialog.add_item(ProgressBar, platform::DialogItemKind::progress, 10, 54, 280, 10, 0);
     dialog.add_item(platform::IDCANCEL, platform::DialogItemKind::button, 170, 70, 120, 14, platform::WS_TABSTOP);
     return dialog;
 }
@@ -78,8 +78,8 @@ platform::DialogTemplate job_dialog_template(bool right_to_left)
 void show_job_start(platform::DialogHost& host, const std::string& title, UiLanguage language)
 {
     host.set_caption(title);
-    host.set_item_text(kTitleItem, title);
-    host.set_heading(kTitleItem);
+    host.set_item_text(TitleItem, title);
+    host.set_heading(TitleItem);
     host.set_item_text(platform::IDCANCEL, ui_text(language, UiTextId::wizard_cancel));
     host.set_default(platform::IDCANCEL);
     host.focus_item(platform::IDCANCEL);
@@ -89,9 +89,9 @@ void show_job_status(platform::DialogHost& host, const nlohmann::json& status, U
 {
     if (!status.is_object())
         return;
-    host.set_item_text(kProgressItem, job_progress_line(status, language));
+    host.set_item_text(JobProgressItem, job_progress_line(status, language));
     const auto percent = job_percent(status);
-    host.set_progress(kProgressBar, percent ? std::optional<double>(*percent / 100.0) : std::nullopt);
+    host.set_progress(ProgressBar, percent ? std::optional<double>(*percent / 100.0) : std::nullopt);
     if (!client::read_backup_job(status).cancellable) {
         host.set_item_text(platform::IDCANCEL, ui_text(language, UiTextId::cant_stopped_now));
         host.enable_item(platform::IDCANCEL, false);
@@ -102,7 +102,7 @@ void show_job_status(platform::DialogHost& host, const nlohmann::json& status, U
 
 void JobBox::poll(const std::string& instance, const client::Request& start)
 {
-    auto connected = client::connect_service(instance, kConnectLimitMs);
+    auto connected = client::connect_service(instance, JobConnectLimitMs);
     if (!connected || !*connected) {
         fail(connected ? "Zephrakon isn't running" : connected.error());
         return;
@@ -131,7 +131,7 @@ void JobBox::poll(const std::string& instance, const client::Request& start)
         }
         if (stop_.load())
             return;
-        const auto deadline = std::chrono::steady_clock::now() + kPollPause;
+        const auto deadline = std::chrono::steady_clock::now() + PollPause;
         const auto reply = connection->call(client::requests::backup_job(job));
         if (!reply) {
             fail("Zephrakon stopped answering");

@@ -18,7 +18,7 @@
 namespace zephrakon::window {
 namespace {
 
-constexpr std::string_view kPlanPrefix = "backup-plan\n";
+constexpr std::string_view PlanPrefix = "backup-plan\n";
 
 const ProjectInfo* find_project(const Snapshot& snapshot, const std::string& name)
 {
@@ -140,11 +140,11 @@ std::vector<std::pair<std::string, std::string>> MainDialogs::apply_replies(Snap
         renames = changes_->apply(copy);
     auto& results = copy.method_results;
     for (auto entry = results.begin(); entry != results.end();) {
-        if (entry->method != core::protocol::methods::BackupPlan || !entry->label.starts_with(kPlanPrefix)) {
+        if (entry->method != core::protocol::methods::BackupPlan || !entry->label.starts_with(PlanPrefix)) {
             ++entry;
             continue;
         }
-        const std::string name = entry->label.substr(kPlanPrefix.size());
+        const std::string name = entry->label.substr(PlanPrefix.size());
         if (name == pending_plan_) {
             pending_plan_.clear();
             auto plan = entry->error.empty() && entry->result ? client::read_backup_plan(*entry->result) : std::nullopt;
@@ -180,7 +180,7 @@ void MainDialogs::back_up(const std::string& name)
     if (!backup_may_start() || busy(name) || find_project(view_.snapshot(), name) == nullptr)
         return;
     pending_plan_ = name;
-    view_.worker()->send(client::requests::backup_plan(name), std::string(kPlanPrefix) + name);
+    view_.worker()->send(client::requests::backup_plan(name), std::string(PlanPrefix) + name);
 }
 
 void MainDialogs::open_backup(const std::string& file)

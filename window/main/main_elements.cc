@@ -127,9 +127,9 @@ void add_toast_elements(access::ElementTree& tree, const MainElementInputs& in)
     parts[1].rect = in.toast.text;
     tree.add(group, std::move(parts[1]));
     const bool escape_closes = in.notice_error || !in.notice_action.empty();
-    tree.add(group, placed(std::move(parts[2]), in.toast.close, escape_closes ? "Esc" : "", kToastCloseKind));
+    tree.add(group, placed(std::move(parts[2]), in.toast.close, escape_closes ? "Esc" : "", ToastCloseKind));
     if (!parts[3].name.empty() && !in.toast.action.empty())
-        tree.add(group, placed(std::move(parts[3]), in.toast.action, "", kToastActionKind));
+        tree.add(group, placed(std::move(parts[3]), in.toast.action, "", ToastActionKind));
 }
 
 access::ElementTree main_element_tree(const MainElementInputs& in)

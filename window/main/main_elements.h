@@ -19,8 +19,8 @@
 namespace zephrakon::window {
 
 // The toast's button kinds, beyond the hit targets' own.
-inline constexpr std::int32_t kToastCloseKind = 1000;
-inline constexpr std::int32_t kToastActionKind = 1001;
+inline constexpr std::int32_t ToastCloseKind = 1000;
+inline constexpr std::int32_t ToastActionKind = 1001;
 
 struct MainElementInputs {
     MainMetrics metrics;

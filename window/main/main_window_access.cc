@@ -66,11 +66,11 @@ void MainWindow::post_element_actions()
 void MainWindow::perform_element_action(const access::UiElement& element, access::ElementAction action)
 {
     const access::ElementTarget& to = element.target;
-    if (to.kind == kToastCloseKind) {
+    if (to.kind == ToastCloseKind) {
         notice_event(NoticeEvent::closed);
         return;
     }
-    if (to.kind == kToastActionKind) {
+    if (to.kind == ToastActionKind) {
         (void)window_->post_target().post(ToastMessage, 3, 0);
         return;
     }

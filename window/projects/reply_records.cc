@@ -69,11 +69,11 @@ std::string memory_text(std::uint64_t bytes)
 
 std::string disk_size_text(std::uint64_t bytes)
 {
-    constexpr std::uint64_t kGibibyte = 1073741824;
-    if (bytes < kGibibyte)
+    constexpr std::uint64_t Gibibyte = 1073741824;
+    if (bytes < Gibibyte)
         return memory_text(bytes);
     // Tenths of a GiB rounded half up; whole numbers when the tenth is 0 or from 10 GB up.
-    auto tenths = bytes / kGibibyte * 10 + (bytes % kGibibyte * 10 + kGibibyte / 2) / kGibibyte;
+    auto tenths = bytes / Gibibyte * 10 + (bytes % Gibibyte * 10 + Gibibyte / 2) / Gibibyte;
     if (tenths < 100 && tenths % 10 != 0)
         return tenths_text(tenths, " GB");
     return std::to_string((tenths + 5) / 10) + " GB";

@@ -15,10 +15,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kServicePrefix = "zephrakond-";
-constexpr std::string_view kEntryGroup = "[Desktop Entry]";
+constexpr std::string_view ServicePrefix = "zephrakond-";
+constexpr std::string_view EntryGroup = "[Desktop Entry]";
 // Desktop entries are small; anything larger isn't one of ours.
-constexpr std::size_t kEntryLimit = 65536;
+constexpr std::size_t EntryLimit = 65536;
 
 std::string_view trimmed(std::string_view text)
 {
@@ -76,7 +76,7 @@ EntryKeys read_entry_keys(std::string_view text)
         const std::string_view line = trimmed(text.substr(start, end - start));
         start = end + 1;
         if (line.starts_with("[")) {
-            in_entry_group = line == kEntryGroup;
+            in_entry_group = line == EntryGroup;
             continue;
         }
         const std::size_t equals = line.find('=');
@@ -125,15 +125,15 @@ std::vector<std::string> split_arguments(std::string_view text)
 
 std::string instance_from_service_name(std::string_view service_name)
 {
-    if (service_name.size() > kServicePrefix.size() - 1 && service_name.starts_with(kServicePrefix))
-        return std::string(service_name.substr(kServicePrefix.size()));
+    if (service_name.size() > ServicePrefix.size() - 1 && service_name.starts_with(ServicePrefix))
+        return std::string(service_name.substr(ServicePrefix.size()));
     return {};
 }
 
 std::string window_title(std::string_view service_name)
 {
-    if (service_name.size() >= kServicePrefix.size() && service_name.starts_with(kServicePrefix))
-        return "Zephrakon (" + std::string(service_name.substr(kServicePrefix.size())) + ")";
+    if (service_name.size() >= ServicePrefix.size() && service_name.starts_with(ServicePrefix))
+        return "Zephrakon (" + std::string(service_name.substr(ServicePrefix.size())) + ")";
     return "Zephrakon";
 }
 
@@ -167,7 +167,7 @@ std::string run_entry_command(std::string_view program_path, bool tray, std::str
 std::string autostart_entry_text(std::string_view command, std::string_view title)
 {
     std::string text;
-    text.append(kEntryGroup).append("\n");
+    text.append(EntryGroup).append("\n");
     text.append("Type=Application\n");
     text.append("Name=").append(title).append("\n");
     text.append("Comment=Local web development environment\n");
@@ -182,7 +182,7 @@ base::Result<void> write_autostart_entry(const fs::path& entry_path, std::string
 {
     const std::string command = run_entry_command(program_path, tray, service_name);
     if (command.empty())
-        return base::failed(std::string(kUnwritablePathError));
+        return base::failed(std::string(UnwritablePathError));
     return core::write_text_file(entry_path, autostart_entry_text(command, window_title(service_name)));
 }
 
@@ -200,7 +200,7 @@ base::Result<std::optional<RunEntry>> read_autostart_entry(const fs::path& entry
     std::error_code failure;
     if (fs::symlink_status(entry_path, failure).type() == fs::file_type::not_found)
         return std::optional<RunEntry>();
-    const std::optional<std::string> text = core::read_file_limited(entry_path, kEntryLimit);
+    const std::optional<std::string> text = core::read_file_limited(entry_path, EntryLimit);
     if (!text)
         return base::failed("can't read " + core::path_to_utf8(entry_path));
     const EntryKeys keys = read_entry_keys(*text);

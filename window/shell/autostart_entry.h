@@ -24,7 +24,7 @@ struct RunEntry {
 };
 
 // The refusal of a program path that the entry's Exec line can't hold.
-inline constexpr std::string_view kUnwritablePathError = "Zephrakon's path can't be written in the autostart entry";
+inline constexpr std::string_view UnwritablePathError = "Zephrakon's path can't be written in the autostart entry";
 
 // The part after "zephrakond-" when the name is longer than 10 characters and starts so; else empty.
 [[nodiscard]] std::string instance_from_service_name(std::string_view service_name);
@@ -43,7 +43,7 @@ inline constexpr std::string_view kUnwritablePathError = "Zephrakon's path can't
 // The whole desktop entry for that command, named `title`.
 [[nodiscard]] std::string autostart_entry_text(std::string_view command, std::string_view title);
 
-// Writes the entry (replacing one that was there, switched off or not). Refusals: kUnwritablePathError
+// Writes the entry (replacing one that was there, switched off or not). Refusals: UnwritablePathError
 // and the atomic writer's.
 [[nodiscard]] base::Result<void> write_autostart_entry(const std::filesystem::path& entry_path,
                                                        std::string_view program_path, bool tray,

@@ -8,13 +8,13 @@ namespace zephrakon::window {
 namespace {
 
 // The order is what window.json stores as the index.
-constexpr std::array<std::string_view, 5> kEditorIds{"vscode", "cursor", "vscodium", "sublime", "phpstorm"};
+constexpr std::array<std::string_view, 5> EditorIds{"vscode", "cursor", "vscodium", "sublime", "phpstorm"};
 
 }  // namespace
 
 std::string_view editor_id_by_index(std::uint8_t index)
 {
-    return index < kEditorIds.size() ? kEditorIds[index] : kEditorIds[0];
+    return index < EditorIds.size() ? EditorIds[index] : EditorIds[0];
 }
 
 nlohmann::json code_editor_json(const CodeEditorChoice& choice)
@@ -31,8 +31,8 @@ CodeEditorChoice parse_code_editor_json(const nlohmann::json& value)
     CodeEditorChoice choice;
     if (value.is_string()) {
         const auto& text = value.get_ref<const std::string&>();
-        for (std::size_t index = 0; index < kEditorIds.size(); ++index) {
-            if (text == kEditorIds[index]) {
+        for (std::size_t index = 0; index < EditorIds.size(); ++index) {
+            if (text == EditorIds[index]) {
                 choice.kind = CodeEditorKind::known;
                 choice.editor_index = static_cast<std::uint8_t>(index);
             }

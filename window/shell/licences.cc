@@ -17,7 +17,7 @@ namespace {
 using nlohmann::json;
 
 // Debian 12's googletest, which the tests link; it has no version of its own to ask.
-constexpr std::string_view kGoogleTestVersion = "1.12.1";
+constexpr std::string_view GoogleTestVersion = "1.12.1";
 
 std::pair<std::string_view, std::string_view> split_head(std::string_view text)
 {
@@ -63,7 +63,7 @@ std::vector<LicenceRow> library_licences()
         {"OpenSSL", versions.openssl, "Apache-2.0", "https://www.openssl.org", false},
         {"libcurl", versions.libcurl, "curl", "https://curl.se", false},
         {"GTK", platform::toolkit_version(), "LGPL-2.1-or-later", "https://www.gtk.org", false},
-        {"GoogleTest", std::string(kGoogleTestVersion), "BSD-3-Clause", "https://github.com/google/googletest", true},
+        {"GoogleTest", std::string(GoogleTestVersion), "BSD-3-Clause", "https://github.com/google/googletest", true},
     };
 }
 

@@ -7,7 +7,7 @@ namespace zephrakon::window {
 
 std::string runtime_display_name(std::string_view id)
 {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kNames{{
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 7> RuntimeDisplayNames{{
         {"php", "PHP"},
         {"mariadb", "MariaDB"},
         {"node", "Node.js"},
@@ -16,7 +16,7 @@ std::string runtime_display_name(std::string_view id)
         {"phpmyadmin", "phpMyAdmin"},
         {"apache", "Apache"},
     }};
-    for (const auto& [runtime, name] : kNames) {
+    for (const auto& [runtime, name] : RuntimeDisplayNames) {
         if (runtime == id)
             return std::string(name);
     }

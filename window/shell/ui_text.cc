@@ -39,7 +39,7 @@ std::string fill_template(std::string_view text, ArgumentMarks marks, std::span<
         const auto number = static_cast<std::size_t>(text[position + 1] - '0');
         if (number < arguments.size()) {
             if (marks == ArgumentMarks::left_to_right)
-                result.append(core::kLeftToRightEmbedding).append(arguments[number]).append(core::kPopDirection);
+                result.append(core::LeftToRightEmbedding).append(arguments[number]).append(core::PopDirection);
             else
                 result.append(arguments[number]);
         }

@@ -7,9 +7,9 @@ namespace {
 
 // One row per text id, in id order: English, Arabic, Central Kurdish. Latin runs in the
 // right-to-left columns stand between \u202A and \u202C; arrows that show a direction point the
-// other way there. Below kFirstSpareId every id has its row; above it, each page's range starts
+// other way there. Below FirstSpareId every id has its row; above it, each page's range starts
 // where the page's rows begin, so ids may be skipped between ranges.
-constexpr UiTextRow kRows[] = {
+constexpr UiTextRow UiTextRows[] = {
     {0, "Projects", "المشاريع", "پڕۆژەکان"},
     {1, "Search projects", "البحث في المشاريع", "گەڕان لە پڕۆژەکاندا"},
     {2, "+ New project", "+ مشروع جديد", "+ پڕۆژەی نوێ"},
@@ -1209,42 +1209,42 @@ constexpr UiTextRow kRows[] = {
 
 constexpr bool ids_in_order()
 {
-    for (std::size_t index = 0; index < std::size(kRows); ++index) {
-        bool dense = index >= kFirstSpareId || kRows[index].id == index;
-        bool rising = index == 0 || kRows[index].id > kRows[index - 1].id;
-        if (!dense || !rising || kRows[index].id >= kUiTextCount)
+    for (std::size_t index = 0; index < std::size(UiTextRows); ++index) {
+        bool dense = index >= FirstSpareId || UiTextRows[index].id == index;
+        bool rising = index == 0 || UiTextRows[index].id > UiTextRows[index - 1].id;
+        if (!dense || !rising || UiTextRows[index].id >= UiTextCount)
             return false;
     }
-    return std::size(kRows) >= kFirstSpareId;
+    return std::size(UiTextRows) >= FirstSpareId;
 }
 
-static_assert(ids_in_order(), "ids rise, and every id below kFirstSpareId sits at its own position");
+static_assert(ids_in_order(), "ids rise, and every id below FirstSpareId sits at its own position");
 
-// Each id's position in kRows, or kNoRow.
-constexpr std::uint16_t kNoRow = 0xFFFF;
-constexpr std::array<std::uint16_t, kUiTextCount> row_positions()
+// Each id's position in UiTextRows, or NoRow.
+constexpr std::uint16_t NoRow = 0xFFFF;
+constexpr std::array<std::uint16_t, UiTextCount> row_positions()
 {
-    std::array<std::uint16_t, kUiTextCount> positions{};
-    positions.fill(kNoRow);
-    for (std::size_t index = 0; index < std::size(kRows); ++index)
-        positions[kRows[index].id] = static_cast<std::uint16_t>(index);
+    std::array<std::uint16_t, UiTextCount> positions{};
+    positions.fill(NoRow);
+    for (std::size_t index = 0; index < std::size(UiTextRows); ++index)
+        positions[UiTextRows[index].id] = static_cast<std::uint16_t>(index);
     return positions;
 }
 
-constexpr std::array<std::uint16_t, kUiTextCount> kPositions = row_positions();
+constexpr std::array<std::uint16_t, UiTextCount> Positions = row_positions();
 
 }  // namespace
 
 std::span<const UiTextRow> ui_text_rows()
 {
-    return kRows;
+    return UiTextRows;
 }
 
 const UiTextRow* ui_text_row(std::size_t id)
 {
-    if (id >= kUiTextCount || kPositions[id] == kNoRow)
+    if (id >= UiTextCount || Positions[id] == NoRow)
         return nullptr;
-    return &kRows[kPositions[id]];
+    return &UiTextRows[Positions[id]];
 }
 
 }  // namespace zephrakon::window

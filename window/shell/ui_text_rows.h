@@ -9,11 +9,11 @@
 // Kurdish. Constant, part of the program image; any thread.
 namespace zephrakon::window {
 
-// Every id is below kUiTextCount; the ids below kFirstSpareId all have rows. Ids are never given
-// to another text: a row nobody uses goes with its name, and one below kFirstSpareId brings
-// kFirstSpareId down to its id.
-inline constexpr std::size_t kUiTextCount = 1350;
-inline constexpr std::size_t kFirstSpareId = 540;
+// Every id is below UiTextCount; the ids below FirstSpareId all have rows. Ids are never given
+// to another text: a row nobody uses goes with its name, and one below FirstSpareId brings
+// FirstSpareId down to its id.
+inline constexpr std::size_t UiTextCount = 1350;
+inline constexpr std::size_t FirstSpareId = 540;
 
 // One text in three languages, UTF-8. Each view ends before a terminating zero byte. The
 // right-to-left columns hold every Latin run already wrapped in U+202A ... U+202C, or in the

@@ -5,7 +5,7 @@
 namespace zephrakon::window {
 namespace {
 
-constexpr std::size_t kLongestInstance = 37;
+constexpr std::size_t LongestInstance = 37;
 
 bool names_zip_file(std::string_view argument)
 {
@@ -16,7 +16,7 @@ bool names_zip_file(std::string_view argument)
 
 bool is_valid_window_instance(std::string_view name)
 {
-    if (name.empty() || name.size() > kLongestInstance)
+    if (name.empty() || name.size() > LongestInstance)
         return false;
     for (const char c : name) {
         if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'))

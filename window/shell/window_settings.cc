@@ -14,15 +14,15 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-constexpr std::string_view kLanguageKey = "language";
-constexpr std::string_view kThemeKey = "theme";
-constexpr std::string_view kCloseKey = "close";
-constexpr std::string_view kStartInTrayKey = "start_in_tray";
-constexpr std::string_view kFirstRunDoneKey = "first_run_done";
-constexpr std::string_view kCodeEditorKey = "code_editor";
+constexpr std::string_view LanguageKey = "language";
+constexpr std::string_view ThemeKey = "theme";
+constexpr std::string_view CloseKey = "close";
+constexpr std::string_view StartInTrayKey = "start_in_tray";
+constexpr std::string_view FirstRunDoneKey = "first_run_done";
+constexpr std::string_view CodeEditorKey = "code_editor";
 
 // How many times another process may take the chosen ".bad" name before the save gives up.
-constexpr int kKeepTries = 3;
+constexpr int KeepTries = 3;
 
 std::string_view language_value(LanguageChoice choice)
 {
@@ -40,7 +40,7 @@ std::string_view language_value(LanguageChoice choice)
 
 LanguageChoice language_from_value(const json& object)
 {
-    const std::string* text = base::text_member(object, kLanguageKey);
+    const std::string* text = base::text_member(object, LanguageKey);
     if (text == nullptr)
         return LanguageChoice::system;
     if (*text == "en")
@@ -66,7 +66,7 @@ std::string_view theme_value(ThemeChoice choice)
 
 ThemeChoice theme_from_value(const json& object)
 {
-    const std::string* text = base::text_member(object, kThemeKey);
+    const std::string* text = base::text_member(object, ThemeKey);
     if (text != nullptr && *text == "light")
         return ThemeChoice::light;
     if (text != nullptr && *text == "dark")
@@ -106,7 +106,7 @@ void remove_quietly(const fs::path& path)
 base::Result<fs::path> keep_damaged(const fs::path& path)
 {
     base::Result<void> moved = base::failed(std::string());
-    for (int attempt = 0; attempt < kKeepTries; ++attempt) {
+    for (int attempt = 0; attempt < KeepTries; ++attempt) {
         const fs::path name = damaged_copy_name(path);
         if (name.empty())
             return base::failed("too many copies kept already");
@@ -161,7 +161,7 @@ base::Result<void> write_window_prefs(const std::optional<fs::path>& data_folder
     kept_name.clear();
     const std::optional<fs::path> path = window_prefs_path(data_folder);
     if (!path)
-        return base::failed(std::string(kNoDataFolderError));
+        return base::failed(std::string(NoDataFolderError));
     fs::path kept;
     base::Result<void> saved = save_window_settings(*path, settings, kept);
     if (!kept.empty())
@@ -179,7 +179,7 @@ WindowSettingsLoad read_window_settings(const fs::path& path)
     case FileState::present:
         break;
     }
-    const std::optional<std::string> text = core::read_file_limited(path, kWindowSettingsLimit);
+    const std::optional<std::string> text = core::read_file_limited(path, WindowSettingsLimit);
     if (!text || !parse_object(*text))
         return {{}, true};
     return {parse_window_settings(*text), false};
@@ -193,11 +193,11 @@ WindowSettings parse_window_settings(std::string_view text)
         return settings;
     settings.language = language_from_value(*object);
     settings.theme = theme_from_value(*object);
-    const std::string* close = base::text_member(*object, kCloseKey);
+    const std::string* close = base::text_member(*object, CloseKey);
     settings.close_quits = close != nullptr && *close == "quit";
-    settings.start_in_tray = base::bool_member(*object, kStartInTrayKey).value_or(true);
-    settings.first_run_done = base::bool_member(*object, kFirstRunDoneKey).value_or(false);
-    if (const auto editor = object->find(kCodeEditorKey); editor != object->end())
+    settings.start_in_tray = base::bool_member(*object, StartInTrayKey).value_or(true);
+    settings.first_run_done = base::bool_member(*object, FirstRunDoneKey).value_or(false);
+    if (const auto editor = object->find(CodeEditorKey); editor != object->end())
         settings.code_editor = parse_code_editor_json(*editor);
     return settings;
 }
@@ -210,7 +210,7 @@ base::Result<void> save_window_settings(const fs::path& path, const WindowSettin
         if (read_window_settings(path).damaged)
             return replace_damaged(path, settings, kept_path);
         // Read again for the keys this program doesn't know; a file changed meanwhile only loses them.
-        if (const std::optional<std::string> text = core::read_file_limited(path, kWindowSettingsLimit)) {
+        if (const std::optional<std::string> text = core::read_file_limited(path, WindowSettingsLimit)) {
             if (std::optional<json> object = parse_object(*text))
                 existing = std::move(*object);
         }
@@ -224,18 +224,18 @@ std::string window_settings_json(const WindowSettings& settings, const json& exi
 {
     // nlohmann::json keeps object members in a std::map, so they come out sorted bytewise.
     json object = existing.is_object() ? existing : json::object();
-    object[kLanguageKey] = language_value(settings.language);
-    object[kThemeKey] = theme_value(settings.theme);
-    object[kCloseKey] = settings.close_quits ? "quit" : "tray";
-    object[kStartInTrayKey] = settings.start_in_tray;
-    const auto stored_editor = object.find(kCodeEditorKey);
+    object[LanguageKey] = language_value(settings.language);
+    object[ThemeKey] = theme_value(settings.theme);
+    object[CloseKey] = settings.close_quits ? "quit" : "tray";
+    object[StartInTrayKey] = settings.start_in_tray;
+    const auto stored_editor = object.find(CodeEditorKey);
     // A value written by hand in another accepted form survives while it means the same choice.
     if (stored_editor == object.end() || parse_code_editor_json(*stored_editor) != settings.code_editor)
-        object[kCodeEditorKey] = code_editor_json(settings.code_editor);
+        object[CodeEditorKey] = code_editor_json(settings.code_editor);
     if (settings.first_run_done)
-        object[kFirstRunDoneKey] = true;
+        object[FirstRunDoneKey] = true;
     else
-        object.erase(kFirstRunDoneKey);
+        object.erase(FirstRunDoneKey);
     return object.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 

@@ -33,11 +33,10 @@ struct WindowSettingsLoad {
 };
 
 // Larger files count as damaged.
-inline constexpr std::size_t kWindowSettingsLimit = 16384;
+inline constexpr std::size_t WindowSettingsLimit = 16384;
 
 // The message when there is no data folder to save in.
-inline constexpr std::string_view kNoDataFolderError =
-    "there's no folder for Zephrakon's files (XDG_DATA_HOME or HOME)";
+inline constexpr std::string_view NoDataFolderError = "there's no folder for Zephrakon's files (XDG_DATA_HOME or HOME)";
 
 // The data folder joined with "window.json"; nothing without a data folder.
 [[nodiscard]] std::optional<std::filesystem::path> window_prefs_path(

@@ -15,8 +15,8 @@ namespace methods = core::protocol::methods;
 
 namespace {
 
-constexpr std::string_view kRemovePrefix = "remove\n";
-constexpr std::string_view kRenamePrefix = "rename\n";
+constexpr std::string_view RemovePrefix = "remove\n";
+constexpr std::string_view RenamePrefix = "rename\n";
 
 std::string reason_or_no_answer(const std::string& error)
 {
@@ -45,12 +45,12 @@ FolderOutcome outcome_of(TrashStatus status)
 
 std::string remove_label(const std::string& name)
 {
-    return std::string(kRemovePrefix) + name;
+    return std::string(RemovePrefix) + name;
 }
 
 std::string rename_label(const std::string& name)
 {
-    return std::string(kRenamePrefix) + name;
+    return std::string(RenamePrefix) + name;
 }
 
 ProjectChanges::ProjectChanges(ProjectChangeHooks hooks, UiLanguage language,
@@ -178,9 +178,9 @@ std::vector<std::pair<std::string, std::string>> ProjectChanges::apply(Snapshot&
     std::vector<std::pair<std::string, std::string>> renamed;
     auto& results = snapshot.method_results;
     for (auto entry = results.begin(); entry != results.end();) {
-        if (entry->method == methods::ProjectsRemove && entry->label.starts_with(kRemovePrefix)) {
+        if (entry->method == methods::ProjectsRemove && entry->label.starts_with(RemovePrefix)) {
             take_remove_reply(*entry);
-        } else if (entry->method == methods::ProjectsRename && entry->label.starts_with(kRenamePrefix)) {
+        } else if (entry->method == methods::ProjectsRename && entry->label.starts_with(RenamePrefix)) {
             take_rename_reply(*entry, renamed);
         } else {
             ++entry;
@@ -195,7 +195,7 @@ std::vector<std::pair<std::string, std::string>> ProjectChanges::apply(Snapshot&
 
 void ProjectChanges::take_remove_reply(const MethodResult& reply)
 {
-    const std::string name = reply.label.substr(kRemovePrefix.size());
+    const std::string name = reply.label.substr(RemovePrefix.size());
     PendingRemoval removal;
     if (const auto found = pending_removals_.find(name); found != pending_removals_.end()) {
         removal = found->second;
@@ -226,7 +226,7 @@ void ProjectChanges::take_remove_reply(const MethodResult& reply)
 void ProjectChanges::take_rename_reply(const MethodResult& reply,
                                        std::vector<std::pair<std::string, std::string>>& renamed)
 {
-    const std::string old_name = reply.label.substr(kRenamePrefix.size());
+    const std::string old_name = reply.label.substr(RenamePrefix.size());
     pending_renames_.erase(old_name);
     const client::RenamedProject read =
         reply.result ? client::read_renamed_project(*reply.result) : client::RenamedProject{};

@@ -10,8 +10,8 @@
 namespace zephrakon::window {
 namespace {
 
-constexpr std::size_t kLongestName = 63;
-constexpr std::string_view kPending = "\u2026";
+constexpr std::size_t LongestName = 63;
+constexpr std::string_view PendingMark = "\u2026";
 
 std::string database_line(const ProjectInfo& project, std::string_view typed, bool has_error, UiLanguage language)
 {
@@ -20,7 +20,7 @@ std::string database_line(const ProjectInfo& project, std::string_view typed, bo
     const std::string database = shown_database_name(project);
     if (!core::is_mariadb_reserved_name(database))
         return ui_text_format(language, UiTextId::database_user_keep_their_names, {database});
-    std::string renamed = has_error ? std::string(kPending) : std::string(typed);
+    std::string renamed = has_error ? std::string(PendingMark) : std::string(typed);
     std::replace(renamed.begin(), renamed.end(), '-', '_');
     return ui_text_format(language, UiTextId::zephrakon_never_makes_database_called, {database, renamed});
 }
@@ -32,7 +32,7 @@ std::optional<std::string> rename_name_error(const ProjectInfo& project, std::st
 {
     if (typed.empty())
         return std::string(ui_text(language, UiTextId::type_new_name));
-    if (typed.size() > kLongestName)
+    if (typed.size() > LongestName)
         return std::string(ui_text(language, UiTextId::name_at_most_63_characters));
     if (!valid_project_name(typed))
         return std::string(ui_text(language,
@@ -65,7 +65,7 @@ window::RenameQuestion rename_question(const ProjectInfo& project, std::string_v
     if (!project.path.empty()) {
         question.rename_folder_label = ui_text(language, UiTextId::also_rename_folder);
         question.folder_line = ui_text_format(language, UiTextId::close_editors_terminals_use_first,
-                                              {project.path, error ? kPending : typed});
+                                              {project.path, error ? PendingMark : typed});
     }
     question.database_note = database_line(project, typed, error.has_value(), language);
     question.ok_label = ui_text(language, UiTextId::rename_button);

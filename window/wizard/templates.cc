@@ -7,7 +7,7 @@ namespace zephrakon::window {
 
 namespace {
 
-constexpr int kLastNumber = 999;
+constexpr int LastNumber = 999;
 
 std::optional<TemplateInfo> template_info(client::TemplateEntry entry, UiLanguage language)
 {
@@ -71,7 +71,7 @@ std::string propose_project_name(const TemplateInfo& item, const std::vector<Pro
 {
     if (!project_name_taken(projects, item.id))
         return item.id;
-    for (int number = 2; number <= kLastNumber; ++number) {
+    for (int number = 2; number <= LastNumber; ++number) {
         std::string name = item.id + "-" + std::to_string(number);
         if (!project_name_taken(projects, name))
             return name;

@@ -30,9 +30,9 @@ namespace keys = protocol::keys;
 namespace codes = protocol::codes;
 using nlohmann::json;
 
-constexpr auto kFolderBudget = std::chrono::seconds(8);
-constexpr auto kDependencyBudget = std::chrono::seconds(4);
-constexpr std::int64_t kMostJobWaitMs = 5000;
+constexpr auto FolderBudget = std::chrono::seconds(8);
+constexpr auto DependencyBudget = std::chrono::seconds(4);
+constexpr std::int64_t MostJobWaitMs = 5000;
 
 // The true-or-false members are checked for every method, before anything else is looked at.
 std::optional<base::Refusal> check_switches(const json& params)
@@ -97,13 +97,13 @@ std::optional<base::Refusal> read_job_id(const json& params, std::int64_t& id)
 }
 
 // How long backup.get may wait for a running job to end: "wait_ms", none when it isn't a whole
-// number from 0 to kMostJobWaitMs; 0 without it, as older clients ask.
+// number from 0 to MostJobWaitMs; 0 without it, as older clients ask.
 std::optional<std::chrono::milliseconds> job_wait_param(const json& params)
 {
     const json& wait = protocol::member_or_null(params, keys::WaitMs);
     if (wait.is_null())
         return std::chrono::milliseconds(0);
-    if (!wait.is_number_integer() || wait.get<std::int64_t>() < 0 || wait.get<std::int64_t>() > kMostJobWaitMs)
+    if (!wait.is_number_integer() || wait.get<std::int64_t>() < 0 || wait.get<std::int64_t>() > MostJobWaitMs)
         return std::nullopt;
     return std::chrono::milliseconds(wait.get<std::int64_t>());
 }
@@ -122,7 +122,7 @@ std::string free_copy_name(const Folders& folders, const std::string& name)
 
 std::string dependency_tool(const std::string& folder)
 {
-    for (const DependencyFolder& row : kDependencyFolders)
+    for (const DependencyFolder& row : RestorableDependencyFolders)
         if (row.folder == folder)
             return std::string(row.tool);
     return "";
@@ -138,11 +138,11 @@ std::optional<base::Refusal> backup_plan_request(Service& service, const json& p
     const auto project = backup_project(*service.config, name);
     if (!project)
         return base::refused(codes::UnknownProject, project.error());
-    const FolderSize size = folder_size(project->folder, std::chrono::steady_clock::now() + kFolderBudget);
+    const FolderSize size = folder_size(project->folder, std::chrono::steady_clock::now() + FolderBudget);
     json folders = json::array();
     for (const std::string& folder : present_dependency_folders(project->folder)) {
         const FolderSize part =
-            folder_size(project->folder / folder, std::chrono::steady_clock::now() + kDependencyBudget);
+            folder_size(project->folder / folder, std::chrono::steady_clock::now() + DependencyBudget);
         folders.push_back({{keys::Name, folder}, {keys::Bytes, part.bytes}, {keys::Tool, dependency_tool(folder)}});
     }
     json database = nullptr;
@@ -222,7 +222,7 @@ std::optional<base::Refusal> backup_get_request(Service& service, const json& pa
     const auto wait = job_wait_param(params);
     if (!wait)
         return base::refused(codes::BadParams,
-                             "wait_ms is a number of milliseconds up to " + std::to_string(kMostJobWaitMs));
+                             "wait_ms is a number of milliseconds up to " + std::to_string(MostJobWaitMs));
     const auto job = service.backups->job(id, *wait);
     if (!job)
         return base::refused(codes::UnknownJob, "there's no job " + std::to_string(id));

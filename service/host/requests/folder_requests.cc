@@ -25,10 +25,10 @@ namespace {
 namespace keys = protocol::keys;
 
 // How long a folders request may walk the data folder, counted from when it may start.
-constexpr auto kScanBudget = std::chrono::seconds(4);
+constexpr auto ScanBudget = std::chrono::seconds(4);
 
-constexpr std::string_view kLogs = "logs";
-constexpr std::string_view kLeftovers = "leftovers";
+constexpr std::string_view Logs = "logs";
+constexpr std::string_view LeftoversFolder = "leftovers";
 
 // Holds new runtime jobs and new projects back while leftovers go; a mark that can't be taken
 // (work is running) leaves that work's places out of the clean-up.
@@ -112,7 +112,7 @@ std::optional<base::Refusal> folders_get_request(Service& service, const nlohman
     description[keys::DataDir] = path_to_utf8(*service.data_folder);
     // One walk or clean-up at a time; the settings are read before the lock.
     const std::lock_guard scan(service.folder_scan_lock);
-    const auto deadline = std::chrono::steady_clock::now() + kScanBudget;
+    const auto deadline = std::chrono::steady_clock::now() + ScanBudget;
     const FolderSize size = folder_size(*service.data_folder, deadline);
     description[keys::DataBytes] = size.bytes;
     description[keys::DataComplete] = size.complete;
@@ -128,14 +128,14 @@ std::optional<base::Refusal> folders_clean_request(Service& service, const nlohm
     if (auto refusal = read_clean_context(service, context))
         return refusal;
     const std::string what = protocol::string_param(params, keys::What);
-    if (what != kLogs && what != kLeftovers)
+    if (what != Logs && what != LeftoversFolder)
         return base::refused(protocol::codes::BadParams, "\"what\" is \"logs\" or \"leftovers\"");
     const std::filesystem::path& data_folder = *service.data_folder;
     const std::lock_guard scan(service.folder_scan_lock);
-    const auto deadline = std::chrono::steady_clock::now() + kScanBudget;
+    const auto deadline = std::chrono::steady_clock::now() + ScanBudget;
     std::vector<SkippedItem> listing_skipped;
     CleanResult outcome;
-    if (what == kLogs) {
+    if (what == Logs) {
         outcome = remove_old_logs(data_folder, list_old_logs(data_folder, context, &listing_skipped), context);
     } else {
         const CleaningMarks marks(service);

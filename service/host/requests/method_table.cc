@@ -26,13 +26,13 @@ namespace {
 namespace methods = protocol::methods;
 
 // The backup requests read the registry, config.json and the data folder besides the backup service.
-constexpr Needs kBackupNeeds = Needs::backups | Needs::config | Needs::projects | Needs::data_folder;
+constexpr Needs BackupNeeds = Needs::backups | Needs::config | Needs::projects | Needs::data_folder;
 // A removal may drop the project's database on the way.
-constexpr Needs kRemovalNeeds = Needs::projects | Needs::database_changes;
+constexpr Needs RemovalNeeds = Needs::projects | Needs::database_changes;
 // The template requests list and install runtimes besides the template service.
-constexpr Needs kTemplateNeeds = Needs::templates | Needs::runtimes;
+constexpr Needs TemplateNeeds = Needs::templates | Needs::runtimes;
 
-const std::array kMethods{
+const std::array Methods{
     MethodRow{methods::Status, status_request, MethodKind::status},
     MethodRow{methods::RuntimesList, runtimes_list_request, MethodKind::status, Needs::runtimes},
     MethodRow{methods::RuntimesInstall, runtimes_install_request, MethodKind::work, Needs::runtimes},
@@ -42,7 +42,7 @@ const std::array kMethods{
     MethodRow{methods::JobsCancel, jobs_cancel_request, MethodKind::status, Needs::runtimes},
     MethodRow{methods::ProjectsList, nullptr, MethodKind::status, Needs::projects, projects_list_request},
     MethodRow{methods::ProjectsAdd, projects_add_request, MethodKind::work, Needs::projects},
-    MethodRow{methods::ProjectsRemove, projects_remove_request, MethodKind::work, kRemovalNeeds},
+    MethodRow{methods::ProjectsRemove, projects_remove_request, MethodKind::work, RemovalNeeds},
     MethodRow{methods::ProjectsSet, projects_set_request, MethodKind::work, Needs::projects},
     MethodRow{methods::ProjectsUse, projects_use_request, MethodKind::work, Needs::projects},
     MethodRow{methods::ProjectsLog, projects_log_request, MethodKind::status, Needs::projects},
@@ -81,20 +81,20 @@ const std::array kMethods{
     MethodRow{methods::FoldersClean, folders_clean_request, MethodKind::work, Needs::config | Needs::data_folder},
     MethodRow{methods::PhpmyadminLogin, phpmyadmin_login_request, MethodKind::work,
               Needs::web | Needs::databases | Needs::phpmyadmin | Needs::data_folder},
-    MethodRow{methods::TemplatesList, templates_list_request, MethodKind::status, kTemplateNeeds},
-    MethodRow{methods::ProjectsCreate, projects_create_request, MethodKind::work, kTemplateNeeds},
-    MethodRow{methods::CreateGet, create_get_request, MethodKind::status, kTemplateNeeds},
-    MethodRow{methods::CreateCancel, create_cancel_request, MethodKind::status, kTemplateNeeds},
+    MethodRow{methods::TemplatesList, templates_list_request, MethodKind::status, TemplateNeeds},
+    MethodRow{methods::ProjectsCreate, projects_create_request, MethodKind::work, TemplateNeeds},
+    MethodRow{methods::CreateGet, create_get_request, MethodKind::status, TemplateNeeds},
+    MethodRow{methods::CreateCancel, create_cancel_request, MethodKind::status, TemplateNeeds},
     MethodRow{methods::UpdatesStatus, updates_status_request, MethodKind::status, Needs::updates},
     MethodRow{methods::UpdatesCheck, updates_check_request, MethodKind::work, Needs::updates},
     MethodRow{methods::UpdatesCancel, updates_cancel_request, MethodKind::status, Needs::updates},
-    MethodRow{methods::BackupPlan, backup_plan_request, MethodKind::status, kBackupNeeds},
-    MethodRow{methods::BackupInspect, backup_inspect_request, MethodKind::status, kBackupNeeds},
-    MethodRow{methods::BackupStart, backup_start_request, MethodKind::work, kBackupNeeds},
-    MethodRow{methods::BackupGet, backup_get_request, MethodKind::status, kBackupNeeds},
-    MethodRow{methods::BackupCancel, backup_cancel_request, MethodKind::status, kBackupNeeds},
-    MethodRow{methods::BackupRestore, backup_restore_request, MethodKind::work, kBackupNeeds},
-    MethodRow{methods::ProjectsFromBackup, projects_from_backup_request, MethodKind::work, kBackupNeeds},
+    MethodRow{methods::BackupPlan, backup_plan_request, MethodKind::status, BackupNeeds},
+    MethodRow{methods::BackupInspect, backup_inspect_request, MethodKind::status, BackupNeeds},
+    MethodRow{methods::BackupStart, backup_start_request, MethodKind::work, BackupNeeds},
+    MethodRow{methods::BackupGet, backup_get_request, MethodKind::status, BackupNeeds},
+    MethodRow{methods::BackupCancel, backup_cancel_request, MethodKind::status, BackupNeeds},
+    MethodRow{methods::BackupRestore, backup_restore_request, MethodKind::work, BackupNeeds},
+    MethodRow{methods::ProjectsFromBackup, projects_from_backup_request, MethodKind::work, BackupNeeds},
     MethodRow{methods::Quit, quit_request, MethodKind::quit},
 };
 
@@ -102,7 +102,7 @@ const std::array kMethods{
 
 std::span<const MethodRow> method_table()
 {
-    return kMethods;
+    return Methods;
 }
 
 }  // namespace zephrakon::service

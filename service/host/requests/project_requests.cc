@@ -24,7 +24,7 @@ namespace {
 
 namespace keys = protocol::keys;
 
-constexpr unsigned kDefaultLogLines = 50;
+constexpr unsigned DefaultLogLines = 50;
 
 base::Refusal bad_params(std::string message)
 {
@@ -136,9 +136,9 @@ std::optional<base::Refusal> projects_log_request(Service& service, const nlohma
     if (name != SharedSiteName) {
         ZEPH_TRY_VOID(service.projects->project_folder(name));
     }
-    unsigned count = kDefaultLogLines;
+    unsigned count = DefaultLogLines;
     if (const auto lines = base::uint64_member(params, keys::Lines))
-        count = static_cast<unsigned>(std::min<std::uint64_t>(*lines, kMaxLogEntries));
+        count = static_cast<unsigned>(std::min<std::uint64_t>(*lines, MaxLogEntries));
     nlohmann::json entries = nlohmann::json::array();
     for (const auto& line :
          read_log_lines(site_log_path(core::DataFolder(service.projects->data_folder()).web(), name), count))

@@ -55,7 +55,7 @@ json runtime_job_json(const RuntimeJobView& job)
 {
     return json{
         {keys::Id, job.id},
-        {keys::Kind, kInstallJobKind},
+        {keys::Kind, InstallJobKind},
         {keys::Name, job.name},
         {keys::Requested, job.requested},
         {keys::Version, job.version},

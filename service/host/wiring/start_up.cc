@@ -30,7 +30,7 @@ using namespace core;
 namespace {
 
 // How long the shutdown waits for requests under way, and then for the connections to end.
-constexpr auto kShutdownWait = std::chrono::seconds(2);
+constexpr auto ShutdownWait = std::chrono::seconds(2);
 
 // The services that exist only with a data folder. Without one the service still answers, and
 // the requests that need the folder are refused.
@@ -67,7 +67,7 @@ void stop_services(Service& service)
 {
     // Requests that got past the stopping check finish first; later ones are refused. A request
     // stuck for longer does not hold the shutdown up.
-    if (service.work_gate.try_lock_for(kShutdownWait))
+    if (service.work_gate.try_lock_for(ShutdownWait))
         service.work_gate.unlock();
     if (service.updates)
         service.updates->stop();
@@ -91,7 +91,7 @@ int run(const std::optional<std::filesystem::path>& data_folder)
     // nginx's workers would become nobody and read nothing of the data folder, Apache and MariaDB
     // refuse root outright: the service is for the user whose projects it serves.
     if (platform::current_user_id() == 0) {
-        std::fputs(kRootRefusal, stderr);
+        std::fputs(RootRefusal, stderr);
         return 1;
     }
     std::string instance = ipc::instance_name();
@@ -131,7 +131,7 @@ int run(const std::optional<std::filesystem::path>& data_folder)
     // its parent ended) ends with the service too.
     platform::end_orphans();
     auto connections = service->connections;
-    if (!connections->wait_for_none(std::chrono::steady_clock::now() + kShutdownWait)) {
+    if (!connections->wait_for_none(std::chrono::steady_clock::now() + ShutdownWait)) {
         // A connection thread may still use the services: end without destroying anything.
         std::fflush(nullptr);
         std::_Exit(0);

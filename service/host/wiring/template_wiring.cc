@@ -14,7 +14,7 @@ using namespace core;
 namespace {
 
 // How often a waiting new-project job looks at the install it asked for.
-constexpr auto kInstallPoll = std::chrono::milliseconds(500);
+constexpr auto InstallPoll = std::chrono::milliseconds(500);
 
 base::Result<ProjectTemplate> lookup_template(Service& service, const std::string& id)
 {
@@ -48,7 +48,7 @@ base::Result<void> ensure_runtime(Service& service, const std::string& kind, con
             const std::uint64_t percent = core::progress_percent(status->received, status->total);
             progress("Downloading " + kind + " " + shown + "… " + std::to_string(percent) + "%");
         }
-        std::this_thread::sleep_for(kInstallPoll);
+        std::this_thread::sleep_for(InstallPoll);
     }
 }
 

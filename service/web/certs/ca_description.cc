@@ -5,7 +5,7 @@ using namespace core;
 
 namespace {
 
-constexpr std::int64_t kExpiresSoonSeconds = 2592000;
+constexpr std::int64_t ExpiresSoonSeconds = 2592000;
 
 }  // namespace
 
@@ -13,7 +13,7 @@ CaDescription ca_description(const CaRecord& ca, CertificateService& certificate
 {
     CaDescription description;
     description.ca = ca;
-    description.expires_soon = ca.not_after - certificates.now() < kExpiresSoonSeconds;
+    description.expires_soon = ca.not_after - certificates.now() < ExpiresSoonSeconds;
     description.trusted = certificates.ca_is_trusted(ca.der) == TrustState::trusted;
     return description;
 }

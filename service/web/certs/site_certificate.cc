@@ -26,7 +26,7 @@ using certificate_profile::PrivateKeyLabel;
 
 constexpr std::int64_t HostLifetime = 34214400;  // 396 days
 constexpr std::int64_t RenewalMargin = 2592001;  // more than 30 days must be left for reuse
-constexpr std::size_t kMaxKnownRecords = 4096;   // past this many, the kept records start afresh
+constexpr std::size_t MaxKnownRecords = 4096;    // past this many, the kept records start afresh
 
 struct SitePaths {
     std::filesystem::path pem;
@@ -118,7 +118,7 @@ std::optional<HostRecord> CertificateService::host_record_locked(const std::file
     HostRecord record{base::text_or_empty(*json, protocol::keys::Ca), base::text_or_empty(*json, protocol::keys::Name),
                       base::int64_member(*json, protocol::keys::NotAfter)};
     if (platform::settled_before(version, now_ns)) {
-        if (known_records_.size() >= kMaxKnownRecords)
+        if (known_records_.size() >= MaxKnownRecords)
             known_records_.clear();
         known_records_[key] = KnownRecord{*version, record};
     } else {

@@ -11,10 +11,10 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-const Names kDefaults = {"authz_core",    "authz_host", "authz_user", "authn_core", "authn_file", "auth_basic",
-                         "access_compat", "log_config", "mime",       "dir",        "alias",      "rewrite",
-                         "env",           "setenvif",   "headers",    "expires",    "filter",     "deflate",
-                         "version",       "proxy",      "proxy_fcgi", "vhost_alias"};
+const Names DefaultApacheModules = {
+    "authz_core", "authz_host", "authz_user", "authn_core", "authn_file", "auth_basic", "access_compat", "log_config",
+    "mime",       "dir",        "alias",      "rewrite",    "env",        "setenvif",   "headers",       "expires",
+    "filter",     "deflate",    "version",    "proxy",      "proxy_fcgi", "vhost_alias"};
 
 auto has_all = [](const std::string&) { return true; };
 
@@ -49,7 +49,7 @@ TEST(ApacheModules, PlanWithEveryModuleIsTheMpmThenTheDefaults)
 {
     const ApacheModulePlan plan = plan_apache_modules({}, has_all);
     Names expected = {"mpm_event"};
-    expected.insert(expected.end(), kDefaults.begin(), kDefaults.end());
+    expected.insert(expected.end(), DefaultApacheModules.begin(), DefaultApacheModules.end());
     EXPECT_EQ(plan.modules, expected);
     EXPECT_TRUE(plan.needed_by.empty());
     EXPECT_TRUE(plan.missing.empty());

@@ -7,11 +7,12 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-const std::filesystem::path kLogs = "/data/web/logs";
-constexpr const char* kListen = " is Zephrakon's: Apache listens only on 127.0.0.1 behind nginx, with its own files";
-constexpr const char* kPrograms =
+const std::filesystem::path Logs = "/data/web/logs";
+constexpr const char* ListenRefusal =
+    " is Zephrakon's: Apache listens only on 127.0.0.1 behind nginx, with its own files";
+constexpr const char* ProgramsRefusal =
     " can't be used: the shared Apache doesn't run programs (CGI, Lua or server-side includes that exec)";
-constexpr const char* kProxies =
+constexpr const char* ProxiesRefusal =
     " can't be used: the shared Apache proxies only to this computer (127.0.0.1, ::1 or localhost)";
 
 TEST(CustomConfCheck, KeepsGoodLinesTrimmedAndDropsComments)
@@ -19,7 +20,7 @@ TEST(CustomConfCheck, KeepsGoodLinesTrimmedAndDropsComments)
     const CustomConfCheck check =
         check_custom_conf("\xEF\xBB\xBF  Header set X-Test \"1\"\t\r\n# a comment\r\n\r\n<IfModule headers_module>\n"
                           "    Header unset Server\n</IfModule>",
-                          kLogs);
+                          Logs);
     EXPECT_EQ(check.text, "Header set X-Test \"1\"\n<IfModule headers_module>\nHeader unset Server\n</IfModule>\n");
     EXPECT_TRUE(check.problems.empty());
 }
@@ -32,11 +33,11 @@ TEST(CustomConfCheck, LeavesOutLinesWithTheirLabels)
         std::string text;
         Texts problems;
     } rows[] = {
-        {"listen", "Listen 8080\n", "# Zephrakon left out line 1\n", {std::string("line 1: Listen") + kListen}},
+        {"listen", "Listen 8080\n", "# Zephrakon left out line 1\n", {std::string("line 1: Listen") + ListenRefusal}},
         {"joined lines keep one label",
          "A 1\nB 2\nC 3\nListen \\\n  8080 \\\n  extra\n",
          "A 1\nB 2\nC 3\n# Zephrakon left out lines 4-6\n",
-         {std::string("lines 4-6: Listen") + kListen}},
+         {std::string("lines 4-6: Listen") + ListenRefusal}},
         {"1000 bytes is used", "X " + std::string(998, 'a') + "\n", "X " + std::string(998, 'a') + "\n", {}},
         {"1001 bytes is not",
          "X " + std::string(999, 'a') + "\nY 1\n",
@@ -67,15 +68,15 @@ TEST(CustomConfCheck, LeavesOutLinesWithTheirLabels)
         {"a doubled backslash joins across an empty line",
          "Options Indexes \\\\\n\nIncludes\n",
          "# Zephrakon left out lines 1-3\n",
-         {std::string("lines 1-3: Options Includes") + kPrograms}},
+         {std::string("lines 1-3: Options Includes") + ProgramsRefusal}},
         {"a carriage return before the line feed still joins",
          "Options Indexes \\\r\n Includes\r\n",
          "# Zephrakon left out lines 1-2\n",
-         {std::string("lines 1-2: Options Includes") + kPrograms}},
+         {std::string("lines 1-2: Options Includes") + ProgramsRefusal}},
         {"a continuation at the end of the file",
          "Listen 80 \\\n",
          "# Zephrakon left out line 1\n",
-         {std::string("line 1: Listen") + kListen}},
+         {std::string("line 1: Listen") + ListenRefusal}},
         {"a last line without a line feed may not end in a backslash",
          "Header set X-A 1\nHeader set X-B 2 \\",
          "Header set X-A 1\n# Zephrakon left out line 2\n",
@@ -88,7 +89,7 @@ TEST(CustomConfCheck, LeavesOutLinesWithTheirLabels)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        const CustomConfCheck check = check_custom_conf(row.input, kLogs);
+        const CustomConfCheck check = check_custom_conf(row.input, Logs);
         EXPECT_EQ(check.text, row.text);
         EXPECT_EQ(check.problems, row.problems);
     }
@@ -98,7 +99,7 @@ TEST(CustomConfCheck, LeftOutSectionsRunToTheirEnd)
 {
     const CustomConfCheck closed = check_custom_conf(
         "A 1\nB 2\n<VirtualHost *:80>\n  <VirtualHost inner>\n  </VirtualHost>\n  ServerName x\n</VirtualHost>\nC 3\n",
-        kLogs);
+        Logs);
     EXPECT_EQ(closed.text,
               "A 1\nB 2\n# Zephrakon left out line 3\n# Zephrakon left out the <VirtualHost> section "
               "from line 3\nC 3\n");
@@ -107,7 +108,7 @@ TEST(CustomConfCheck, LeftOutSectionsRunToTheirEnd)
                      "Apache those",
                      "lines 3-7: the <virtualhost> section is left out up to its end"}));
 
-    const CustomConfCheck open = check_custom_conf("<VirtualHost *:80>\nServerName x\n\n", kLogs);
+    const CustomConfCheck open = check_custom_conf("<VirtualHost *:80>\nServerName x\n\n", Logs);
     ASSERT_EQ(open.problems.size(), 2U);
     EXPECT_EQ(open.problems[1], "lines 1-3: the <virtualhost> section is left out (it has no end)");
 }
@@ -136,7 +137,7 @@ TEST(CustomConfCheck, LogsOnlyIntoTheLogsFolder)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        const CustomConfCheck check = check_custom_conf(row.line + "\n", kLogs);
+        const CustomConfCheck check = check_custom_conf(row.line + "\n", Logs);
         if (row.problem) {
             EXPECT_EQ(check.problems, Texts{"line 1: " + *row.problem});
         } else {
@@ -156,33 +157,33 @@ TEST(CustomConfCheck, NothingMayRunProgramsOrProxyBeyondThisComputer)
         {"rewrite map variable", "RewriteMap m txt:${X}", "a RewriteMap can't run a program"},
         {"rewrite map file", "RewriteMap m txt:/data/map.txt", std::nullopt},
         {"external filter", "ExtFilterDefine f cmd=/bin/x", "ExtFilterDefine can't be used: it runs a program"},
-        {"script alias", "ScriptAlias /cgi-bin/ /srv/cgi/", std::string("ScriptAlias") + kPrograms},
-        {"script alias match", "ScriptAliasMatch ^/x /srv/x", std::string("ScriptAliasMatch") + kPrograms},
-        {"cgi handler", "AddHandler cgi-script .cgi", std::string("AddHandler") + kPrograms},
-        {"cgi set handler", "SetHandler \"CGI-Script\"", std::string("SetHandler") + kPrograms},
-        {"cgi magic type", "AddType application/x-httpd-cgi .pl", std::string("AddType") + kPrograms},
-        {"lua handler", "SetHandler lua-script", std::string("SetHandler") + kPrograms},
-        {"lua hook", "LuaHookTranslateName /x.lua hook", std::string("LuaHookTranslateName") + kPrograms},
-        {"exec cgi", "Options +ExecCGI", std::string("Options ExecCGI") + kPrograms},
-        {"includes with exec", "Options Indexes Includes", std::string("Options Includes") + kPrograms},
-        {"all options", "Options All", std::string("Options All") + kPrograms},
+        {"script alias", "ScriptAlias /cgi-bin/ /srv/cgi/", std::string("ScriptAlias") + ProgramsRefusal},
+        {"script alias match", "ScriptAliasMatch ^/x /srv/x", std::string("ScriptAliasMatch") + ProgramsRefusal},
+        {"cgi handler", "AddHandler cgi-script .cgi", std::string("AddHandler") + ProgramsRefusal},
+        {"cgi set handler", "SetHandler \"CGI-Script\"", std::string("SetHandler") + ProgramsRefusal},
+        {"cgi magic type", "AddType application/x-httpd-cgi .pl", std::string("AddType") + ProgramsRefusal},
+        {"lua handler", "SetHandler lua-script", std::string("SetHandler") + ProgramsRefusal},
+        {"lua hook", "LuaHookTranslateName /x.lua hook", std::string("LuaHookTranslateName") + ProgramsRefusal},
+        {"exec cgi", "Options +ExecCGI", std::string("Options ExecCGI") + ProgramsRefusal},
+        {"includes with exec", "Options Indexes Includes", std::string("Options Includes") + ProgramsRefusal},
+        {"all options", "Options All", std::string("Options All") + ProgramsRefusal},
         {"includes without exec", "Options +IncludesNOEXEC -ExecCGI", std::nullopt},
         {"proxy to this computer", "ProxyPass /api http://127.0.0.1:3000/ retry=0", std::nullopt},
         {"proxy to localhost with a port", "ProxyPass /api ws://LOCALHOST:3000/", std::nullopt},
         {"proxy to ::1", "ProxyPassMatch ^/x http://[::1]:3000/", std::nullopt},
-        {"proxy elsewhere", "ProxyPass /api http://example.com/", std::string("ProxyPass") + kProxies},
-        {"proxy by a variable", "ProxyPass /api http://${HOST}/", std::string("ProxyPass") + kProxies},
+        {"proxy elsewhere", "ProxyPass /api http://example.com/", std::string("ProxyPass") + ProxiesRefusal},
+        {"proxy by a variable", "ProxyPass /api http://${HOST}/", std::string("ProxyPass") + ProxiesRefusal},
         {"credentials don't hide the host", "ProxyPass / http://127.0.0.1@example.com/",
-         std::string("ProxyPass") + kProxies},
+         std::string("ProxyPass") + ProxiesRefusal},
         {"a group of members", "ProxyPass / balancer://group/", std::nullopt},
-        {"a member elsewhere", "BalancerMember http://10.0.0.2:80", std::string("BalancerMember") + kProxies},
-        {"forward proxy", "ProxyRequests On", std::string("ProxyRequests On") + kProxies},
+        {"a member elsewhere", "BalancerMember http://10.0.0.2:80", std::string("BalancerMember") + ProxiesRefusal},
+        {"forward proxy", "ProxyRequests On", std::string("ProxyRequests On") + ProxiesRefusal},
         {"forward proxy off", "ProxyRequests Off", std::nullopt},
-        {"remote proxy", "ProxyRemote * http://proxy.example:8080", std::string("ProxyRemote") + kProxies},
+        {"remote proxy", "ProxyRemote * http://proxy.example:8080", std::string("ProxyRemote") + ProxiesRefusal},
         {"fcgi handler elsewhere", "SetHandler \"proxy:fcgi://192.168.1.5:9000/\"",
-         std::string("SetHandler") + kProxies},
+         std::string("SetHandler") + ProxiesRefusal},
         {"rewrite proxy elsewhere", "RewriteRule ^/(.*)$ http://%{HTTP_HOST}/$1 [P,L]",
-         std::string("RewriteRule") + kProxies},
+         std::string("RewriteRule") + ProxiesRefusal},
         {"rewrite redirect elsewhere", "RewriteRule ^/old$ https://example.com/new [R=301,L]", std::nullopt},
         {"rewrite proxy here", "RewriteRule ^/api/(.*)$ http://127.0.0.1:3000/$1 [proxy]", std::nullopt},
         {"rewrite proxy here, quoted", "RewriteRule \"^/a b$\" \"http://localhost:3000/\" \"[L, P]\"", std::nullopt},
@@ -190,35 +191,35 @@ TEST(CustomConfCheck, NothingMayRunProgramsOrProxyBeyondThisComputer)
         {"rewrite to a local path", "RewriteRule ^/(.*)$ /index.php?p=$1 [QSA,L]", std::nullopt},
         {"a path named P", "RewriteRule ^/P$ /P", std::nullopt},
         {"rewrite proxy flag quoted", "RewriteRule ^/(.*)$ http://127.0.0.2/$1 \"[P]\"",
-         std::string("RewriteRule") + kProxies},
+         std::string("RewriteRule") + ProxiesRefusal},
         {"rewrite proxy flag spelled out", "RewriteRule ^/(.*)$ http://127.0.0.2/$1 '[L, Proxy]'",
-         std::string("RewriteRule") + kProxies},
+         std::string("RewriteRule") + ProxiesRefusal},
         {"rewrite proxy handler elsewhere", "RewriteRule ^/h - [H=proxy:http://127.0.0.2/]",
-         std::string("RewriteRule") + kProxies},
+         std::string("RewriteRule") + ProxiesRefusal},
         {"rewrite proxy handler named otherwise", "RewriteRule ^/h - [handler=proxy-server]",
-         std::string("RewriteRule") + kProxies},
+         std::string("RewriteRule") + ProxiesRefusal},
         {"rewrite proxy handler port from the request", "RewriteRule ^/h(.*) - [H=proxy:fcgi://localhost$1]",
-         std::string("RewriteRule") + kProxies},
+         std::string("RewriteRule") + ProxiesRefusal},
         {"rewrite proxy to the query string", "RewriteRule ^/q %{QUERY_STRING} [P]",
-         std::string("RewriteRule") + kProxies},
+         std::string("RewriteRule") + ProxiesRefusal},
         {"rewrite proxy without the slashes", "RewriteRule ^/s(.*)$ http:/$1 [P]",
-         std::string("RewriteRule") + kProxies},
+         std::string("RewriteRule") + ProxiesRefusal},
         {"rewrite proxy port from the request", "RewriteRule ^/p([^/]*)/(.*)$ http://127.0.0.1:$1/$2 [P]",
-         std::string("RewriteRule") + kProxies},
+         std::string("RewriteRule") + ProxiesRefusal},
         {"rewrite proxy to fcgi elsewhere", "RewriteRule ^/f(.*)$ fcgi://127.0.0.2:9000/$1 [P]",
-         std::string("RewriteRule") + kProxies},
-        {"rewrite proxy to a relative path", "RewriteRule ^x$ y [P]", std::string("RewriteRule") + kProxies},
+         std::string("RewriteRule") + ProxiesRefusal},
+        {"rewrite proxy to a relative path", "RewriteRule ^x$ y [P]", std::string("RewriteRule") + ProxiesRefusal},
         {"proxy match port from the request", "ProxyPassMatch ^/p/([^/]*)/(.*)$ http://127.0.0.1:$1/$2",
-         std::string("ProxyPassMatch") + kProxies},
+         std::string("ProxyPassMatch") + ProxiesRefusal},
         {"fcgi handler here", "AddHandler \"proxy:fcgi://127.0.0.1:9000/\" .php", std::nullopt},
         {"fcgi handler on a socket", "SetHandler \"proxy:unix:/run/php/fpm.sock|fcgi://localhost/\"", std::nullopt},
-        {"proxy handler without an address", "SetHandler proxy:http:", std::string("SetHandler") + kProxies},
-        {"proxy handler by another name", "SetHandler proxy-server", std::string("SetHandler") + kProxies},
-        {"express proxy", "ProxyExpressEnable on", std::string("ProxyExpressEnable On") + kProxies},
+        {"proxy handler without an address", "SetHandler proxy:http:", std::string("SetHandler") + ProxiesRefusal},
+        {"proxy handler by another name", "SetHandler proxy-server", std::string("SetHandler") + ProxiesRefusal},
+        {"express proxy", "ProxyExpressEnable on", std::string("ProxyExpressEnable On") + ProxiesRefusal},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        const CustomConfCheck check = check_custom_conf(row.line + "\n", kLogs);
+        const CustomConfCheck check = check_custom_conf(row.line + "\n", Logs);
         if (row.problem) {
             EXPECT_EQ(check.problems, Texts{"line 1: " + *row.problem});
             EXPECT_EQ(check.text, "# Zephrakon left out line 1\n");

@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 // A backend that notes each connection's first line in its log, then answers "backend <host>".
-constexpr const char* kBackend = R"(import socket, sys
+constexpr const char* Backend = R"(import socket, sys
 host, port, log = sys.argv[1], int(sys.argv[2]), sys.argv[3]
 server = socket.socket()
 server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
@@ -42,7 +42,7 @@ while True:
 )";
 
 // A page whose include runs a program when server-side includes may exec.
-constexpr const char* kPage = "ssi <!--#exec cmd=\"echo ran-$((6*7))\" -->";
+constexpr const char* Page = "ssi <!--#exec cmd=\"echo ran-$((6*7))\" -->";
 
 class CustomLinesInApache : public ::testing::Test {
 protected:
@@ -53,7 +53,7 @@ protected:
         root = apache_root(test::make_debian_apache_runtime(data / "runtimes"));
         for (const char* folder : {"logs", "apache/empty", "site/ssi"})
             fs::create_directories(web / folder);
-        (void)data.write("web/site/ssi/page.shtml", kPage);
+        (void)data.write("web/site/ssi/page.shtml", Page);
         const std::vector<std::uint16_t> ports = test::free_ports(3);
         ASSERT_TRUE(ports[0] != 0 && ports[1] != 0 && ports[2] != 0);
         apache_port = ports[0];
@@ -67,7 +67,7 @@ protected:
     {
         ProcessRequest request;
         request.program = "/usr/bin/python3";
-        request.args = {"-c", kBackend, host, std::to_string(port), (data / log).string()};
+        request.args = {"-c", Backend, host, std::to_string(port), (data / log).string()};
         request.log_file = data / (std::string(log) + ".out");
         std::string error;
         std::unique_ptr<ChildProcess> child = test::kept(start_process(request), error).value_or(nullptr);
@@ -190,7 +190,7 @@ TEST_F(CustomLinesInApache, CheckedTheyStayOnThisComputer)
     EXPECT_EQ(check.problems.size(), 7u) << check.text;
     const std::unique_ptr<ChildProcess> apache = start_apache(check.text);
     ASSERT_TRUE(apache);
-    EXPECT_EQ(get("/ssi/page.shtml"), kPage);
+    EXPECT_EQ(get("/ssi/page.shtml"), Page);
     for (const auto& [name, path] : away_requests()) {
         SCOPED_TRACE(name);
         EXPECT_EQ(get(path).find("backend"), std::string::npos);

@@ -98,8 +98,8 @@ TEST(ZipWriter, AStopIsHeardInsideALargeMember)
     ZipWriter writer;
     ASSERT_TRUE(done(writer.start(folder / "big.zip")));
     ASSERT_TRUE(done(writer.add_file("zeros.bin", zeros)));
-    constexpr int kSmallMembers = 20;
-    for (int index = 0; index < kSmallMembers; ++index)
+    constexpr int SmallMembers = 20;
+    for (int index = 0; index < SmallMembers; ++index)
         ASSERT_TRUE(done(writer.add_bytes("small-" + std::to_string(index), bytes_of("small"))));
     // The first answer lets the packing begin; the next one stops it.
     std::vector<double> asked;
@@ -108,7 +108,7 @@ TEST(ZipWriter, AStopIsHeardInsideALargeMember)
         return asked.size() < 2;
     }));
     ASSERT_EQ(asked.size(), 2u);
-    EXPECT_LT(asked[1], 1.0 / (kSmallMembers + 1));
+    EXPECT_LT(asked[1], 1.0 / (SmallMembers + 1));
 }
 
 TEST(ZipWriter, StoredExtensions)

@@ -5,7 +5,7 @@
 namespace zephrakon::core {
 namespace {
 
-const DatabaseLogin kLogin{3307, "shop", "shop_user", "p'a\\ss"};
+const DatabaseLogin Login{3307, "shop", "shop_user", "p'a\\ss"};
 
 TEST(UpdateWpConfig, RewritesTheFourValuesAndNothingElse)
 {
@@ -30,7 +30,7 @@ TEST(UpdateWpConfig, RewritesTheFourValuesAndNothingElse)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(update_wp_config(row.text, kLogin), row.expected);
+        EXPECT_EQ(update_wp_config(row.text, Login), row.expected);
     }
 }
 

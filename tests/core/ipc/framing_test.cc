@@ -60,7 +60,7 @@ TEST(Framing, AMessageLeavesInOneWrite)
 TEST(Framing, LargestMessageIsAcceptedAndOneByteMoreIsNotSent)
 {
     auto pair = test::make_channel_pair();
-    std::string largest(kMaxMessageBytes, 'x');
+    std::string largest(MaxMessageBytes, 'x');
     std::thread writer([&] {
         EXPECT_TRUE(write_message(pair.client, largest));
         // Refused before anything is written; the connection still carries a short message.
@@ -71,14 +71,14 @@ TEST(Framing, LargestMessageIsAcceptedAndOneByteMoreIsNotSent)
     auto first = read_message(pair.served);
     writer.join();
     ASSERT_TRUE(first);
-    EXPECT_EQ(first->size(), kMaxMessageBytes);
+    EXPECT_EQ(first->size(), MaxMessageBytes);
     EXPECT_EQ(read_message(pair.served), "after");
 }
 
 TEST(Framing, OverlongLengthBreaksTheConnectionWithoutReadingTheBody)
 {
     auto pair = test::make_channel_pair();
-    write_header(pair.client, kMaxMessageBytes + 1);
+    write_header(pair.client, MaxMessageBytes + 1);
     EXPECT_EQ(read_message(pair.served), std::nullopt);
     EXPECT_TRUE(pair.served.broken());
     // Broken refuses everything, in both directions, even a good message waiting behind.
@@ -118,7 +118,7 @@ TEST(Framing, FailedWriteBreaksTheConnection)
     auto pair = test::make_channel_pair();
     pair.served.close();
     // The first writes may still land in the socket buffer; a large one can't.
-    EXPECT_FALSE(write_message(pair.client, std::string(kMaxMessageBytes, 'x')));
+    EXPECT_FALSE(write_message(pair.client, std::string(MaxMessageBytes, 'x')));
     EXPECT_TRUE(pair.client.broken());
     EXPECT_FALSE(write_message(pair.client, "x"));
 }

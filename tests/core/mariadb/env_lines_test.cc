@@ -7,11 +7,11 @@
 namespace zephrakon::core {
 namespace {
 
-const DatabaseLogin kLogin{3306, "shop", "shop", "pw"};
+const DatabaseLogin Login{3306, "shop", "shop", "pw"};
 
 TEST(EnvLines, SetValuesKeepsOtherLinesAndTheLineEnding)
 {
-    const EnvPairs pairs = env_database_values(true, kLogin);
+    const EnvPairs pairs = env_database_values(true, Login);
     const struct {
         const char* name;
         std::string text;
@@ -66,8 +66,8 @@ TEST(EnvLines, StyleComesFromTheFirstFileThatDecides)
 
     test::TempFolder none;
     EXPECT_FALSE(read_env_database(none.path()));
-    EXPECT_EQ(env_database_values(false, kLogin).front().first, "DB_TYPE");
-    EXPECT_EQ(env_database_values(false, kLogin)[3].first, "DB_NAME");
+    EXPECT_EQ(env_database_values(false, Login).front().first, "DB_TYPE");
+    EXPECT_EQ(env_database_values(false, Login)[3].first, "DB_NAME");
 }
 
 }  // namespace

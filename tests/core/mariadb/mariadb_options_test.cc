@@ -13,12 +13,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kNetwork =
+constexpr const char* NetworkRefusal =
     " can't be set: Zephrakon keeps MariaDB on this computer only (127.0.0.1), reached through its own port";
-constexpr const char* kReach =
+constexpr const char* ReachRefusal =
     " can't be set here: Zephrakon chooses how MariaDB is reached (change the port in Settings > Database)";
-constexpr const char* kPassword = " can't be set: it would let anyone in without a password";
-constexpr const char* kFiles = " is set by Zephrakon (where MariaDB keeps its files and logs) and can't be changed";
+constexpr const char* NoPasswordRefusal = " can't be set: it would let anyone in without a password";
+constexpr const char* KeptFilesRefusal =
+    " is set by Zephrakon (where MariaDB keeps its files and logs) and can't be changed";
 
 TEST(MariadbOptions, OptionNames)
 {
@@ -27,20 +28,20 @@ TEST(MariadbOptions, OptionNames)
         std::string option;
         std::string error;  // empty: allowed
     } rows[] = {
-        {"bind address with blanks", " bind-address ", std::string("bind-address") + kNetwork},
-        {"loose port", "loose-port", std::string("loose-port") + kReach},
-        {"loose twice", "loose-loose-port", std::string("loose-loose-port") + kReach},
-        {"capital port", "Port", std::string("Port") + kReach},
-        {"maximum port", "maximum-port", std::string("maximum-port") + kReach},
-        {"skip networking", "skip-networking", std::string("skip-networking") + kNetwork},
-        {"enable networking", "enable-networking", std::string("enable-networking") + kNetwork},
-        {"skip grant tables", "skip-grant-tables", std::string("skip-grant-tables") + kPassword},
-        {"disable grant tables", "disable-grant-tables", std::string("disable-grant-tables") + kPassword},
-        {"init file", "init-file", std::string("init-file") + kPassword},
-        {"wsrep", "wsrep_on", std::string("wsrep_on") + kNetwork},
-        {"abbreviated datadir", "datad", std::string("datad") + kFiles},
-        {"abbreviated general log file", "general_log_f", std::string("general_log_f") + kFiles},
-        {"socket", "socket", std::string("socket") + kReach},
+        {"bind address with blanks", " bind-address ", std::string("bind-address") + NetworkRefusal},
+        {"loose port", "loose-port", std::string("loose-port") + ReachRefusal},
+        {"loose twice", "loose-loose-port", std::string("loose-loose-port") + ReachRefusal},
+        {"capital port", "Port", std::string("Port") + ReachRefusal},
+        {"maximum port", "maximum-port", std::string("maximum-port") + ReachRefusal},
+        {"skip networking", "skip-networking", std::string("skip-networking") + NetworkRefusal},
+        {"enable networking", "enable-networking", std::string("enable-networking") + NetworkRefusal},
+        {"skip grant tables", "skip-grant-tables", std::string("skip-grant-tables") + NoPasswordRefusal},
+        {"disable grant tables", "disable-grant-tables", std::string("disable-grant-tables") + NoPasswordRefusal},
+        {"init file", "init-file", std::string("init-file") + NoPasswordRefusal},
+        {"wsrep", "wsrep_on", std::string("wsrep_on") + NetworkRefusal},
+        {"abbreviated datadir", "datad", std::string("datad") + KeptFilesRefusal},
+        {"abbreviated general log file", "general_log_f", std::string("general_log_f") + KeptFilesRefusal},
+        {"socket", "socket", std::string("socket") + ReachRefusal},
         {"general log", "general_log", ""},
         {"slow query log", "slow_query_log", ""},
         {"innodb buffer pool", "innodb_buffer_pool_size", ""},
@@ -96,7 +97,7 @@ TEST(MariadbOptions, CustomIniLeavesRefusedLinesOutWithNumberedComments)
               "general_log=1\n");
     EXPECT_EQ(check.problems,
               (std::vector<std::string>{
-                  std::string("line 3: bind-address") + kNetwork,
+                  std::string("line 3: bind-address") + NetworkRefusal,
                   "line 5: !include can't be used: every line must be here, where Zephrakon can check it",
                   "line 7: a group is written as [name]",
                   "line 8: a group is written as [name]",

@@ -62,7 +62,7 @@ TEST(MariadbPaths, LongSocketPathMovesToAShortFolder)
 {
     const std::string deep = "/d/" + std::string(120, 'x');
     const MariadbPaths paths = find_mariadb("/opt/m", "11.4.5", deep);
-    EXPECT_LE(paths.socket.native().size(), kMaxSocketPathBytes);
+    EXPECT_LE(paths.socket.native().size(), MaxSocketPathBytes);
     EXPECT_TRUE(paths.socket.native().starts_with("/tmp/zephrakon-")) << paths.socket;
     EXPECT_NE(paths.socket, find_mariadb("/opt/m", "11.4.5", deep + "y").socket);
 }

@@ -5,7 +5,7 @@
 namespace zephrakon::core {
 namespace {
 
-constexpr const char* kCharacterRule = "the name may use only a-z, 0-9 and - (it becomes <name>.localhost)";
+constexpr const char* CharacterRule = "the name may use only a-z, 0-9 and - (it becomes <name>.localhost)";
 
 TEST(ProjectNames, RulesApplyInOrder)
 {
@@ -23,12 +23,12 @@ TEST(ProjectNames, RulesApplyInOrder)
         {"64 bytes", std::string(64, 'a'), "the name is longer than 63 characters"},
         {"64 bytes of bad characters fail on length first", std::string(64, 'A'),
          "the name is longer than 63 characters"},
-        {"upper case", "A", kCharacterRule},
-        {"underscore", "a_b", kCharacterRule},
-        {"dot", "a.b", kCharacterRule},
-        {"space", "a b", kCharacterRule},
-        {"non-ascii", "caf\xc3\xa9", kCharacterRule},
-        {"bad character before a leading hyphen", "-A", kCharacterRule},
+        {"upper case", "A", CharacterRule},
+        {"underscore", "a_b", CharacterRule},
+        {"dot", "a.b", CharacterRule},
+        {"space", "a b", CharacterRule},
+        {"non-ascii", "caf\xc3\xa9", CharacterRule},
+        {"bad character before a leading hyphen", "-A", CharacterRule},
         {"leading hyphen", "-a", "the name can't start or end with -"},
         {"trailing hyphen", "a-", "the name can't start or end with -"},
         {"only a hyphen", "-", "the name can't start or end with -"},

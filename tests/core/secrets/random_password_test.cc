@@ -7,7 +7,7 @@ namespace {
 
 TEST(RandomPassword, LengthAndAlphabet)
 {
-    EXPECT_EQ(kPasswordAlphabet.size(), 57u);
+    EXPECT_EQ(PasswordAlphabet.size(), 57u);
     EXPECT_EQ(random_password(0), std::optional<std::string>(""));
     auto password = random_password(24);
     ASSERT_TRUE(password.has_value());
@@ -16,9 +16,9 @@ TEST(RandomPassword, LengthAndAlphabet)
     auto long_password = random_password(5000);
     ASSERT_TRUE(long_password.has_value());
     EXPECT_EQ(long_password->size(), 5000u);
-    EXPECT_EQ(long_password->find_first_not_of(kPasswordAlphabet), std::string::npos);
+    EXPECT_EQ(long_password->find_first_not_of(PasswordAlphabet), std::string::npos);
     EXPECT_EQ(long_password->find_first_of("IOl01"), std::string::npos);
-    for (char c : kPasswordAlphabet)
+    for (char c : PasswordAlphabet)
         EXPECT_NE(long_password->find(c), std::string::npos) << c;
     EXPECT_NE(random_password(24), password);
 }

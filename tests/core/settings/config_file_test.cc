@@ -213,7 +213,7 @@ TEST(ConfigFile, ReadsAtMostOneMebibyte)
 {
     test::TempFolder temp;
     std::string body = "{\"pad\": \"\"}";
-    std::string exact = "{\"pad\": \"" + std::string(kMaxConfigBytes - body.size(), 'x') + "\"}";
+    std::string exact = "{\"pad\": \"" + std::string(MaxConfigBytes - body.size(), 'x') + "\"}";
     ASSERT_EQ(exact.size(), 1048576u);
     auto file = temp.write("config.json", exact);
     auto config = load_config(file);

@@ -43,7 +43,7 @@ TEST(ChannelTransfer, MovesMoreThanOnePieceInBothDirections)
 {
     auto pair = connected_pair();
     // Several pieces, more than the socket buffers hold, so the writer has to wait for the reader.
-    std::vector<unsigned char> sent(3 * kChannelPieceBytes + 123);
+    std::vector<unsigned char> sent(3 * ChannelPieceBytes + 123);
     std::iota(sent.begin(), sent.end(), 0);
     std::vector<unsigned char> received(sent.size());
     bool wrote = false;
@@ -83,7 +83,7 @@ TEST(ChannelTransfer, PeerEndFailsReadAndWrite)
     char buffer[8] = {};
     // A short read: three bytes, then the end.
     EXPECT_FALSE(channel_read(pair.client, buffer, 8, 0ms));
-    std::vector<char> big(4 * kChannelPieceBytes, 'x');
+    std::vector<char> big(4 * ChannelPieceBytes, 'x');
     // No SIGPIPE: the write just fails.
     EXPECT_FALSE(channel_write(pair.client, big.data(), big.size(), 0ms));
 }

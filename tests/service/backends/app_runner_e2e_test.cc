@@ -37,7 +37,7 @@ using namespace std::chrono_literals;
 using test::TempFolder;
 using test::wait_until;
 
-constexpr const char* kHttpServer = "exec /usr/bin/python3 -m http.server {port} --bind 127.0.0.1";
+constexpr const char* HttpServer = "exec /usr/bin/python3 -m http.server {port} --bind 127.0.0.1";
 
 bool process_exists(int pid)
 {
@@ -133,7 +133,7 @@ protected:
 
 TEST_F(AppRunnerTest, TheFirstConnectionStartsTheAppWhichSleepsWhenIdleAndWakesAgain)
 {
-    serve(spec(kHttpServer), 2);
+    serve(spec(HttpServer), 2);
     EXPECT_EQ(status()["state"], "sleeping");
     const std::string reply = get("/hello.txt");
     EXPECT_NE(reply.find("200 OK"), std::string::npos) << reply;
@@ -210,7 +210,7 @@ TEST_F(AppRunnerTest, AStopDuringASetUpStepEndsItAtOnceAndLeavesNoProcess)
 
 TEST_F(AppRunnerTest, AKeepRunningAppThatDiesIsStartedAgain)
 {
-    AppSpec app = spec(kHttpServer);
+    AppSpec app = spec(HttpServer);
     app.keep_running = true;
     std::shared_ptr<AppRunner> runner = runner_for(app);
     ASSERT_TRUE(runner);
@@ -248,7 +248,7 @@ TEST_F(AppRunnerTest, ASettingsChangeDuringAStartEndsItAndTheNextConnectionStart
     std::thread start([&] { started = runner->ensure_started(); });
     ASSERT_TRUE(wait_until([&] { return log().find("waiting\n") != std::string::npos; }, 20s)) << log();
     EXPECT_EQ(runner->state(), AppState::starting);
-    runner->update(spec(kHttpServer));
+    runner->update(spec(HttpServer));
     project.write("go", "");
     start.join();
     ASSERT_FALSE(started);
@@ -265,12 +265,12 @@ TEST_F(AppRunnerTest, ASettingsChangeDuringAStartEndsItAndTheNextConnectionStart
 
 TEST_F(AppRunnerTest, AChangeOfKeepRunningAloneRestartsNothing)
 {
-    std::shared_ptr<AppRunner> runner = runner_for(spec(kHttpServer));
+    std::shared_ptr<AppRunner> runner = runner_for(spec(HttpServer));
     ASSERT_TRUE(runner);
     const base::Result<void> started = runner->ensure_started();
     ASSERT_TRUE(started) << started.error();
     const int pid = app_run_status_json(runner->status())["pid"];
-    AppSpec kept = spec(kHttpServer);
+    AppSpec kept = spec(HttpServer);
     kept.keep_running = true;
     runner->update(kept);
     EXPECT_EQ(runner->state(), AppState::running);
@@ -284,7 +284,7 @@ TEST_F(AppRunnerTest, AChangeOfKeepRunningAloneRestartsNothing)
 
 TEST_F(AppRunnerTest, AQuietRelayedConnectionKeepsTheAppAwakeAndAStopWaitsForItsEnd)
 {
-    std::shared_ptr<AppRunner> runner = runner_for(spec(kHttpServer));
+    std::shared_ptr<AppRunner> runner = runner_for(spec(HttpServer));
     ASSERT_TRUE(runner);
     const auto connect = [&] {
         std::optional<platform::FileDescriptor> client = platform::connect_loopback(front_port);
@@ -333,7 +333,7 @@ TEST_F(AppRunnerTest, AQuietRelayedConnectionKeepsTheAppAwakeAndAStopWaitsForIts
 
 TEST_F(AppRunnerTest, EveryStartUsesTheRunnersOwnPortAndAConnectionStraightThereKeepsTheAppAwake)
 {
-    std::shared_ptr<AppRunner> runner = runner_for(spec(kHttpServer));
+    std::shared_ptr<AppRunner> runner = runner_for(spec(HttpServer));
     ASSERT_TRUE(runner);
     // Held before the first start, so that nginx's configuration can name it.
     const std::optional<std::uint16_t> port = runner->server_port();
@@ -369,7 +369,7 @@ TEST_F(AppRunnerTest, EveryStartUsesTheRunnersOwnPortAndAConnectionStraightThere
 
 TEST_F(AppRunnerTest, ASleepingAppsPortTakenByAnotherProgramMovesAndTheNextStartUsesTheNewOne)
 {
-    std::shared_ptr<AppRunner> runner = runner_for(spec(kHttpServer));
+    std::shared_ptr<AppRunner> runner = runner_for(spec(HttpServer));
     ASSERT_TRUE(runner);
     const std::optional<std::uint16_t> port = runner->server_port();
     ASSERT_TRUE(port);
@@ -387,7 +387,7 @@ TEST_F(AppRunnerTest, ASleepingAppsPortTakenByAnotherProgramMovesAndTheNextStart
 
 TEST_F(AppRunnerTest, ConnectionsWaitingTogetherAreAllTakenAtOneWakeUpAndRelayed)
 {
-    std::shared_ptr<AppRunner> runner = runner_for(spec(kHttpServer));
+    std::shared_ptr<AppRunner> runner = runner_for(spec(HttpServer));
     ASSERT_TRUE(runner);
     const base::Result<void> started = runner->ensure_started();
     ASSERT_TRUE(started) << started.error();
@@ -436,7 +436,7 @@ TEST_F(AppRunnerTest, AServerThatStopsTakingConnectionsIsNamedInThe502Page)
 
 TEST_F(AppRunnerTest, AConnectionNoThreadCanBeHadForIsClosedAndLoggedAndTheNextOneIsServed)
 {
-    serve(spec(kHttpServer), 600);
+    serve(spec(HttpServer), 600);
     {
         test::NoNewThreads limit;
         ASSERT_EQ(limit.failure(), "");

@@ -42,7 +42,7 @@ TEST_F(PhpMyAdminServiceTest, TheConfigCarriesTheStoredSecretOwnerOnlyAndIsWritt
     const auto offered = service->write_phpmyadmin_config();
     ASSERT_TRUE(offered) << offered.error();
     EXPECT_EQ(*offered, (std::vector<core::PhpMyAdminServer>{{"10.6", 3306}, {"10.11", 3307}}));
-    const auto secret = secrets.read_secret(core::kBlowfishSecretName);
+    const auto secret = secrets.read_secret(core::BlowfishSecretName);
     ASSERT_TRUE(secret);
     EXPECT_EQ(secret->size(), 64u);
     const fs::path file = data / "phpmyadmin" / "config.inc.php";
@@ -74,9 +74,9 @@ TEST_F(PhpMyAdminServiceTest, TheConfigCarriesTheStoredSecretOwnerOnlyAndIsWritt
 TEST_F(PhpMyAdminServiceTest, AStoredSecretThatIsNot32BytesIsReplacedAndAMissingFileMeansEnglish)
 {
     std::string error;
-    ASSERT_TRUE(test::kept(secrets.write_secret(core::kBlowfishSecretName, "short"), error)) << error;
+    ASSERT_TRUE(test::kept(secrets.write_secret(core::BlowfishSecretName, "short"), error)) << error;
     ASSERT_TRUE(written_config(*make()));
-    const auto secret = secrets.read_secret(core::kBlowfishSecretName);
+    const auto secret = secrets.read_secret(core::BlowfishSecretName);
     ASSERT_TRUE(secret);
     EXPECT_EQ(secret->size(), 64u);
     EXPECT_NE(config_text().find("hex2bin('" + *secret + "')"), std::string::npos);
@@ -92,7 +92,7 @@ TEST_F(PhpMyAdminServiceTest, AFolderThatCantBeMadeIsTheError)
               0u)
         << offered.error();
     // The text was built: its secret is stored.
-    EXPECT_TRUE(secrets.read_secret(core::kBlowfishSecretName));
+    EXPECT_TRUE(secrets.read_secret(core::BlowfishSecretName));
 }
 
 }  // namespace

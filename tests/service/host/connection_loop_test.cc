@@ -37,7 +37,7 @@ std::optional<base::Refusal> answering_handler(Service&, const nlohmann::json&, 
     return std::nullopt;
 }
 
-const MethodRow kTable[] = {
+const MethodRow Table[] = {
     {"projects.add", throwing_handler, MethodKind::work},
     {"projects.set", odd_throwing_handler, MethodKind::work},
     {"status", answering_handler, MethodKind::status},
@@ -65,7 +65,7 @@ TEST(ServeClient, AHandlersExceptionIsAnsweredAsInternalLoggedAndTheConnectionGo
 {
     test::TempFolder data;
     Service service;
-    service.methods = kTable;
+    service.methods = Table;
     service.log = std::make_unique<ServiceLog>(service_log_path(data.path()));
 
     struct Row {
@@ -112,7 +112,7 @@ TEST(HandOverConnection, WithoutAThreadTheConnectionClosesIsLoggedAndTheNextOneI
 {
     test::TempFolder data;
     auto service = std::make_shared<Service>();
-    service->methods = kTable;
+    service->methods = Table;
     service->log = std::make_unique<ServiceLog>(service_log_path(data.path()));
 
     auto refused = test::make_channel_pair();

@@ -20,10 +20,10 @@ ino_t inode_of(const std::filesystem::path& path)
 }
 
 // Three upkeep ticks: what a tick writes is there by then.
-constexpr auto kThreeTicks = std::chrono::seconds(15);
+constexpr auto ThreeTicks = std::chrono::seconds(15);
 
 // One upkeep period (5 s) with a margin for a busy machine.
-constexpr auto kOneTick = std::chrono::milliseconds(5500);
+constexpr auto OneTick = std::chrono::milliseconds(5500);
 
 // An installed runtime as the runtime side leaves it: its folder with the marker file.
 void install_marker(TempFolder& data, const std::string& name, const std::string& version)
@@ -53,7 +53,7 @@ TEST(IntegrationFile, WrittenAtStartAndRewrittenOnlyWhenItsContentChanges)
     data.write("integration.json.edit", "{\"edited\":true}\n");
     std::filesystem::rename(data / "integration.json.edit", file);
     auto edited = inode_of(file);
-    ASSERT_TRUE(wait_until([&] { return read_text(file) == written; }, kThreeTicks));
+    ASSERT_TRUE(wait_until([&] { return read_text(file) == written; }, ThreeTicks));
     auto restored = inode_of(file);
     EXPECT_NE(restored, edited);
 
@@ -61,9 +61,9 @@ TEST(IntegrationFile, WrittenAtStartAndRewrittenOnlyWhenItsContentChanges)
     // sees no count of ticks and a tick that writes nothing leaves no trace, so this watches the
     // file for one whole upkeep period from the tick that restored it, then shows that the ticks
     // still run (a stopped upkeep would leave the file alone too).
-    EXPECT_FALSE(wait_until([&] { return inode_of(file) != restored || read_text(file) != written; }, kOneTick));
+    EXPECT_FALSE(wait_until([&] { return inode_of(file) != restored || read_text(file) != written; }, OneTick));
     install_marker(data, "php", "8.2.30");
-    EXPECT_TRUE(wait_until([&] { return read_text(file).find("8.2.30") != std::string::npos; }, kThreeTicks));
+    EXPECT_TRUE(wait_until([&] { return read_text(file).find("8.2.30") != std::string::npos; }, ThreeTicks));
 
     auto connection = connect_for_test(process.instance());
     ASSERT_TRUE(round_trip(connection, request_text(1, "quit")));
@@ -89,7 +89,7 @@ TEST(IntegrationFile, ListsTheInstalledRuntimesAndFollowsAnInstall)
     install_marker(data, "php", "8.3.14");
     const auto after = nlohmann::json::parse(R"([{"name": "nginx", "version": "1.22.1"},
         {"name": "php", "version": "8.3.14"}, {"name": "php", "version": "8.2.30"}])");
-    EXPECT_TRUE(wait_until([&] { return runtimes() == after; }, kThreeTicks)) << runtimes();
+    EXPECT_TRUE(wait_until([&] { return runtimes() == after; }, ThreeTicks)) << runtimes();
 
     auto connection = connect_for_test(process.instance());
     ASSERT_TRUE(round_trip(connection, request_text(1, "quit")));

@@ -13,9 +13,9 @@
 namespace zephrakon::test {
 namespace {
 
-constexpr int kClients = 64;
-constexpr int kWarmUpRequests = 200;
-constexpr int kRequests = 1000;
+constexpr int Clients = 64;
+constexpr int WarmUpRequests = 200;
+constexpr int Requests = 1000;
 
 // Each client sends its requests one after another with ids from `first` to `last`, taking only
 // replies that carry the id just sent. Counts every request answered correctly.
@@ -39,7 +39,7 @@ void run_round(std::vector<core::ipc::Connection>& connections, int first, int l
                std::atomic<int>& wrong)
 {
     std::vector<std::thread> clients;
-    for (int client = 0; client < kClients; ++client)
+    for (int client = 0; client < Clients; ++client)
         clients.emplace_back([&, client] {
             try {
                 run_client(connections[client], client, first, last, answered, wrong);
@@ -66,16 +66,16 @@ TEST(ServiceLoad, SixtyFourClientsEachGetEveryReplyAndMemoryStaysFlat)
     std::atomic<int> answered{0};
     std::atomic<int> wrong{0};
     std::vector<core::ipc::Connection> connections;
-    for (int client = 0; client < kClients; ++client)
+    for (int client = 0; client < Clients; ++client)
         connections.push_back(connect_served(process.instance()));
-    run_round(connections, 1, kWarmUpRequests, answered, wrong);
+    run_round(connections, 1, WarmUpRequests, answered, wrong);
     auto warm = process.resident_bytes();
-    run_round(connections, kWarmUpRequests + 1, kRequests, answered, wrong);
+    run_round(connections, WarmUpRequests + 1, Requests, answered, wrong);
     auto after = process.resident_bytes();
     connections.clear();
 
     EXPECT_EQ(wrong.load(), 0);
-    EXPECT_EQ(answered.load(), kClients * kRequests);
+    EXPECT_EQ(answered.load(), Clients * Requests);
     ASSERT_TRUE(warm && after);
     // Generous: real growth per request would be hundreds of megabytes over 51,200 more requests.
     EXPECT_LT(*after, *warm + *warm / 2 + 16 * 1024 * 1024) << "warm " << *warm << ", after " << *after;

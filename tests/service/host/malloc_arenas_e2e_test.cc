@@ -20,7 +20,7 @@ namespace {
 
 // glibc reserves each arena beside the main one as a heap of 64 MiB at an address aligned to its
 // size: a writable part at the start, the unused rest mapped without access right after it.
-constexpr std::uint64_t kArenaHeapSize = 64ULL * 1024 * 1024;
+constexpr std::uint64_t ArenaHeapSize = 64ULL * 1024 * 1024;
 
 struct Mapping {
     std::uint64_t start = 0;
@@ -51,12 +51,12 @@ int arena_heaps(int pid)
     int heaps = 0;
     for (std::size_t at = 0; at < mappings.size(); ++at) {
         const auto& part = mappings[at];
-        if (!part.anonymous || part.perms != "rw-p" || part.start % kArenaHeapSize != 0)
+        if (!part.anonymous || part.perms != "rw-p" || part.start % ArenaHeapSize != 0)
             continue;
-        const bool whole = part.end - part.start == kArenaHeapSize;
+        const bool whole = part.end - part.start == ArenaHeapSize;
         const bool reserved_rest = at + 1 < mappings.size() && mappings[at + 1].anonymous &&
             mappings[at + 1].perms == "---p" && mappings[at + 1].start == part.end &&
-            mappings[at + 1].end >= part.start + kArenaHeapSize;
+            mappings[at + 1].end >= part.start + ArenaHeapSize;
         if (whole || reserved_rest)
             ++heaps;
     }
@@ -70,12 +70,12 @@ TEST(ServiceMemory, ConnectionThreadsShareOneArenaBesideTheMainOne)
     ASSERT_TRUE(process.wait_ready()) << process.error_output();
 
     // Sixteen connections open at once, each served by a thread of its own that allocates.
-    constexpr int kClients = 16;
+    constexpr int Clients = 16;
     std::vector<core::ipc::Connection> connections;
-    for (int client = 0; client < kClients; ++client)
+    for (int client = 0; client < Clients; ++client)
         connections.push_back(connect_served(process.instance()));
     std::vector<std::thread> clients;
-    for (int client = 0; client < kClients; ++client)
+    for (int client = 0; client < Clients; ++client)
         clients.emplace_back([&connections, client] {
             for (int n = 1; n <= 20; ++n)
                 (void)round_trip(connections[client], request_text(n, n % 2 == 0 ? "status" : "projects.list"));

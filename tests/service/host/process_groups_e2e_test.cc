@@ -26,7 +26,7 @@ using namespace std::chrono_literals;
 // A check of a configuration (nginx -t) leaves a daemon in a session of its own that ends after a
 // second: its parent is gone by then, so it comes back to the service. The start of the front
 // (nginx -c nginx.conf) leaves a long sleeper in its group.
-constexpr const char* kWrapper = R"(#!/bin/sh
+constexpr const char* Wrapper = R"(#!/bin/sh
 case "$5 $#" in
 "-t 8") (setsid sleep 1 & echo $! > "$ORPHANS/daemon.tmp" && mv "$ORPHANS/daemon.tmp" "$ORPHANS/daemon") ;;
 "-c 6") (sleep 600 & echo $! > "$ORPHANS/sleeper.tmp" && mv "$ORPHANS/sleeper.tmp" "$ORPHANS/sleeper") ;;
@@ -42,7 +42,7 @@ protected:
         if (make_nginx_runtime(nginx).empty())
             FAIL() << test::missing_package("nginx");
         std::filesystem::remove(nginx / "nginx");
-        std::string script = kWrapper;
+        std::string script = Wrapper;
         script.replace(script.find("#!/bin/sh\n") + 10, 0, "ORPHANS='" + orphans.path().string() + "'\n");
         std::filesystem::permissions(home.write("nginx-wrapper", script), std::filesystem::perms::owner_all);
         std::filesystem::copy_file(home / "nginx-wrapper", nginx / "nginx");

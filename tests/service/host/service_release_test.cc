@@ -126,7 +126,7 @@ TEST(ServiceRelease, EachServiceGoesBeforeWhatItReaches)
         SCOPED_TRACE(row.name);
         EXPECT_LT(position(row.first), position(row.then));
     }
-    EXPECT_EQ(position(process_groups) + 1, kOwnedServices) << "the ledger goes last";
+    EXPECT_EQ(position(process_groups) + 1, OwnedServices) << "the ledger goes last";
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ using nlohmann::json;
 
 // A stand-in for Flask that `python -m flask --app app --debug run --host H --port P` starts: it
 // answers every request with its greeting.
-constexpr const char* kFlaskMain = R"(import http.server, sys
+constexpr const char* FlaskTemplateMain = R"(import http.server, sys
 args = sys.argv[1:]
 host = args[args.index("--host") + 1]
 port = int(args[args.index("--port") + 1])
@@ -62,7 +62,7 @@ with zipfile.ZipFile(folder + "/flask-0.0.1-py3-none-any.whl", "w") as wheel:
         wheel.writestr(name, text)
     wheel.writestr(info + "RECORD", "".join(name + ",,\n" for name in files) + info + "RECORD,,\n")
 )");
-    const fs::path main = temp.write("flask-main.py", kFlaskMain);
+    const fs::path main = temp.write("flask-main.py", FlaskTemplateMain);
     fs::create_directories(folder);
     const CommandResult built =
         run_shell_command("/usr/bin/python3 " + shell_quote(script.string()) + " " + shell_quote(folder.string()) +

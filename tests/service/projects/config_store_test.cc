@@ -47,9 +47,9 @@ TEST_F(ConfigStoreTest, EditSavesOnlyWhenTheChangeAgrees)
 
 TEST_F(ConfigStoreTest, EditsAtTheSameTimeAllLand)
 {
-    constexpr int kEdits = 16;
+    constexpr int EditCount = 16;
     std::vector<std::thread> threads;
-    for (int index = 0; index < kEdits; ++index) {
+    for (int index = 0; index < EditCount; ++index) {
         threads.emplace_back([&] {
             const auto done = store_.edit([](AppConfig& settings) {
                 settings.other["count"] = settings.other.value("count", 0) + 1;
@@ -60,7 +60,7 @@ TEST_F(ConfigStoreTest, EditsAtTheSameTimeAllLand)
     }
     for (auto& thread : threads)
         thread.join();
-    EXPECT_EQ(saved().other["count"], kEdits);
+    EXPECT_EQ(saved().other["count"], EditCount);
 }
 
 TEST_F(ConfigStoreTest, UnreadableOrUnwritableSettingsAreRefused)

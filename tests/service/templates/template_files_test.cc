@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kSample = R"(<?php
+constexpr const char* Sample = R"(<?php
 define( 'DB_NAME', 'database_name_here' );
 define( 'DB_USER', 'username_here' );
 define( 'DB_PASSWORD', 'password_here' );
@@ -22,7 +22,7 @@ define( 'DB_HOST', 'localhost' );
 
 TEST(FillWpConfig, FillsTheLoginAndGivesEachSaltItsOwnPhrase)
 {
-    std::string sample = kSample;
+    std::string sample = Sample;
     for (const char* key : {"AUTH_KEY", "SECURE_AUTH_KEY", "LOGGED_IN_KEY", "NONCE_KEY", "AUTH_SALT",
                             "SECURE_AUTH_SALT", "LOGGED_IN_SALT", "NONCE_SALT"})
         sample += std::string("define( '") + key + "', 'put your unique phrase here' );\n";
@@ -46,7 +46,7 @@ TEST(FillWpConfig, FillsTheLoginAndGivesEachSaltItsOwnPhrase)
     std::string no_host = sample;
     no_host.erase(no_host.find("define( 'DB_HOST'"), 40);
     EXPECT_FALSE(fill_wp_config(no_host, login));
-    EXPECT_FALSE(fill_wp_config(kSample, login));
+    EXPECT_FALSE(fill_wp_config(Sample, login));
 }
 
 TEST(CopyTemplateFiles, CopiesFilesAndFoldersButNoLinksNorTheMarker)

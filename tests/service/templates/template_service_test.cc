@@ -38,7 +38,7 @@ ProjectTemplate make_template(const std::string& id, const char* config)
 }
 
 // A stand-in for Python that the steps run: what it does is its first argument.
-constexpr const char* kFakePython = R"(#!/bin/sh
+constexpr const char* FakePython = R"(#!/bin/sh
 case "$1" in
 progress) printf '10%%\r20%%\r30%%\n\nsecond line\r\n%05000d\nlast line' 0 ;;
 fail) exit 3 ;;
@@ -54,7 +54,7 @@ protected:
     TemplateJobs()
     {
         fs::create_directories(parent_);
-        const fs::path python = temp_.write("data/runtimes/python/3.11.9/python", kFakePython);
+        const fs::path python = temp_.write("data/runtimes/python/3.11.9/python", FakePython);
         fs::permissions(python, fs::perms::owner_all);
         test::write_runtime_marker(python.parent_path(), "python", "3.11.9");
         add(make_template("static-site", "{}"));

@@ -21,7 +21,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const char* kFakeHttpd = R"(#!/bin/sh
+constexpr const char* FakeHttpd = R"(#!/bin/sh
 echo run >> "$(dirname "$0")/runs"
 if grep -q Bogus "$5"; then
     echo "AH00526: Syntax error on line 99: Invalid command 'Bogus'" >&2
@@ -37,7 +37,7 @@ protected:
         for (const char* module : {"mpm_event", "authz_core", "mime", "dir", "alias", "setenvif", "proxy", "proxy_fcgi",
                                    "vhost_alias", "rewrite", "status"})
             data.write(std::string("apache/Apache24/modules/mod_") + module + ".so", "");
-        const std::filesystem::path httpd = data.write("apache/Apache24/bin/httpd", kFakeHttpd);
+        const std::filesystem::path httpd = data.write("apache/Apache24/bin/httpd", FakeHttpd);
         std::filesystem::permissions(httpd, std::filesystem::perms::owner_all);
         spec.server_root = data / "apache/Apache24";
         spec.modules_folder = spec.server_root / "modules";

@@ -6,7 +6,7 @@ namespace zephrakon::window {
 namespace {
 
 using nlohmann::json;
-constexpr auto kEnglish = UiLanguage::english;
+constexpr auto EnglishLanguage = UiLanguage::english;
 
 client::BackupPlan shop_plan()
 {
@@ -32,15 +32,15 @@ TEST(BackupModels, BuildsTheStartParamsAndTheSizeEstimate)
     EXPECT_EQ(backup_start_request(no_database, "/b/shop.zip", true, {}).params,
               json::parse(R"({"name":"shop","to":"/b/shop.zip","database":false,"leave_out":[]})"));
     // A folder larger than the count leaves 0 bytes, never a negative size.
-    EXPECT_EQ(backup_size_text(plan, false, {true}, kEnglish), "About 0.0 KB in all.");
+    EXPECT_EQ(backup_size_text(plan, false, {true}, EnglishLanguage), "About 0.0 KB in all.");
     client::BackupPlan partial = plan;
     partial.complete = false;
-    EXPECT_EQ(backup_size_text(partial, true, {}, kEnglish), "At least 2.1 KB in all.");
+    EXPECT_EQ(backup_size_text(partial, true, {}, EnglishLanguage), "At least 2.1 KB in all.");
 }
 
 TEST(BackupModels, WordsTheBackupDialog)
 {
-    const BackupDialogTexts texts = backup_dialog_texts(shop_plan(), kEnglish);
+    const BackupDialogTexts texts = backup_dialog_texts(shop_plan(), EnglishLanguage);
     EXPECT_EQ(texts.heading, "Back up shop");
     EXPECT_EQ(texts.database_label, "The database shop");
     EXPECT_EQ(texts.database_detail, "As database.sql in the zip \u00B7 2.0 KB");
@@ -71,7 +71,7 @@ TEST(BackupModels, ReadsTheJobsPercentAndProgressLine)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(job_percent(row.status), row.percent);
-        EXPECT_EQ(job_progress_line(row.status, kEnglish), row.line);
+        EXPECT_EQ(job_progress_line(row.status, EnglishLanguage), row.line);
     }
 }
 
@@ -105,7 +105,7 @@ TEST(BackupModels, WordsHowAJobEnded)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        const JobOutcome outcome = job_outcome_text(row.kind, "shop", row.status, row.error, kEnglish);
+        const JobOutcome outcome = job_outcome_text(row.kind, "shop", row.status, row.error, EnglishLanguage);
         EXPECT_EQ(outcome.text, row.text);
         EXPECT_EQ(outcome.failed, row.failed);
         EXPECT_EQ(outcome.file, row.file);
@@ -123,16 +123,16 @@ TEST(BackupModels, SummarisesBackupsAndPlaces)
     summary.date = "2026-12-01";
     summary.versions = json{{"php", "8.3"}};
     summary.has_database = true;
-    EXPECT_EQ(from_backup_description(summary, kEnglish),
+    EXPECT_EQ(from_backup_description(summary, EnglishLanguage),
               "blog, backed up 2026-12-01 \u00B7 PHP 8.3 \u00B7 with its database");
-    EXPECT_EQ(restore_backup_description(summary, kEnglish), "Backed up 2026-12-01 \u00B7 with its database");
-    EXPECT_EQ(new_project_place_text("/home/u/Zephrakon", "blog", kEnglish),
+    EXPECT_EQ(restore_backup_description(summary, EnglishLanguage), "Backed up 2026-12-01 \u00B7 with its database");
+    EXPECT_EQ(new_project_place_text("/home/u/Zephrakon", "blog", EnglishLanguage),
               "It goes in /home/u/Zephrakon/blog and opens at blog.localhost.");
-    EXPECT_EQ(new_project_place_text("C:\\Projects\\", "blog", kEnglish),
+    EXPECT_EQ(new_project_place_text("C:\\Projects\\", "blog", EnglishLanguage),
               "It goes in C:\\Projects\\blog and opens at blog.localhost.");
-    EXPECT_EQ(restore_dialog_texts("shop", "", kEnglish).database_box, "");
-    EXPECT_EQ(restore_dialog_texts("shop", "shop", kEnglish).database_box, "Replace its database shop");
-    EXPECT_EQ(from_backup_dialog_texts(kEnglish).ok_button, "Create project");
+    EXPECT_EQ(restore_dialog_texts("shop", "", EnglishLanguage).database_box, "");
+    EXPECT_EQ(restore_dialog_texts("shop", "shop", EnglishLanguage).database_box, "Replace its database shop");
+    EXPECT_EQ(from_backup_dialog_texts(EnglishLanguage).ok_button, "Create project");
 }
 
 TEST(BackupModels, AddsTheZipExtension)

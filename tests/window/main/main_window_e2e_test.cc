@@ -427,14 +427,14 @@ TEST_F(MainWindowService, TheSharedSitesCardsMenuOpensByKeyboardAndByMouse)
     open_window();
     ASSERT_TRUE(until([this] { return row_of("shop") != nullptr && main_->shared_card().card.width() > 0; }));
     // Answers the menu once it shows: what it offers, and the entry chosen.
-    constexpr std::uintptr_t kMenuTimer = 78;
+    constexpr std::uintptr_t MenuTimer = 78;
     std::optional<std::vector<std::string>> offered;
     std::string choose;
     main_->set_timer_hook([&](std::uintptr_t id) {
-        if (id != kMenuTimer)
+        if (id != MenuTimer)
             return false;
         if (!offered && (offered = platform::answer_popup_menu(choose)))
-            main_->native()->kill_timer(kMenuTimer);
+            main_->native()->kill_timer(MenuTimer);
         return true;
     });
     const std::vector<std::string> entries{"Open in browser", "Open folder", "Settings…"};
@@ -442,7 +442,7 @@ TEST_F(MainWindowService, TheSharedSitesCardsMenuOpensByKeyboardAndByMouse)
     main_->native()->focus();
     platform::press_key(*main_->native(), platform::VK_TAB);
     ASSERT_TRUE(until([this] { return main_->shared_card_focused(); }));
-    main_->native()->set_timer(kMenuTimer, 50);
+    main_->native()->set_timer(MenuTimer, 50);
     platform::press_key(*main_->native(), platform::VK_APPS);
     ASSERT_TRUE(until([&] { return offered.has_value(); }));
     EXPECT_EQ(*offered, entries);
@@ -451,7 +451,7 @@ TEST_F(MainWindowService, TheSharedSitesCardsMenuOpensByKeyboardAndByMouse)
     const auto& card = main_->shared_card().card;
     offered.reset();
     choose = "Settings…";
-    main_->native()->set_timer(kMenuTimer, 50);
+    main_->native()->set_timer(MenuTimer, 50);
     platform::right_click_at(*main_->native(), card.right - 4, card.bottom - 4);
     ASSERT_TRUE(until([&] { return offered.has_value() && main_->settings_window() != nullptr; }));
     EXPECT_EQ(*offered, entries);
@@ -470,25 +470,25 @@ TEST_F(MainWindowService, ARowsKeyboardMenuActsOnItsProjectAfterTheListIsLaidOut
     add_project(name, false);
     open_window();
     ASSERT_TRUE(until([&] { return row_of(name) != nullptr; }));
-    constexpr std::uintptr_t kMenuTimer = 78;
+    constexpr std::uintptr_t MenuTimer = 78;
     std::optional<std::vector<std::string>> offered;
     std::optional<std::string> typed_name;  // the rename dialog's name line, which starts as the name
     main_->set_timer_hook([&](std::uintptr_t id) {
-        if (id != kMenuTimer)
+        if (id != MenuTimer)
             return false;
         if (!offered) {
             repaint();
             offered = platform::answer_popup_menu("Rename…");
         } else if (auto* dialog = platform::shown_dialog(); dialog != nullptr && dialog->window() != nullptr) {
             typed_name = dialog->item_text(113);
-            main_->native()->kill_timer(kMenuTimer);
+            main_->native()->kill_timer(MenuTimer);
             platform::press_key(*dialog->window(), platform::VK_ESCAPE);
         }
         return true;
     });
     main_->native()->focus();
     platform::press_key(*main_->native(), platform::VK_DOWN);
-    main_->native()->set_timer(kMenuTimer, 50);
+    main_->native()->set_timer(MenuTimer, 50);
     platform::press_key(*main_->native(), platform::VK_APPS);
     ASSERT_TRUE(until([&] { return typed_name && platform::shown_dialog() == nullptr; }))
         << (offered ? "no rename dialog after the menu" : "no menu");

@@ -166,22 +166,22 @@ public:
         : main_(main)
     {
         main_.set_timer_hook([this, answer](std::uintptr_t id) {
-            if (id != kTimer)
+            if (id != Timer)
                 return false;
             if (auto text = platform::shown_question(); text && question_.empty()) {
                 question_ = *text;
-                main_.native()->kill_timer(kTimer);
+                main_.native()->kill_timer(Timer);
                 (void)platform::answer_shown_question(answer);
             }
             return true;
         });
-        main_.native()->set_timer(kTimer, 100);
+        main_.native()->set_timer(Timer, 100);
     }
     ~QuestionAnswerer() { main_.set_timer_hook({}); }
     [[nodiscard]] const std::string& question() const { return question_; }
 
 private:
-    static constexpr std::uintptr_t kTimer = 78;
+    static constexpr std::uintptr_t Timer = 78;
     MainWindow& main_;
     std::string question_;
 };

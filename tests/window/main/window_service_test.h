@@ -140,22 +140,22 @@ public:
         , answer_(std::move(answer))
     {
         main_.set_timer_hook([this](std::uintptr_t id) {
-            if (id != kTimer)
+            if (id != Timer)
                 return false;
             if (auto* dialog = platform::shown_dialog(); dialog != nullptr && !answered_) {
                 answered_ = true;
-                main_.native()->kill_timer(kTimer);
+                main_.native()->kill_timer(Timer);
                 answer_(*dialog);
             }
             return true;
         });
-        main_.native()->set_timer(kTimer, 100);
+        main_.native()->set_timer(Timer, 100);
     }
     ~DialogAnswerer() { main_.set_timer_hook({}); }
     [[nodiscard]] bool answered() const { return answered_; }
 
 private:
-    static constexpr std::uintptr_t kTimer = 77;
+    static constexpr std::uintptr_t Timer = 77;
     window::MainWindow& main_;
     std::function<void(platform::DialogHost&)> answer_;
     bool answered_ = false;

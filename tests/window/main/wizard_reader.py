@@ -74,14 +74,24 @@ def choose(wizard, card_id):
     return wait_for(lambda: by_id(wizard, "wizard/folder")) is not None
 
 
+def name_field(app):
+    return pyatspi.findDescendant(
+        app, lambda node: node.getRole() in (pyatspi.ROLE_ENTRY, pyatspi.ROLE_TEXT) and node.name == "Name")
+
+
+def showing(node):
+    return node if node is not None and node.getState().contains(pyatspi.STATE_SHOWING) else None
+
+
 def read_name_step(app, wizard):
     print("title " + describe(by_id(wizard, "wizard/title")))
     read_list("steps", by_id(wizard, "wizard/steps"))
     folder = by_id(wizard, "wizard/folder")
     print("folder " + describe(folder))
     print("  text " + str(text_of(folder)))
-    name = pyatspi.findDescendant(
-        app, lambda node: node.getRole() in (pyatspi.ROLE_ENTRY, pyatspi.ROLE_TEXT) and node.name == "Name")
+    # The line is a real entry that GTK maps a moment after the step's elements appear, so wait
+    # for it to show before reading it (and read it as it is if it never does).
+    name = wait_for(lambda: showing(name_field(app))) or name_field(app)
     if name is None:
         print("no name field")
     else:

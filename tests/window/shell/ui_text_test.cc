@@ -11,8 +11,8 @@
 namespace zephrakon::window {
 namespace {
 
-const std::string kLre = "\u202A";
-const std::string kPdf = "\u202C";
+const std::string Lre = "\u202A";
+const std::string Pdf = "\u202C";
 
 TEST(UiText, LookupsByLanguageAndId)
 {
@@ -37,7 +37,7 @@ TEST(UiText, FormatMarksArgumentsOnlyRightToLeft)
     const std::size_t placeholder = arabic.find("{0}");
     ASSERT_NE(placeholder, std::string::npos);
     std::string expected = arabic;
-    expected.replace(placeholder, 3, kLre + "PHP 8.3" + kPdf);
+    expected.replace(placeholder, 3, Lre + "PHP 8.3" + Pdf);
     EXPECT_EQ(ui_text_format(UiLanguage::arabic, UiTextId::needs, {"PHP 8.3"}), expected);
     EXPECT_EQ(ui_text_format(UiLanguage::english, UiTextId::running_sleeping, {"3"}), "3 running ·  sleeping");
 }
@@ -63,7 +63,7 @@ TEST(UiText, FillTemplate)
          "x {0} y {1}",
          ArgumentMarks::left_to_right,
          {"a", "b"},
-         "x " + kLre + "a" + kPdf + " y " + kLre + "b" + kPdf},
+         "x " + Lre + "a" + Pdf + " y " + Lre + "b" + Pdf},
         {"missing argument leaves no marks", "x {1}", ArgumentMarks::left_to_right, {"a"}, "x "},
         {"two digits are copied even with eleven arguments", "{10}", ArgumentMarks::none, eleven, "{10}"},
         {"brace and digit at the end are kept", "Saved {0", ArgumentMarks::none, {"a"}, "Saved {0"},
@@ -102,30 +102,30 @@ TEST(TextDirection, IsolateAndForce)
         std::string text;
         std::string opening;
     } rows[] = {
-        {"empty", "", kLre},
-        {"latin", "Projects", kLre},
+        {"empty", "", Lre},
+        {"latin", "Projects", Lre},
         {"digits and spaces before arabic", "12 34 مشروع", rle},
-        {"digits only", "8.3", kLre},
-        {"punctuation before latin", "«(Shop)", kLre},
+        {"digits only", "8.3", Lre},
+        {"punctuation before latin", "«(Shop)", Lre},
         {"U+00DC first",
          "\xc3\x9c"
          "ber",
-         kLre},
+         Lre},
         {"hebrew", "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d", rle},
         {"arabic presentation form", "\xef\xbb\xb7", rle},
         {"U+FB1D", "\xef\xac\x9d", rle},
-        {"emoji stops the walk", "\xf0\x9f\x98\x80 مشروع", kLre},
-        {"lone continuation byte", "\x80 مشروع", kLre},
-        {"cut-short sequence", "\xd9", kLre},
+        {"emoji stops the walk", "\xf0\x9f\x98\x80 مشروع", Lre},
+        {"lone continuation byte", "\x80 مشروع", Lre},
+        {"cut-short sequence", "\xd9", Lre},
         {"symbol above U+1FFF is neutral", "\xe2\x86\x92 مشروع", rle},
         {"CJK is neutral", "\xe4\xb8\xad مشروع", rle},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(core::isolate_direction(row.text), row.opening + row.text + kPdf);
+        EXPECT_EQ(core::isolate_direction(row.text), row.opening + row.text + Pdf);
     }
-    EXPECT_EQ(core::force_ltr(""), kLre + kPdf);
-    EXPECT_EQ(core::force_ltr("C:/x"), kLre + "C:/x" + kPdf);
+    EXPECT_EQ(core::force_ltr(""), Lre + Pdf);
+    EXPECT_EQ(core::force_ltr("C:/x"), Lre + "C:/x" + Pdf);
 }
 
 }  // namespace

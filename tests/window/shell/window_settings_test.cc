@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kDefaultsFile = R"({
+constexpr const char* DefaultsFile = R"({
   "close": "tray",
   "code_editor": "auto",
   "language": "windows",
@@ -42,7 +42,7 @@ TEST_F(WindowSettingsFile, NoFileGivesTheDefaultsAndTheFirstSaveWritesThem)
     std::string error;
     ASSERT_TRUE(test::kept(save_window_settings(nested, WindowSettings{}, kept), error)) << error;
     EXPECT_TRUE(kept.empty());
-    EXPECT_EQ(test::read_text(nested), kDefaultsFile);
+    EXPECT_EQ(test::read_text(nested), DefaultsFile);
 }
 
 TEST_F(WindowSettingsFile, ReadingKeys)

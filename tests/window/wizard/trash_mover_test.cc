@@ -93,7 +93,7 @@ TEST(TrashGuard, KnowsAProtectedFolderUnderItsLinkedName)
     EXPECT_TRUE(trash_refused(temp / "missing", with_final_paths(TrashGuard{})));
 }
 
-const TrashTexts kTexts{"refused", "missing", "other file system"};
+const TrashTexts TrashRefusalTexts{"refused", "missing", "other file system"};
 
 TEST(TrashMover, ChecksAndMovesOnThreadsAndAnnouncesEachResult)
 {
@@ -122,8 +122,8 @@ TEST(TrashMover, ChecksAndMovesOnThreadsAndAnnouncesEachResult)
     EXPECT_EQ(checks[1].verdict, FolderVerdict::nothing);
     EXPECT_TRUE(mover.take_results().empty());
 
-    mover.start_remove("shop", 1, (temp / "projects/shop").string(), guard, kTexts);
-    mover.start_remove("blog", 0, (temp / "projects/blog").string(), guard, kTexts);
+    mover.start_remove("shop", 1, (temp / "projects/shop").string(), guard, TrashRefusalTexts);
+    mover.start_remove("blog", 0, (temp / "projects/blog").string(), guard, TrashRefusalTexts);
     ASSERT_TRUE(test::wait_until([&] { return announced == 4; }, std::chrono::seconds(10)));
     EXPECT_FALSE(mover.busy());
     std::vector<TrashMoveResult> moves = mover.take_finished();
@@ -148,11 +148,11 @@ TEST(TrashMover, WordsAFolderThatCantGoToATrash)
     environment.set("XDG_DATA_HOME", "/dev/shm/zephrakon-no-such-trash-home");
     fs::create_directories(temp / "shop");
     EXPECT_EQ(trash_verdict((temp / "shop").string(), {}), FolderVerdict::no_trash);
-    const TrashMoveResult moved = trash_folder("shop", 0, (temp / "shop").string(), {}, kTexts);
+    const TrashMoveResult moved = trash_folder("shop", 0, (temp / "shop").string(), {}, TrashRefusalTexts);
     EXPECT_EQ(moved.status, TrashStatus::failed);
     EXPECT_EQ(moved.message, "other file system");
     EXPECT_TRUE(fs::exists(temp / "shop"));
-    EXPECT_EQ(trash_folder("gone", 0, (temp / "gone").string(), {}, kTexts).message, "missing");
+    EXPECT_EQ(trash_folder("gone", 0, (temp / "gone").string(), {}, TrashRefusalTexts).message, "missing");
 }
 
 }  // namespace
