@@ -10,9 +10,11 @@
 #include "cli/service_connection.h"
 #include "cli/stopped_answering.h"
 #include "cli/text_formats.h"
-#include "client/backup_replies.h"
+#include "client/backup_inspection.h"
+#include "client/backup_job.h"
 #include "client/job_state.h"
 #include "client/project_entries.h"
+#include "client/project_from_backup.h"
 #include "client/requests.h"
 #include "core/encodings/text_paths.h"
 

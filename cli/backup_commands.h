@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cli/command_line.h"
-#include "client/backup_replies.h"
+#include "client/backup_inspection.h"
 
 // zeph backup, zeph restore and zeph add --from-backup: each starts a job in the service and
 // follows it to its end.

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "cli/progress_line.h"
-#include "client/backup_replies.h"
+#include "client/backup_job.h"
 #include "client/job_state.h"
 #include "client/requests.h"
 

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "platform/installer/install_places.h"
 #include "platform/installer/package_install.h"
 #include "setup/accepted_licence.h"
 #include "setup/install_kind.h"

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/installer/install_places.h"
 #include "platform/installer/installer_messages.h"
 #include "platform/installer/installer_progress.h"
 

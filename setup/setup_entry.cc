@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/installer/install_places.h"
 #include "platform/installer/package_install.h"
 #include "platform/process/run_with_timeout.h"
 #include "platform/ui/desktop_theme.h"

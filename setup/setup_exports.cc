@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 
+#include "platform/installer/install_places.h"
 #include "platform/installer/installer_messages.h"
 #include "platform/installer/product_record.h"
 #include "platform/ui/desktop_theme.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/installer/installer_messages.h"
+#include "platform/installer/install_places.h"
 #include "setup/install_kind.h"
 #include "setup/installer_run.h"
 #include "setup/wizard_window.h"

@@ -1,4 +1,5 @@
 // The setup wizard's buttons, its install run and its outcome.
+#include "platform/installer/install_places.h"
 #include "platform/installer/package_install.h"
 #include "platform/process/program_start.h"
 #include "platform/ui/window_messages.h"

@@ -1,5 +1,6 @@
 // The uninstall window's buttons, the choices sent again, the steps and the own-loop removal.
 #include "core/encodings/text_direction.h"
+#include "platform/installer/install_places.h"
 #include "platform/installer/product_record.h"
 #include "platform/process/program_start.h"
 #include "platform/ui/window_messages.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/installer/install_places.h"
 #include "platform/installer/installer_messages.h"
 #include "platform/installer/product_record.h"
 #include "setup/setup_binding.h"

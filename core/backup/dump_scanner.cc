@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/backup/executable_opening.h"
+
 namespace zephrakon::core {
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "core/backup/executable_opening.h"
 #include "core/backup/session_modes.h"
 
 namespace zephrakon::fuzz {

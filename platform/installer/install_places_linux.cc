@@ -1,5 +1,6 @@
+#include "platform/installer/install_places.h"
+
 #include "platform/desktop/known_folders.h"
-#include "platform/installer/installer_messages.h"
 #include "platform/installer/user_staging.h"
 
 namespace zephrakon::platform {

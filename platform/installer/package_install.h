@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/installer/install_places.h"
 #include "platform/installer/installer_messages.h"
 #include "platform/installer/package_contents.h"
 #include "platform/installer/product_record.h"

@@ -12,6 +12,7 @@
 #include "platform/fs/file_descriptor.h"
 #include "platform/fs/no_follow_removal.h"
 #include "platform/installer/install_links.h"
+#include "platform/installer/install_places.h"
 #include "platform/installer/package_contents.h"
 #include "platform/installer/user_staging.h"
 #include "platform/random/random.h"

@@ -6,6 +6,7 @@
 
 #include "platform/fs/files.h"
 #include "platform/fs/no_follow_removal.h"
+#include "platform/installer/install_places.h"
 #include "platform/installer/package_install.h"
 
 namespace zephrakon::platform {

@@ -5,53 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ui/curve_figure.h"
 #include "platform/ui/font_spec.h"
+#include "platform/ui/shape_path.h"
+#include "platform/ui/surface_rect.h"
+#include "platform/ui/text_placement.h"
 
 namespace zephrakon::platform {
-
-// A rectangle on a drawing surface in device pixels: x, y of the top left corner and the size.
-struct SurfaceRect {
-    double x = 0;
-    double y = 0;
-    double width = 0;
-    double height = 0;
-};
-
-// One piece of a shape's outline: a plain rectangle, or an arc of the ellipse inscribed in a
-// box, from `start` through `sweep` degrees (clockwise on the screen, 0 pointing right), joined
-// to the piece before it. `close` ends the figure.
-struct PathPiece {
-    enum class Kind : std::uint8_t { rectangle, arc, close };
-    Kind kind = Kind::rectangle;
-    SurfaceRect box;
-    double start = 0;
-    double sweep = 0;
-};
-using ShapePath = std::vector<PathPiece>;
-
-// A figure of cubic Bezier segments in device pixels: the start point, then three points for
-// each segment (the two control points and the end point).
-struct CurvePoint {
-    double x = 0;
-    double y = 0;
-};
-struct CurveFigure {
-    std::vector<CurvePoint> points;
-    bool closed = false;
-};
-
-enum class TextWrap : std::uint8_t { single_line, word_wrap };
-enum class TextHorizontal : std::uint8_t { left, centre, right };
-enum class TextVertical : std::uint8_t { top, centre };
-enum class TextReading : std::uint8_t { left_to_right, right_to_left };
-
-// How a text sits in its rectangle. Text that doesn't fit ends in an ellipsis.
-struct TextPlacement {
-    TextWrap wrap = TextWrap::single_line;
-    TextHorizontal horizontal = TextHorizontal::left;
-    TextVertical vertical = TextVertical::top;
-    TextReading reading = TextReading::left_to_right;
-};
 
 // What a canvas draws on: device pixels, already mirrored by the caller, colours 0xRRGGBB
 // (opaque). `clip`, when given, limits that one operation. Shapes are anti-aliased except

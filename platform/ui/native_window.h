@@ -12,20 +12,12 @@
 #include "base/result/result.h"
 #include "platform/ui/drawing_surface.h"
 #include "platform/ui/image_surface.h"
+#include "platform/ui/pixel_rect.h"
+#include "platform/ui/post_target.h"
+#include "platform/ui/window_handler.h"
 #include "platform/ui/window_services.h"
 
 namespace zephrakon::platform {
-
-class NativeWindow;
-
-// A window's message map: one call per message of window_messages.h. The answer means what the
-// message says (WM_CLOSE: 0 lets the window be destroyed, anything else keeps it).
-class WindowHandler {
-public:
-    virtual ~WindowHandler() = default;
-    virtual std::int64_t window_proc(NativeWindow& window, std::uint32_t message, std::uint64_t wparam,
-                                     std::int64_t lparam) = 0;
-};
 
 enum class ShowState : std::uint8_t { hidden, normal, minimised, maximised };
 
@@ -37,15 +29,6 @@ enum class CursorKind : std::uint8_t {
     wait,
 };
 
-// A rectangle on the screen or in a client area, in device pixels.
-struct PixelRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    friend bool operator==(const PixelRect&, const PixelRect&) = default;
-};
-
 struct WindowOptions {
     std::string title;
     int width = 800;  // client size in device pixels
@@ -53,25 +36,6 @@ struct WindowOptions {
     int min_width = 0;
     int min_height = 0;
     std::string role;  // the window's class for the desktop ("main", "settings")
-};
-
-// A window's post box, shared with other threads: it says whether the window still exists.
-struct PostBox;
-
-// Posts messages to one window from any thread. A post to a window that is gone fails; a post
-// that was queued before the window went is dropped. Copyable.
-class PostTarget {
-public:
-    PostTarget() = default;
-    explicit PostTarget(std::shared_ptr<PostBox> box)
-        : box_(std::move(box))
-    {
-    }
-    // False when the window is gone (or there never was one).
-    [[nodiscard]] bool post(std::uint32_t message, std::uint64_t wparam, std::int64_t lparam) const;
-
-private:
-    std::shared_ptr<PostBox> box_;
 };
 
 struct WindowParts;

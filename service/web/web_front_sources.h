@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/result/result.h"
+#include "service/web/nginx_install.h"
 #include "service/web/web_apps.h"
 #include "service/web/web_plan.h"
 #include "service/web/web_pools.h"

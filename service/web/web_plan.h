@@ -64,10 +64,4 @@ struct WebPlanInputs {
     std::uint16_t first_app_port = core::FirstAppPort;
 };
 
-// The installed nginx with the highest version.
-struct NginxInstall {
-    std::filesystem::path folder;
-    std::string version;
-};
-
 }  // namespace zephrakon::service

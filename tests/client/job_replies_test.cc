@@ -3,7 +3,9 @@
 // so nothing may throw.
 #include <gtest/gtest.h>
 
-#include "client/backup_replies.h"
+#include "client/backup_inspection.h"
+#include "client/backup_job.h"
+#include "client/backup_plan.h"
 #include "client/create_job.h"
 #include "client/download_job.h"
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "client/backup_replies.h"
+#include "client/backup_inspection.h"
+#include "client/backup_job.h"
 #include "client/database_replies.h"
 #include "client/job_state.h"
 #include "client/php_replies.h"

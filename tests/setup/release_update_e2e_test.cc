@@ -12,6 +12,7 @@
 #include "client/service_control.h"
 #include "core/ipc/channel_name.h"
 #include "core/protocol/methods.h"
+#include "platform/installer/install_places.h"
 #include "platform/installer/package_builder.h"
 #include "platform/installer/package_install.h"
 #include "platform/installer/product_record.h"

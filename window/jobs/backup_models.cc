@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/backup_inspection.h"
 #include "client/job_state.h"
 #include "window/projects/project_info.h"
 #include "window/projects/reply_records.h"

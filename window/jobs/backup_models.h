@@ -8,7 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "client/backup_replies.h"
+#include "client/backup_job.h"
+#include "client/backup_plan.h"
 #include "client/requests.h"
 #include "window/shell/ui_language.h"
 

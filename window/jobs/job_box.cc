@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "client/backup_replies.h"
+#include "client/backup_job.h"
 #include "client/job_state.h"
 #include "client/service_client.h"
 #include "platform/ui/modal_dialog.h"

@@ -9,7 +9,7 @@
 #include "core/settings/config_file.h"
 #include "core/settings/data_folder.h"
 #include "core/settings/shared_www.h"
-#include "platform/installer/installer_messages.h"
+#include "platform/installer/install_places.h"
 #include "platform/installer/product_record.h"
 #include "window/uninstall/login_entries.h"
 #include "window/uninstall/running_check.h"

@@ -7,6 +7,7 @@
 #include "platform/fs/files.h"
 #include "platform/fs/folder_identity.h"
 #include "platform/fs/no_follow_removal.h"
+#include "platform/installer/install_places.h"
 #include "platform/installer/package_install.h"
 #include "platform/installer/user_staging.h"
 #include "platform/process/own_process.h"

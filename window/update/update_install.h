@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/result/result.h"
-#include "platform/installer/installer_messages.h"
+#include "platform/installer/install_places.h"
 #include "platform/installer/installer_progress.h"
 #include "window/shell/ui_language.h"
 

@@ -8,6 +8,7 @@
 #include "client/service_client.h"
 #include "client/service_control.h"
 #include "core/settings/data_folder.h"
+#include "platform/installer/install_places.h"
 #include "platform/installer/product_record.h"
 #include "platform/ui/instance_lock.h"
 #include "window/update/update_lock.h"

@@ -12,6 +12,7 @@
 #include "service/host/wiring/web_site_plan.h"
 #include "service/projects/shared_sites_page.h"
 #include "service/web/certs/ca_description.h"
+#include "service/web/web_plan.h"
 
 namespace zephrakon::service {
 using namespace core;

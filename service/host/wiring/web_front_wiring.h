@@ -8,7 +8,7 @@
 #include "core/runtimes/installed_runtimes.h"
 #include "core/settings/app_config.h"
 #include "service/host/wiring/environment_settings.h"
-#include "service/web/web_plan.h"
+#include "service/web/nginx_install.h"
 #include "service/web/web_service.h"
 
 namespace zephrakon::service {

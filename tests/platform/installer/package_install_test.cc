@@ -8,6 +8,7 @@
 
 #include "platform/archive/zip_builder.h"
 #include "platform/archive/zip_file.h"
+#include "platform/installer/install_places.h"
 #include "platform/installer/package_builder.h"
 #include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"

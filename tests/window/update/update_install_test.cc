@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/installer/install_places.h"
 #include "platform/installer/package_builder.h"
 #include "platform/installer/package_contents.h"
 #include "platform/installer/product_record.h"

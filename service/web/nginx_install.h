@@ -1,0 +1,14 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace zephrakon::service {
+
+// The installed nginx with the highest version.
+struct NginxInstall {
+    std::filesystem::path folder;
+    std::string version;
+};
+
+}  // namespace zephrakon::service
