@@ -14,6 +14,7 @@
 #include "cli/text_formats.h"
 #include "client/job_state.h"
 #include "client/requests.h"
+#include "client/runtime_job.h"
 #include "client/runtime_replies.h"
 #include "core/numbers/progress_percent.h"
 

@@ -8,11 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "client/job_state.h"
-
-// What zeph reads of the runtime replies: the installed and available runtimes (runtimes.list) and
-// an install job (runtimes.job). Reading never fails: a missing or mistyped member keeps its
-// default.
+// What zeph and the window read of runtimes.list: the installed and available runtimes, the
+// defaults and phpMyAdmin. Reading never fails: a missing or mistyped member keeps its default.
 namespace zephrakon::client {
 
 struct InstalledRuntime {
@@ -69,16 +66,5 @@ struct RuntimeListing {
 // `reply` as it is, but a reply without the list (it couldn't be fetched) keeps the list and the
 // offered versions of `previous`, without the reply's list error.
 [[nodiscard]] RuntimeListing keep_runtime_list(const RuntimeListing& previous, RuntimeListing reply);
-
-struct RuntimeJob {
-    JobState state = JobState::none;
-    std::string name;
-    std::string version;  // the version being installed, else the one asked for
-    std::uint64_t received = 0;
-    std::uint64_t total = 0;
-    std::string message;  // what the ended job says
-};
-
-[[nodiscard]] RuntimeJob read_runtime_job(const nlohmann::json& job);
 
 }  // namespace zephrakon::client

@@ -75,7 +75,7 @@ public:
     [[nodiscard]] std::vector<ServerStatus> current_servers();
     // Each server's series and public port as they are now (no reconciliation), in series order.
     [[nodiscard]] std::vector<DatabaseServerPort> current_server_ports();
-    // A series' server and the sites with logins on it.
+    // A series' server after a reconciliation, and the sites with logins on it.
     [[nodiscard]] SeriesDatabases series_databases(const std::string& series);
 
     // start, stop or restart on a worker. Refusals: "bad_params" or the unavailable refusal.

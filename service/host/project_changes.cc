@@ -91,13 +91,11 @@ base::Result<ProjectStatus> add_project_to_service(Service& service, const std::
                                                    const std::string& name)
 {
     base::Result<ProjectStatus> entry = service.projects->add(folder, name);
-    // A project is added switched off: the web front serves nothing of it until it is switched
-    // on, so it needn't plan and render every site again. The database side does take it in at
-    // once: its series is one the Database page lists and starts.
-    if (entry && !entry->on) {
-        reconcile_databases(service);
+    // A project is added switched off: neither side has anything of it to serve until it is
+    // switched on, so the web front needn't plan and render every site again, nor the database
+    // side reconcile (an off project asks it for no server; a series' own listing reconciles).
+    if (entry && !entry->on)
         return entry;
-    }
     return after_change(service, std::move(entry));
 }
 

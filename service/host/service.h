@@ -125,8 +125,10 @@ struct Service {
 
     // What the project changes and requests call on the web front, wired once it exists; until
     // then they are empty and there is nothing to call. Released before `web`, which they reach.
-    std::unique_ptr<WebSites> web_sites;  // its reloads and status, with `sites`
+    // This pair, like the database side's below, is declared in its release order, the reverse of
+    // what the members' own destruction would do: the record's order is what lets them go right.
     std::unique_ptr<WebHolds> web_holds;  // keeps a moving project's site off the web
+    std::unique_ptr<WebSites> web_sites;  // its reloads and status, with `sites`
 
     std::unique_ptr<core::SecretStore> secrets;  // passwords and keys of the local servers; only with a data folder
     // The MariaDB servers, logins and dumps; only with a data folder. Released before the secrets
@@ -137,9 +139,9 @@ struct Service {
     std::unique_ptr<PhpMyAdminService> phpmyadmin;
     // What the project changes call on the database side, wired with `databases` and released
     // before it, which they reach; empty without one.
-    std::unique_ptr<DatabaseChanges> database_changes;  // brings the servers in line, drops a project's database
     // Keeps database work away from a project being renamed or removed until the hold ends.
     std::unique_ptr<DatabaseHolds> database_holds;
+    std::unique_ptr<DatabaseChanges> database_changes;  // brings the servers in line, drops a project's database
 
     // Backups, restores and new projects from backups; only with a data folder. Released before
     // everything its hooks reach; the shutdown has stopped it before.

@@ -5,6 +5,7 @@
 #include "client/database_replies.h"
 #include "client/job_state.h"
 #include "client/php_replies.h"
+#include "client/runtime_job.h"
 #include "client/runtime_replies.h"
 #include "client/shared_sites.h"
 #include "client/web_state.h"

@@ -145,7 +145,6 @@ private:
     std::int32_t layout_conf(std::int32_t left, std::int32_t right, std::int32_t top);
     std::int32_t layout_footer(std::int32_t left, std::int32_t right, std::int32_t top);
     void paint_module_cells(window::Canvas& canvas);
-    void paint_version_button(window::Canvas& canvas);
     void paint_body_texts(window::Canvas& canvas);
 
     ApacheSystem system_;

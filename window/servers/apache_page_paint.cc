@@ -22,28 +22,6 @@ void paint_check_mark(window::Canvas& canvas, SettingsHost& h, float x, float y,
 
 }  // namespace
 
-void ApachePage::paint_version_button(window::Canvas& canvas)
-{
-    auto& h = host_;
-    const auto& palette = h.palette();
-    SettingsItem item{item_kind::apache_version, -1, -1};
-    const auto& rect = layout_.head.version;
-    if (rect.empty())
-        return;
-    bool edited = edits_.version.has_value();
-    auto pen = std::max(1.0f, h.scale_f(1));
-    canvas.fill_round_rect_bordered(rect, h.scale_f(4), palette[edited ? 33 : (h.hot(item) ? 6 : 13)],
-                                    palette[edited ? 11 : 14], pen);
-    auto right = static_cast<float>(rect.right);
-    auto centre = static_cast<float>(rect.top + rect.bottom) / 2.0f;
-    canvas.draw_line(right - h.scale_f(18), centre - h.scale_f(2), right - h.scale_f(14), centre + h.scale_f(2),
-                     palette[2], h.scale_f(1.3f));
-    canvas.draw_line(right - h.scale_f(14), centre + h.scale_f(2), right - h.scale_f(10), centre - h.scale_f(2),
-                     palette[2], h.scale_f(1.3f));
-    if (h.focus_ring_visible(item))
-        paint_focus_ring(canvas, h, rect);
-}
-
 void ApachePage::paint_module_cells(window::Canvas& canvas)
 {
     auto& h = host_;
@@ -83,7 +61,7 @@ void ApachePage::paint_controls(window::Canvas& canvas)
     auto& h = host_;
     const auto& palette = h.palette();
     bool connected = h.connected();
-    paint_version_button(canvas);
+    paint_version_box(canvas, h, layout_.head, {item_kind::apache_version, -1, -1}, edits_.version.has_value());
     SettingsItem runtimes{item_kind::apache_runtimes, -1, -1};
     paint_button(canvas, h, layout_.runtimes, h.hot(runtimes) && connected, h.focus_ring_visible(runtimes), connected);
     for (const auto* box : {&layout_.refused, &layout_.problems}) {
@@ -127,16 +105,9 @@ void ApachePage::paint_texts(window::Canvas& canvas)
     paint_title(canvas, h, layout_.head.title, UiTextId::apache);
     paint_wrapped(canvas, h, layout_.head.description, ui_text(language, UiTextId::shared_apache_serves_projects_using),
                   fonts.regular12, 2);
-    if (card_ && !layout_.head.version.empty()) {
-        if (!layout_.head.version_label.empty())
-            canvas.text_in_rect(layout_.head.version_label, ui_text(language, UiTextId::apache_version),
-                                fonts.regular12, h.palette()[2], TextAlign::end, false);
-        auto inside = layout_.head.version;
-        inside.left += h.scale(8);
-        inside.right -= h.scale(26);
-        paint_line(canvas, h, inside, apache_version_label(*card_, apache_chosen_version(*card_, edits_), language),
-                   fonts.regular13, 1);
-    }
+    if (card_)
+        paint_version_texts(canvas, h, layout_.head, UiTextId::apache_version,
+                            apache_version_label(*card_, apache_chosen_version(*card_, edits_), language), false);
     if (!layout_.runtimes.empty()) {
         paint_wrapped(canvas, h, layout_.message, ui_text(language, UiTextId::apache_isnt_installed_download_runtimes),
                       fonts.regular13, 1);

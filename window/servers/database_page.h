@@ -12,6 +12,7 @@
 #include "client/requests.h"
 #include "platform/ui/popup_menu.h"
 #include "window/servers/database_card.h"
+#include "window/servers/ini_card_head.h"
 #include "window/servers/page_head.h"
 #include "window/servers/save_bar.h"
 #include "window/servers/server_item_kinds.h"
@@ -90,6 +91,8 @@ public:
     [[nodiscard]] std::vector<std::pair<std::string, std::string>> installed_versions() const;
 
 private:
+    static constexpr IniCardTexts IniTexts{"my.ini", UiTextId::show_final_my_ini, UiTextId::add_your_own_my_ini};
+
     struct Layout {
         PageHead head;
         window::Rect message;
@@ -108,10 +111,7 @@ private:
         window::Rect keep_hint;
         window::Rect port_note;
         window::Rect ini_card;
-        window::Rect ini_title;
-        window::Rect subtitle;
-        window::Rect final_ini;
-        window::Rect edit_ini;
+        IniCardHead ini_head;
         std::vector<SettingLineRects> settings;
         std::int32_t refused = -1;
         window::Rect error;

@@ -163,15 +163,7 @@ std::int32_t DatabasePage::layout_ini(std::int32_t left, std::int32_t right, std
     const auto& fonts = h.fonts();
     auto language = h.language();
     auto [inner_left, inner_right, inner_width, y] = card_inside(h, left, right, top);
-    auto add_width = measure_width(h, ui_text(language, UiTextId::add_your_own_my_ini), fonts.regular13) + h.scale(24);
-    layout_.edit_ini = {std::max(inner_left, inner_right - add_width), y, inner_right, y + h.scale(30)};
-    auto show_width = measure_width(h, ui_text(language, UiTextId::show_final_my_ini), fonts.regular13) + h.scale(24);
-    layout_.final_ini = {std::max(inner_left, layout_.edit_ini.left - show_width - h.scale(8)), y,
-                         layout_.edit_ini.left - h.scale(8), y + h.scale(30)};
-    auto limit = layout_.final_ini.left - h.scale(12);
-    layout_.ini_title = {inner_left, y, std::min(inner_left + measure_width(h, "my.ini", fonts.semibold14), limit),
-                         y + h.scale(30)};
-    layout_.subtitle = {std::min(layout_.ini_title.right + h.scale(8), limit), y, limit, y + h.scale(30)};
+    layout_.ini_head = layout_ini_card_head(h, inner_left, inner_right, y, IniTexts);
     y += h.scale(42);
     const auto& settings = mariadb_setting_list();
     auto columns = std::clamp((inner_width + h.scale(12)) / h.scale(182), 1, 4);
@@ -308,8 +300,8 @@ void DatabasePage::place_items()
     place_shown(item_kind::db_restart, layout_.restart);
     place_shown(item_kind::db_port, layout_.port_field);
     place_shown(item_kind::db_keep, layout_.keep);
-    place_shown(item_kind::db_final_ini, layout_.final_ini);
-    place_shown(item_kind::db_edit_ini, layout_.edit_ini);
+    place_shown(item_kind::db_final_ini, layout_.ini_head.final_ini);
+    place_shown(item_kind::db_edit_ini, layout_.ini_head.edit_ini);
     for (std::size_t index = 0; index < layout_.settings.size(); ++index) {
         place_shown(item_kind::db_field, layout_.settings[index].field, static_cast<std::int32_t>(index));
         place_shown(item_kind::db_reset, layout_.settings[index].reset, static_cast<std::int32_t>(index));

@@ -54,19 +54,7 @@ void DatabasePage::paint_controls(window::Canvas& canvas)
     auto& h = host_;
     const auto& palette = h.palette();
     auto pen = std::max(1.0f, h.scale_f(1));
-    if (!layout_.head.version.empty()) {
-        SettingsItem item{item_kind::db_version, -1, -1};
-        canvas.fill_round_rect_bordered(layout_.head.version, h.scale_f(4), h.hot(item) ? palette[6] : palette[13],
-                                        palette[14], pen);
-        auto r = static_cast<float>(layout_.head.version.right);
-        auto c = static_cast<float>(layout_.head.version.top + layout_.head.version.bottom) / 2.0f;
-        canvas.draw_line(r - h.scale_f(18), c - h.scale_f(2), r - h.scale_f(14), c + h.scale_f(2), palette[2],
-                         h.scale_f(1.3f));
-        canvas.draw_line(r - h.scale_f(14), c + h.scale_f(2), r - h.scale_f(10), c - h.scale_f(2), palette[2],
-                         h.scale_f(1.3f));
-        if (h.focus_ring_visible(item))
-            paint_focus_ring(canvas, h, layout_.head.version);
-    }
+    paint_version_box(canvas, h, layout_.head, {item_kind::db_version, -1, -1});
     auto button = [&](std::uint8_t kind) {
         SettingsItem item{kind, -1, -1};
         const bool enabled = button_enabled(kind);
@@ -126,14 +114,7 @@ void DatabasePage::paint_texts(window::Canvas& canvas)
     paint_title(canvas, h, layout_.head.title, UiTextId::database_mariadb);
     paint_wrapped(canvas, h, layout_.head.description, ui_text(language, UiTextId::mariadb_server_every_project_shared),
                   fonts.regular12, 2);
-    if (!layout_.head.version_label.empty())
-        canvas.text_in_rect(layout_.head.version_label, ui_text(language, UiTextId::php_version), fonts.regular12,
-                            h.palette()[2], TextAlign::end, false);
-    if (!layout_.head.version.empty()) {
-        Rect inner{layout_.head.version.left + h.scale(8), layout_.head.version.top,
-                   layout_.head.version.right - h.scale(26), layout_.head.version.bottom};
-        paint_line(canvas, h, inner, series_label(), fonts.regular13, 1, true);
-    }
+    paint_version_texts(canvas, h, layout_.head, UiTextId::php_version, series_label(), true);
     if (!layout_.runtimes.empty()) {
         paint_wrapped(canvas, h, layout_.message, ui_text(language, UiTextId::no_mariadb_installed_yet_download),
                       fonts.regular13, 1);
@@ -185,11 +166,7 @@ void DatabasePage::paint_card_texts(window::Canvas& canvas)
             ui_text(language, invalid ? UiTextId::database_port_number_rule : UiTextId::projects_env_files_keep_old),
             fonts.regular12, invalid ? 56 : 38);
     }
-    paint_line(canvas, h, layout_.ini_title, "my.ini", fonts.semibold14, 1, true);
-    paint_line(canvas, h, layout_.subtitle, ui_text(language, UiTextId::settings_people_change_most), fonts.regular12,
-               2);
-    paint_button_label(canvas, h, layout_.final_ini, ui_text(language, UiTextId::show_final_my_ini), h.connected());
-    paint_button_label(canvas, h, layout_.edit_ini, ui_text(language, UiTextId::add_your_own_my_ini), h.connected());
+    paint_ini_card_head_texts(canvas, h, layout_.ini_head, IniTexts);
     const auto& settings = mariadb_setting_list();
     for (std::size_t index = 0; index < layout_.settings.size(); ++index) {
         const auto& rects = layout_.settings[index];

@@ -46,4 +46,32 @@ access::UiElement head_version_element(access::UiElement box, const PageHead& he
     return box;
 }
 
+void paint_version_box(window::Canvas& canvas, SettingsHost& host, const PageHead& head, const SettingsItem& item,
+                       bool edited)
+{
+    if (head.version.empty())
+        return;
+    const auto& palette = host.palette();
+    auto fill = palette[edited ? 33 : host.hot(item) ? 6 : 13];
+    canvas.fill_round_rect_bordered(head.version, host.scale_f(4), fill, palette[edited ? 11 : 14],
+                                    std::max(1.0f, host.scale_f(1)));
+    paint_chevron(canvas, host, head.version);
+    if (host.focus_ring_visible(item))
+        paint_focus_ring(canvas, host, head.version);
+}
+
+void paint_version_texts(window::Canvas& canvas, SettingsHost& host, const PageHead& head, UiTextId label,
+                         std::string_view shown, bool left_to_right)
+{
+    if (head.version.empty())
+        return;
+    const auto& fonts = host.fonts();
+    if (!head.version_label.empty())
+        canvas.text_in_rect(head.version_label, ui_text(host.language(), label), fonts.regular12, host.palette()[2],
+                            TextAlign::end, false);
+    Rect inside{head.version.left + host.scale(8), head.version.top, head.version.right - host.scale(26),
+                head.version.bottom};
+    paint_line(canvas, host, inside, shown, fonts.regular13, 1, left_to_right);
+}
+
 }  // namespace zephrakon::window

@@ -8,6 +8,7 @@
 #include "window/access/ui_element.h"
 #include "window/settings/settings_host.h"
 #include "window/settings/settings_page.h"
+#include "window/shell/canvas.h"
 #include "window/shell/rect.h"
 #include "window/shell/ui_text_id.h"
 
@@ -34,5 +35,13 @@ struct PageHead {
 // says "Version", so the label is no element of its own. A box without a value keeps its own
 // rectangle (it would take the label as its value).
 [[nodiscard]] access::UiElement head_version_element(access::UiElement box, const PageHead& head);
+
+// The version box's shapes: the field (in the changed colours while `edited`), its chevron and,
+// with the focus on `item`, the ring. Nothing without a version box.
+void paint_version_box(window::Canvas& canvas, SettingsHost& host, const PageHead& head, const SettingsItem& item,
+                       bool edited = false);
+// The version box's texts: `label` before it and `shown` in it, the room for the chevron left.
+void paint_version_texts(window::Canvas& canvas, SettingsHost& host, const PageHead& head, UiTextId label,
+                         std::string_view shown, bool left_to_right);
 
 }  // namespace zephrakon::window

@@ -11,6 +11,7 @@
 
 #include "base/result/result.h"
 #include "platform/ui/popup_menu.h"
+#include "window/servers/ini_card_head.h"
 #include "window/servers/page_head.h"
 #include "window/servers/php_defaults.h"
 #include "window/servers/save_bar.h"
@@ -86,6 +87,8 @@ public:
     void discard() override;
 
 private:
+    static constexpr IniCardTexts IniTexts{"php.ini", UiTextId::show_final_php_ini, UiTextId::add_your_own_php_ini};
+
     struct Layout {
         PageHead head;
         window::Rect message;
@@ -103,10 +106,7 @@ private:
         std::string note_text;
         UiTextId more_text = UiTextId::show_all;
         window::Rect ini_card;
-        window::Rect ini_heading;
-        window::Rect ini_subtitle;
-        window::Rect edit_ini;
-        window::Rect final_ini;
+        IniCardHead ini_head;
         std::vector<SettingLineRects> lines;
         std::int32_t error_line = -1;
         window::Rect error;

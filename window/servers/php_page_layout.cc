@@ -177,15 +177,7 @@ std::int32_t PhpPage::layout_ini(std::int32_t left, std::int32_t right, std::int
     const auto& fonts = h.fonts();
     auto language = h.language();
     auto [inner_left, inner_right, inner, m] = card_inside(h, left, right, top);
-    auto add_width = measure_width(h, ui_text(language, UiTextId::add_your_own_php_ini), fonts.regular13) + h.scale(24);
-    layout_.edit_ini = {std::max(inner_left, inner_right - add_width), m, inner_right, m + h.scale(30)};
-    auto final_width = measure_width(h, ui_text(language, UiTextId::show_final_php_ini), fonts.regular13) + h.scale(24);
-    auto final_right = layout_.edit_ini.left - h.scale(8);
-    layout_.final_ini = {std::max(inner_left, final_right - final_width), m, final_right, m + h.scale(30)};
-    auto stop = layout_.final_ini.left - h.scale(12);
-    auto heading = measure_width(h, "php.ini", fonts.semibold14);
-    layout_.ini_heading = {inner_left, m, std::min(inner_left + heading, stop), m + h.scale(30)};
-    layout_.ini_subtitle = {std::min(layout_.ini_heading.right + h.scale(8), stop), m, stop, m + h.scale(30)};
+    layout_.ini_head = layout_ini_card_head(h, inner_left, inner_right, m, IniTexts);
     const auto& lines = ini_lines_;
     for (std::size_t line = 0; line < lines.size(); ++line) {
         if (!refused_.key.empty() && lines[line].name == refused_.key)
@@ -272,8 +264,8 @@ void PhpPage::place_items()
             place_shown(item_kind::php_extension, layout_.rows[row], static_cast<std::int32_t>(row));
     }
     place_shown(item_kind::php_more, layout_.more);
-    place_shown(item_kind::php_final_ini, layout_.final_ini);
-    place_shown(item_kind::php_edit_ini, layout_.edit_ini);
+    place_shown(item_kind::php_final_ini, layout_.ini_head.final_ini);
+    place_shown(item_kind::php_edit_ini, layout_.ini_head.edit_ini);
     for (std::size_t line = 0; line < layout_.lines.size(); ++line) {
         place_shown(item_kind::php_field, layout_.lines[line].field, static_cast<std::int32_t>(line));
         place_shown(item_kind::php_reset, layout_.lines[line].reset, static_cast<std::int32_t>(line));

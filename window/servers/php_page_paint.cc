@@ -47,14 +47,7 @@ void PhpPage::paint_controls(window::Canvas& canvas)
 {
     auto& h = host_;
     const auto& palette = h.palette();
-    if (!layout_.head.version.empty()) {
-        SettingsItem item{item_kind::php_version, -1, -1};
-        canvas.fill_round_rect_bordered(layout_.head.version, h.scale_f(4), palette[h.hot(item) ? 6 : 13], palette[14],
-                                        pen_of(h));
-        if (h.focus_ring_visible(item))
-            paint_focus_ring(canvas, h, layout_.head.version);
-        paint_chevron(canvas, layout_.head.version);
-    }
+    paint_version_box(canvas, h, layout_.head, {item_kind::php_version, -1, -1});
     SettingsItem runtimes{item_kind::php_runtimes, -1, -1};
     paint_button(canvas, h, layout_.runtimes, h.hot(runtimes), h.focus_ring_visible(runtimes), h.connected());
     if (!layout_.problems.empty())
@@ -159,13 +152,7 @@ void PhpPage::paint_texts(window::Canvas& canvas)
     paint_title(canvas, h, layout_.head.title, UiTextId::php_php);
     paint_wrapped(canvas, h, layout_.head.description, ui_text(language, UiTextId::defaults_every_project_shared_sites),
                   fonts.regular12, 2);
-    if (!layout_.head.version.empty()) {
-        canvas.text_in_rect(layout_.head.version_label, ui_text(language, UiTextId::php_version), fonts.regular12,
-                            h.palette()[2], TextAlign::end, false);
-        Rect inside{layout_.head.version.left + h.scale(8), layout_.head.version.top,
-                    layout_.head.version.right - h.scale(26), layout_.head.version.bottom};
-        paint_line(canvas, h, inside, "PHP " + shown_version(), fonts.regular13, 1, true);
-    }
+    paint_version_texts(canvas, h, layout_.head, UiTextId::php_version, "PHP " + shown_version(), true);
     if (!layout_.runtimes.empty()) {
         paint_wrapped(canvas, h, layout_.message, ui_text(language, UiTextId::no_php_installed_yet_download),
                       fonts.regular13, 1);
@@ -219,12 +206,7 @@ void PhpPage::paint_ini_texts(window::Canvas& canvas)
     auto& h = host_;
     auto language = h.language();
     const auto& fonts = h.fonts();
-    bool connected = h.connected();
-    paint_line(canvas, h, layout_.ini_heading, "php.ini", fonts.semibold14, 1, true);
-    paint_line(canvas, h, layout_.ini_subtitle, ui_text(language, UiTextId::settings_people_change_most),
-               fonts.regular12, 2);
-    paint_button_label(canvas, h, layout_.edit_ini, ui_text(language, UiTextId::add_your_own_php_ini), connected);
-    paint_button_label(canvas, h, layout_.final_ini, ui_text(language, UiTextId::show_final_php_ini), connected);
+    paint_ini_card_head_texts(canvas, h, layout_.ini_head, IniTexts);
     const auto& lines = ini_lines_;
     for (std::size_t line = 0; line < layout_.lines.size(); ++line) {
         const auto& rects = layout_.lines[line];

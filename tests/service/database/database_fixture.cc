@@ -101,6 +101,7 @@ void DatabaseFixture::start_service(std::int64_t idle_seconds)
     options.read_config = read_config;
     options.idle_seconds = idle_seconds;
     options.first_public_port = first_public_port;
+    options.reconcile_seconds = reconcile_seconds;
     options.sources = std::make_unique<FixtureSources>(versions_lock, versions);
     options.log = [this](const std::string& text) {
         std::lock_guard guard(log_lock);

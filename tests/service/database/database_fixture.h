@@ -55,6 +55,8 @@ protected:
     // The first of 100 free ports the series choose their public ports from: tests beside this one
     // then don't take each other's ports while a service restarts.
     std::uint16_t first_public_port = 0;
+    // Between the supervise thread's own reconciliations in the next start_service.
+    std::int64_t reconcile_seconds = 5;
     std::mutex log_lock;
     std::vector<std::string> log_lines;  // guarded by log_lock
 };

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "core/mariadb/mariadb_paths.h"
+#include "core/settings/data_folder.h"
 #include "platform/fs/descriptor_wait.h"
 #include "platform/net/loopback_sockets.h"
 #include "service/database/mariadb_start.h"
@@ -208,6 +209,24 @@ TEST_F(DatabaseServersTest, StopActionThenAConnectionStartsItAgain)
     EXPECT_EQ(refusal.code, "not_installed");
     EXPECT_EQ(refusal.message,
               "MariaDB 9.9 isn't installed: download it in Settings → Runtimes (or: zeph install mariadb 9.9)");
+}
+
+// A series installed after the last reconciliation has its server as soon as someone asks for
+// the series: the answer is what offers it to be started, and it needn't wait for the supervise
+// thread's next round (far off here).
+TEST_F(DatabaseServersTest, ASeriesInstalledSinceTheLastReconciliationHasItsServerWhenAskedFor)
+{
+    const auto runtimes = core::DataFolder(data.path()).runtimes();
+    fs::remove_all(runtimes);
+    reconcile_seconds = 3600;
+    start_service();
+    EXPECT_FALSE(database->series_databases(series).server.has_value());
+    make_debian_mariadb_runtime(runtimes);
+    const auto listing = database->series_databases(series);
+    ASSERT_TRUE(listing.server.has_value());
+    EXPECT_EQ(listing.server->version, version);
+    EXPECT_EQ(listing.server->state, service::ServerState::sleeping);
+    EXPECT_EQ(status()["port"], listing.server->port) << "the server list has it too";
 }
 
 TEST_F(DatabaseServersTest, AnUnmarkedDataFolderWithDatabasesIsKeptAndReported)

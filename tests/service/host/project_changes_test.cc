@@ -97,9 +97,8 @@ TEST_F(ProjectChangesTest, ASavedChangeReloadsTheWebOnceAndGetsItsSiteAndARefuse
     }
 }
 
-// An added project is off: the web front has nothing to do for it until it is switched on; the
-// database side takes its series in at once.
-TEST_F(ProjectChangesTest, AnAddedProjectIsOffAndNeedsNoReloadButItsDatabaseIsTakenIn)
+// An added project is off: neither side has anything to do for it until it is switched on.
+TEST_F(ProjectChangesTest, AnAddedProjectIsOffAndNeedsNoReloadNorReconcile)
 {
     base::Refusal refusal;
     const auto entry = test::kept(add_project_to_service(service_, folder("shop"), "shop"), refusal);
@@ -107,12 +106,11 @@ TEST_F(ProjectChangesTest, AnAddedProjectIsOffAndNeedsNoReloadButItsDatabaseIsTa
     EXPECT_FALSE(entry->on);
     EXPECT_EQ(project_status_json(*entry)["state"], "off");
     EXPECT_FALSE(project_status_json(*entry).contains("address"));
-    EXPECT_EQ(reloads_, 0);
-    EXPECT_EQ(reconciles_, 1);
+    EXPECT_EQ(reloads_ + reconciles_, 0);
     EXPECT_TRUE(registered("shop"));
     ASSERT_TRUE(test::kept(set_project(service_, "shop", true, std::nullopt), refusal)) << refusal.message;
     EXPECT_EQ(reloads_, 1);
-    EXPECT_EQ(reconciles_, 2);
+    EXPECT_EQ(reconciles_, 1);
 }
 
 TEST_F(ProjectChangesTest, ARemovalWithItsDatabaseNeedsTheDatabaseSideAndAFailedDropKeepsTheProject)
