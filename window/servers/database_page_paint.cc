@@ -237,11 +237,16 @@ access::UiElement DatabasePage::item_element(const SettingsItem& item) const
     case item_kind::db_keep: {
         auto element = access::make_toggle_element(id, "", card_ && keep_running_value(*card_, edits_), true);
         element.invokable = true;
+        // The hint beside the box describes it: read it right after the box, as its help.
+        if (layout_.keep_hint.left >= layout_.keep.right)
+            element.rect = layout_.keep_hint;
         return element;
     }
     case item_kind::db_version:
-        return access::make_version_combo_element(id, "MariaDB", ui_text(language, UiTextId::php_version),
-                                                  series_label(), !saving_, language);
+        return head_version_element(access::make_version_combo_element(id, "MariaDB",
+                                                                       ui_text(language, UiTextId::php_version),
+                                                                       series_label(), !saving_, language),
+                                    layout_.head);
     case item_kind::db_new_password:
         // Named only: the typed password never reaches a screen reader's client.
         return access::make_masked_edit_element(id, ui_text(language, UiTextId::new_password));

@@ -171,7 +171,6 @@ private:
     // The element tree (settings_window_access.cc).
     void build_tree(access::ElementTree& tree);
     // The current page's cards and the items without an edit line, with whole rectangles.
-    [[nodiscard]] std::vector<PageElement> page_elements(const SettingsPage& page) const;
     // What the page's text painter draws right of the navigation column.
     [[nodiscard]] std::vector<PageText> page_texts(SettingsPage& page);
     void refresh_access_tree();

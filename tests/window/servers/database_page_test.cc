@@ -10,6 +10,8 @@
 #include "tests/window/servers/fake_edit_line.h"
 #include "tests/window/settings/fake_settings_host.h"
 #include "tests/window/shell/recording_surface.h"
+#include "window/access/element_makers.h"
+#include "window/shell/ui_text.h"
 #include "window/worker/worker_state.h"
 
 namespace zephrakon::window {
@@ -104,6 +106,25 @@ struct Fixture {
         page->on_edit_change(DatabaseFieldIds + static_cast<std::int32_t>(line));
     }
 };
+
+// The page's element tree as the window makes it, from its items and the texts it paints.
+access::ElementTree page_tree(DatabasePage& page)
+{
+    std::vector<TextRun> runs;
+    Canvas recorder(runs, 700, false);
+    recorder.end();
+    page.paint_texts(recorder);
+    std::vector<PageText> texts;
+    for (auto& run : runs)
+        texts.push_back({run.rect, std::move(run.text), 2, std::move(run.id)});
+    auto elements = page.tree_elements();
+    access::ElementTree tree;
+    ElementRects rects;
+    auto root = tree.add(-1, access::make_text_element("page", "Database"));
+    settings_element_tree(tree, root, "page/", elements, texts, {0, 0, 700, 4000}, UiLanguage::english, rects);
+    tree.link_children();
+    return tree;
+}
 
 TEST(DatabasePage, OpensOnTheNewestSeriesWithItsLines)
 {
@@ -452,6 +473,38 @@ TEST(DatabasePage, TheVersionReadsAsAChoiceBoxWithTheShownVersion)
     fixture.page->command({item_kind::db_save, -1, -1});
     ASSERT_TRUE(fixture.page->saving());
     EXPECT_FALSE(fixture.page->item_element({item_kind::db_version, -1, -1}).enabled);
+    // The "Version" label beside the box is read as part of it, not as an element of its own.
+    auto tree = page_tree(*fixture.page);
+    for (const auto& shown : tree.elements())
+        EXPECT_NE(shown.name, "Version") << shown.id;
+    auto at = tree.index_of("db/version");
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(tree.elements()[static_cast<std::size_t>(at)].value, "MariaDB 11.4.5");
+}
+
+// A screen reader reads the server card top down: its status, then the keep-running box with the
+// hint beside it as its help (the hint starts a little above the box), never the hint on its own.
+TEST(DatabasePage, KeepRunningIsReadBeforeItsHintWhichIsItsHelp)
+{
+    Fixture fixture;
+    fixture.open();
+    auto tree = page_tree(*fixture.page);
+    auto hint = std::string(ui_text(UiLanguage::english, UiTextId::off_sleeps_when_no_project));
+    auto at = tree.index_of("db/keep");
+    ASSERT_GE(at, 0);
+    const auto& keep = tree.elements()[static_cast<std::size_t>(at)];
+    EXPECT_EQ(keep.name, "Keep running");
+    EXPECT_NE(keep.help.find(hint), std::string::npos) << keep.help;
+    std::vector<std::string> card;
+    for (const auto& id : tree.child_ids(keep.parent))
+        card.push_back(tree.elements()[static_cast<std::size_t>(tree.index_of(id))].name);
+    auto keep_place = std::find(card.begin(), card.end(), "Keep running");
+    auto used_by =
+        std::find_if(card.begin(), card.end(), [](const std::string& name) { return name.starts_with("Used by"); });
+    ASSERT_NE(used_by, card.end());
+    EXPECT_LT(used_by, keep_place);
+    for (const auto& shown : tree.elements())
+        EXPECT_EQ(shown.name.find(hint), std::string::npos) << shown.id;
 }
 
 TEST(DatabasePage, GreyButtonsReadAsDisabled)
