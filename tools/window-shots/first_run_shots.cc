@@ -7,6 +7,8 @@
 #include "platform/ui/font_families.h"
 #include "platform/ui/pango_text_measure.h"
 #include "tests/support/sample_first_run_page.h"
+#include "window/access/element_tree_text.h"
+#include "window/firstrun/first_run_elements.h"
 #include "window/firstrun/first_run_layout.h"
 #include "window/firstrun/first_run_painter.h"
 #include "window/firstrun/update_bar.h"
@@ -135,7 +137,18 @@ void make_look_fonts(UiFonts& fonts, UiLanguage language)
                [](std::string_view family) { return platform::font_installed(family); });
 }
 
-void page_shot(const ShotSaver& save, const Look& look, const PageState& shown)
+// The page's elements as a screen reader gets them, mirrored as the picture is in Arabic and Kurdish.
+std::string page_tree_text(const FirstRunPage& page, const std::vector<DownloadRow>& rows, std::int32_t width)
+{
+    FirstRunElementInputs in{&page, &rows, 0, false, true, page.folder_text()};
+    access::ElementTree tree;
+    first_run_elements(tree, in);
+    tree.focused_id = first_run_focused_id(in);
+    tree.link_children();
+    return access::element_tree_text(is_rtl(page.language()) ? access::mirrored_element_tree(tree, width) : tree);
+}
+
+void page_shot(const ShotSaver& save, const TreeSaver& save_tree, const Look& look, const PageState& shown)
 {
     test::SampleFirstRunPage sample(look.language, 0);
     Snapshot& snapshot = sample.snapshot;
@@ -157,6 +170,9 @@ void page_shot(const ShotSaver& save, const Look& look, const PageState& shown)
     canvas.end();
     paint_first_run(canvas, scene, 1);
     save(*picture, std::string("first-run-") + shown.name + "-" + look.name);
+    if (!look.dark)
+        save_tree(page_tree_text(page, rows, picture->width()),
+                  std::string("first-run-") + shown.name + "-" + look.name);
 }
 
 void bar_shot(const ShotSaver& save, const Look& look, const char* name, const client::UpdateStatus& status,
@@ -187,7 +203,7 @@ void bar_shot(const ShotSaver& save, const Look& look, const char* name, const c
 
 }  // namespace
 
-void first_run_shots(const ShotSaver& save)
+void first_run_shots(const ShotSaver& save, const TreeSaver& save_tree)
 {
     client::UpdateStatus downloading;
     downloading.state = client::UpdateState::downloading;
@@ -203,7 +219,7 @@ void first_run_shots(const ShotSaver& save)
     without_notes.notes_url.clear();
     for (const Look& look : ShotLooks) {
         for (const PageState& shown : PageStates)
-            page_shot(save, look, shown);
+            page_shot(save, save_tree, look, shown);
         bar_shot(save, look, "downloading", downloading, true);
         bar_shot(save, look, "downloading-no-estimate", downloading, false);
         bar_shot(save, look, "ready", ready, false);

@@ -462,9 +462,11 @@ int main(int argc, char** argv)
     panel_shots([&shots](const platform::ImageSurface& picture, const std::string& name) { shots.save(picture, name); },
                 [&shots](const std::string& text, const std::string& name) { shots.save_tree(text, name); });
     first_run_shots(
-        [&shots](const platform::ImageSurface& picture, const std::string& name) { shots.save(picture, name); });
+        [&shots](const platform::ImageSurface& picture, const std::string& name) { shots.save(picture, name); },
+        [&shots](const std::string& text, const std::string& name) { shots.save_tree(text, name); });
     wizard_shots(
-        [&shots](const platform::ImageSurface& picture, const std::string& name) { shots.save(picture, name); });
+        [&shots](const platform::ImageSurface& picture, const std::string& name) { shots.save(picture, name); },
+        [&shots](const std::string& text, const std::string& name) { shots.save_tree(text, name); });
     auto loop = zephrakon::platform::UiLoop::create();
     if (!loop) {
         std::fprintf(stderr, "window-shots: %s; run it under xvfb-run -a for the edit boxes and toasts\n",

@@ -188,6 +188,12 @@ void settings_shots(const ShotSaver& save_picture,
                 return;
             }
             window.window()->resize(1040, 720);
+            // The edit lines are GTK entries over the drawing: the shown window's own pixels have them.
+            window.window()->show(platform::ShowState::normal);
+            auto shot = [&window] {
+                auto picture = window.window()->capture();
+                return picture ? std::move(picture) : window.window()->render();
+            };
             window.on_service_reply(sample_snapshot());
             // Each light picture comes with the tree a screen reader reads of it.
             auto save = [&](const platform::ImageSurface& picture, const std::string& name) {
@@ -205,7 +211,7 @@ void settings_shots(const ShotSaver& save_picture,
                     if (number == 2)
                         window.on_service_reply(sample_php_reply());
                 }
-                if (auto picture = window.window()->render())
+                if (auto picture = shot())
                     save(*picture, std::string("settings-") + name + "-" + (dark ? "dark" : "light") + "-" + code);
                 // The switched module would hold the next page back with the leave question.
                 if (auto* apache = dynamic_cast<ApachePage*>(window.page(5)); number == 5 && apache != nullptr)
@@ -215,19 +221,19 @@ void settings_shots(const ShotSaver& save_picture,
             window.open_page(4);
             window.on_service_reply(database_snapshot());
             const auto theme = std::string(dark ? "dark" : "light") + "-" + code;
-            if (auto picture = window.window()->render())
+            if (auto picture = shot())
                 save(*picture, "settings-database-" + theme);
             window.scroll_to(100000);
-            if (auto picture = window.window()->render())
+            if (auto picture = shot())
                 save(*picture, "settings-database-lower-" + theme);
             window.open_page(7);
             window.on_service_reply(shared_needs_snapshot());
-            if (auto picture = window.window()->render())
+            if (auto picture = shot())
                 save(*picture, "settings-shared-needs-" + theme);
             // The General page's lower cards: updates, about and removal.
             window.open_page(0);
             window.scroll_to(100000);
-            if (auto picture = window.window()->render())
+            if (auto picture = shot())
                 save(*picture, std::string("settings-general-lower-") + (dark ? "dark" : "light") + "-" + code);
             window.destroy_window();
         }

@@ -4,8 +4,10 @@
 #include "looks.h"
 #include "platform/ui/font_families.h"
 #include "platform/ui/pango_text_measure.h"
+#include "window/access/element_tree_text.h"
 #include "window/shell/canvas.h"
 #include "window/shell/ui_fonts.h"
+#include "window/wizard/wizard_elements.h"
 #include "window/wizard/wizard_painter.h"
 
 namespace zephrakon::window {
@@ -125,8 +127,18 @@ WizardGeometry look_geometry(const Look& look, UiFonts& fonts, platform::PangoTe
     return {960, 640, 96, is_rtl(look.language), &measure, &fonts, look.language};
 }
 
-void paint_shot(const ShotSaver& save, const Look& look, const std::string& name, Snapshot& snapshot,
-                const WizardFlow& flow, WizardGeometry& g)
+// The step's elements as a screen reader gets them, mirrored as the picture is in Arabic and Kurdish.
+std::string step_tree_text(const WizardFlow& flow, const Snapshot& snapshot, const WizardGeometry& g)
+{
+    access::ElementTree tree;
+    wizard_elements(tree, {&flow, &snapshot.create_job, true, "my-shop", g.dpi});
+    tree.focused_id = wizard_element_id(flow, flow.focused_item());
+    tree.link_children();
+    return access::element_tree_text(g.right_to_left ? access::mirrored_element_tree(tree, g.width) : tree);
+}
+
+void paint_shot(const ShotSaver& save, const TreeSaver& save_tree, const Look& look, const std::string& name,
+                Snapshot& snapshot, const WizardFlow& flow, WizardGeometry& g)
 {
     auto picture = platform::ImageSurface::create(g.width, g.height);
     const Palette& palette = theme_palette(look.dark);
@@ -145,9 +157,11 @@ void paint_shot(const ShotSaver& save, const Look& look, const std::string& name
     canvas.end();
     paint_wizard(canvas, scene, 1);
     save(*picture, "wizard-" + name + "-" + look.name);
+    if (!look.dark)
+        save_tree(step_tree_text(flow, snapshot, g), "wizard-" + name + "-" + look.name);
 }
 
-void step_shot(const ShotSaver& save, const Look& look, const Step& step)
+void step_shot(const ShotSaver& save, const TreeSaver& save_tree, const Look& look, const Step& step)
 {
     StillHost host(look.language);
     Snapshot snapshot = fixture();
@@ -164,10 +178,11 @@ void step_shot(const ShotSaver& save, const Look& look, const Step& step)
     flow.set_layout(lay_out_wizard(g, flow.inputs()));
     if (step.forward < 3)
         flow.focus_item(flow.items().back(), true);
-    paint_shot(save, look, step.name, snapshot, flow, g);
+    paint_shot(save, save_tree, look, step.name, snapshot, flow, g);
 }
 
-void list_shot(const ShotSaver& save, const Look& look, const char* name, const std::string& error, bool loaded)
+void list_shot(const ShotSaver& save, const TreeSaver& save_tree, const Look& look, const char* name,
+               const std::string& error, bool loaded)
 {
     StillHost host(look.language);
     Snapshot snapshot = fixture();
@@ -180,18 +195,18 @@ void list_shot(const ShotSaver& save, const Look& look, const char* name, const 
     auto g = look_geometry(look, fonts, measure);
     flow.open_wizard();
     flow.set_layout(lay_out_wizard(g, flow.inputs()));
-    paint_shot(save, look, name, snapshot, flow, g);
+    paint_shot(save, save_tree, look, name, snapshot, flow, g);
 }
 
 }  // namespace
 
-void wizard_shots(const ShotSaver& save)
+void wizard_shots(const ShotSaver& save, const TreeSaver& save_tree)
 {
     for (const Look& look : ShotLooks) {
         for (const Step& step : WizardSteps)
-            step_shot(save, look, step);
-        list_shot(save, look, "loading", "", false);
-        list_shot(save, look, "list-failed", "The service didn't answer", true);
+            step_shot(save, save_tree, look, step);
+        list_shot(save, save_tree, look, "loading", "", false);
+        list_shot(save, save_tree, look, "list-failed", "The service didn't answer", true);
     }
 }
 

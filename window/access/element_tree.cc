@@ -92,4 +92,20 @@ window::Rect intersect_rect(const window::Rect& a, const window::Rect& b)
     return overlap.empty() ? window::Rect{} : overlap;
 }
 
+ElementTree mirrored_element_tree(const ElementTree& tree, std::int32_t width)
+{
+    // Elements keep their order, so each parent index stays right in the copy.
+    ElementTree mirrored;
+    for (UiElement element : tree.elements()) {
+        if (!element.rect.empty())
+            element.rect = {width - element.rect.right, element.rect.top, width - element.rect.left,
+                            element.rect.bottom};
+        mirrored.add(element.parent, std::move(element));
+    }
+    mirrored.focused_id = tree.focused_id;
+    mirrored.announcements = tree.announcements;
+    mirrored.link_children();
+    return mirrored;
+}
+
 }  // namespace zephrakon::window::access

@@ -57,6 +57,10 @@ private:
 // The overlap of two rectangles when it has an area, else the all-zero rectangle.
 [[nodiscard]] window::Rect intersect_rect(const window::Rect& a, const window::Rect& b);
 
+// A copy of the tree with each rectangle mirrored across a client area `width` pixels wide, for a
+// right-to-left window whose painters draw the left-to-right layout mirrored.
+[[nodiscard]] ElementTree mirrored_element_tree(const ElementTree& tree, std::int32_t width);
+
 [[nodiscard]] inline bool rect_not_empty(const window::Rect& rect)
 {
     return !rect.empty();

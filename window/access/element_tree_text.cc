@@ -35,6 +35,8 @@ std::string element_line(const ElementTree& tree, const UiElement& element, int 
     line += states_text(tree, element);
     if (!element.masked && !element.value.empty())
         line += " = \"" + element.value + "\"";
+    if (!element.help.empty())
+        line += " help \"" + element.help + "\"";
     const window::Rect& r = element.rect;
     line += " @ " + std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.width()) + "x" +
         std::to_string(r.height());

@@ -8,17 +8,7 @@ namespace access = window::access;
 
 access::ElementTree mirrored_element_tree(const access::ElementTree& tree, const MainMetrics& metrics)
 {
-    // Elements keep their order, so each parent index stays right in the copy.
-    access::ElementTree mirrored;
-    for (access::UiElement element : tree.elements()) {
-        if (!element.rect.empty())
-            element.rect = window_pixels(metrics, element.rect, true);
-        mirrored.add(element.parent, std::move(element));
-    }
-    mirrored.focused_id = tree.focused_id;
-    mirrored.announcements = tree.announcements;
-    mirrored.link_children();
-    return mirrored;
+    return access::mirrored_element_tree(tree, metrics.width);
 }
 
 access::ElementTree screen_element_tree(const MainElementInputs& inputs)

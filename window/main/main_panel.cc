@@ -271,8 +271,8 @@ void MainPanel::build_layout()
     source.remove_texts = {std::string(window::ui_text(view_.language(), UiTextId::project_remove_from_zephrakon)),
                            std::string(window::ui_text(view_.language(), UiTextId::project_removing))};
     source.copy_text = window::ui_text(view_.language(), UiTextId::copy_env_lines);
-    source.phpmyadmin_texts = {std::string(window::ui_text(view_.language(), UiTextId::database_open_in_phpmyadmin)),
-                               std::string(window::ui_text(view_.language(), UiTextId::opening_phpmyadmin))};
+    source.phpmyadmin_texts = phpmyadmin_button_texts(
+        window::series_server_state(view_.snapshot().databases, project_database(*project)).series, view_.language());
     source.phpmyadmin_installed = view_.snapshot().installed_runtimes.contains("phpmyadmin");
     source.phpmyadmin_note = window::ui_text(view_.language(), UiTextId::download_phpmyadmin_settings_runtimes);
     source.database_user = database_user_text(
@@ -367,9 +367,7 @@ void MainPanel::paint(Canvas& canvas, int pass, bool has_focus)
     auto database = project_database(*project);
     scene.database_port = window::series_server_port(view_.snapshot().databases, database);
     auto server = window::series_server_state(view_.snapshot().databases, database);
-    scene.phpmyadmin_busy = server.state != "running" && !server.series.empty()
-        ? window::ui_text_format(view_.language(), UiTextId::starting_mariadb, {server.series})
-        : std::string(window::ui_text(view_.language(), UiTextId::opening_phpmyadmin));
+    scene.phpmyadmin_busy = phpmyadmin_busy_text(server.series, server.state, view_.language());
     scene.palette = &theme_palette(view_.dark());
     scene.scroll_bar = &bar_;
     scene.fonts = &view_.fonts();
@@ -396,6 +394,8 @@ void MainPanel::add_elements(window::access::ElementTree& tree)
     source.phpmyadmin_opening = phpmyadmin_opening_;
     auto database = project_database(*project);
     source.database_port = window::series_server_port(view_.snapshot().databases, database);
+    auto server = window::series_server_state(view_.snapshot().databases, database);
+    source.phpmyadmin_busy = phpmyadmin_busy_text(server.series, server.state, view_.language());
     for (const auto& [rect, kind] : layout_.open_buttons)
         source.open_texts.push_back(open_button_text(kind));
     source.rows = &rows_;

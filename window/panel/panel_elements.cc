@@ -70,6 +70,7 @@ void add_frame(ElementTree& tree, const PanelElementSource& source, std::int32_t
     close.target = {8, -1, name};
     tree.add(root, std::move(close));
     auto tabs = plain_element(panel_part_id(name, "tabs"), ElementRole::tab_list);
+    tabs.name = window::ui_text(language, UiTextId::project_sections);
     tabs.rect = layout.tab_strip;
     tabs.selection_required = true;
     auto list = tree.add(root, std::move(tabs));

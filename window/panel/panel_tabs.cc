@@ -73,4 +73,18 @@ std::string database_user_text(const window::ProjectInfo& project, std::uint64_t
     return window::ui_text_format(language, UiTextId::user, {host, name});
 }
 
+std::string phpmyadmin_busy_text(std::string_view series, std::string_view state, window::UiLanguage language)
+{
+    if (!series.empty() && state != "running")
+        return window::ui_text_format(language, UiTextId::starting_mariadb, {std::string(series)});
+    return std::string(window::ui_text(language, UiTextId::opening_phpmyadmin));
+}
+
+std::vector<std::string> phpmyadmin_button_texts(std::string_view series, window::UiLanguage language)
+{
+    return {std::string(window::ui_text(language, UiTextId::database_open_in_phpmyadmin)),
+            std::string(window::ui_text(language, UiTextId::opening_phpmyadmin)),
+            phpmyadmin_busy_text(series, "", language)};
+}
+
 }  // namespace zephrakon::window

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "window/projects/project_info.h"
@@ -37,5 +38,13 @@ enum class PanelTab : std::uint8_t { general = 0, php = 1, database = 2, log = 3
 // when it is 0.
 [[nodiscard]] std::string database_user_text(const window::ProjectInfo& project, std::uint64_t port,
                                              window::UiLanguage language);
+
+// What the phpMyAdmin button says while a sign-on is under way: "Starting MariaDB <series>…" while
+// the series' server isn't running, else "Opening phpMyAdmin…" (also without a series).
+[[nodiscard]] std::string phpmyadmin_busy_text(std::string_view series, std::string_view state,
+                                               window::UiLanguage language);
+// Every text the phpMyAdmin button can show for the series, so that it can be as wide as the widest
+// and keep its width while the text changes.
+[[nodiscard]] std::vector<std::string> phpmyadmin_button_texts(std::string_view series, window::UiLanguage language);
 
 }  // namespace zephrakon::window

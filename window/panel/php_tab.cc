@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/encodings/text_direction.h"
 #include "window/projects/project_info.h"
 #include "window/shell/ui_text.h"
 
@@ -150,8 +151,10 @@ void PhpTab::fill_boxes(window::UiLanguage language)
         if (box == nullptr)
             continue;
         const auto& name = line_names_[line];
-        if (auto* control = box->control())
+        if (auto* control = box->control()) {
             control->set_access_name(name.empty() ? window::ui_text(language, UiTextId::another_setting) : name);
+            control->set_access_help(core::strip_bidi_controls(line_placeholder(line, language)));
+        }
         if (name.empty()) {
             box->set_placeholder(window::ui_text(language, UiTextId::name_value));
             box->set_text(new_line_);
@@ -188,6 +191,19 @@ std::string PhpTab::line_value(std::size_t line) const
         return {};
     auto found = edits_.ini.find(line_names_[line]);
     return found != edits_.ini.end() ? found->second : std::string();
+}
+
+std::string PhpTab::line_placeholder(std::size_t line, window::UiLanguage language) const
+{
+    if (line >= line_names_.size())
+        return {};
+    const auto& name = line_names_[line];
+    if (name.empty())
+        return std::string(window::ui_text(language, UiTextId::name_value));
+    auto found = card_ ? card_->ini.find(name) : std::map<std::string, std::string>::const_iterator{};
+    if (!card_ || found == card_->ini.end())
+        return std::string(window::ui_text(language, UiTextId::php_default));
+    return window::ui_text_format(language, UiTextId::project_php_default, {found->second});
 }
 
 void PhpTab::line_typed(std::size_t line, const std::string& text)
@@ -281,6 +297,19 @@ bool PhpTab::save(bool connected, window::UiLanguage language)
     new_line_.clear();
     rebuild_lines(language);
     return true;
+}
+
+std::string php_title_line(const PhpTab& tab, window::UiLanguage language)
+{
+    const auto* card = tab.card();
+    if (tab.series().empty())
+        return std::string(window::ui_text(language, UiTextId::no_php_installed_project_yet));
+    std::string title(window::ui_text(language, UiTextId::php_settings));
+    if (card != nullptr && !card->version.empty())
+        return title + " · " + (window::is_rtl(language) ? core::force_ltr(card->version) : card->version);
+    if (tab.loading())
+        return title + " · " + std::string(window::ui_text(language, UiTextId::loading));
+    return title;
 }
 
 }  // namespace zephrakon::window

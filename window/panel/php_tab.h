@@ -125,6 +125,9 @@ public:
     [[nodiscard]] EditBox* box_at(std::size_t line) const;
     // Each line's text as a line without an edit line shows it.
     [[nodiscard]] std::string line_value(std::size_t line) const;
+    // What an empty edit line stands for, greyed in it and read as its help: "name = value" on the
+    // line that adds a setting, else "Default (<the series' value>)", or "default" without one.
+    [[nodiscard]] std::string line_placeholder(std::size_t line, window::UiLanguage language) const;
 
 private:
     void request_card(bool connected);
@@ -162,5 +165,9 @@ private:
     bool quit_after_question_ = false;
     window::UiLanguage language_ = window::UiLanguage::english;
 };
+
+// The tab's title line as the page shows it and a screen reader reads it: "PHP settings" and the
+// card's version, "Loading…" while it is read, or the note that the project has no PHP.
+[[nodiscard]] std::string php_title_line(const PhpTab& tab, window::UiLanguage language);
 
 }  // namespace zephrakon::window

@@ -50,43 +50,41 @@ struct PhpBuilder {
     }
 };
 
-std::string title_line(const PhpBuilder& b)
+// A drawn choice (display_errors): its value, or the series' default.
+std::string choice_value(const PhpBuilder& b, std::size_t at)
 {
+    const auto& setting = b.tab.line_names()[at];
+    auto value = b.tab.edits().ini.find(setting);
+    if (value != b.tab.edits().ini.end())
+        return value->second;
     const auto* card = b.tab.card();
-    std::string line(b.text(UiTextId::php_settings));
-    if (card != nullptr && !card->version.empty())
-        return line + " · PHP " + card->version;
-    if (b.tab.series().empty())
-        return std::string(b.text(UiTextId::no_php_installed_project_yet));
-    if (b.tab.loading())
-        return line + " · " + std::string(b.text(UiTextId::loading));
-    return line;
+    auto found = card != nullptr ? card->ini.find(setting) : std::map<std::string, std::string>::const_iterator{};
+    auto fallback = card != nullptr && found != card->ini.end() ? found->second : std::string("?");
+    return window::ui_text_format(b.source.language, UiTextId::project_php_default, {fallback});
 }
 
 void add_rows(const PhpBuilder& b)
 {
     const auto& names = b.tab.line_names();
-    auto language = b.source.language;
     for (std::size_t at = 0; at < b.layout.line_boxes.size() && at < names.size(); ++at) {
-        if (b.tab.box_at(at) != nullptr && b.tab.box_at(at)->control() != nullptr)
+        const auto* box = b.tab.box_at(at);
+        // A line with its real entry is read through the entry itself: one element, not two.
+        if (box != nullptr && box->control() != nullptr)
             continue;
         const auto& setting = names[at];
-        auto row = plain_element(b.id("field/" + std::to_string(at)), ElementRole::combo_box);
+        auto row = plain_element(b.id("field/" + std::to_string(at)),
+                                 box != nullptr ? ElementRole::edit_line : ElementRole::combo_box);
         row.name =
             core::strip_bidi_controls(setting.empty() ? b.text(UiTextId::another_setting) : std::string_view(setting));
-        auto value = b.tab.edits().ini.find(setting);
-        if (value != b.tab.edits().ini.end()) {
-            row.value = core::strip_bidi_controls(value->second);
+        if (box != nullptr) {
+            // An edit line whose entry isn't made (no window): its text, and what it stands for empty.
+            row.value = core::strip_bidi_controls(setting.empty() ? b.tab.new_line() : b.tab.line_value(at));
+            row.help = core::strip_bidi_controls(b.tab.line_placeholder(at, b.source.language));
         } else {
-            const auto* card = b.tab.card();
-            auto found =
-                card != nullptr ? card->ini.find(setting) : std::map<std::string, std::string>::const_iterator{};
-            auto fallback = card != nullptr && found != card->ini.end() ? found->second : std::string("?");
-            row.value =
-                core::strip_bidi_controls(window::ui_text_format(language, UiTextId::project_php_default, {fallback}));
+            row.value = core::strip_bidi_controls(choice_value(b, at));
+            row.expandable = true;
         }
         row.focusable = true;
-        row.expandable = true;
         row.enabled = !b.tab.saving();
         row.target = {19, static_cast<std::int32_t>(at), b.name};
         b.add(std::move(row), b.layout.line_boxes[at]);
@@ -105,7 +103,7 @@ void php_elements(ElementTree& tree, std::int32_t page, const Rect& visible, con
     PhpBuilder b{tree, source, tab, layout, source.project->name, page, visible};
     auto language = source.language;
     const auto& series = tab.series();
-    b.add_text("line", title_line(b), layout.title);
+    b.add_text("line", php_title_line(tab, language), layout.title);
     b.add_button("settings", window::ui_text_format(language, UiTextId::open_settings_php, {series}), true,
                  layout.open_settings, 17);
     b.add_text("ext-title", b.text(UiTextId::extensions), layout.extensions_label);

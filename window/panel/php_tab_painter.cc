@@ -1,7 +1,6 @@
 // The PHP tab's two passes: its buttons, chips and line boxes, then their texts.
 #include <algorithm>
 
-#include "core/encodings/text_direction.h"
 #include "window/panel/panel_painter.h"
 #include "window/panel/panel_shapes.h"
 #include "window/shell/ui_text.h"
@@ -117,19 +116,6 @@ void paint_shapes(const PhpPainter& p)
         paint_focus_ring(p.canvas, layout.save, 2, 6, p.palette, dpi);
 }
 
-std::string title_text(const PhpPainter& p)
-{
-    const auto* card = p.tab.card();
-    if (p.tab.series().empty())
-        return std::string(p.text(UiTextId::no_php_installed_project_yet));
-    std::string title(p.text(UiTextId::php_settings));
-    if (card != nullptr && !card->version.empty())
-        return title + " · " + (window::is_rtl(p.scene.language) ? core::force_ltr(card->version) : card->version);
-    if (p.tab.loading())
-        return title + " · " + std::string(p.text(UiTextId::loading));
-    return title;
-}
-
 void paint_line_texts(const PhpPainter& p)
 {
     const auto& names = p.tab.line_names();
@@ -159,7 +145,7 @@ void paint_texts(const PhpPainter& p)
     const auto& layout = p.layout;
     auto language = p.scene.language;
     const auto& series = p.tab.series();
-    p.line(layout.title, title_text(p), p.fonts.regular13, 2);
+    p.line(layout.title, php_title_line(p.tab, p.scene.language), p.fonts.regular13, 2);
     p.line(layout.open_settings, window::ui_text_format(language, UiTextId::open_settings_php, {series}),
            p.fonts.regular13, 1, TextAlign::centre);
     p.line(layout.extensions_label, p.text(UiTextId::extensions), p.fonts.semibold13, 1);

@@ -317,8 +317,10 @@ access::UiElement ApachePage::item_element(const SettingsItem& item) const
     case item_kind::apache_version: {
         auto value =
             card_ ? apache_version_label(*card_, apache_chosen_version(*card_, edits_), language) : std::string();
-        return access::make_version_combo_element(id, "Apache", ui_text(language, UiTextId::apache_version), value,
-                                                  !saving_, language);
+        return head_version_element(access::make_version_combo_element(id, "Apache",
+                                                                       ui_text(language, UiTextId::apache_version),
+                                                                       value, !saving_, language),
+                                    layout_.head);
     }
     case item_kind::apache_find: {
         auto element = access::make_text_element(id, ui_text(language, UiTextId::find_module));

@@ -7,6 +7,7 @@
 #include "window/firstrun/download_rows.h"
 #include "window/servers/apache_page.h"
 #include "window/servers/save_bar.h"
+#include "window/servers/server_page_system.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
@@ -91,7 +92,7 @@ std::int32_t ApachePage::arrange(const PageArea& area)
     y = layout_modules(area.left, area.right, y) + h.scale(12);
     y = layout_conf(area.left, area.right, y) + h.scale(12);
     if (search_box_)
-        search_box_->place(layout_.search, h.scale(8), h.scale(20), !layout_.search.empty());
+        place_server_edit_line(h, *search_box_, layout_.search, !layout_.search.empty());
     return layout_footer(area.left, area.right, y);
 }
 
@@ -161,19 +162,29 @@ std::int32_t ApachePage::layout_grid(std::int32_t left, std::int32_t right, std:
     shown = rows.size();
     auto inner = right - left;
     auto gap = h.scale(16);
-    auto columns = std::clamp((inner + gap) / (h.scale(170) + gap), 1, 4);
-    auto column_width = (inner - gap * (columns - 1)) / columns;
+    // A tag starts after the check box, the name and a gap; its column is widened to hold it.
+    std::vector<std::string> tags;
+    std::vector<std::int32_t> tag_offsets;
+    std::vector<std::int32_t> needs;
+    for (const auto& row : rows) {
+        tags.push_back(apache_module_tag(*card_, edits_, row, h.language()));
+        tag_offsets.push_back(measure_width(h, row.name, h.fonts().regular13) + h.scale(16) + h.scale(8) + h.scale(6) +
+                              h.scale(2));
+        if (!tags.back().empty())
+            needs.push_back(tag_offsets.back() + measure_width(h, tags.back(), h.fonts().regular12));
+    }
+    auto columns = fitting_grid_columns(inner, h.scale(170), gap, needs);
+    auto column_width = grid_column_width(inner, gap, columns);
     auto row_height = h.scale(28);
     for (std::size_t at = 0; at < rows.size(); ++at) {
         auto column = static_cast<std::int32_t>(at) % columns;
         auto x = left + column * (column_width + gap);
         auto y = top + row_height * (static_cast<std::int32_t>(at) / columns);
         window::Rect cell{x, y, x + column_width, y + row_height};
-        auto tag = apache_module_tag(*card_, edits_, rows[at], h.language());
+        auto tag = std::move(tags[at]);
         window::Rect tag_rect;
         if (!tag.empty()) {
-            auto tag_left = x + measure_width(h, rows[at].name, h.fonts().regular13) + h.scale(16) + h.scale(8) +
-                h.scale(6) + h.scale(2);
+            auto tag_left = x + tag_offsets[at];
             if (tag_left < cell.right)
                 tag_rect = {tag_left, y, cell.right, y + row_height};
         }
@@ -202,6 +213,14 @@ std::int32_t ApachePage::layout_conf(std::int32_t left, std::int32_t right, std:
     layout_.conf_heading = {inner_left, y, std::min(inner_left + heading, limit), y + h.scale(30)};
     layout_.conf_subtitle = {std::min(layout_.conf_heading.right + h.scale(8), limit), y, limit, y + h.scale(30)};
     y += h.scale(42);
+    // An explanation too wide for the heading's line goes under it, wrapped at the card's width.
+    auto subtitle = ui_text(language, UiTextId::your_own_lines_go_at);
+    if (measure_width(h, subtitle, fonts.regular12) > layout_.conf_subtitle.width()) {
+        auto under = y - h.scale(8);
+        layout_.conf_subtitle = {inner_left, under, inner_right,
+                                 under + measure_wrapped_height(h, subtitle, fonts.regular12, inner)};
+        y = layout_.conf_subtitle.bottom + h.scale(12);
+    }
     if (!card_->custom_problems.empty()) {
         auto text = ui_text_format(language, UiTextId::some_lines_custom_conf_left,
                                    {h.ltr_text(join_with(card_->custom_problems, "; "))});

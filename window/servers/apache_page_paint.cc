@@ -7,21 +7,6 @@
 
 namespace zephrakon::window {
 
-namespace {
-
-// A check mark in a 16 x 16 box whose top-left corner is (x, y). The canvas mirrors a
-// right-to-left window; the mark is drawn mirrored there so that it reads as a tick again.
-void paint_check_mark(window::Canvas& canvas, SettingsHost& h, float x, float y, std::uint32_t colour)
-{
-    bool mirrored = canvas.right_to_left();
-    auto across = [&](float value) { return x + h.scale_f(mirrored ? 16 - value : value); };
-    auto down = [&](float value) { return y + h.scale_f(value); };
-    canvas.draw_line(across(3.5f), down(8), across(6.5f), down(11), colour, h.scale_f(1.6f));
-    canvas.draw_line(across(6.5f), down(11), across(12.5f), down(5), colour, h.scale_f(1.6f));
-}
-
-}  // namespace
-
 void ApachePage::paint_module_cells(window::Canvas& canvas)
 {
     auto& h = host_;
@@ -39,15 +24,13 @@ void ApachePage::paint_module_cells(window::Canvas& canvas)
             canvas.fill_round_rect(cell, h.scale_f(4), palette[6]);
         auto top = (cell.top + cell.bottom) / 2 - h.scale(8);
         window::Rect box{cell.left + h.scale(2), top, cell.left + h.scale(2) + h.scale(16), top + h.scale(16)};
-        auto x = static_cast<float>(box.left);
-        auto y = static_cast<float>(box.top);
         if (locked) {
             canvas.fill_round_rect_bordered(box, h.scale_f(3), palette[30], palette[16], pen);
             if (on)
-                paint_check_mark(canvas, h, x, y, palette[31]);
+                paint_check_mark(canvas, h, box, palette[31]);
         } else if (on) {
             canvas.fill_round_rect(box, h.scale_f(3), palette[11]);
-            paint_check_mark(canvas, h, x, y, palette[12]);
+            paint_check_mark(canvas, h, box, palette[12]);
         } else {
             canvas.fill_round_rect_bordered(box, h.scale_f(3), palette[13], palette[18], pen);
         }
@@ -154,7 +137,12 @@ void ApachePage::paint_body_texts(window::Canvas& canvas)
     if (auto link = link_text(hidden); link && !layout_.link.empty())
         paint_line(canvas, h, layout_.link, ui_text(language, *link), fonts.regular12, 10);
     paint_line(canvas, h, layout_.conf_heading, ApacheConfName, fonts.semibold14, 1, true);
-    paint_line(canvas, h, layout_.conf_subtitle, ui_text(language, UiTextId::your_own_lines_go_at), fonts.regular12, 2);
+    if (layout_.conf_subtitle.top >= layout_.conf_heading.bottom)
+        paint_wrapped(canvas, h, layout_.conf_subtitle, ui_text(language, UiTextId::your_own_lines_go_at),
+                      fonts.regular12, 2);
+    else
+        paint_line(canvas, h, layout_.conf_subtitle, ui_text(language, UiTextId::your_own_lines_go_at), fonts.regular12,
+                   2);
     bool connected = h.connected();
     paint_button_label(canvas, h, layout_.add_own, ui_text(language, UiTextId::add_your_own_httpd_conf), connected);
     paint_button_label(canvas, h, layout_.show_final, ui_text(language, UiTextId::show_final_httpd_conf), connected);

@@ -4,6 +4,7 @@
 
 #include "window/servers/database_page.h"
 #include "window/servers/save_bar.h"
+#include "window/servers/server_page_system.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
@@ -281,7 +282,7 @@ void DatabasePage::place_fields()
         return;
     auto place = [&](std::size_t line, const Rect& rect) {
         if (auto* box = field(line))
-            box->place(rect, host_.scale(8), host_.scale(20), card_.has_value() && !rect.empty());
+            place_server_edit_line(host_, *box, rect, card_.has_value() && !rect.empty());
     };
     place(0, layout_.port_field);
     for (std::size_t index = 0; index + 2 < fields_.size(); ++index)

@@ -75,12 +75,7 @@ void DatabasePage::paint_controls(window::Canvas& canvas)
              layout_.keep.left + h.scale(18), (layout_.keep.top + layout_.keep.bottom) / 2 + h.scale(8)};
     if (keep_running_value(*card_, edits_)) {
         canvas.fill_round_rect(box, h.scale_f(3), palette[11]);
-        auto x = static_cast<float>(box.left);
-        auto y = static_cast<float>(box.top);
-        canvas.draw_line(x + h.scale_f(3.5f), y + h.scale_f(8), x + h.scale_f(6.5f), y + h.scale_f(11), palette[12],
-                         h.scale_f(1.6f));
-        canvas.draw_line(x + h.scale_f(6.5f), y + h.scale_f(11), x + h.scale_f(12.5f), y + h.scale_f(5), palette[12],
-                         h.scale_f(1.6f));
+        paint_check_mark(canvas, h, box, palette[12]);
     } else {
         canvas.fill_round_rect_bordered(box, h.scale_f(3), palette[13], palette[18], pen);
     }
@@ -242,11 +237,16 @@ access::UiElement DatabasePage::item_element(const SettingsItem& item) const
     case item_kind::db_keep: {
         auto element = access::make_toggle_element(id, "", card_ && keep_running_value(*card_, edits_), true);
         element.invokable = true;
+        // The hint beside the box describes it: read it right after the box, as its help.
+        if (layout_.keep_hint.left >= layout_.keep.right)
+            element.rect = layout_.keep_hint;
         return element;
     }
     case item_kind::db_version:
-        return access::make_version_combo_element(id, "MariaDB", ui_text(language, UiTextId::php_version),
-                                                  series_label(), !saving_, language);
+        return head_version_element(access::make_version_combo_element(id, "MariaDB",
+                                                                       ui_text(language, UiTextId::php_version),
+                                                                       series_label(), !saving_, language),
+                                    layout_.head);
     case item_kind::db_new_password:
         // Named only: the typed password never reaches a screen reader's client.
         return access::make_masked_edit_element(id, ui_text(language, UiTextId::new_password));

@@ -39,6 +39,13 @@ PageHead layout_page_head(SettingsHost& host, const PageArea& area, std::string_
     return head;
 }
 
+access::UiElement head_version_element(access::UiElement box, const PageHead& head)
+{
+    if (!box.value.empty())
+        box.rect = head.version_label;
+    return box;
+}
+
 void paint_version_box(window::Canvas& canvas, SettingsHost& host, const PageHead& head, const SettingsItem& item,
                        bool edited)
 {

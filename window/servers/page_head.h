@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "window/access/ui_element.h"
 #include "window/settings/settings_host.h"
 #include "window/settings/settings_page.h"
 #include "window/shell/canvas.h"
@@ -29,6 +30,11 @@ struct PageHead {
 [[nodiscard]] PageHead layout_page_head(SettingsHost& host, const PageArea& area, std::string_view description,
                                         UiTextId version_label, const std::vector<std::string>& choices,
                                         std::int32_t least);
+
+// The version box's element for the tree, read with the label beside it: the box's name already
+// says "Version", so the label is no element of its own. A box without a value keeps its own
+// rectangle (it would take the label as its value).
+[[nodiscard]] access::UiElement head_version_element(access::UiElement box, const PageHead& head);
 
 // The version box's shapes: the field (in the changed colours while `edited`), its chevron and,
 // with the focus on `item`, the ring. Nothing without a version box.

@@ -158,7 +158,6 @@ private:
     void paint_extension_shapes(window::Canvas& canvas);
     void paint_ini_shapes(window::Canvas& canvas);
     void paint_chevron(window::Canvas& canvas, const window::Rect& rect);
-    void paint_tick(window::Canvas& canvas, const window::Rect& box, std::uint32_t colour);
     void paint_extension_texts(window::Canvas& canvas);
     void paint_ini_texts(window::Canvas& canvas);
     void paint_footer_texts(window::Canvas& canvas);

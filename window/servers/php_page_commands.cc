@@ -255,8 +255,10 @@ access::UiElement PhpPage::item_element(const SettingsItem& item) const
     auto at = static_cast<std::size_t>(std::max(item.sub_index, 0));
     switch (item.kind) {
     case item_kind::php_version:
-        return access::make_version_combo_element(id, "PHP", ui_text(language, UiTextId::php_version),
-                                                  "PHP " + shown_version(), !saving_, language);
+        return head_version_element(access::make_version_combo_element(id, "PHP",
+                                                                       ui_text(language, UiTextId::php_version),
+                                                                       "PHP " + shown_version(), !saving_, language),
+                                    layout_.head);
     case item_kind::php_extension: {
         bool fixed = !card_ || card_->extensions_fixed;
         auto name = at < layout_.row_names.size() ? layout_.row_names[at] : std::string();

@@ -5,6 +5,7 @@
 #include "window/panel/php_edits.h"
 #include "window/servers/php_page.h"
 #include "window/servers/save_bar.h"
+#include "window/servers/server_page_system.h"
 #include "window/settings/page_painting.h"
 #include "window/shell/ui_text.h"
 
@@ -122,8 +123,15 @@ std::int32_t PhpPage::layout_extensions(std::int32_t left, std::int32_t right, s
     layout_.count = {std::min(layout_.extensions_heading.right + h.scale(8), stop), r, stop, r + h.scale(30)};
     std::size_t hidden = 0;
     auto rows = visible_extension_rows(hidden);
-    auto columns = std::clamp((inner + h.scale(16)) / (h.scale(150) + h.scale(16)), 1, 4);
-    auto column_width = (inner - h.scale(16) * (columns - 1)) / columns;
+    // A note starts after the check box and the name; its column is widened to hold it.
+    std::vector<std::int32_t> needs;
+    for (const auto& row : rows) {
+        if (auto said = extension_note(row.name); said && (row.missing || row.name == "xdebug"))
+            needs.push_back(measure_width(h, row.name, fonts.regular13) + h.scale(30) +
+                            measure_width(h, ui_text(language, *said), fonts.regular12));
+    }
+    auto columns = fitting_grid_columns(inner, h.scale(150), h.scale(16), needs);
+    auto column_width = grid_column_width(inner, h.scale(16), columns);
     auto first = r + h.scale(42);
     for (std::size_t at = 0; at < rows.size(); ++at) {
         auto column = static_cast<std::int32_t>(at) % columns;
@@ -240,15 +248,13 @@ void PhpPage::place_lines()
 {
     if (lines_.empty())
         return;
-    auto margin = host_.scale(8);
-    auto height = host_.scale(20);
-    lines_.front()->place(layout_.search, margin, height, card_.has_value() && !layout_.search.empty());
+    place_server_edit_line(host_, *lines_.front(), layout_.search, card_.has_value() && !layout_.search.empty());
     for (std::size_t line = 0; line < line_box_.size(); ++line) {
         if (line_box_[line] < 0)
             continue;
         auto rect = line < layout_.lines.size() ? layout_.lines[line].field : Rect{};
-        lines_[static_cast<std::size_t>(line_box_[line])]->place(rect, margin, height,
-                                                                 card_.has_value() && !rect.empty());
+        place_server_edit_line(host_, *lines_[static_cast<std::size_t>(line_box_[line])], rect,
+                               card_.has_value() && !rect.empty());
     }
 }
 

@@ -30,19 +30,6 @@ void PhpPage::paint_chevron(window::Canvas& canvas, const Rect& rect)
     window::paint_chevron(canvas, host_, rect);
 }
 
-void PhpPage::paint_tick(window::Canvas& canvas, const Rect& box, std::uint32_t colour)
-{
-    auto& h = host_;
-    // A tick reads the same way in every language: drawn mirrored where the canvas mirrors it.
-    auto x = [&](float at) {
-        return h.right_to_left() ? static_cast<float>(box.right) - h.scale_f(at)
-                                 : static_cast<float>(box.left) + h.scale_f(at);
-    };
-    auto y = [&](float at) { return static_cast<float>(box.top) + h.scale_f(at); };
-    canvas.draw_line(x(3.5f), y(8), x(6.5f), y(11), colour, h.scale_f(1.6f));
-    canvas.draw_line(x(6.5f), y(11), x(12.5f), y(5), colour, h.scale_f(1.6f));
-}
-
 void PhpPage::paint_controls(window::Canvas& canvas)
 {
     auto& h = host_;
@@ -96,7 +83,7 @@ void PhpPage::paint_extension_shapes(window::Canvas& canvas)
         else
             canvas.fill_round_rect_bordered(box, h.scale_f(3), palette[13], palette[18], pen_of(h));
         if (on)
-            paint_tick(canvas, box, palette[fixed ? 31 : 12]);
+            paint_check_mark(canvas, h, box, palette[fixed ? 31 : 12]);
         if (h.focus_ring_visible(item))
             paint_focus_ring(canvas, h, rect);
     }

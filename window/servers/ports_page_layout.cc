@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "window/servers/ports_page.h"
+#include "window/servers/server_page_system.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
@@ -184,7 +185,7 @@ void PortsPage::place_fields()
         if (!fields_[which])
             continue;
         const auto& rect = rects[which];
-        fields_[which]->place(rect, host_.scale(8), host_.scale(20), !rect.empty());
+        place_server_edit_line(host_, *fields_[which], rect, !rect.empty());
     }
 }
 

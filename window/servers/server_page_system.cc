@@ -19,6 +19,16 @@ void make_server_edit_line(SettingsHost& host, EditBox& box, std::int32_t contro
     colour_server_edit_line(host, box);
 }
 
+void place_server_edit_line(SettingsHost& host, EditBox& box, const Rect& field, bool visible)
+{
+    auto shown = field;
+    if (host.right_to_left()) {
+        auto width = host.client_width();
+        shown = {width - field.right, field.top, width - field.left, field.bottom};
+    }
+    box.place(shown, host.scale(8), host.scale(20), visible);
+}
+
 void colour_server_edit_line(SettingsHost& host, EditBox& box)
 {
     box.set_state(host.palette()[2]);

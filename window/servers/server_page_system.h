@@ -27,6 +27,10 @@ enum class LineFlow : std::uint8_t {
 // Makes the line on the settings window in its body font with the theme's placeholder and text
 // colours; nothing without a window.
 void make_server_edit_line(SettingsHost& host, EditBox& box, std::int32_t control_id, KeyCallback key, LineFlow flow);
+// Puts the line in its field, 8 in from each side and 20 high, hidden when not `visible`. The
+// field is in the page's left-to-right pixels, which the canvas mirrors in a right-to-left window;
+// the line is a widget of the window's own, so it gets the mirrored place there.
+void place_server_edit_line(SettingsHost& host, EditBox& box, const window::Rect& field, bool visible);
 // Gives the line the window's theme colours: its typed text and its placeholder. Again after a
 // theme change, as GTK's own theme may be the other one.
 void colour_server_edit_line(SettingsHost& host, EditBox& box);

@@ -36,6 +36,21 @@ std::int32_t measure_width(SettingsHost& host, std::string_view text, const wind
     return window::text_width(host.measure(), text, font, host.right_to_left());
 }
 
+std::int32_t grid_column_width(std::int32_t inner, std::int32_t gap, std::int32_t columns)
+{
+    return (inner - gap * (columns - 1)) / columns;
+}
+
+std::int32_t fitting_grid_columns(std::int32_t inner, std::int32_t least, std::int32_t gap,
+                                  const std::vector<std::int32_t>& needs)
+{
+    auto columns = std::clamp((inner + gap) / (least + gap), 1, 4);
+    auto widest = needs.empty() ? 0 : *std::max_element(needs.begin(), needs.end());
+    while (columns > 1 && grid_column_width(inner, gap, columns) < widest)
+        --columns;
+    return columns;
+}
+
 Rect ButtonFlow::place(SettingsHost& host, std::string_view label)
 {
     auto width = measure_width(host, label, host.fonts().regular13) + host.scale(24);
@@ -166,6 +181,17 @@ void paint_chevron(window::Canvas& canvas, SettingsHost& host, const Rect& box)
     auto pen = host.scale_f(1.3f);
     canvas.draw_line(tip - host.scale_f(4), middle - host.scale_f(2), tip, middle + host.scale_f(2), colour, pen);
     canvas.draw_line(tip, middle + host.scale_f(2), tip + host.scale_f(4), middle - host.scale_f(2), colour, pen);
+}
+
+void paint_check_mark(window::Canvas& canvas, SettingsHost& host, const Rect& box, std::uint32_t colour)
+{
+    auto x = [&](float at) {
+        return canvas.right_to_left() ? static_cast<float>(box.right) - host.scale_f(at)
+                                      : static_cast<float>(box.left) + host.scale_f(at);
+    };
+    auto y = [&](float at) { return static_cast<float>(box.top) + host.scale_f(at); };
+    canvas.draw_line(x(3.5f), y(8), x(6.5f), y(11), colour, host.scale_f(1.6f));
+    canvas.draw_line(x(6.5f), y(11), x(12.5f), y(5), colour, host.scale_f(1.6f));
 }
 
 void paint_line(window::Canvas& canvas, SettingsHost& host, const Rect& rect, std::string_view text,

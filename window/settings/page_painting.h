@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "window/settings/settings_host.h"
 #include "window/shell/canvas.h"
@@ -48,6 +49,14 @@ struct ButtonFlow {
     [[nodiscard]] window::Rect place(SettingsHost& host, std::string_view label);
 };
 
+// The columns of a grid of check boxes `inner` wide with `gap` between them: as many as hold
+// columns at least `least` wide (1 to 4), fewer while a column is narrower than one of its cells
+// needs (`needs`, each cell's name with its note), so that the notes show whole.
+[[nodiscard]] std::int32_t fitting_grid_columns(std::int32_t inner, std::int32_t least, std::int32_t gap,
+                                                const std::vector<std::int32_t>& needs);
+// The width of one of `columns` columns in a grid `inner` wide with `gap` between them.
+[[nodiscard]] std::int32_t grid_column_width(std::int32_t inner, std::int32_t gap, std::int32_t columns);
+
 // A row with an optional detail at `top`: label from `label_left`, the detail wrapped under it.
 [[nodiscard]] ChoiceRowRects place_choice_row(SettingsHost& host, std::int32_t row_left, std::int32_t label_left,
                                               std::int32_t right, std::int32_t top, std::string_view detail);
@@ -73,6 +82,9 @@ void paint_path_box(window::Canvas& canvas, SettingsHost& host, const window::Re
 // A radio row: the hover fill, the radio before the label and the focus ring.
 void paint_radio_row(window::Canvas& canvas, SettingsHost& host, const ChoiceRowRects& row, bool selected, bool hot,
                      bool focused);
+// The check mark of a 16 x 16 check box, two strokes 1.6 wide. A tick reads the same way in every
+// language: it is drawn mirrored where the canvas mirrors the page, so that it shows unmirrored.
+void paint_check_mark(window::Canvas& canvas, SettingsHost& host, const window::Rect& box, std::uint32_t colour);
 // A 40 x 20 switch.
 void paint_switch(window::Canvas& canvas, SettingsHost& host, const window::Rect& rect, bool on, bool hot,
                   bool focused);

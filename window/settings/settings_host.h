@@ -48,6 +48,8 @@ public:
 
     [[nodiscard]] virtual UiLanguage language() const = 0;
     [[nodiscard]] virtual bool right_to_left() const = 0;
+    // The client area's width, the axis the canvas mirrors a right-to-left window around.
+    [[nodiscard]] virtual std::int32_t client_width() const = 0;
     // A length in 96-dpi units at the window's DPI.
     [[nodiscard]] virtual std::int32_t scale(std::int32_t length) const = 0;
     [[nodiscard]] virtual float scale_f(float length) const = 0;

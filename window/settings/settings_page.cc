@@ -66,6 +66,32 @@ void SettingsPage::card_elements(std::vector<PageElement>& out) const
     }
 }
 
+namespace {
+
+// The smallest rectangle holding both.
+window::Rect joined_rect(const window::Rect& a, const window::Rect& b)
+{
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+}  // namespace
+
+std::vector<PageElement> SettingsPage::tree_elements() const
+{
+    std::vector<PageElement> collected;
+    card_elements(collected);
+    for (const auto& [item, rect] : items_) {
+        if (rect.empty() || item_line(item) != nullptr)
+            continue;
+        auto element = item_element(item);
+        element.rect = element.rect.empty() ? rect : joined_rect(rect, element.rect);
+        element.focusable = true;
+        element.target = {item.kind, item.index, {}};
+        collected.push_back({std::move(element), false, true});
+    }
+    return collected;
+}
+
 access::UiElement SettingsPage::item_element(const SettingsItem& item) const
 {
     return access::make_button_element(element_id(item), "", true);

@@ -93,8 +93,9 @@ public:
 
     // The element id of an item: plain_item_id unless the page names its list items by data.
     [[nodiscard]] virtual std::string element_id(const SettingsItem& item) const { return plain_item_id(item); }
-    // The element of an item, without rectangle or target; a nameless one takes its name from
-    // the texts painted inside it.
+    // The element of an item, without target; a nameless one takes its name from the texts
+    // painted inside it. Its rectangle is the item's, or, when the page gives one, the item's
+    // joined with it: a description painted beside the item is then read as the item's help.
     [[nodiscard]] virtual access::UiElement item_element(const SettingsItem& item) const;
     // What the pointer's tooltip over the item says; empty for none.
     [[nodiscard]] virtual std::string item_tooltip(const SettingsItem& item) const
@@ -105,6 +106,9 @@ public:
     // The page's cards as group elements with their rectangles, marked as containers; a page adds
     // elements of its own that belong with them (runtime rows, progress bars).
     virtual void card_elements(std::vector<PageElement>& out) const;
+    // What the element tree is made of besides the painted texts: the cards, then one element
+    // per placed item that has no edit line (a line is read through itself), with its target.
+    [[nodiscard]] std::vector<PageElement> tree_elements() const;
 
 protected:
     // Works out the page's rectangles from nothing; answers the bottom of its content.

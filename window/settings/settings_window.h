@@ -109,6 +109,7 @@ public:
     // SettingsHost.
     [[nodiscard]] UiLanguage language() const override { return language_; }
     [[nodiscard]] bool right_to_left() const override { return right_to_left_; }
+    [[nodiscard]] std::int32_t client_width() const override { return width_; }
     [[nodiscard]] std::int32_t scale(std::int32_t length) const override;
     [[nodiscard]] float scale_f(float length) const override;
     [[nodiscard]] std::int32_t dpi() const override { return dpi_; }
@@ -170,7 +171,6 @@ private:
     // The element tree (settings_window_access.cc).
     void build_tree(access::ElementTree& tree);
     // The current page's cards and the items without an edit line, with whole rectangles.
-    [[nodiscard]] std::vector<PageElement> page_elements(const SettingsPage& page) const;
     // What the page's text painter draws right of the navigation column.
     [[nodiscard]] std::vector<PageText> page_texts(SettingsPage& page);
     void refresh_access_tree();

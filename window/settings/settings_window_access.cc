@@ -69,7 +69,7 @@ void SettingsWindow::build_tree(access::ElementTree& tree)
     group.vertical_view_size = view_size_percent(extent_, height_);
     auto page_index = tree.add(-1, std::move(group));
     if (page != nullptr) {
-        auto collected = page_elements(*page);
+        auto collected = page->tree_elements();
         auto texts = page_texts(*page);
         settings_element_tree(tree, page_index, "page/", collected, texts, area, language_, element_rects_);
     }
@@ -86,24 +86,9 @@ void SettingsWindow::build_tree(access::ElementTree& tree)
         (page == nullptr || page->item_line(focus_order_[focus_]) == nullptr))
         tree.focused_id = element_id(focus_order_[focus_]);
     tree.link_children();
-}
-
-std::vector<PageElement> SettingsWindow::page_elements(const SettingsPage& page) const
-{
-    std::vector<PageElement> collected;
-    page.card_elements(collected);
-    for (const auto& item : focus_order_) {
-        auto rect = item_rect(item);
-        // An item that owns an edit line is read through the line itself.
-        if (item.kind == item_kind::nav || rect.empty() || page.item_line(item) != nullptr)
-            continue;
-        auto element = page.item_element(item);
-        element.rect = rect;
-        element.focusable = true;
-        element.target = {item.kind, item.index, {}};
-        collected.push_back({std::move(element), false, true});
-    }
-    return collected;
+    // The page is laid out left to right and painted mirrored: the rectangles go where it shows.
+    if (right_to_left_)
+        tree = access::mirrored_element_tree(tree, width_);
 }
 
 std::vector<PageText> SettingsWindow::page_texts(SettingsPage& page)

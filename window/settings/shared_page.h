@@ -80,6 +80,8 @@ private:
     };
 
     std::int32_t arrange(const PageArea& area) override;
+    // The database card from `y` to `card_right` (or `right`, for a long detail): its bottom.
+    std::int32_t layout_database_card(std::int32_t left, std::int32_t right, std::int32_t card_right, std::int32_t y);
     void place_items() override;
     void paint_controls(window::Canvas& canvas) override;
 

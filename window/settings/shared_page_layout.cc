@@ -66,20 +66,35 @@ std::int32_t SharedSitesPage::arrange(const PageArea& area)
     }
     y = g + h.scale(66) * static_cast<std::int32_t>((rows_.size() + 1) / 2);
     if (database_shown()) {
-        auto& card = layout_.database_card;
-        card = {left, y + h.scale(6), std::min(left + 2 * column + h.scale(16), right), y + h.scale(62)};
-        auto width = measure_width(h, ui_text(language, UiTextId::copy_env_lines), fonts.regular13) + h.scale(24);
-        auto middle = (card.top + card.bottom) / 2;
-        layout_.copy = {card.right - h.scale(12) - width, middle - h.scale(14), card.right - h.scale(12),
-                        middle + h.scale(14)};
-        layout_.database_title = {left + h.scale(12), y + h.scale(15), layout_.copy.left - h.scale(12),
-                                  y + h.scale(34)};
-        layout_.database_detail = {left + h.scale(12), y + h.scale(34), layout_.copy.left - h.scale(12),
-                                   y + h.scale(52)};
-        y += h.scale(62);
+        y = layout_database_card(left, right, std::min(left + 2 * column + h.scale(16), right), y);
     }
     layout_.card = {area.left, layout_.heading.top - h.scale(14), area.right, y + h.scale(14)};
     return y + h.scale(14) + h.scale(12);
+}
+
+std::int32_t SharedSitesPage::layout_database_card(std::int32_t left, std::int32_t right, std::int32_t card_right,
+                                                   std::int32_t y)
+{
+    auto& h = host_;
+    const auto& fonts = h.fonts();
+    auto width = measure_width(h, ui_text(h.language(), UiTextId::copy_env_lines), fonts.regular13) + h.scale(24);
+    // A detail too long for the card under the choice boxes stretches it to the page's width, and
+    // wraps when that isn't enough either.
+    auto detail = database_detail();
+    auto room = [&](std::int32_t edge) { return edge - h.scale(12) - width - h.scale(12) - (left + h.scale(12)); };
+    if (measure_width(h, detail, fonts.regular12) > room(card_right))
+        card_right = right;
+    auto detail_height =
+        std::max(h.scale(18), measure_wrapped_height(h, detail, fonts.regular12, std::max(room(card_right), 0)));
+    auto& card = layout_.database_card;
+    card = {left, y + h.scale(6), card_right, y + h.scale(44) + detail_height};
+    auto middle = (card.top + card.bottom) / 2;
+    layout_.copy = {card.right - h.scale(12) - width, middle - h.scale(14), card.right - h.scale(12),
+                    middle + h.scale(14)};
+    layout_.database_title = {left + h.scale(12), y + h.scale(15), layout_.copy.left - h.scale(12), y + h.scale(34)};
+    layout_.database_detail = {left + h.scale(12), y + h.scale(34), layout_.copy.left - h.scale(12),
+                               y + h.scale(34) + detail_height};
+    return card.bottom;
 }
 
 void SharedSitesPage::place_items()
@@ -141,7 +156,10 @@ void SharedSitesPage::paint_database_texts(window::Canvas& canvas)
     auto language = h.language();
     paint_line(canvas, h, layout_.database_title, ui_text_format(language, UiTextId::main_database_name, {"www"}),
                h.fonts().semibold13, 1);
-    paint_line(canvas, h, layout_.database_detail, database_detail(), h.fonts().regular12, 2);
+    if (layout_.database_detail.height() > h.scale(18))
+        paint_wrapped(canvas, h, layout_.database_detail, database_detail(), h.fonts().regular12, 2);
+    else
+        paint_line(canvas, h, layout_.database_detail, database_detail(), h.fonts().regular12, 2);
     paint_button_label(canvas, h, layout_.copy, ui_text(language, UiTextId::copy_env_lines),
                        h.connected() && !copy_requested_);
 }

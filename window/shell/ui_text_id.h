@@ -682,6 +682,7 @@ enum class UiTextId : std::uint16_t {
     made_another_computer_installing_runs = 673,
     static_chip = 674,
     closing_quits_without_tray = 675,
+    project_sections = 676,
     nginx_port = 690,
     use_now_http = 691,
     port_kept_for_system = 692,

@@ -1187,6 +1187,7 @@ constexpr UiTextRow UiTextRows[] = {
     {675, "There's no tray on this desktop, so closing the window quits Zephrakon.",
      "لا توجد منطقة إشعارات على سطح المكتب هذا، لذا يؤدي إغلاق النافذة إلى إنهاء \u202AZephrakon\u202C.",
      "ئەم سەرمێزە ناوچەی ئاگادارکردنەوەی نییە، بۆیە داخستنی پەنجەرەکە \u202AZephrakon\u202C دادەخات."},
+    {676, "Project sections", "أقسام المشروع", "بەشەکانی پرۆژە"},
     {690, "nginx on port {0}", "\u202Anginx\u202C على المنفذ {0}", "\u202Anginx\u202C لەسەر پۆرتی {0}"},
     {691, "In use now: http {0}.", "قيد الاستخدام الآن: \u202Ahttp\u202C {0}.",
      "ئێستا بەکاردێت: \u202Ahttp\u202C {0}."},

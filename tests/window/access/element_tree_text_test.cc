@@ -25,6 +25,7 @@ TEST(ElementTreeTextTest, EachElementIsALineIndentedByItsDepth)
     UiElement toggle = made("row/shop/switch", ElementRole::toggle_switch, "shop", {340, 70, 380, 90});
     toggle.toggled = false;
     toggle.enabled = false;
+    toggle.help = "Sleeps after 10 minutes";
     tree.add(shop, toggle);
     UiElement hidden = made("row/blog", ElementRole::list_item, "blog", {0, 300, 400, 356});
     hidden.offscreen = true;
@@ -42,7 +43,7 @@ TEST(ElementTreeTextTest, EachElementIsALineIndentedByItsDepth)
     EXPECT_EQ(element_tree_text(tree),
               "list \"Projects\" @ 0,60 400x240\n"
               "  list_item \"shop, on\" [focused selected] @ 0,60 400x56\n"
-              "    toggle_switch \"shop\" [off disabled] @ 340,70 40x20\n"
+              "    toggle_switch \"shop\" [off disabled] help \"Sleeps after 10 minutes\" @ 340,70 40x20\n"
               "  list_item \"blog\" [offscreen] @ 0,300 400x56\n"
               "combo_box \"PHP\" = \"8.3\" @ 0,0 50x20\n"
               "edit_line \"Root password\" [masked] @ 0,20 50x20\n"

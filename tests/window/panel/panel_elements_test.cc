@@ -113,6 +113,7 @@ TEST_F(PanelElementsTest, TheFrameNamesTheProjectItsTabsAndThePage)
     EXPECT_EQ(read.name("panel/shop/address"), "https://shop.localhost");
     EXPECT_FALSE(read.exists("panel/shop/path"));
     EXPECT_EQ(read.name("panel/shop/close"), "Close panel");
+    EXPECT_EQ(read.name("panel/shop/tabs"), "Project sections");
     // The tab items' ids follow the tab numbers, not their places.
     EXPECT_EQ(
         read.children("panel/shop/tabs"),
@@ -212,6 +213,28 @@ TEST_F(PanelElementsTest, ThePhpTabReadsItsRowsAndButtons)
     elements.connected = true;
     ElementTree with_php;
     panel_elements(with_php, elements);
+    with_php.link_children();
+    // Lines without their real entries (no window here) read as edit lines with their text, and
+    // say what they stand for while empty; display_errors is a choice.
+    struct Line {
+        const char* id;
+        ElementRole role;
+        const char* value;
+        const char* help;
+    };
+    const Line lines[] = {
+        {"panel/shop/php/field/0", ElementRole::edit_line, "1G", "default"},
+        {"panel/shop/php/field/5", ElementRole::edit_line, "", "name = value"},
+    };
+    for (const auto& line : lines) {
+        SCOPED_TRACE(line.id);
+        auto at = with_php.index_of(line.id);
+        ASSERT_GE(at, 0);
+        const auto& shown = with_php.elements()[static_cast<std::size_t>(at)];
+        EXPECT_EQ(shown.role, line.role);
+        EXPECT_EQ(shown.value, line.value);
+        EXPECT_EQ(shown.help, line.help);
+    }
     ReadTree read(std::move(with_php));
     EXPECT_EQ(read.name("panel/shop/php/line"), "PHP settings");
     EXPECT_EQ(read.name("panel/shop/php/settings"), "Open settings for PHP 8.3");

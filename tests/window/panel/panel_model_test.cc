@@ -1,6 +1,8 @@
 // The project panel's model: which tabs a project has, where the panel and its General,
 // Database and Log contents lie, what a point hits, the keyboard's order, scrolling an element
 // into view, which open buttons work, and folders compared in their POSIX form.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "tests/window/shell/fake_text_measure.h"
@@ -8,6 +10,7 @@
 #include "window/panel/panel_layout.h"
 #include "window/panel/panel_tabs.h"
 #include "window/projects/folder_paths.h"
+#include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
 namespace {
@@ -161,6 +164,39 @@ TEST_F(PanelLayoutTest, ThePhpMyAdminNoteStandsBesideItsButtonOrWrapsUnderIt)
         }
         EXPECT_EQ(note, (Rect{636, button.bottom + 8, 964, button.bottom + 8 + 17}));
         EXPECT_EQ(layout.content_height, note.bottom + 14 - layout.viewport.top);
+    }
+}
+
+// The phpMyAdmin button holds each text it shows, whatever the sign-on's server is doing, in each
+// language: it keeps its width while its text changes.
+TEST_F(PanelLayoutTest, ThePhpMyAdminButtonHoldsEveryTextItShows)
+{
+    const struct {
+        const char* name;
+        UiLanguage language;
+        const char* series;
+    } rows[] = {{"English, MariaDB 11.4", UiLanguage::english, "11.4"},
+                {"Arabic, MariaDB 10.11", UiLanguage::arabic, "10.11"},
+                {"Central Kurdish, MariaDB 11.4", UiLanguage::central_kurdish, "11.4"},
+                {"English, no server", UiLanguage::english, ""}};
+    auto project = project_named("shop");
+    project.database = "mariadb-11.4";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        source_.phpmyadmin_texts = phpmyadmin_button_texts(row.series, row.language);
+        source_.current = PanelTab::database;
+        source_.project = &project;
+        source_.tabs = project_panel_tabs(project);
+        auto layout = compute_panel_layout(frame_, source_, measure_, fonts_, false);
+        std::vector<std::string> shown = {std::string(ui_text(row.language, UiTextId::database_open_in_phpmyadmin))};
+        for (const char* state : {"stopped", "sleeping", "starting", "running"})
+            shown.push_back(phpmyadmin_busy_text(row.series, state, row.language));
+        // At most as wide as the tab: the fake's Arabic letters are two bytes, and so 14 wide.
+        for (const auto& text : shown) {
+            SCOPED_TRACE(text);
+            EXPECT_GE(layout.phpmyadmin_button.width(),
+                      std::min(static_cast<std::int32_t>(text.size()) * 7 + 24, layout.database_card.width()));
+        }
     }
 }
 

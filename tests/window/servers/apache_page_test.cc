@@ -1,10 +1,14 @@
 #include "window/servers/apache_page.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "core/protocol/methods.h"
 #include "tests/window/servers/fake_edit_line.h"
 #include "tests/window/settings/fake_settings_host.h"
+#include "tests/window/shell/fake_text_measure.h"
+#include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
 namespace {
@@ -298,6 +302,52 @@ TEST(ApachePage, LongListSearchAndEscape)
     EXPECT_TRUE(fixture.window_keys.empty());
     EXPECT_TRUE(fixture.line->filter(0x1B));
     EXPECT_EQ(fixture.window_keys, std::vector<std::uint64_t>{0x1B});
+}
+
+// Each module's tag and the httpd.conf heading's explanation show whole, in each language: a
+// column too narrow for a name with its tag makes the grid's columns fewer and wider, and an
+// explanation too wide for the heading's line goes under it, wrapped.
+TEST(ApachePage, ModuleTagsAndTheConfExplanationShowWhole)
+{
+    auto card = json::parse(R"({"version": "2.4.62", "versions": ["2.4.62"], "used_by": ["shop"],
+        "running": true, "modules": [{"name": "mpm_event", "on": true, "kind": "needed", "why": "mpm"},
+        {"name": "authn_socache", "on": true, "kind": "needed", "why": "unixd"}, {"name": "rewrite", "on": true},
+        {"name": "headers", "on": true}, {"name": "expires"}, {"name": "http2", "kind": "off", "why": "http2"}]})");
+    const struct {
+        const char* name;
+        UiLanguage language;
+    } rows[] = {{"English", UiLanguage::english}, {"Arabic", UiLanguage::arabic}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fixture fixture;
+        fixture.host.language_value = row.language;
+        fixture.open(card);
+        ASSERT_TRUE(fixture.page->card().has_value());
+        std::vector<std::string> whole = {std::string(ui_text(row.language, UiTextId::your_own_lines_go_at))};
+        for (const auto& module : apache_module_rows(*fixture.page->card())) {
+            auto tag = apache_module_tag(*fixture.page->card(), fixture.page->edits(), module, row.language);
+            if (!tag.empty())
+                whole.push_back(tag);
+        }
+        std::vector<TextRun> runs;
+        {
+            Canvas canvas(runs, 1000, is_rtl(row.language));
+            fixture.page->paint_texts(canvas);
+        }
+        for (const auto& text : whole) {
+            SCOPED_TRACE(text);
+            auto run =
+                std::find_if(runs.begin(), runs.end(), [&](const TextRun& painted) { return painted.text == text; });
+            ASSERT_NE(run, runs.end());
+            // The fake measures 7 a byte and breaks lines at blanks, 17 a line.
+            test::FakeTextMeasure measure;
+            auto one_line = static_cast<std::int32_t>(text.size()) * 7 <= run->rect.width();
+            auto wrapped = measure.wrapped_height(text, {}, run->rect.width(), platform::TextReading::left_to_right) <=
+                run->rect.height();
+            EXPECT_TRUE(one_line || (run->rect.height() > 30 && wrapped))
+                << run->rect.left << "," << run->rect.top << " " << run->rect.width() << "x" << run->rect.height();
+        }
+    }
 }
 
 // Screen readers get each module as a check box that says whether it is on and whether the user

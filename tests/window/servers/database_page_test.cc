@@ -1,5 +1,7 @@
 #include "window/servers/database_page.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -8,6 +10,9 @@
 #include "platform/ui/window_messages.h"
 #include "tests/window/servers/fake_edit_line.h"
 #include "tests/window/settings/fake_settings_host.h"
+#include "tests/window/shell/recording_surface.h"
+#include "window/access/element_makers.h"
+#include "window/shell/ui_text.h"
 #include "window/worker/worker_state.h"
 
 namespace zephrakon::window {
@@ -111,6 +116,25 @@ struct Fixture {
     }
 };
 
+// The page's element tree as the window makes it, from its items and the texts it paints.
+access::ElementTree page_tree(DatabasePage& page)
+{
+    std::vector<TextRun> runs;
+    Canvas recorder(runs, 700, false);
+    recorder.end();
+    page.paint_texts(recorder);
+    std::vector<PageText> texts;
+    for (auto& run : runs)
+        texts.push_back({run.rect, std::move(run.text), 2, std::move(run.id)});
+    auto elements = page.tree_elements();
+    access::ElementTree tree;
+    ElementRects rects;
+    auto root = tree.add(-1, access::make_text_element("page", "Database"));
+    settings_element_tree(tree, root, "page/", elements, texts, {0, 0, 700, 4000}, UiLanguage::english, rects);
+    tree.link_children();
+    return tree;
+}
+
 TEST(DatabasePage, OpensOnTheNewestSeriesWithItsLines)
 {
     Fixture fixture;
@@ -129,6 +153,73 @@ TEST(DatabasePage, OpensOnTheNewestSeriesWithItsLines)
     EXPECT_EQ(fixture.lines[9]->placeholder, "at least 8 characters");
     EXPECT_TRUE(fixture.lines[9]->masked);
     EXPECT_FALSE(fixture.lines[3]->masked);
+}
+
+// Each edit line lies in its field as the page paints it: where the layout puts the field left to
+// right, and at the mirrored place in a right-to-left window, whose canvas mirrors the field.
+TEST(DatabasePage, EachLineLiesInItsPaintedField)
+{
+    for (const auto& row : test::EveryLanguage) {
+        SCOPED_TRACE(row.name);
+        Fixture fixture;
+        fixture.host.language_value = row.language;
+        fixture.open();
+        std::vector<SettingsItem> items = {{item_kind::db_port, -1, -1}, {item_kind::db_new_password, -1, -1}};
+        for (std::int32_t at = 0; at < 8; ++at)
+            items.push_back({item_kind::db_field, -1, at});
+        for (const auto& item : items) {
+            SCOPED_TRACE(fixture.page->element_id(item));
+            auto field = fixture.page->item_rect(item);
+            ASSERT_FALSE(field.empty());
+            auto* line = fixture.page->item_line(item);
+            if (item.kind == item_kind::db_new_password)
+                line = fixture.page->field(9);
+            ASSERT_NE(line, nullptr);
+            auto mirrored = is_rtl(row.language);
+            auto left = mirrored ? 1000 - field.right : field.left;
+            auto right = mirrored ? 1000 - field.left : field.right;
+            auto top = field.top + (field.height() - 20) / 2;
+            EXPECT_EQ(line->placed(), (Rect{left + 8, top, right - 8, top + 20}));
+        }
+    }
+}
+
+// "Keep running" ticked reads as a tick in every language: its short stroke at the left going down
+// to the corner, its long stroke rising to the right, also where the canvas mirrors the page.
+TEST(DatabasePage, KeepRunningsTickReadsAsATickInEveryLanguage)
+{
+    for (const auto& row : test::EveryLanguage) {
+        SCOPED_TRACE(row.name);
+        Fixture fixture;
+        fixture.host.language_value = row.language;
+        fixture.page->on_entry();
+        auto card = Fixture::card_json();
+        card["keep_running"] = true;
+        fixture.reply(std::string(methods::DatabaseGet), card);
+        auto keep = fixture.page->item_rect({item_kind::db_keep, -1, -1});
+        ASSERT_FALSE(keep.empty());
+        test::RecordingSurface surface(1000, 900);
+        {
+            Canvas canvas(surface, 1000, is_rtl(row.language));
+            fixture.page->paint_shapes(canvas);
+            canvas.end();
+        }
+        std::vector<std::pair<double, double>> points;
+        for (const auto& call : surface.calls) {
+            if (call.operation != "line" || std::abs(call.pen - 1.6) > 0.01 || call.rect.y < keep.top ||
+                call.rect.y > keep.bottom)
+                continue;
+            points.emplace_back(call.rect.x, call.rect.y);
+            points.emplace_back(call.rect.width, call.rect.height);
+        }
+        ASSERT_EQ(points.size(), 4u);
+        auto by_height = [](const auto& a, const auto& b) { return a.second < b.second; };
+        auto corner = *std::max_element(points.begin(), points.end(), by_height);
+        auto long_end = *std::min_element(points.begin(), points.end(), by_height);
+        auto short_end = points.front();
+        EXPECT_LT(short_end.first, corner.first);
+        EXPECT_LT(corner.first, long_end.first);
+    }
 }
 
 // No line keeps the keys that move on or close: Tab, Shift+Tab, Ctrl+Tab and Escape go to the
@@ -394,6 +485,38 @@ TEST(DatabasePage, TheVersionReadsAsAChoiceBoxWithTheShownVersion)
     fixture.page->command({item_kind::db_save, -1, -1});
     ASSERT_TRUE(fixture.page->saving());
     EXPECT_FALSE(fixture.page->item_element({item_kind::db_version, -1, -1}).enabled);
+    // The "Version" label beside the box is read as part of it, not as an element of its own.
+    auto tree = page_tree(*fixture.page);
+    for (const auto& shown : tree.elements())
+        EXPECT_NE(shown.name, "Version") << shown.id;
+    auto at = tree.index_of("db/version");
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(tree.elements()[static_cast<std::size_t>(at)].value, "MariaDB 11.4.5");
+}
+
+// A screen reader reads the server card top down: its status, then the keep-running box with the
+// hint beside it as its help (the hint starts a little above the box), never the hint on its own.
+TEST(DatabasePage, KeepRunningIsReadBeforeItsHintWhichIsItsHelp)
+{
+    Fixture fixture;
+    fixture.open();
+    auto tree = page_tree(*fixture.page);
+    auto hint = std::string(ui_text(UiLanguage::english, UiTextId::off_sleeps_when_no_project));
+    auto at = tree.index_of("db/keep");
+    ASSERT_GE(at, 0);
+    const auto& keep = tree.elements()[static_cast<std::size_t>(at)];
+    EXPECT_EQ(keep.name, "Keep running");
+    EXPECT_NE(keep.help.find(hint), std::string::npos) << keep.help;
+    std::vector<std::string> card;
+    for (const auto& id : tree.child_ids(keep.parent))
+        card.push_back(tree.elements()[static_cast<std::size_t>(tree.index_of(id))].name);
+    auto keep_place = std::find(card.begin(), card.end(), "Keep running");
+    auto used_by =
+        std::find_if(card.begin(), card.end(), [](const std::string& name) { return name.starts_with("Used by"); });
+    ASSERT_NE(used_by, card.end());
+    EXPECT_LT(used_by, keep_place);
+    for (const auto& shown : tree.elements())
+        EXPECT_EQ(shown.name.find(hint), std::string::npos) << shown.id;
 }
 
 TEST(DatabasePage, GreyButtonsReadAsDisabled)

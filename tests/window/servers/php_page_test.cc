@@ -2,6 +2,7 @@
 // doesn't know, the save and its reply, the search line and the question before leaving.
 #include "window/servers/php_page.h"
 
+#include <algorithm>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -371,6 +372,33 @@ TEST(PhpPage, AnExtensionsNoteIsItsBoxsHelp)
     EXPECT_EQ(rows["curl"].help, "not in this PHP");
     EXPECT_EQ(rows["xdebug"].help, "slows PHP");
     EXPECT_EQ(rows["exif"].help, "");
+}
+
+// An extension's note ("not in this PHP", "slows PHP") shows whole in each language: a column too
+// narrow for a name with its note makes the grid's columns fewer and wider.
+TEST(PhpPage, ExtensionNotesShowWhole)
+{
+    for (const auto& row : test::EveryLanguage) {
+        SCOPED_TRACE(row.name);
+        Fixture fixture;
+        fixture.host.language_value = row.language;
+        json card = card_json();
+        card["extensions"].push_back({{"name", "zip"}, {"on", true}, {"missing", true}});
+        fixture.open(card);
+        std::vector<TextRun> runs;
+        {
+            Canvas canvas(runs, 900, is_rtl(row.language));
+            fixture.page->paint_texts(canvas);
+        }
+        for (auto id : {UiTextId::not_php, UiTextId::slows_php}) {
+            std::string note(ui_text(row.language, id));
+            SCOPED_TRACE(note);
+            auto run =
+                std::find_if(runs.begin(), runs.end(), [&](const TextRun& painted) { return painted.text == note; });
+            ASSERT_NE(run, runs.end());
+            EXPECT_GE(run->rect.width(), static_cast<std::int32_t>(note.size()) * 7);  // the fake's 7 a byte
+        }
+    }
 }
 
 // A choice line and the version button offer their values in a menu, the shown one ticked.

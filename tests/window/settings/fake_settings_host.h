@@ -10,11 +10,21 @@
 
 namespace zephrakon::test {
 
+// The window's three languages by name, for the cases that run in each.
+struct NamedLanguage {
+    const char* name;
+    window::UiLanguage language;
+};
+inline constexpr NamedLanguage EveryLanguage[] = {{"English", window::UiLanguage::english},
+                                                  {"Arabic", window::UiLanguage::arabic},
+                                                  {"Central Kurdish", window::UiLanguage::central_kurdish}};
+
 // A settings frame without a window: records the notices and the results the pages give.
 class FakeSettingsHost final : public window::SettingsHost {
 public:
     window::UiLanguage language_value = window::UiLanguage::english;
     bool connected_value = true;
+    std::int32_t client_width_value = 1000;
     window::WindowSettings settings;
     window::Snapshot snapshot_value;
     std::optional<std::filesystem::path> data_folder_value;
@@ -30,6 +40,7 @@ public:
 
     [[nodiscard]] window::UiLanguage language() const override { return language_value; }
     [[nodiscard]] bool right_to_left() const override { return window::is_rtl(language_value); }
+    [[nodiscard]] std::int32_t client_width() const override { return client_width_value; }
     [[nodiscard]] std::int32_t scale(std::int32_t length) const override { return length; }
     [[nodiscard]] float scale_f(float length) const override { return length; }
     [[nodiscard]] std::int32_t dpi() const override { return 96; }

@@ -1,6 +1,8 @@
 // The settings window on Xvfb without a service: its navigation and page elements, the focus
 // order with Tab and Ctrl+Tab, Esc and a click reaching the General page, the tooltip of a
 // greyed Remove on the Runtimes page, and a quit that a page's unsaved changes hold back.
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include "core/protocol/methods.h"
@@ -158,6 +160,51 @@ TEST_F(SettingsWindowDisplay, OpensOnGeneralWithItsNavigationAndNamedChoices)
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->name, "Theme");
     EXPECT_NE(element("page/text/General#0"), nullptr);
+}
+
+// Arabic mirrors the picture, so every element's sides are where the English one's would be in
+// a mirror: the section list along the right edge, the page to its left.
+TEST_F(SettingsWindowDisplay, ArabicElementRectanglesAreTheEnglishOnesMirrored)
+{
+    open();
+    std::map<std::string, Rect> english;
+    for (const auto& shown : settings_->element_tree()->elements())
+        english[shown.id] = shown.rect;
+    const auto width = element("page")->rect.right;
+    settings_->destroy_window();
+    open(UiLanguage::arabic);
+    const auto* list = element("nav");
+    const auto* page = element("page");
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(list->rect.right, width);
+    EXPECT_EQ(page->rect.left, 0);
+    EXPECT_EQ(page->rect.right, list->rect.left);
+    std::size_t compared = 0;
+    for (const auto& shown : settings_->element_tree()->elements()) {
+        // The navigation, the page and the cards are as wide in each language (buttons fit
+        // their texts); Arabic texts wrap to other heights, so only the sides are compared.
+        bool fixed_width =
+            shown.id.starts_with("nav") || shown.id == "page" || shown.id.find("/card/") != std::string::npos;
+        auto found = english.find(shown.id);
+        if (!fixed_width || found == english.end() || found->second.empty())
+            continue;
+        SCOPED_TRACE(shown.id);
+        const Rect& r = found->second;
+        EXPECT_EQ(shown.rect.left, width - r.right);
+        EXPECT_EQ(shown.rect.right, width - r.left);
+        ++compared;
+    }
+    EXPECT_GT(compared, 12u);
+    // A screen reader's pointer over the General tab finds that tab where it is drawn.
+    const auto* general = element("nav/0");
+    ASSERT_NE(general, nullptr);
+    const auto* tree = settings_->element_tree();
+    const auto* under = access::element_at(*tree,
+                                           tree->element_at_point(general->rect.left + general->rect.width() / 2,
+                                                                  general->rect.top + general->rect.height() / 2));
+    ASSERT_NE(under, nullptr);
+    EXPECT_EQ(under->id, "nav/0");
 }
 
 TEST_F(SettingsWindowDisplay, TabWalksTheFocusOrderAndEscClosesTheWindow)

@@ -176,7 +176,6 @@ TEST_F(SettingsWindowReader, PortsAndPhpReadInOrderWithTheirHelpAndEachLineOnce)
         "  heading: PHP [enabled showing]\n"
         "  label: The defaults for every project and shared sites on this version. A project can change them in its "
         "own panel. [enabled showing]\n"
-        "  label: Version [enabled showing]\n"
         "  combo box php/version: PHP, Version = PHP 8.2.26 [enabled showing]\n"
         "  grouping php/card/extensions: Extensions [enabled showing]\n"
         "    heading: Extensions [enabled showing]\n"

@@ -13,6 +13,7 @@
 #include "tests/support/fake_service.h"
 #include "tests/support/wait_until.h"
 #include "tests/window/settings/fake_settings_host.h"
+#include "tests/window/shell/fake_text_measure.h"
 #include "window/shell/canvas.h"
 #include "window/worker/service_worker.h"
 
@@ -80,6 +81,51 @@ TEST(SharedSitesPage, TheDatabaseCardShowsOnlyForSitesOnWithADatabase)
         if (row.shown) {
             EXPECT_EQ(page.item_element(CopyEnv).name, "Copy .env lines");
         }
+    }
+}
+
+// The database card's detail shows whole: in the card under the choice boxes where it fits, else
+// in a card as wide as the page, wrapped when that isn't wide enough either; the copy button
+// stays beside it.
+TEST(SharedSitesPage, TheDatabaseCardsDetailShowsWhole)
+{
+    const struct {
+        const char* name;
+        UiLanguage language;
+        std::int32_t page_width;
+        std::int32_t card_right;  // 0: the page's right, 16 in
+        bool wrapped;
+    } rows[] = {
+        {"English, wide page", UiLanguage::english, 1000, 632, false},
+        {"Central Kurdish, wide page", UiLanguage::central_kurdish, 2000, 0, false},
+        {"Central Kurdish, narrow page", UiLanguage::central_kurdish, 700, 0, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::FakeSettingsHost host;
+        host.language_value = row.language;
+        SharedSitesPage page(host, {});
+        page.on_snapshot(shared_snapshot(true, "mariadb-11.4"), false);
+        (void)page.layout({0, row.page_width, 0});
+        std::vector<TextRun> runs;
+        Canvas recorder(runs, row.page_width, false);
+        recorder.end();
+        page.paint_texts(recorder);
+        auto detail = std::find_if(runs.begin(), runs.end(), [](const TextRun& run) {
+            return run.text.find("127.0.0.1:3307") != std::string::npos;
+        });
+        ASSERT_NE(detail, runs.end());
+        auto copy = page.item_rect(CopyEnv);
+        auto card_right = row.card_right == 0 ? row.page_width - 16 : row.card_right;
+        EXPECT_EQ(copy.right, card_right - 12);
+        EXPECT_EQ(detail->rect.right, copy.left - 12);
+        // The fake measures 7 a byte and breaks lines at blanks, 17 a line.
+        test::FakeTextMeasure measure;
+        auto one_line = static_cast<std::int32_t>(detail->text.size()) * 7 <= detail->rect.width();
+        EXPECT_EQ(one_line, !row.wrapped) << detail->text;
+        EXPECT_LE(measure.wrapped_height(detail->text, {}, detail->rect.width(), platform::TextReading::left_to_right),
+                  detail->rect.height());
+        EXPECT_GE(detail->rect.height(), 18);
     }
 }
 

@@ -21,7 +21,7 @@ TEST(UiText, LookupsByLanguageAndId)
     EXPECT_EQ(ui_text(UiLanguage::central_kurdish, UiTextId::main_projects), "پڕۆژەکان");
     EXPECT_EQ(ui_text(static_cast<UiLanguage>(7), UiTextId::main_projects), "Projects");
     EXPECT_EQ(ui_text(UiLanguage::english, UiTextId::needs), "Needs {0}");
-    for (const std::uint16_t id : {540, 676, 849, 1000, 65535}) {
+    for (const std::uint16_t id : {540, 689, 849, 1000, 65535}) {
         SCOPED_TRACE(id);
         for (const UiLanguage language : {UiLanguage::english, UiLanguage::arabic, UiLanguage::central_kurdish}) {
             EXPECT_TRUE(ui_text(language, static_cast<UiTextId>(id)).empty());
