@@ -13,9 +13,11 @@
 namespace zephrakon::platform {
 namespace {
 
+// The theme's transitions would fade a new colour in from the theme's own over a few frames, so
+// a dark window's lines would open black and a picture taken at once would keep them so.
 constexpr const char* EntryStyle =
     "entry { border: none; background: transparent; box-shadow: none; padding: 0; margin: 0; min-height: 0; "
-    "outline: none; }";
+    "outline: none; transition: none; }";
 
 // A GtkEntry inside a GtkLayout of its own: the layout has a window, so moving the entry up
 // inside it shows only a band of the line.

@@ -1,5 +1,10 @@
 // The edit line under Xvfb: GTK lays its entry out at exactly the width it was placed at, also
-// below GTK's usual smallest entry, so a right-aligned text isn't pushed past the visible edge.
+// below GTK's usual smallest entry, so a right-aligned text isn't pushed past the visible edge;
+// its text has the window's colour from the first frame on.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
@@ -38,18 +43,26 @@ GtkWidget* only_entry()
     return found.size() == 1 ? found.front() : nullptr;
 }
 
-class EditLineTest : public test::DisplayTest { };
-
-TEST_F(EditLineTest, TheEntryIsAsWideAsItsPlaceEvenWhenNarrow)
+// A 400 by 120 window, shown.
+base::Result<std::unique_ptr<NativeWindow>> shown_window(QuietHandler& handler)
 {
-    QuietHandler handler;
     WindowOptions options;
     options.title = "Zephrakon test";
     options.width = 400;
     options.height = 120;
     auto window = NativeWindow::create(handler, options);
+    if (window)
+        (*window)->show(ShowState::normal);
+    return window;
+}
+
+class EditLineTest : public test::DisplayTest { };
+
+TEST_F(EditLineTest, TheEntryIsAsWideAsItsPlaceEvenWhenNarrow)
+{
+    QuietHandler handler;
+    auto window = shown_window(handler);
     ASSERT_TRUE(window) << window.error();
-    (*window)->show(ShowState::normal);
     auto line = make_edit_line(**window, 7);
     ASSERT_TRUE(line);
     line->set_placeholder("512M", 0x5F5F5F, true);
@@ -62,6 +75,40 @@ TEST_F(EditLineTest, TheEntryIsAsWideAsItsPlaceEvenWhenNarrow)
         EXPECT_TRUE(run_until([&] { return gtk_widget_get_allocated_width(entry) == width; }))
             << "allocated " << gtk_widget_get_allocated_width(entry);
     }
+}
+
+// The entry's text colour in each frame it draws, as 0xRRGGBB.
+gboolean note_colour(GtkWidget* widget, cairo_t*, gpointer data)
+{
+    GdkRGBA colour;
+    GtkStyleContext* style = gtk_widget_get_style_context(widget);
+    gtk_style_context_get_color(style, gtk_style_context_get_state(style), &colour);
+    auto channel = [](double value) { return static_cast<std::uint32_t>(value * 255.0 + 0.5); };
+    static_cast<std::vector<std::uint32_t>*>(data)->push_back(channel(colour.red) << 16 | channel(colour.green) << 8 |
+                                                              channel(colour.blue));
+    return FALSE;
+}
+
+TEST_F(EditLineTest, TheTextHasItsColourFromTheFirstFrame)
+{
+    QuietHandler handler;
+    auto window = shown_window(handler);
+    ASSERT_TRUE(window) << window.error();
+    ASSERT_TRUE(run_until([&] { return (*window)->client_width() > 0; }));
+    auto line = make_edit_line(**window, 7);
+    ASSERT_TRUE(line);
+    GtkWidget* entry = only_entry();
+    ASSERT_NE(entry, nullptr);
+    std::vector<std::uint32_t> colours;
+    g_signal_connect(entry, "draw", G_CALLBACK(note_colour), &colours);
+    // A dark window's light text, set once the window shows: the theme's own must not fade into it.
+    line->set_text_colour(0xF3F3F3);
+    line->set_text("3307");
+    const int factor = (*window)->scale_factor();
+    line->place({20 * factor, 20 * factor, 200 * factor, 28 * factor});
+    ASSERT_TRUE(run_until([&] { return !colours.empty(); }));
+    EXPECT_EQ(colours.front(), 0xF3F3F3u);
+    g_signal_handlers_disconnect_by_data(entry, &colours);
 }
 
 }  // namespace
