@@ -295,7 +295,10 @@ void panel_shots(const std::function<void(const platform::ImageSurface&, const s
         for (auto [tab, name] : {std::pair{PanelTab::general, "general"}, std::pair{PanelTab::database, "database"},
                                  std::pair{PanelTab::log, "log"}}) {
             shown.tab = tab;
-            shown.focused = tab == PanelTab::general ? PanelHit{PanelHitKind::open, 1} : PanelHit{PanelHitKind::tab, 2};
+            // The keyboard is on the tab it chose (general, PHP, database, log).
+            shown.focused = tab == PanelTab::general ? PanelHit{PanelHitKind::open, 1}
+                : tab == PanelTab::database          ? PanelHit{PanelHitKind::tab, 2}
+                                                     : PanelHit{PanelHitKind::tab, 3};
             auto picture = platform::ImageSurface::create(1120, 720);
             auto tree = paint_panel_picture(*picture, shown, look);
             save(*picture, std::string("panel-") + name + "-" + look.name, tree);
