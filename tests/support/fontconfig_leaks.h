@@ -4,7 +4,7 @@
 // patterns that pango's font map asked for until the process ends.
 namespace zephrakon::test {
 
-// Links in the suppression that passes over fontconfig's own allocations (and nothing else); a
+// Links in the suppressions that pass over fontconfig's own allocations and GTK's folder chooser's; a
 // test calls it before it measures or draws text.
 void pass_over_fontconfig_leaks();
 

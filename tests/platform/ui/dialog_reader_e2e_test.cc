@@ -19,6 +19,12 @@
 #include "tests/support/reader_display.h"
 #include "tests/support/toolkit_warnings.h"
 
+// The chooser's leftovers are passed over by their caller, which only a full unwind names.
+extern "C" const char* __asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
+}
+
 namespace zephrakon::platform {
 namespace {
 
