@@ -266,7 +266,7 @@ access::UiElement PhpPage::item_element(const SettingsItem& item) const
                                                    !fixed && !saving_);
         // The row's note is the box's help: a ticked box whose extension this PHP lacks says so.
         if (const auto said = extension_note(name))
-            element.help = std::string(ui_text(language, *said));
+            element.help = core::strip_bidi_controls(ui_text(language, *said));
         return element;
     }
     case item_kind::php_field: {

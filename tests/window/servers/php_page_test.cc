@@ -352,26 +352,38 @@ TEST(PhpPage, ItemElementsCarryTheNamesAndThePendingStates)
 }
 
 // A screen reader hears a row's note with its box: an extension this PHP lacks reads as ticked
-// and "not in this PHP", xdebug as slowing PHP, the rest without help.
+// and "not in this PHP", xdebug as slowing PHP, the rest without help. In Arabic the note comes
+// without the direction controls its drawn text has, or the page's tree would add the drawn note
+// to it a second time.
 TEST(PhpPage, AnExtensionsNoteIsItsBoxsHelp)
 {
-    Fixture fixture;
-    json card = card_json();
-    card["extensions"].push_back({{"name", "curl"}, {"on", true}, {"missing", true}});
-    fixture.open(card);
-    std::vector<SettingsItem> items;
-    fixture.page->items(items);
-    std::map<std::string, access::UiElement> rows;
-    for (const auto& item : items) {
-        if (item.kind == item_kind::php_extension)
-            rows[fixture.page->element_id(item).substr(std::string_view("php/ext/").size())] =
-                fixture.page->item_element(item);
+    const struct {
+        UiLanguage language;
+        std::string missing;
+        std::string slows;
+    } cases[] = {{UiLanguage::english, "not in this PHP", "slows PHP"},
+                 {UiLanguage::arabic, "غير موجود في هذا الإصدار من PHP", "يبطّئ PHP"}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.missing);
+        Fixture fixture;
+        fixture.host.language_value = row.language;
+        json card = card_json();
+        card["extensions"].push_back({{"name", "curl"}, {"on", true}, {"missing", true}});
+        fixture.open(card);
+        std::vector<SettingsItem> items;
+        fixture.page->items(items);
+        std::map<std::string, access::UiElement> rows;
+        for (const auto& item : items) {
+            if (item.kind == item_kind::php_extension)
+                rows[fixture.page->element_id(item).substr(std::string_view("php/ext/").size())] =
+                    fixture.page->item_element(item);
+        }
+        ASSERT_EQ(rows.count("curl"), 1u);
+        EXPECT_TRUE(rows["curl"].toggled);
+        EXPECT_EQ(rows["curl"].help, row.missing);
+        EXPECT_EQ(rows["xdebug"].help, row.slows);
+        EXPECT_EQ(rows["exif"].help, "");
     }
-    ASSERT_EQ(rows.count("curl"), 1u);
-    EXPECT_TRUE(rows["curl"].toggled);
-    EXPECT_EQ(rows["curl"].help, "not in this PHP");
-    EXPECT_EQ(rows["xdebug"].help, "slows PHP");
-    EXPECT_EQ(rows["exif"].help, "");
 }
 
 // An extension's note ("not in this PHP", "slows PHP") shows whole in each language: a column too
