@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "core/encodings/base64_hex.h"
-#include "core/protocol/methods.h"
 #include "window/firstrun/first_run_page.h"
 #include "window/firstrun/ports_settings.h"
 #include "window/shell/ui_text.h"
@@ -90,7 +89,7 @@ void FirstRunPage::trust_ca()
 
 void FirstRunPage::pick_folder()
 {
-    if (!host_.connected() || host_.modal() || !state_.folders_label.empty())
+    if (!host_.connected() || host_.modal() || state_.folders_request != 0)
         return;
     std::string shown = folder_text();
     std::optional<std::string> folder =
@@ -104,8 +103,7 @@ void FirstRunPage::pick_folder()
     if (folder->empty() || *folder == shown || !host_.connected())
         return;
     state_.pending_folder = *folder;
-    state_.folders_label = first_run_folders_label();
-    host_.change_projects_folder(*folder, state_.folders_label);
+    state_.folders_request = host_.change_projects_folder(*folder);
     host_.repaint();
 }
 
@@ -185,15 +183,14 @@ void FirstRunPage::apply_web_results(const Snapshot& snapshot)
 
 void FirstRunPage::apply_folder_result(Snapshot& snapshot)
 {
-    if (state_.folders_label.empty())
+    if (state_.folders_request == 0)
         return;
     auto& results = snapshot.method_results;
-    auto found = std::find_if(results.begin(), results.end(), [&](const MethodResult& result) {
-        return result.method == core::protocol::methods::FoldersSet && result.label == state_.folders_label;
-    });
+    auto found = std::find_if(results.begin(), results.end(),
+                              [&](const MethodResult& result) { return result.request == state_.folders_request; });
     if (found == results.end())
         return;
-    state_.folders_label.clear();
+    state_.folders_request = 0;
     if (found->error.empty() && found->result && found->result->is_object()) {
         std::string confirmed = client::read_projects_dir(*found->result);
         state_.projects_folder = confirmed.empty() ? state_.pending_folder : confirmed;

@@ -91,8 +91,8 @@ struct FirstRunState {
     std::string ca_browsers;  // the browsers the authority went into
     bool ca_status_asked = false;
     bool downloads_skipped = false;
-    std::string projects_folder;  // as the service confirmed it to this page
-    std::string folders_label;    // of the pending folder change; empty when none
+    std::string projects_folder;        // as the service confirmed it to this page
+    std::uint64_t folders_request = 0;  // the pending folder change's request id; 0 when none
     std::string pending_folder;
     std::int32_t scroll = 0;
     FirstRunTarget focus;

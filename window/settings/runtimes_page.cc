@@ -230,7 +230,7 @@ void RuntimesPage::command(const SettingsItem& item)
     case ButtonKind::download: {
         auto label = runtime_install_label(row->name, row->version);
         installing_.insert(label);
-        worker->install_runtimes(label, {{row->name, row->version}});
+        worker->install_runtimes(DownloadAsker::settings, label, {{row->name, row->version}});
         break;
     }
     case ButtonKind::remove:

@@ -4,6 +4,7 @@
 // entry; and read the Ports and HTTPS and PHP pages, which the test opens with their data when the
 // script asks, with their items' help texts, their reading order and each edit line once.
 #include <filesystem>
+#include <optional>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "tests/support/environment_guard.h"
 #include "tests/support/reader_display.h"
 #include "tests/support/temp_folder.h"
+#include "tests/window/settings/stand_in_worker.h"
 #include "window/settings/settings_window.h"
 
 namespace zephrakon::window {
@@ -30,9 +32,10 @@ protected:
         environment_.set("XDG_CONFIG_HOME", (temp_.path() / "config").string());
         environment_.set("ZEPHRAKON_INSTANCE", "");
         environment_.set("ZEPHRAKON_THEME", "light");
+        stand_in_.emplace();
         WindowSettings settings;
         settings.language = LanguageChoice::english;
-        window_ = std::make_unique<SettingsWindow>(UiLanguage::english, settings, nullptr, SettingsOwner{},
+        window_ = std::make_unique<SettingsWindow>(UiLanguage::english, settings, &stand_in_->worker(), SettingsOwner{},
                                                    temp_.path() / "data");
         auto made = window_->create(std::nullopt, std::nullopt);
         ASSERT_TRUE(made.ok()) << made.error();
@@ -70,6 +73,7 @@ protected:
     platform::UiLoop* loop_ = nullptr;
     test::TempFolder temp_;
     test::EnvironmentGuard environment_;
+    std::optional<test::StandInWorker> stand_in_;
     std::unique_ptr<SettingsWindow> window_;
 };
 
@@ -103,19 +107,22 @@ Snapshot connected()
     return snapshot;
 }
 
-Snapshot ports_reply()
+// The Ports page's web settings, as the reply to request `id` brings them.
+Snapshot ports_reply(RequestId id)
 {
     auto snapshot = connected();
-    snapshot.web_results.push_back({"get", json{{"ports", "auto"}, {"https", true}, {"shared_https", false}}, ""});
+    snapshot.web_results.push_back({"get", json{{"ports", "auto"}, {"https", true}, {"shared_https", false}}, "", id});
     return snapshot;
 }
 
-Snapshot php_reply()
+// The PHP page's card, as the reply to request `id` brings it.
+Snapshot php_reply(RequestId id)
 {
     auto snapshot = connected();
     RequestResult card;
     card.label = "_settings";
     card.series = "8.2";
+    card.request = id;
     card.result = json::parse(R"({"series": "8.2", "version": "8.2.26", "extensions_fixed": false,
         "extensions": [{"name": "opcache", "on": true, "base": true}, {"name": "curl", "on": true, "missing": true},
                        {"name": "intl", "on": false}],
@@ -134,9 +141,10 @@ TEST_F(SettingsWindowReader, PortsAndPhpReadInOrderWithTheirHelpAndEachLineOnce)
         if (!fs::exists(commands))
             return;
         bool ports = test::read_text(commands) == "ports\n";
-        window_->open_page(ports ? 3 : 2);
         window_->on_service_reply(connected());
-        window_->on_service_reply(ports ? ports_reply() : php_reply());
+        const RequestId load = stand_in_->next_request();
+        window_->open_page(ports ? 3 : 2);
+        window_->on_service_reply(ports ? ports_reply(load) : php_reply(load));
         fs::remove(commands);
     });
     // Each item is named by its first text and described by the next; a card's heading comes first;
