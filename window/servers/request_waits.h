@@ -26,7 +26,10 @@ public:
         forget(use);
         expect(id, use);
     }
-    void forget(Use use) { std::erase_if(waits_, [&](const auto& wait) { return wait.second == use; }); }
+    void forget(Use use)
+    {
+        std::erase_if(waits_, [&](const auto& wait) { return wait.second == use; });
+    }
     void clear() { waits_.clear(); }
     // What the answer to `id` is for, which is then no longer waited on; none when nothing waits on it.
     [[nodiscard]] std::optional<Use> take(RequestId id)

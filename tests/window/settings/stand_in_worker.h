@@ -19,9 +19,8 @@ namespace zephrakon::test {
 class StandInWorker {
 public:
     StandInWorker()
-        : service_("stand-in", [](const nlohmann::json& request) {
-            return result_reply_for(request, nlohmann::json::object());
-        })
+        : service_("stand-in",
+                   [](const nlohmann::json& request) { return result_reply_for(request, nlohmann::json::object()); })
     {
         // The worker reads the instance as its thread starts: the variable is put back once it is connected.
         EnvironmentGuard environment;
