@@ -44,7 +44,7 @@ void FirstRunPage::download_and_continue()
     if (state_.ca_state == CaStepState::none || state_.ca_state == CaStepState::failed) {
         state_.ca_state = CaStepState::creating;
         state_.ca_error.clear();
-        host_.web_settings(CaLabel);
+        state_.ca_request = host_.web_settings(CaLabel);
     }
     host_.repaint();
 }
@@ -56,7 +56,7 @@ void FirstRunPage::show_ready()
     state_.focus = {};
     if (ca_status_request_due(state_.ca_state, state_.ca_status_asked) && host_.has_worker()) {
         state_.ca_status_asked = true;
-        host_.web_settings(CaStatusLabel);
+        state_.ca_status_request = host_.web_settings(CaStatusLabel);
     }
     host_.repaint();
 }
@@ -77,7 +77,7 @@ void FirstRunPage::trust_ca()
         state_.ca_state = CaStepState::trusted;
         state_.ca_browsers = outcome.browsers;
         if (host_.has_worker())
-            host_.web_settings(ReloadLabel);
+            (void)host_.web_settings(ReloadLabel);
     } else if (outcome.said_no) {
         state_.ca_state = CaStepState::declined;
     } else {
@@ -155,7 +155,12 @@ void FirstRunPage::apply_runtime_list(const Snapshot& snapshot)
 void FirstRunPage::apply_web_results(const Snapshot& snapshot)
 {
     for (const WebResult& web : snapshot.web_results) {
-        if (web.name == CaLabel && state_.ca_state == CaStepState::creating) {
+        if (web.request == 0)
+            continue;
+        if (web.request == state_.ca_request) {
+            state_.ca_request = 0;
+            if (state_.ca_state != CaStepState::creating)
+                continue;
             PortsSettings read;
             if (!web.error.empty() || !web.result) {
                 state_.ca_state = CaStepState::failed;
@@ -172,8 +177,10 @@ void FirstRunPage::apply_web_results(const Snapshot& snapshot)
                 state_.ca_state = CaStepState::adding;
                 host_.post_trust();
             }
-        } else if (web.name == CaStatusLabel && state_.ca_state == CaStepState::none && web.error.empty() &&
-                   web.result) {
+        } else if (web.request == state_.ca_status_request) {
+            state_.ca_status_request = 0;
+            if (state_.ca_state != CaStepState::none || !web.error.empty() || !web.result)
+                continue;
             std::optional<PortsSettings> read = read_ports_settings(*web.result);
             if (read && read->ca.state == CaStatus::State::trusted)
                 state_.ca_state = CaStepState::trusted;

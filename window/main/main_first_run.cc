@@ -289,10 +289,10 @@ void MainFirstRun::install_runtimes(std::string_view label, const std::vector<Ru
         worker->install_runtimes(DownloadAsker::first_run, label, std::move(pairs));
 }
 
-void MainFirstRun::web_settings(std::string_view label)
+std::uint64_t MainFirstRun::web_settings(std::string_view label)
 {
-    if (auto* worker = view_.worker())
-        worker->web_settings(label, nlohmann::json::object());
+    auto* worker = view_.worker();
+    return worker != nullptr ? worker->web_settings(label, nlohmann::json::object()) : 0;
 }
 
 void MainFirstRun::cancel_job(std::int64_t id)

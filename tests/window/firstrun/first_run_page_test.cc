@@ -39,7 +39,11 @@ public:
             call += " " + request.name;
         calls.push_back(call);
     }
-    void web_settings(std::string_view label) override { calls.push_back("web " + std::string(label)); }
+    std::uint64_t web_settings(std::string_view label) override
+    {
+        calls.push_back("web " + std::string(label));
+        return ++last_request;
+    }
     void cancel_job(std::int64_t id) override { calls.push_back("cancel " + std::to_string(id)); }
     std::uint64_t change_projects_folder(const std::string& folder) override
     {
@@ -151,7 +155,13 @@ TEST_F(FirstRunPageTest, ChoosesRuntimesDownloadsAndTrusts)
               (std::vector<std::string>{"list", "install _firstrun nginx php python", "web first-run-ca"}));
     EXPECT_EQ(page_.state().ca_state, CaStepState::creating);
 
-    snapshot_.web_results = {{"first-run-ca", json{{"ca", {{"der", "MIIB"}, {"trusted", "no"}}}}, ""}};
+    // An answer to a request the page didn't send, and then to its own.
+    const auto own = page_.state().ca_request;
+    ASSERT_NE(own, 0u);
+    snapshot_.web_results = {{"first-run-ca", json{{"ca", {{"der", "MIIB"}, {"trusted", "yes"}}}}, "", own + 1}};
+    page_.apply_results(snapshot_);
+    EXPECT_EQ(page_.state().ca_state, CaStepState::creating);
+    snapshot_.web_results = {{"first-run-ca", json{{"ca", {{"der", "MIIB"}, {"trusted", "no"}}}}, "", own}};
     page_.apply_results(snapshot_);
     EXPECT_EQ(page_.state().ca_state, CaStepState::adding);
     EXPECT_EQ(host_.calls.back(), "post trust");
