@@ -91,3 +91,13 @@ def walk(node, found):
         found.append(child)
         walk(child, found)
     return found
+
+
+def line_place(app, node):
+    # Where a screen reader meets a line: its parent, the part read before it, how often it is met.
+    parent = node.parent
+    index = node.getIndexInParent()
+    before = parent[index - 1].accessibleId if index > 0 else "nothing"
+    met = pyatspi.findAllDescendants(app, lambda other: other.getRole() == node.getRole() and other.name == node.name)
+    return "  at %s in %s after %s, met %d time(s)" % (node.accessibleId, parent.accessibleId or parent.getRoleName(),
+                                                       before, len(met))

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/encodings/text_direction.h"
 #include "window/access/element_makers.h"
 #include "window/shell/ui_text.h"
 
@@ -27,6 +28,14 @@ void add_top_bar(access::ElementTree& tree, const MainElementInputs& in)
         access::make_text_element("top/title", window::ui_text(language, UiTextId::main_projects));
     title.rect = {m.s(20), 0, search_box_rect(m).left - m.s(12), m.s(56)};
     tree.add(-1, std::move(title));
+    if (in.search_control != 0) {
+        access::UiElement search = access::make_text_element(
+            "top/search", core::strip_bidi_controls(window::ui_text(language, UiTextId::search_projects)));
+        search.role = access::ElementRole::edit_line;
+        search.rect = search_box_rect(m);
+        search.edit_control = in.search_control;
+        tree.add(-1, std::move(search));
+    }
     const bool can_create = in.snapshot->state == window::ConnectionState::connected && !in.wizard_busy;
     // Both are Tab stops of the window ("+ New project" while it can be pressed).
     access::UiElement create = placed(

@@ -27,6 +27,8 @@ struct MainElementInputs {
     const window::Snapshot* snapshot = nullptr;
     Banner banner;
     ListElementInputs list;
+    // The search line's real edit line, read beside the title; 0 while it isn't made or is hidden.
+    std::int32_t search_control = 0;
     bool wizard_busy = false;     // a new project is being made: "New project" waits
     std::string notice_text;      // the toast's text; empty: no toast
     bool notice_error = false;    // the notice is an error

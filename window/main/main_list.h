@@ -74,6 +74,7 @@ public:
     void drop_search_line();
     // The first-run page hides the search line; true when that changed.
     bool hide_search(bool hidden);
+    [[nodiscard]] bool search_hidden() const { return search_hidden_; }
     void place_search_line();
     // The wizard lies over the list: no rows this paint.
     void clear_rows() { rows_.clear(); }

@@ -21,6 +21,8 @@ MainElementInputs MainWindow::element_inputs()
     in.list.projects = &snapshot_.projects;
     in.list.marks = &list_.marks();
     in.list.search_text = list_.search_text();
+    if (list_.search_line().control() != nullptr && !list_.search_hidden())
+        in.search_control = list_.search_line().control_id();
     in.list.language = language_;
     in.list.connected = snapshot_.state == window::ConnectionState::connected;
     in.list.service_ready = service_ready(snapshot_);

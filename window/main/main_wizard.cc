@@ -124,6 +124,7 @@ void MainWizard::click(const HitTarget& target)
 void MainWizard::add_elements(access::ElementTree& tree)
 {
     WizardElementInputs in{&flow_, &view_.snapshot().create_job, connected(), name_.text(), view_.metrics().dpi};
+    in.name_control = name_.control() != nullptr ? name_.control_id() : 0;
     wizard_elements(tree, in);
     const auto* window = view_.native();
     if (window && window->exists() && window->has_focus() && !name_field_focused())

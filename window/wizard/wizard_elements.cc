@@ -104,6 +104,12 @@ void add_cards(Build& b)
 
 void add_name_step(Build& b)
 {
+    if (b.in.name_control != 0) {
+        UiElement name = access::make_text_element("wizard/name", b.text(UiTextId::wizard_name));
+        name.role = ElementRole::edit_line;
+        name.edit_control = b.in.name_control;
+        b.add(b.root, std::move(name), b.l.name_box);
+    }
     UiElement folder = access::make_text_element("wizard/folder", b.text(UiTextId::made));
     folder.role = ElementRole::edit_line;
     folder.value = core::strip_bidi_controls(b.flow.state().folder);

@@ -17,6 +17,8 @@ struct WizardElementInputs {
     const CreateJob* job = nullptr;
     bool connected = false;
     std::string name;  // the name field's text
+    // The name field's real edit line, read at its place in the name step; 0 while it isn't made.
+    std::int32_t name_control = 0;
     std::int32_t dpi = 96;
 };
 

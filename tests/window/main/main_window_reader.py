@@ -10,7 +10,7 @@ import sys
 import pyatspi
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from atspi_client import ask, direction_marks, find_app, node_line, waiter  # noqa: E402
+from atspi_client import ask, direction_marks, find_app, line_place, node_line, waiter  # noqa: E402
 
 wait_for = waiter(90)
 STATES = [("focused", pyatspi.STATE_FOCUSED), ("checked", pyatspi.STATE_CHECKED),
@@ -99,6 +99,8 @@ def main():
     search = pyatspi.findDescendant(
         app, lambda node: node.getRole() in (pyatspi.ROLE_ENTRY, pyatspi.ROLE_TEXT) and node.name == search_label)
     print("search line " + ("found by its label" if search else "not found"))
+    if search:
+        print(line_place(app, search))
     print(direction_marks(heard))
 
 

@@ -189,7 +189,7 @@ TEST_F(MainWindowReaderTest, AScreenReaderReadsTheRowsFollowsTheFocusAndTogglesA
     EXPECT_EQ(address.rfind("http://landing.localhost:", 0), 0u) << address;
     const std::string read = read_window(window::UiLanguage::english);
     EXPECT_EQ(read,
-              "area panel Zephrakon: top/title, top/new, top/settings, list, shared, footer, toast\n"
+              "area panel Zephrakon: top/title, top/search, top/new, top/settings, list, shared, footer, toast\n"
               "list item landing, on, Static, nginx, " +
                   address +
                   " [enabled showing]\n"
@@ -210,6 +210,7 @@ TEST_F(MainWindowReaderTest, AScreenReaderReadsTheRowsFollowsTheFocusAndTogglesA
                   "switch landing turned off\n"
                   "announced notification Saved. MariaDB 11.4 is restarting.\n"
                   "search line found by its label\n"
+                  "  at top/search in panel after top/title, met 1 time(s)\n"
                   "direction marks: none\n");
     EXPECT_EQ(zeph_projects_line("landing"), "landing               -               off");
 }
@@ -240,7 +241,7 @@ TEST_F(MainWindowReaderTest, TabReachesEveryPartAndTheReaderHearsEachFocus)
               "tab -> shared/gear\n"
               "tab -> top/new\n"
               "tab -> top/settings\n"
-              "tab -> text Search projects\n"
+              "tab -> top/search\n"
               "backtab -> top/settings\n"
               "backtab -> top/new\n"
               "backtab -> shared/gear\n"
@@ -281,7 +282,7 @@ TEST_F(MainWindowReaderTest, WithoutProjectsTabReachesTheSharedSitesCard)
               "tab -> shared/gear\n"
               "tab -> top/new\n"
               "tab -> top/settings\n"
-              "tab -> text Search projects\n"
+              "tab -> top/search\n"
               "backtab -> top/settings\n"
               "backtab -> top/new\n"
               "down -> shared/switch\n");
@@ -295,7 +296,7 @@ TEST_F(MainWindowReaderTest, InArabicTheNamesAreArabicWithoutDirectionMarks)
     const std::string read = read_window(window::UiLanguage::arabic);
     // The service's own problem text stays English; the window's words are Arabic.
     EXPECT_EQ(read,
-              "area panel Zephrakon: top/title, top/new, top/settings, list, shared, footer, toast\n"
+              "area panel Zephrakon: top/title, top/search, top/new, top/settings, list, shared, footer, toast\n"
               "list item landing، مفعّل، ثابت، nginx، " +
                   address +
                   " [enabled showing]\n"
@@ -316,6 +317,7 @@ TEST_F(MainWindowReaderTest, InArabicTheNamesAreArabicWithoutDirectionMarks)
                   "switch landing turned off\n"
                   "announced notification تم الحفظ. يُعاد تشغيل MariaDB 11.4.\n"
                   "search line found by its label\n"
+                  "  at top/search in panel after top/title, met 1 time(s)\n"
                   "direction marks: none\n");
     EXPECT_EQ(zeph_projects_line("landing"), "landing               -               off");
 }
@@ -381,6 +383,7 @@ TEST_F(MainWindowReaderTest, AScreenReaderReadsTheWizardsCardsAndItsNameStep)
               "http://static-site.localhost" +
                   port +
                   "\n"
+                  "  at wizard/name in wizard after wizard/title, met 1 time(s)\n"
                   "  text static-site\n"
                   "cards gone\n"
                   "wizard/browse push button Browse… [focusable enabled showing]\n"

@@ -11,7 +11,7 @@ import sys
 import pyatspi
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from atspi_client import ask, direction_marks, find_app, node_line, waiter  # noqa: E402
+from atspi_client import ask, direction_marks, find_app, line_place, node_line, waiter  # noqa: E402
 
 wait_for = waiter(90)
 STATES = [("focusable", pyatspi.STATE_FOCUSABLE), ("selected", pyatspi.STATE_SELECTED),
@@ -96,6 +96,7 @@ def read_name_step(app, wizard):
         print("no name field")
     else:
         print("name field " + describe(name))
+        print(line_place(app, name))
         print("  text " + str(text_of(name)))
     print("cards gone" if by_id(wizard, "wizard/cards") is None else "cards still there")
     read_buttons(wizard)
