@@ -64,6 +64,7 @@ public:
     void on_entry() override;
     [[nodiscard]] std::string element_id(const SettingsItem& item) const override;
     [[nodiscard]] access::UiElement item_element(const SettingsItem& item) const override;
+    [[nodiscard]] std::string item_caption(const SettingsItem& item) const override;
 
     [[nodiscard]] const std::string& series() const { return series_; }
     [[nodiscard]] const std::optional<DatabaseCard>& card() const { return card_; }

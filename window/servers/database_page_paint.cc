@@ -229,6 +229,12 @@ std::string DatabasePage::element_id(const SettingsItem& item) const
     return std::string(item_kind_name(item.kind));
 }
 
+std::string DatabasePage::item_caption(const SettingsItem& item) const
+{
+    return item.kind == item_kind::db_reset ? std::string(ui_text(host_.language(), UiTextId::php_reset))
+                                            : std::string();
+}
+
 access::UiElement DatabasePage::item_element(const SettingsItem& item) const
 {
     auto id = element_id(item);

@@ -62,6 +62,7 @@ public:
     void on_entry() override;
     [[nodiscard]] std::string element_id(const SettingsItem& item) const override;
     [[nodiscard]] access::UiElement item_element(const SettingsItem& item) const override;
+    [[nodiscard]] std::string item_caption(const SettingsItem& item) const override;
 
     // Shows the series: at once when nothing is pending, else after the leave question.
     void show_series(const std::string& series);

@@ -247,6 +247,12 @@ std::string PhpPage::element_id(const SettingsItem& item) const
     return std::string(item_kind_name(item.kind));
 }
 
+std::string PhpPage::item_caption(const SettingsItem& item) const
+{
+    return item.kind == item_kind::php_reset ? std::string(ui_text(host_.language(), UiTextId::php_reset))
+                                             : std::string();
+}
+
 access::UiElement PhpPage::item_element(const SettingsItem& item) const
 {
     auto id = element_id(item);

@@ -294,6 +294,10 @@ access::UiElement RuntimesPage::item_element(const SettingsItem& item) const
         auto element = access::make_choice_element(element_id(item), access::join_texts(host_.language(), parts),
                                                    choices, shown_default(group));
         element.enabled = host_.connected();
+        // The drawn label beside the box is part of this name: the box holds it, so it isn't read twice.
+        const auto at = static_cast<std::size_t>(item.index);
+        if (at < layout_.default_labels.size())
+            element.rect = layout_.default_labels[at];
         return element;
     }
     const auto* row = row_of(item);
@@ -344,7 +348,8 @@ void RuntimesPage::card_elements(std::vector<PageElement>& out) const
             if (!fraction || rects.progress.empty())
                 continue;
             auto progress = access::make_progress_element(id + "/progress", label_with_value(label, row), *fraction);
-            progress.help = status;
+            // The row says a download's state already; its bar says it only for a row that doesn't.
+            progress.help = downloading ? std::string() : status;
             progress.rect = rects.progress;
             out.push_back({std::move(progress), false, false});
         }

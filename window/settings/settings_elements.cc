@@ -19,6 +19,7 @@ struct Record {
     bool item = false;
     std::int32_t parent = -1;
     std::int32_t added = -1;  // index in the tree once added
+    std::string caption;      // an item's drawn caption that its name says already
 };
 
 using Records = std::vector<Record>;
@@ -112,7 +113,9 @@ void merge_texts(Records& records, std::size_t count, std::string_view prefix, c
             auto at = smallest_holder(records, count, run.rect,
                                       [&](std::int32_t k) { return records[static_cast<std::size_t>(k)].item; });
             if (at >= 0) {
-                absorb(records[static_cast<std::size_t>(at)].element, text, language);
+                auto& holder = records[static_cast<std::size_t>(at)];
+                if (text != holder.caption)
+                    absorb(holder.element, text, language);
                 continue;
             }
         }
@@ -123,7 +126,7 @@ void merge_texts(Records& records, std::size_t count, std::string_view prefix, c
             auto stem = short_text(text);
             id += "text/" + stem + "#" + std::to_string(seen[stem]++);
         }
-        Record record{access::make_text_element(std::move(id), text), run.rect, false, false, -1, -1};
+        Record record{access::make_text_element(std::move(id), text), run.rect, false, false, -1, -1, {}};
         record.element.heading_level = run.font_class == 0 ? 1 : run.font_class == 1 ? 2 : 0;
         records.push_back(std::move(record));
     }
@@ -243,7 +246,8 @@ void settings_element_tree(access::ElementTree& tree, std::int32_t parent, std::
     for (auto& proposed : elements) {
         make_plain(proposed.element);
         auto full = proposed.element.rect;
-        records.push_back({std::move(proposed.element), full, proposed.container, proposed.item, -1, -1});
+        records.push_back({std::move(proposed.element), full, proposed.container, proposed.item, -1, -1,
+                           std::move(proposed.caption)});
     }
     elements.clear();
     auto count = records.size();

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "window/access/element_tree.h"
@@ -29,9 +30,17 @@ struct PageText {
 // One collected element, its rectangle unclipped: a card or group that holds others (`container`)
 // and/or an interactive item that takes the texts drawn on it (`item`).
 struct PageElement {
+    PageElement(access::UiElement made, bool holds = false, bool takes_texts = false, std::string drawn_caption = {})
+        : element(std::move(made))
+        , container(holds)
+        , item(takes_texts)
+        , caption(std::move(drawn_caption))
+    {
+    }
     access::UiElement element;
     bool container = false;
     bool item = false;
+    std::string caption;  // drawn on the item, and said by its name already: not taken in
 };
 
 // Element id to the element's whole rectangle, for scrolling an element into view.

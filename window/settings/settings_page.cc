@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "core/encodings/text_direction.h"
 #include "window/access/element_makers.h"
 #include "window/settings/page_painting.h"
 
@@ -98,7 +99,7 @@ std::vector<PageElement> SettingsPage::tree_elements() const
         element.rect = element.rect.empty() ? rect : joined_rect(rect, element.rect);
         element.focusable = true;
         element.target = {item.kind, item.index, {}};
-        collected.push_back({std::move(element), false, true});
+        collected.push_back({std::move(element), false, true, core::strip_bidi_controls(item_caption(item))});
     }
     return collected;
 }

@@ -97,6 +97,13 @@ public:
     // painted inside it. Its rectangle is the item's, or, when the page gives one, the item's
     // joined with it: a description painted beside the item is then read as the item's help.
     [[nodiscard]] virtual access::UiElement item_element(const SettingsItem& item) const;
+    // The caption drawn on an item whose name says the same in its own words (a reset link's
+    // "Reset"): it isn't read again as the item's help. Empty for none.
+    [[nodiscard]] virtual std::string item_caption(const SettingsItem& item) const
+    {
+        (void)item;
+        return {};
+    }
     // What the pointer's tooltip over the item says; empty for none.
     [[nodiscard]] virtual std::string item_tooltip(const SettingsItem& item) const
     {

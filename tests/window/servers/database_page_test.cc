@@ -11,6 +11,7 @@
 #include "tests/window/servers/fake_edit_line.h"
 #include "tests/window/servers/stray_request.h"
 #include "tests/window/settings/fake_settings_host.h"
+#include "tests/window/settings/page_tree.h"
 #include "tests/window/shell/recording_surface.h"
 #include "window/access/element_makers.h"
 #include "window/shell/ui_text.h"
@@ -117,23 +118,10 @@ struct Fixture {
     }
 };
 
-// The page's element tree as the window makes it, from its items and the texts it paints.
+// The page's element tree as the window makes it.
 access::ElementTree page_tree(DatabasePage& page)
 {
-    std::vector<TextRun> runs;
-    Canvas recorder(runs, 700, false);
-    recorder.end();
-    page.paint_texts(recorder);
-    std::vector<PageText> texts;
-    for (auto& run : runs)
-        texts.push_back({run.rect, std::move(run.text), 2, std::move(run.id)});
-    auto elements = page.tree_elements();
-    access::ElementTree tree;
-    ElementRects rects;
-    auto root = tree.add(-1, access::make_text_element("page", "Database"));
-    settings_element_tree(tree, root, "page/", elements, texts, {0, 0, 700, 4000}, UiLanguage::english, rects);
-    tree.link_children();
-    return tree;
+    return test::page_tree(page, "Database", 700, 4000);
 }
 
 TEST(DatabasePage, OpensOnTheNewestSeriesWithItsLines)

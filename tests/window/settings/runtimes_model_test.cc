@@ -181,6 +181,25 @@ TEST(RuntimesModel, InstalledRowsSayWhoUsesThemAndOnWhichPort)
     }
 }
 
+// The users are a list of the language: "، " between them right to left, each name kept apart
+// from its neighbours' direction there.
+TEST(RuntimesModel, TheUsersAreJoinedAsTheLanguageJoinsAList)
+{
+    const std::vector<std::string> used_by{"shop", "blog"};
+    const struct {
+        UiLanguage language;
+        const char* users;
+    } rows[] = {
+        {UiLanguage::english, "shop, blog"},
+        {UiLanguage::arabic, "\u202Ashop\u202C\u060C \u202Ablog\u202C"},
+        {UiLanguage::central_kurdish, "\u202Ashop\u202C\u060C \u202Ablog\u202C"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.language));
+        EXPECT_EQ(used_by_texts(used_by, row.language).users, row.users);
+    }
+}
+
 TEST(RuntimesModel, PhpMyAdminSaysWhyItCantOpen)
 {
     const struct {

@@ -3,6 +3,7 @@
 // rows' tags and cards as laid out.
 #include "window/settings/runtimes_page.h"
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 
@@ -12,6 +13,7 @@
 #include "tests/support/fake_service.h"
 #include "tests/support/wait_until.h"
 #include "tests/window/settings/fake_settings_host.h"
+#include "tests/window/settings/page_tree.h"
 #include "window/worker/service_worker.h"
 
 namespace zephrakon::window {
@@ -116,6 +118,43 @@ protected:
                            return answer_;
                        }};
 };
+
+// Every name and help of the page's tree as a screen reader gets it, the painted texts merged in.
+std::vector<std::string> tree_texts(SettingsPage& page)
+{
+    std::vector<std::string> read;
+    const auto tree = test::page_tree(page, "Runtimes", 1000, 1000);
+    for (const auto& element : tree.elements()) {
+        read.push_back(element.name);
+        read.push_back(element.help);
+    }
+    return read;
+}
+
+std::size_t times_read(const std::vector<std::string>& read, std::string_view text)
+{
+    return static_cast<std::size_t>(std::count_if(
+        read.begin(), read.end(), [&](const std::string& each) { return each.find(text) != std::string::npos; }));
+}
+
+// The picker's drawn label is in the picker's name, and a download's state in its row's help:
+// each is read once, not again as a text of its own or in the progress bar's help.
+TEST_F(RuntimesPageTest, TheTreeReadsTheDefaultLabelAndADownloadsStateOnce)
+{
+    Snapshot downloading = host_.snapshot_value;
+    downloading.runtime_list = cached_list;
+    downloading.downloads = {DownloadJob{7, "php", "8.3.4", "running", 256, 1024}};
+    page_.on_snapshot(downloading, false);
+    (void)page_.layout({200, 1000, 0});
+    const auto& row = page_.model().groups.at(0).rows.at(0);
+    ASSERT_EQ(row.version, "8.3.4");
+    const auto state = page_.status_text(row);
+    ASSERT_FALSE(state.empty());
+    const auto read = tree_texts(page_);
+    EXPECT_EQ(times_read(read, "PHP, default for new projects"), 1u);
+    EXPECT_EQ(std::count(read.begin(), read.end(), "default for new projects"), 0) << "not also a text beside the box";
+    EXPECT_EQ(times_read(read, state), 1u) << state;
+}
 
 // Remove asks first; only a Remove sends, and then with the install's folder. The row then says
 // "Removing…" and has no button until the service has answered.

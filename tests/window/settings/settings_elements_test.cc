@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/encodings/text_direction.h"
 #include "window/access/control_elements.h"
 #include "window/access/element_makers.h"
+#include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
 namespace {
@@ -82,6 +84,25 @@ Built build(std::vector<PageElement> elements, const std::vector<PageText>& text
     EXPECT_TRUE(elements.empty()) << "the proposed elements are consumed";
     built.tree.link_children();
     return built;
+}
+
+// A reset link's drawn "Reset" is its caption: its name says it already ("Reset memory_limit"), in
+// Arabic in other words, so it is no help; a text drawn beside it still is.
+TEST(SettingsElementTree, AnItemsOwnCaptionIsNotItsHelp)
+{
+    for (auto language : {UiLanguage::english, UiLanguage::arabic}) {
+        SCOPED_TRACE(static_cast<int>(language));
+        const std::string caption = core::strip_bidi_controls(ui_text(language, UiTextId::php_reset));
+        auto reset = item(
+            access::make_link_element_enabled("php/reset/memory_limit", reset_text("memory_limit", language), true),
+            {600, 100, 700, 120});
+        reset.caption = caption;
+        auto built = build({reset}, {text({610, 102, 690, 118}, caption), text({610, 102, 690, 118}, "256M")});
+        const auto* link = built.find("php/reset/memory_limit");
+        ASSERT_NE(link, nullptr) << built.outline();
+        EXPECT_EQ(link->name, reset_text("memory_limit", language));
+        EXPECT_EQ(link->help, "256M");
+    }
 }
 
 TEST(SettingsElementTree, TextsOnAnItemNameItThenBecomeItsHelp)
