@@ -28,11 +28,13 @@ AtkAccessSurface::AtkAccessSurface(GtkWidget* area, AccessibleTree& tree)
 {
     g_object_add_weak_pointer(G_OBJECT(area_), reinterpret_cast<gpointer*>(&area_));
     set_area_surface(area_, this);
+    follow_area_focus();
 }
 
 AtkAccessSurface::~AtkAccessSurface()
 {
     drop_announcement();
+    stop_following_area_focus();
     for (auto& [id, object] : objects_) {
         make_defunct(object);
         g_object_unref(object);
@@ -75,6 +77,17 @@ AtkObject* AtkAccessSurface::object_for(std::string_view id)
 
 std::vector<AtkObject*> AtkAccessSurface::area_children()
 {
+    if (!listening_ && arrival_report_ == 0) {
+        // Not from inside the client's own question: the report goes out once it is answered.
+        arrival_report_ = g_idle_add(
+            [](gpointer self) {
+                auto* surface = static_cast<AtkAccessSurface*>(self);
+                surface->arrival_report_ = 0;
+                surface->report_focused_part();
+                return G_SOURCE_REMOVE;
+            },
+            this);
+    }
     listening_ = true;
     std::vector<AtkObject*> children;
     for (const std::string& id : tree_.children("")) {
@@ -115,6 +128,8 @@ std::pair<int, int> AtkAccessSurface::origin(AtkCoordType type) const
 
 void AtkAccessSurface::focus_changed(std::string_view id)
 {
+    if (!id.empty() && id == focused_)
+        return;  // told already, when the area took the keyboard or the client came in
     if (AtkObject* previous = existing(focused_); previous != nullptr && !focused_.empty())
         atk_object_notify_state_change(previous, ATK_STATE_FOCUSED, FALSE);
     focused_ = std::string(id);
