@@ -4,7 +4,8 @@
 #include <string>
 
 #include "platform/ui/image_surface.h"
-#include "window/main/main_input.h"
+#include "window/main/list_keys.h"
+#include "window/main/main_hit_test.h"
 #include "window/worker/snapshot.h"
 
 namespace zephrakon::window {

@@ -10,10 +10,14 @@
 #include "looks.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/window_messages.h"
-#include "window/jobs/backup_dialogs.h"
+#include "window/jobs/backup_dialog.h"
+#include "window/jobs/backup_job_texts.h"
+#include "window/jobs/from_backup_dialog.h"
 #include "window/jobs/job_box.h"
+#include "window/jobs/restore_dialog.h"
 #include "window/projects/remove_question.h"
-#include "window/shell/project_dialogs.h"
+#include "window/shell/remove_dialog.h"
+#include "window/shell/rename_dialog.h"
 #include "window/wizard/rename_question.h"
 
 namespace zephrakon::window {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "window/access/ui_element.h"
-#include "window/projects/reply_records.h"
+#include "window/projects/log_entry.h"
 #include "window/shell/ui_language.h"
 
 // The makers every tree builder makes its elements with, so that a button, a switch or a tab

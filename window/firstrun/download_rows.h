@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "window/firstrun/runtime_choices.h"
-#include "window/projects/reply_records.h"
+#include "window/projects/download_job.h"
+#include "window/projects/runtime_info.h"
 #include "window/shell/ui_language.h"
 
 // The first-run page's download rows: one per requested runtime, from the installed runtimes, the

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "window/projects/reply_records.h"
+#include "window/projects/runtime_info.h"
 #include "window/shell/ui_language.h"
 #include "window/shell/ui_text_id.h"
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "window/projects/missing_runtimes.h"
-#include "window/projects/reply_records.h"
+#include "window/projects/version_order.h"
 #include "window/shell/runtime_display_name.h"
 
 namespace zephrakon::window {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ui/text_measure.h"
+#include "window/firstrun/download_samples.h"
 #include "window/firstrun/update_bar_model.h"
 #include "window/shell/canvas.h"
 #include "window/shell/rect.h"

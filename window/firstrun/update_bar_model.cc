@@ -7,6 +7,7 @@
 #include "core/encodings/https_address.h"
 #include "core/encodings/text_direction.h"
 #include "window/firstrun/download_rows.h"
+#include "window/firstrun/updates_card_texts.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
@@ -101,31 +102,6 @@ double update_progress_fraction(const client::UpdateStatus& status)
     return std::clamp(static_cast<double>(status.done) / static_cast<double>(status.size), 0.0, 1.0);
 }
 
-void add_download_sample(DownloadSamples& samples, std::int64_t time, std::uint64_t bytes)
-{
-    constexpr std::int64_t RateWindowNs = 10'000'000'000;
-    if (!samples.empty() && bytes < samples.back().bytes)
-        samples.clear();
-    samples.push_back({time, bytes});
-    while (samples.size() > 2 && time - samples.front().time > RateWindowNs)
-        samples.pop_front();
-}
-
-std::optional<double> remaining_download_seconds(const DownloadSamples& samples, std::uint64_t total)
-{
-    if (samples.size() < 2)
-        return std::nullopt;
-    const DownloadSample& oldest = samples.front();
-    const DownloadSample& newest = samples.back();
-    double span = static_cast<double>(newest.time - oldest.time) / 1e9;
-    if (span < 1.0 || newest.bytes <= oldest.bytes)
-        return std::nullopt;
-    if (total <= newest.bytes)
-        return 0.0;
-    double rate = static_cast<double>(newest.bytes - oldest.bytes) / span;
-    return static_cast<double>(total - newest.bytes) / rate;
-}
-
 std::string remaining_time_text(double seconds, UiLanguage language)
 {
     double s = std::max(seconds, 1.0);
@@ -199,15 +175,6 @@ std::string update_checked_text(const client::UpdateStatus& status, std::string_
 bool notes_url_allowed(const std::optional<std::string>& address)
 {
     return address && core::is_plain_https_url(*address);
-}
-
-UpdateNowStep update_now_step(const UpdateNowWindow& window, const client::UpdateStatus& status)
-{
-    if (window.closing || !window.worker || window.job_dialog || window.settings_question)
-        return UpdateNowStep::ignored;
-    if (status.state != client::UpdateState::ready || status.file.empty())
-        return UpdateNowStep::ignored;
-    return window.trash_moving ? UpdateNowStep::wait_for_trash : UpdateNowStep::start;
 }
 
 }  // namespace zephrakon::window

@@ -1,11 +1,15 @@
-#include "window/jobs/backup_dialogs.h"
-
 #include <filesystem>
 
 #include "core/backup/backup_names.h"
 #include "platform/ui/questions.h"
 #include "platform/ui/window_messages.h"
+#include "window/jobs/backup_dialog.h"
+#include "window/jobs/backup_dialog_texts.h"
 #include "window/jobs/backup_summary.h"
+#include "window/jobs/from_backup_dialog.h"
+#include "window/jobs/from_backup_dialog_texts.h"
+#include "window/jobs/restore_dialog.h"
+#include "window/jobs/restore_dialog_texts.h"
 #include "window/projects/project_info.h"
 #include "window/projects/project_rules.h"
 #include "window/shell/ui_text.h"

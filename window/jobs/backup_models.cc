@@ -1,11 +1,14 @@
-#include "window/jobs/backup_models.h"
-
 #include <algorithm>
 
 #include "client/backup_inspection.h"
 #include "client/job_state.h"
+#include "window/jobs/backup_dialog_texts.h"
+#include "window/jobs/backup_job_texts.h"
+#include "window/jobs/backup_summary.h"
+#include "window/jobs/from_backup_dialog_texts.h"
+#include "window/jobs/restore_dialog_texts.h"
 #include "window/projects/project_info.h"
-#include "window/projects/reply_records.h"
+#include "window/projects/size_texts.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {

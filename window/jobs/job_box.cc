@@ -8,6 +8,7 @@
 #include "client/service_client.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/window_messages.h"
+#include "window/jobs/backup_job_texts.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {

@@ -8,10 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "client/backup_job.h"
 #include "client/requests.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/native_window.h"
-#include "window/jobs/backup_models.h"
 #include "window/shell/ui_language.h"
 
 // A long backup, restore or new-project-from-backup job, started and followed on a thread of its

@@ -8,11 +8,16 @@
 
 #include "client/requests.h"
 #include "core/protocol/methods.h"
-#include "window/jobs/backup_dialogs.h"
+#include "window/jobs/backup_dialog.h"
+#include "window/jobs/backup_dialog_texts.h"
+#include "window/jobs/backup_job_texts.h"
 #include "window/jobs/backup_summary.h"
+#include "window/jobs/from_backup_dialog.h"
+#include "window/jobs/restore_dialog.h"
 #include "window/projects/project_rules.h"
 #include "window/projects/remove_question.h"
-#include "window/shell/project_dialogs.h"
+#include "window/shell/remove_dialog.h"
+#include "window/shell/rename_dialog.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "client/backup_plan.h"
 #include "client/job_state.h"
 #include "platform/ui/native_window.h"
-#include "window/jobs/backup_models.h"
 #include "window/jobs/job_box.h"
 #include "window/main/main_messages.h"
 #include "window/main/main_view.h"

@@ -8,7 +8,7 @@
 #include "window/firstrun/first_run_elements.h"
 #include "window/main/list_elements.h"
 #include "window/main/list_state.h"
-#include "window/main/main_input.h"
+#include "window/main/main_hit_test.h"
 #include "window/main/main_layout.h"
 #include "window/shell/toast.h"
 #include "window/worker/snapshot.h"

@@ -9,7 +9,7 @@
 #include "window/firstrun/first_run_elements.h"
 #include "window/firstrun/first_run_page.h"
 #include "window/main/main_elements.h"
-#include "window/main/main_input.h"
+#include "window/main/main_hit_test.h"
 #include "window/main/main_messages.h"
 #include "window/main/main_view.h"
 #include "window/shell/canvas.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "window/main/list_keys.h"
 #include "window/main/list_state.h"
-#include "window/main/main_input.h"
 #include "window/main/main_layout.h"
 #include "window/main/main_view.h"
 #include "window/shell/edit_box.h"

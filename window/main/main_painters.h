@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "window/main/list_keys.h"
 #include "window/main/list_state.h"
-#include "window/main/main_input.h"
+#include "window/main/main_hit_test.h"
 #include "window/main/main_layout.h"
 #include "window/panel/panel_shapes.h"
 #include "window/shell/canvas.h"

@@ -13,7 +13,7 @@
 
 #include "window/access/element_tree.h"
 #include "window/main/list_state.h"
-#include "window/main/main_input.h"
+#include "window/main/main_hit_test.h"
 #include "window/main/main_view.h"
 #include "window/panel/panel_input.h"
 #include "window/panel/panel_layout.h"

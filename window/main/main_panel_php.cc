@@ -8,7 +8,7 @@
 #include "window/main/main_panel.h"
 #include "window/panel/project_menu.h"
 #include "window/servers/php_page.h"
-#include "window/shell/project_dialogs.h"
+#include "window/shell/save_question.h"
 #include "window/shell/theme_palette.h"
 #include "window/shell/ui_text.h"
 

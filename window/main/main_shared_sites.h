@@ -9,7 +9,7 @@
 
 #include "window/access/element_tree.h"
 #include "window/main/list_state.h"
-#include "window/main/main_input.h"
+#include "window/main/main_hit_test.h"
 #include "window/main/main_view.h"
 #include "window/panel/shared_card.h"
 #include "window/shell/canvas.h"

@@ -6,6 +6,7 @@
 
 #include "core/system/steady_clock.h"
 #include "platform/ui/window_messages.h"
+#include "window/firstrun/updates_card_texts.h"
 #include "window/shell/desktop_programs.h"
 #include "window/shell/theme_palette.h"
 #include "window/shell/ui_text.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "window/firstrun/update_bar.h"
-#include "window/main/main_input.h"
+#include "window/main/main_hit_test.h"
 #include "window/main/main_view.h"
 #include "window/shell/canvas.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/ui/native_window.h"
 #include "platform/ui/text_measure.h"
-#include "window/main/main_input.h"
+#include "window/main/main_hit_test.h"
 #include "window/main/main_layout.h"
 #include "window/shell/ui_fonts.h"
 #include "window/shell/ui_language.h"

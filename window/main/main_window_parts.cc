@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/ui/window_messages.h"
+#include "window/firstrun/update_now_step.h"
 #include "window/main/main_window.h"
 #include "window/servers/php_page.h"
 #include "window/shell/autostart_entry.h"

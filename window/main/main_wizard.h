@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "window/main/main_input.h"
+#include "window/main/main_hit_test.h"
 #include "window/main/main_view.h"
 #include "window/shell/canvas.h"
 #include "window/shell/edit_box.h"

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "window/projects/project_info.h"
-#include "window/projects/reply_records.h"
+#include "window/projects/runtime_info.h"
+#include "window/projects/shared_sites_info.h"
 #include "window/shell/ui_language.h"
 
 // The version menus of a project (the panel's General tab) and of the shared sites: PHP, the

@@ -8,7 +8,7 @@
 
 #include "client/php_series_card.h"
 #include "window/projects/project_info.h"
-#include "window/projects/reply_records.h"
+#include "window/projects/runtime_info.h"
 
 // What the PHP tab knows of a PHP series (its card, as client/ reads php.get): the order its
 // extension menu lists them in, the series a project's tab shows, and the hint for a setting name

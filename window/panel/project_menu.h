@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "window/projects/project_info.h"
-#include "window/projects/reply_records.h"
+#include "window/projects/shared_sites_info.h"
 #include "window/shell/ui_language.h"
 #include "window/shell/ui_text_id.h"
 

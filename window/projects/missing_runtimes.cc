@@ -4,6 +4,7 @@
 
 #include "client/database_replies.h"
 #include "window/projects/project_rules.h"
+#include "window/projects/version_order.h"
 #include "window/shell/runtime_display_name.h"
 #include "window/shell/ui_text.h"
 

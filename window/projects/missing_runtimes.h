@@ -7,7 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "window/projects/project_info.h"
-#include "window/projects/reply_records.h"
+#include "window/projects/runtime_info.h"
+#include "window/projects/shared_sites_info.h"
 
 // Runtime series, the runtimes a project still needs with its download button, and the Shared
 // sites card of the project list. Pure functions.

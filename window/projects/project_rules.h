@@ -6,8 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "window/projects/log_entry.h"
 #include "window/projects/project_info.h"
-#include "window/projects/reply_records.h"
+#include "window/projects/server_status.h"
 #include "window/shell/theme_palette.h"
 #include "window/shell/ui_text_id.h"
 

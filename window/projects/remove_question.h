@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "window/projects/project_info.h"
-#include "window/shell/project_dialogs.h"
+#include "window/shell/remove_dialog.h"
 #include "window/shell/ui_language.h"
 
 // The texts of the question asked before a project is removed, in the window's language. Pure.

@@ -10,7 +10,7 @@
 #include "window/panel/php_edits.h"
 #include "window/projects/missing_runtimes.h"
 #include "window/projects/project_info.h"
-#include "window/projects/reply_records.h"
+#include "window/projects/runtime_info.h"
 #include "window/servers/edit_line_focus.h"
 #include "window/servers/php_defaults.h"
 #include "window/servers/server_page_system.h"

@@ -5,6 +5,7 @@
 
 #include "window/panel/php_edits.h"
 #include "window/projects/missing_runtimes.h"
+#include "window/projects/version_order.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {

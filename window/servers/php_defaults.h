@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "window/panel/php_card.h"
-#include "window/projects/reply_records.h"
+#include "window/projects/runtime_info.h"
 #include "window/shell/ui_language.h"
 
 // The PHP page's pending changes to a series' defaults, laid over the card that php.get gave:

@@ -10,7 +10,6 @@
 #include "window/servers/setting_edits.h"
 #include "window/settings/settings_window.h"
 #include "window/shell/desktop_programs.h"
-#include "window/shell/project_dialogs.h"
 #include "window/shell/ui_text.h"
 #include "window/worker/service_worker.h"
 

@@ -4,7 +4,7 @@
 
 #include "platform/ui/native_window.h"
 #include "window/shell/desktop_programs.h"
-#include "window/shell/project_dialogs.h"
+#include "window/shell/save_question.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {

@@ -1,7 +1,7 @@
 #include "window/settings/folders_model.h"
 
 #include "core/encodings/text_direction.h"
-#include "window/projects/reply_records.h"
+#include "window/projects/size_texts.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {

@@ -11,6 +11,7 @@
 #include "platform/process/own_process.h"
 #include "platform/ui/questions.h"
 #include "window/access/element_makers.h"
+#include "window/firstrun/update_bar_model.h"
 #include "window/servers/server_page_system.h"
 #include "window/settings/settings_elements.h"
 #include "window/shell/licences.h"

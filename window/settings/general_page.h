@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/result/result.h"
-#include "window/firstrun/update_bar_model.h"
+#include "window/firstrun/updates_card_texts.h"
 #include "window/settings/page_painting.h"
 #include "window/settings/settings_page.h"
 #include "window/shell/autostart_entry.h"

@@ -1,6 +1,8 @@
 // The General page's layout, items and painting.
 #include <algorithm>
 
+#include "window/firstrun/update_bar_model.h"
+#include "window/firstrun/updates_card_texts.h"
 #include "window/settings/general_page.h"
 #include "window/shell/language_choice.h"
 #include "window/shell/ui_text.h"

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "window/projects/missing_runtimes.h"
+#include "window/projects/version_order.h"
 #include "window/settings/runtime_usage.h"
 #include "window/shell/runtime_display_name.h"
 #include "window/shell/ui_text.h"

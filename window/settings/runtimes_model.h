@@ -8,7 +8,8 @@
 #include "client/database_replies.h"
 #include "client/runtime_replies.h"
 #include "window/firstrun/download_rows.h"
-#include "window/projects/reply_records.h"
+#include "window/projects/download_job.h"
+#include "window/projects/runtime_info.h"
 #include "window/shell/ui_language.h"
 
 // The Runtimes page's model: the runtime versions installed or offered, card by card, made from

@@ -1,7 +1,8 @@
-#include "window/shell/project_dialogs.h"
-
 #include "platform/ui/questions.h"
 #include "platform/ui/window_messages.h"
+#include "window/shell/remove_dialog.h"
+#include "window/shell/rename_dialog.h"
+#include "window/shell/save_question.h"
 
 namespace zephrakon::window {
 namespace {

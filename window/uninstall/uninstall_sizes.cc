@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "window/projects/reply_records.h"
+#include "window/projects/size_texts.h"
 #include "window/uninstall/uninstall_data.h"
 
 namespace zephrakon::window {

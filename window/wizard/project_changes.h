@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "client/requests.h"
-#include "window/shell/project_dialogs.h"
+#include "window/shell/remove_dialog.h"
+#include "window/shell/rename_dialog.h"
 #include "window/wizard/trash_mover.h"
 #include "window/worker/snapshot.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "window/projects/project_info.h"
-#include "window/projects/reply_records.h"
-#include "window/shell/project_dialogs.h"
+#include "window/projects/server_status.h"
+#include "window/shell/rename_dialog.h"
 #include "window/shell/ui_language.h"
 
 // The texts of the rename question for the name now typed, and the notices that say how a

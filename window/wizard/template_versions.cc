@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "window/projects/missing_runtimes.h"
+#include "window/projects/version_order.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {

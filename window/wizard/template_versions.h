@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "window/panel/panel_versions.h"
-#include "window/projects/reply_records.h"
+#include "window/projects/runtime_info.h"
 #include "window/wizard/templates.h"
 
 // The version menus of a template as the new-project wizard's Versions step shows them: only

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "window/projects/reply_records.h"
+#include "window/projects/server_status.h"
 #include "window/shell/canvas.h"
 #include "window/shell/theme_palette.h"
 #include "window/wizard/wizard_flow.h"

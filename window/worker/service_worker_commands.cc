@@ -11,6 +11,7 @@
 #include "core/encodings/text_direction.h"
 #include "core/mariadb/env_lines.h"
 #include "platform/random/random.h"
+#include "window/projects/env_lines.h"
 #include "window/shell/runtime_display_name.h"
 #include "window/shell/ui_text.h"
 #include "window/worker/worker_state.h"

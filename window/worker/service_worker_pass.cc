@@ -10,7 +10,12 @@
 #include "client/web_settings_reply.h"
 #include "core/desktop/desktop_entries.h"
 #include "core/encodings/text_paths.h"
-#include "window/projects/reply_records.h"
+#include "window/projects/download_job.h"
+#include "window/projects/log_entry.h"
+#include "window/projects/runtime_info.h"
+#include "window/projects/server_status.h"
+#include "window/projects/shared_sites_info.h"
+#include "window/projects/size_texts.h"
 #include "window/shell/ui_text.h"
 #include "window/worker/worker_state.h"
 

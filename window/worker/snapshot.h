@@ -10,8 +10,12 @@
 
 #include "client/template_entries.h"
 #include "client/update_status.h"
+#include "window/projects/download_job.h"
+#include "window/projects/log_entry.h"
 #include "window/projects/project_info.h"
-#include "window/projects/reply_records.h"
+#include "window/projects/runtime_info.h"
+#include "window/projects/server_status.h"
+#include "window/projects/shared_sites_info.h"
 #include "window/worker/command.h"
 
 // The window's copy of what it last learnt from the service. The worker writes it under its

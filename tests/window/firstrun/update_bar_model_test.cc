@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "window/firstrun/download_samples.h"
+#include "window/firstrun/update_now_step.h"
+#include "window/firstrun/updates_card_texts.h"
+
 namespace zephrakon::window {
 namespace {
 

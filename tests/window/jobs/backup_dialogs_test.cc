@@ -1,5 +1,3 @@
-#include "window/jobs/backup_dialogs.h"
-
 #include <gtest/gtest.h>
 
 #include "core/archives/zip_writer.h"
@@ -11,7 +9,10 @@
 #include "tests/support/environment_guard.h"
 #include "tests/support/fake_dialog_host.h"
 #include "tests/support/temp_folder.h"
+#include "window/jobs/backup_dialog.h"
 #include "window/jobs/backup_summary.h"
+#include "window/jobs/from_backup_dialog.h"
+#include "window/jobs/restore_dialog.h"
 
 namespace zephrakon::window {
 namespace {

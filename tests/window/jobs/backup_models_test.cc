@@ -1,6 +1,10 @@
-#include "window/jobs/backup_models.h"
-
 #include <gtest/gtest.h>
+
+#include "window/jobs/backup_dialog_texts.h"
+#include "window/jobs/backup_job_texts.h"
+#include "window/jobs/backup_summary.h"
+#include "window/jobs/from_backup_dialog_texts.h"
+#include "window/jobs/restore_dialog_texts.h"
 
 namespace zephrakon::window {
 namespace {

@@ -11,6 +11,7 @@
 #include "tests/support/environment_guard.h"
 #include "tests/support/fake_dialog_host.h"
 #include "tests/support/fake_service.h"
+#include "window/jobs/backup_job_texts.h"
 
 namespace zephrakon::window {
 namespace {

@@ -1,11 +1,12 @@
 // The main window's geometry, hit test, list keys and pending marks, from layouts alone.
-#include "window/main/main_input.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/ui/window_messages.h"
 #include "tests/window/shell/fake_text_measure.h"
+#include "window/main/focus_order.h"
+#include "window/main/list_keys.h"
 #include "window/main/list_state.h"
+#include "window/main/main_hit_test.h"
 #include "window/main/main_layout.h"
 
 namespace zephrakon::window {

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "window/projects/download_job.h"
+#include "window/projects/env_lines.h"
+#include "window/projects/log_entry.h"
 #include "window/projects/missing_runtimes.h"
 #include "window/projects/project_info.h"
 #include "window/projects/project_rules.h"
-#include "window/projects/reply_records.h"
+#include "window/projects/runtime_info.h"
+#include "window/projects/server_status.h"
+#include "window/projects/shared_sites_info.h"
+#include "window/projects/size_texts.h"
+#include "window/projects/version_order.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {

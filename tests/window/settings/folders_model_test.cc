@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "window/projects/reply_records.h"
+#include "window/projects/size_texts.h"
 
 namespace zephrakon::window {
 namespace {

@@ -14,7 +14,7 @@
 #include "tests/support/temp_folder.h"
 #include "window/access/element_tree.h"
 #include "window/access/element_tree_text.h"
-#include "window/projects/reply_records.h"
+#include "window/projects/shared_sites_info.h"
 #include "window/servers/apache_page.h"
 #include "window/settings/runtimes_page.h"
 #include "window/settings/settings_window.h"

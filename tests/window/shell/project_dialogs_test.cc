@@ -1,5 +1,3 @@
-#include "window/shell/project_dialogs.h"
-
 #include <functional>
 #include <map>
 #include <set>
@@ -11,6 +9,8 @@
 #include "platform/ui/window_messages.h"
 #include "tests/platform/ui/display_fixture.h"
 #include "tests/support/fake_dialog_host.h"
+#include "window/shell/remove_dialog.h"
+#include "window/shell/rename_dialog.h"
 
 namespace zephrakon::window {
 namespace {
