@@ -9,7 +9,7 @@ namespace {
 void on_area_state(AtkObject*, const gchar* state, gboolean on, gpointer surface)
 {
     if (on && g_strcmp0(state, "focused") == 0)
-        static_cast<AtkAccessSurface*>(surface)->report_focused_part();
+        static_cast<AtkAccessSurface*>(surface)->report_focused_part(true);
 }
 
 }  // namespace
@@ -47,13 +47,13 @@ std::optional<std::string> AtkAccessSurface::focused_part(std::string_view paren
     return std::nullopt;
 }
 
-void AtkAccessSurface::report_focused_part()
+void AtkAccessSurface::report_focused_part(bool area_took_it)
 {
     if (!listening_)
         return;  // nobody reads the parts: the area's own focus is all there is to hear
     const auto id = focused_part("");
     AtkObject* object = id ? object_for(*id) : nullptr;
-    if (object == nullptr)
+    if (object == nullptr || (!area_took_it && *id == focused_))
         return;
     if (AtkObject* previous = existing(focused_); previous != nullptr && !focused_.empty() && focused_ != *id)
         atk_object_notify_state_change(previous, ATK_STATE_FOCUSED, FALSE);

@@ -44,9 +44,10 @@ public:
     // Screen or window coordinates of the area's client origin.
     [[nodiscard]] std::pair<int, int> origin(AtkCoordType type) const;
     // Tells listening clients which drawn part has the keyboard, when one has: GTK reports the
-    // area itself focused whenever it takes the keyboard, and a client that has just come in
-    // would otherwise not know where the keyboard is.
-    void report_focused_part();
+    // area itself focused whenever it takes the keyboard (`area_took_it`: said again even when
+    // that part was the last one told), and a client that has just come in would otherwise not
+    // know where the keyboard is.
+    void report_focused_part(bool area_took_it);
 
 private:
     [[nodiscard]] AtkObject* existing(std::string_view id) const;

@@ -83,7 +83,7 @@ std::vector<AtkObject*> AtkAccessSurface::area_children()
             [](gpointer self) {
                 auto* surface = static_cast<AtkAccessSurface*>(self);
                 surface->arrival_report_ = 0;
-                surface->report_focused_part();
+                surface->report_focused_part(false);
                 return G_SOURCE_REMOVE;
             },
             this);
@@ -130,11 +130,16 @@ void AtkAccessSurface::focus_changed(std::string_view id)
 {
     if (!id.empty() && id == focused_)
         return;  // told already, when the area took the keyboard or the client came in
-    if (AtkObject* previous = existing(focused_); previous != nullptr && !focused_.empty())
+    const bool part_had_it = !focused_.empty();
+    if (AtkObject* previous = existing(focused_); previous != nullptr && part_had_it)
         atk_object_notify_state_change(previous, ATK_STATE_FOCUSED, FALSE);
     focused_ = std::string(id);
     if (AtkObject* object = id.empty() ? nullptr : object_for(id))
         atk_object_notify_state_change(object, ATK_STATE_FOCUSED, TRUE);
+    else if (id.empty() && part_had_it && area_ != nullptr && gtk_widget_has_focus(area_))
+        // The part went while the window kept the keyboard (the first-run page closed): the
+        // reader is told the window has it rather than left on a part that is gone.
+        atk_object_notify_state_change(area_object(), ATK_STATE_FOCUSED, TRUE);
 }
 
 void AtkAccessSurface::state_changed(std::string_view id, AccessibleState state, bool on)

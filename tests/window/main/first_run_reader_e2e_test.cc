@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include "client/service_client.h"
@@ -105,6 +106,8 @@ protected:
             platform::press_key(*window, platform::VK_OEM_COMMA, platform::KeyModifier::control);
         else if (word == "escape")
             platform::press_key(*window, platform::VK_ESCAPE);
+        else if (word == "activate")
+            platform::press_key(*window, platform::VK_RETURN);
         EXPECT_TRUE(loop_->run_until(
             [&] {
                 platform::NativeWindow* now = keyboard_window();
@@ -112,6 +115,14 @@ protected:
             },
             30s))
             << word;
+        settle();
+    }
+
+    // Runs what the loop has ready (GTK tells of a widget's focus from an idle): every event of
+    // what was done has been sent before the reader is answered.
+    void settle()
+    {
+        EXPECT_TRUE(loop_->run_until([] { return g_main_context_pending(nullptr) == FALSE; }, 30s));
     }
 
     // Runs keyboard_reader.py with the keys and gives what it printed.
@@ -219,8 +230,10 @@ TEST_F(FirstRunReaderTest, AWindowMadeAgainOrOpenedTellsTheReaderThePartWithTheR
     ASSERT_NO_FATAL_FAILURE(start(options));
     open_window();
     ASSERT_TRUE(loop_->run_until([this] { return main_->native()->has_focus(); }, 30s));
-    const std::string read = follow_keys(
-        {"unread", "tab", "tab", "tab", "tab", "choose", "tab", "backtab", "settings", "tab", "escape", "tab"});
+    settle();
+    // Enter on Skip ("activate") closes the page: no part has the keyboard then, the window has.
+    const std::string read = follow_keys({"unread", "tab", "tab", "tab", "tab", "choose", "tab", "backtab", "settings",
+                                          "tab", "escape", "tab", "activate"});
     EXPECT_EQ(read,
               "tab -> first-run/lang/0\n"
               "tab -> first-run/lang/1\n"
@@ -232,7 +245,8 @@ TEST_F(FirstRunReaderTest, AWindowMadeAgainOrOpenedTellsTheReaderThePartWithTheR
               "settings -> nav/0\n"
               "tab -> nav/1\n"
               "escape -> first-run/lang/3\n"
-              "tab -> first-run/skip\n");
+              "tab -> first-run/skip\n"
+              "activate -> panel Zephrakon\n");
     EXPECT_EQ(main_->language(), UiLanguage::central_kurdish);
 }
 

@@ -14,7 +14,7 @@ import pyatspi
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from atspi_client import ask, find_app, pump, waiter  # noqa: E402
 
-focused = []  # every element announced as focused, in order: (what is printed, whether it has an id)
+focused = []  # every element announced as focused, in order: (what is printed, the element)
 # Keys that act without moving the focus, and the first press that puts the keyboard in the
 # search line before the reader listens: pressed, nothing printed.
 QUIET = {"enter", "search"}
@@ -31,7 +31,14 @@ area = []  # the drawing area: its own focus comes and goes with the drawn eleme
 
 def on_focus(event):
     if event.detail1 == 1 and event.source not in area:
-        focused.append((name_of(event.source), bool(event.source.accessibleId)))
+        focused.append((name_of(event.source), event.source))
+
+
+def settled(last):
+    if last.accessibleId:
+        return True
+    part = pyatspi.findDescendant(last, lambda node: node.accessibleId and node.getState().contains(pyatspi.STATE_FOCUSED))
+    return part is None
 
 
 def main():
@@ -63,8 +70,8 @@ def main():
         pump()
         if unread and heard:
             # A window that takes the keyboard is heard focused itself first: the press is done
-            # once a drawn part follows (or the wait ends on the area).
-            wait_for(lambda: focused[-1][1])
+            # once a drawn part follows, or at once when none of the window's parts has it.
+            wait_for(lambda: settled(focused[-1][1]))
         print("%s -> %s" % (key, focused[-1][0] if heard else "nothing"))
 
 
