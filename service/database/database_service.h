@@ -75,10 +75,12 @@ public:
     [[nodiscard]] std::vector<ServerStatus> current_servers();
     // Each server's series and public port as they are now (no reconciliation), in series order.
     [[nodiscard]] std::vector<DatabaseServerPort> current_server_ports();
-    // A series' server after a reconciliation, and the sites with logins on it.
+    // A series' server as the last reconciliation left it, and the sites with logins on it. A
+    // caller that must show a series installed since then reconciles first.
     [[nodiscard]] SeriesDatabases series_databases(const std::string& series);
 
-    // start, stop or restart on a worker. Refusals: "bad_params" or the unavailable refusal.
+    // start, stop or restart on a worker, after a reconciliation (a series installed since the last
+    // one has its server to act on). Refusals: "bad_params" or the unavailable refusal.
     [[nodiscard]] base::Result<void> server_action(const std::string& series, const std::string& action);
     // Restarts the series' server on a worker when it is starting or running.
     [[nodiscard]] bool restart_if_running(const std::string& series);

@@ -273,9 +273,11 @@ base::Result<bool> DatabaseService::drop_project_database(const core::Project& p
 
 SeriesDatabases DatabaseService::series_databases(const std::string& series)
 {
-    // After a reconciliation: a series installed since the last one has its server in the answer,
-    // which is what offers it to be started.
-    const auto server = find_server(series);
+    std::shared_ptr<DatabaseServer> server;
+    {
+        std::lock_guard guard(lock_);
+        server = server_of_locked(series);
+    }
     SeriesDatabases listing;
     if (server)
         listing.server = server_status(*server);

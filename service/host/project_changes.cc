@@ -93,7 +93,7 @@ base::Result<ProjectStatus> add_project_to_service(Service& service, const std::
     base::Result<ProjectStatus> entry = service.projects->add(folder, name);
     // A project is added switched off: neither side has anything of it to serve until it is
     // switched on, so the web front needn't plan and render every site again, nor the database
-    // side reconcile (an off project asks it for no server; a series' own listing reconciles).
+    // side reconcile (an off project asks it for no server; a series' view reconciles before it lists).
     if (entry && !entry->on)
         return entry;
     return after_change(service, std::move(entry));

@@ -99,9 +99,14 @@ base::Result<ApacheSettingsView> ApacheSettingsService::get() const
 
 ApacheSettingsView ApacheSettingsService::describe(const AppConfig& config) const
 {
+    return describe(config, installed_runtimes(data_folder_));
+}
+
+ApacheSettingsView ApacheSettingsService::describe(const AppConfig& config,
+                                                   const std::vector<InstalledRuntime>& installed) const
+{
     std::vector<std::string> problems;
     const ApacheSettings settings = read_apache_settings(config, &problems);
-    const std::vector<InstalledRuntime> installed = installed_runtimes(data_folder_);
     const std::optional<InstalledRuntime> in_use = find_apache_install(installed, config);
 
     ApacheSettingsView answer;
@@ -183,7 +188,8 @@ base::Result<ApacheSettingsView> ApacheSettingsService::set(const ApacheSettings
     };
     ZEPH_TRY(const AppConfig saved, hooks_->edit_config(edit));
     hooks_->reload();
-    ApacheSettingsView answer = describe(saved);
+    // The installs the change was checked against; the folder isn't listed again.
+    ApacheSettingsView answer = describe(saved, installed);
     answer.restarting = was_running && changed;
     return answer;
 }

@@ -89,6 +89,9 @@ public:
     [[nodiscard]] base::Result<std::filesystem::path> final_conf() const;
 
 private:
+    // describe over the installs already listed.
+    [[nodiscard]] ApacheSettingsView describe(const core::AppConfig& config,
+                                              const std::vector<core::InstalledRuntime>& installed) const;
     // The change of apache.set on the configuration: whether the settings changed, or the refusal.
     [[nodiscard]] base::Result<bool> apply_changes(core::AppConfig& config, const ApacheSettingsChanges& changes,
                                                    const std::vector<core::InstalledRuntime>& installed) const;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "window/access/announcement.h"
 #include "window/access/ui_element.h"
 #include "window/shell/rect.h"
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <vector>
 
+#include "window/access/announcement.h"
+
 namespace zephrakon::window::access {
 namespace {
 

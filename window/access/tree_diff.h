@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "window/access/announcement.h"
 #include "window/access/element_tree.h"
 
 // What differs between the tree a window last reported and the one it has just built, and which

@@ -75,12 +75,4 @@ struct UiElement {
     std::int32_t previous_sibling = -1;
 };
 
-// A text the window wants read out once: builders use short ids ("step", "list").
-struct Announcement {
-    std::string id;
-    std::string text;
-    bool error = false;  // an important message rather than an ordinary one
-    friend bool operator==(const Announcement&, const Announcement&) = default;
-};
-
 }  // namespace zephrakon::window::access

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "window/access/announcement.h"
 #include "window/access/element_tree.h"
 #include "window/firstrun/first_run_page.h"
 #include "window/firstrun/update_bar.h"

@@ -9,23 +9,17 @@
 #include <nlohmann/json.hpp>
 
 #include "client/web_settings_reply.h"
+#include "window/firstrun/port_pair.h"
 #include "window/shell/ui_language.h"
-#include "window/shell/ui_text_id.h"
 
 // The window's model of the web settings replies: the ports in force, the HTTPS switches, the
-// ports other programs hold and the local certificate authority; the texts made of it, the check
-// of two typed ports and the change a port choice sends. Pure; UI thread.
+// ports other programs hold and the local certificate authority; the texts made of it and the
+// change a port choice sends. Pure; UI thread.
 namespace zephrakon::window {
 
 using PortTaken = client::TakenPort;
 using CaStatus = client::CaStatus;
 using PortsSettings = client::WebSettingsReply;
-
-struct PortPair {
-    std::int32_t http = 0;
-    std::int32_t https = 0;
-    bool valid = false;
-};
 
 // No record unless the value is an object with "ports" as text.
 [[nodiscard]] std::optional<PortsSettings> read_ports_settings(const nlohmann::json& result);
@@ -44,9 +38,6 @@ using client::port_mode_index;
 // `https_served`: the web front listens on the https port of the pair too (it serves TLS).
 [[nodiscard]] std::string ports_in_use_text(const PortsSettings& settings, bool https_served, UiLanguage language);
 [[nodiscard]] std::vector<std::string> port_conflict_lines(const PortsSettings& settings, UiLanguage language);
-// Each text: blanks around 1 to 5 digits of 1..65535. The reason's id goes to `reason` when the
-// pair isn't valid: two different numbers are needed.
-[[nodiscard]] PortPair parse_port_pair(std::string_view http, std::string_view https, UiTextId& reason);
 // The web settings change for a mode, with the pair as http_port and https_port.
 [[nodiscard]] nlohmann::json ports_json(int mode, const std::optional<PortPair>& pair);
 

@@ -1,5 +1,6 @@
 #include "window/main/main_access.h"
 
+#include "window/access/announcement.h"
 #include "window/access/tree_diff.h"
 
 namespace zephrakon::window {

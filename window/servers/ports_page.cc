@@ -9,6 +9,7 @@
 #include "platform/ui/window_messages.h"
 #include "window/access/control_elements.h"
 #include "window/access/element_makers.h"
+#include "window/firstrun/port_pair.h"
 #include "window/servers/edit_line_focus.h"
 #include "window/servers/server_page_system.h"
 #include "window/settings/settings_elements.h"

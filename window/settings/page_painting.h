@@ -1,9 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,17 +11,7 @@
 
 // The controls the settings pages share: cards, buttons, radio rows, switches and path fields,
 // their measuring and the button flow. Sizes in 96-dpi units are scaled by the host. UI thread.
-namespace zephrakon::platform {
-class NativeWindow;
-}  // namespace zephrakon::platform
-
 namespace zephrakon::window {
-
-// The desktop's folder picker: none when it can't be shown, an empty text when cancelled.
-using FolderPicker =
-    std::function<std::optional<std::string>(platform::NativeWindow*, std::string_view title, std::string_view start)>;
-// Shows a folder in the file manager; false when it isn't a folder or none takes it.
-using FolderShower = std::function<bool(const std::string& folder)>;
 
 // A radio or switch row: the row (hover and focus), its label and its detail (empty without one).
 struct ChoiceRowRects {

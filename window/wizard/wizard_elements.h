@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "window/access/announcement.h"
 #include "window/access/element_tree.h"
 #include "window/wizard/wizard_flow.h"
 

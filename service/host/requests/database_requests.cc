@@ -55,7 +55,7 @@ base::Result<json> path_answer(base::Result<std::filesystem::path> file)
     return json{{keys::Path, path_to_utf8(*file)}};
 }
 
-// Puts the series' `server` and `databases` into the answer.
+// Puts the series' `server` and `databases` into the answer, as the last reconciliation left them.
 void add_series_listing(Service& service, json& result, const std::string& series)
 {
     json listing = series_databases_json(service.databases->series_databases(series));
@@ -132,6 +132,9 @@ DatabaseHandlerResult database_get(Service& service, const json& params, json& r
 {
     return answer_series(params, result, [&](const std::string& series) -> base::Result<json> {
         ZEPH_TRY(auto view, service.mariadb_settings->view(series));
+        // A series installed since the supervise thread's last round gets its server, which is
+        // what offers it to be started.
+        service.databases->reconcile();
         json answer = mariadb_series_json(view);
         add_series_listing(service, answer, series);
         return answer;
@@ -143,7 +146,8 @@ DatabaseHandlerResult database_set(Service& service, const json& params, json& r
     return answer_series(params, result, [&](const std::string& series) -> base::Result<json> {
         ZEPH_TRY(auto changes, read_mariadb_changes(params));
         ZEPH_TRY(auto changed, service.mariadb_settings->change(series, changes));
-        // The servers are brought in line with the saved settings: a new port opens here.
+        // The servers are brought in line with the saved settings (a new port opens here) before
+        // the restart and the listing, which both take them as they are.
         service.databases->reconcile();
         json answer = mariadb_series_json(changed.view);
         answer[std::string(keys::Restarting)] = changed.restart && service.databases->restart_if_running(series);
@@ -156,6 +160,7 @@ DatabaseHandlerResult database_server(Service& service, const json& params, json
 {
     return answer_series(params, result, [&](const std::string& series) -> base::Result<json> {
         ZEPH_TRY_VOID(service.databases->server_action(series, protocol::string_param(params, keys::Action)));
+        // The action reconciled first: the listing is of the server it acted on.
         return series_databases_json(service.databases->series_databases(series));
     });
 }

@@ -77,8 +77,9 @@ std::optional<base::Refusal> runtimes_list_request(Service& service, const json&
         return std::nullopt;
     }
 
-    // Users that can't be computed (an unreadable config.json) show as nobody: the list still answers.
-    auto computed = installed_runtime_users(service);
+    // The users of the installs just listed (the folder isn't listed again). Users that can't be
+    // computed (an unreadable config.json) show as nobody: the list still answers.
+    auto computed = service.runtime_defaults->users(listing.installed);
     const InstalledRuntimeUsers users = computed ? std::move(*computed) : InstalledRuntimeUsers();
     json list = runtime_list_json(listing, &users);
     if (const auto defaults = service.runtime_defaults->defaults())

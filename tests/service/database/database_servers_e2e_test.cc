@@ -211,10 +211,9 @@ TEST_F(DatabaseServersTest, StopActionThenAConnectionStartsItAgain)
               "MariaDB 9.9 isn't installed: download it in Settings → Runtimes (or: zeph install mariadb 9.9)");
 }
 
-// A series installed after the last reconciliation has its server as soon as someone asks for
-// the series: the answer is what offers it to be started, and it needn't wait for the supervise
-// thread's next round (far off here).
-TEST_F(DatabaseServersTest, ASeriesInstalledSinceTheLastReconciliationHasItsServerWhenAskedFor)
+// A series installed after the last reconciliation has its server after the next one, asked for
+// before the supervise thread's next round (far off here); the listing alone doesn't reconcile.
+TEST_F(DatabaseServersTest, ASeriesInstalledSinceTheLastReconciliationHasItsServerAfterTheNext)
 {
     const auto runtimes = core::DataFolder(data.path()).runtimes();
     fs::remove_all(runtimes);
@@ -222,6 +221,8 @@ TEST_F(DatabaseServersTest, ASeriesInstalledSinceTheLastReconciliationHasItsServ
     start_service();
     EXPECT_FALSE(database->series_databases(series).server.has_value());
     make_debian_mariadb_runtime(runtimes);
+    EXPECT_FALSE(database->series_databases(series).server.has_value());
+    database->reconcile();
     const auto listing = database->series_databases(series);
     ASSERT_TRUE(listing.server.has_value());
     EXPECT_EQ(listing.server->version, version);

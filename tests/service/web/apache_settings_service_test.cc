@@ -7,6 +7,7 @@
 
 #include "service/host/requests/apache_answers.h"
 #include "tests/support/debian_runtimes.h"
+#include "tests/support/folder_opens.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::service {
@@ -165,10 +166,12 @@ TEST(ApacheSettingsServiceTest, SetStoresOnlyWhatDiffersFromTheDefaults)
     registry.install("2.4.69", {"expires", "status", "auth_form", "authn_core", "proxy_http"});
     registry.config.other = {{"web", {{"https", true}}}};
     ApacheSettingsService service = registry.service();
+    test::FolderOpens opens(registry.data / "runtimes");
     base::Result<nlohmann::json> answer = answered(set_changes(
         service,
         {{"version", "2.4.58"}, {"modules", {{"expires", true}, {"status", true}, {"ssl", false}, {"dir", true}}}}));
     ASSERT_TRUE(answer) << answer.error();
+    EXPECT_EQ(opens.take(), 1) << "the change and its answer take one listing of the runtimes";
     EXPECT_EQ(registry.config.other["apache"],
               (nlohmann::json{{"version", "2.4.58"}, {"modules", {{"status", true}}}}));
     EXPECT_EQ((*answer)["version"], "2.4.58");

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "window/firstrun/port_pair.h"
+
 namespace zephrakon::window {
 namespace {
 

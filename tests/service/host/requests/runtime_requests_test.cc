@@ -9,6 +9,7 @@
 #include "service/host/requests/update_requests.h"
 #include "service/host/service.h"
 #include "service/host/wiring/registry_wiring.h"
+#include "tests/support/folder_opens.h"
 #include "tests/support/parsed_request.h"
 #include "tests/support/temp_folder.h"
 
@@ -202,6 +203,17 @@ TEST_F(RuntimeUsersTest, TheListNamesTheUsersOfEachInstall)
     }
     EXPECT_EQ(call(runtimes_remove_request, {{"name", "php"}, {"version", "8.3.1"}})["result"], json::object());
     EXPECT_FALSE(std::filesystem::exists(data_ / "runtimes/php/8.3.1"));
+}
+
+// The list names the users of the installs it lists: the runtimes folder is listed once.
+TEST_F(RuntimeUsersTest, TheListListsTheRuntimesFolderOnce)
+{
+    install("php", "8.4.2");
+    data_.write("config.json", "{}");
+    test::FolderOpens opens(data_ / "runtimes");
+    const json listed = call(runtimes_list_request, {{"cached", true}})["result"];
+    EXPECT_EQ(listed["installed"][0]["used_by"], json::array()) << listed.dump();
+    EXPECT_EQ(opens.take(), 1);
 }
 
 TEST_F(RuntimeUsersTest, UnreadableSettingsRefuseRemovalButNotTheList)
