@@ -66,6 +66,9 @@ struct AccessibleNode {
     std::int32_t position_in_set = 0;   // 0 for none
     std::int32_t size_of_set = 0;
     std::int32_t heading_level = 0;
+    // Not a drawn part: the window's real edit line with this control id stands here, read as
+    // the toolkit reads it. 0 for a drawn part.
+    std::int32_t edit_control = 0;
 };
 
 // The window side: answers by element id ("" is the drawing area itself) from its current screen.
@@ -79,6 +82,12 @@ public:
     [[nodiscard]] virtual std::vector<std::string> children(std::string_view id) = 0;
     // The parent's id ("" for a top-level part); empty when the id is gone.
     [[nodiscard]] virtual std::optional<std::string> parent(std::string_view id) = 0;
+    // The part where the real edit line with this control id stands; empty when it stands nowhere
+    // (the line is then read where the toolkit puts it).
+    [[nodiscard]] virtual std::optional<std::string> edit_control_place(std::int32_t /*control_id*/)
+    {
+        return std::nullopt;
+    }
     // The deepest part under a client point; empty for none.
     [[nodiscard]] virtual std::optional<std::string> at_point(int x, int y) = 0;
     // Each only queues the work on the window's own loop; false when refused.

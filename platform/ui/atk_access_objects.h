@@ -43,6 +43,10 @@ enum AtkElementInterfaces : unsigned {
 // The GtkDrawingArea whose accessible lists the drawn parts of the surface set on it.
 [[nodiscard]] GtkWidget* access_drawing_area_new();
 
+// The GtkOverlay above a drawing area whose accessible leaves out the edit lines that the
+// area's surface reads among its drawn parts.
+[[nodiscard]] GtkWidget* access_layer_new();
+
 // Puts the surface on the area (null removes it); the area's accessible then answers from it.
 void set_area_surface(GtkWidget* area, AtkAccessSurface* surface);
 

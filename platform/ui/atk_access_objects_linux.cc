@@ -296,6 +296,54 @@ GType area_type()
     return type;
 }
 
+// The layer's accessible: a container accessible that lists what the surface says the layer
+// shows to screen readers (not the edit lines read among the drawn parts); GTK's own list while
+// the window has no surface.
+gint layer_child_count(AtkObject* object)
+{
+    if (AtkAccessSurface* surface = surface_of(object))
+        return static_cast<gint>(surface->layer_children().size());
+    return ATK_OBJECT_CLASS(g_type_class_peek(GTK_TYPE_CONTAINER_ACCESSIBLE))->get_n_children(object);
+}
+
+AtkObject* layer_child(AtkObject* object, gint index)
+{
+    AtkAccessSurface* surface = surface_of(object);
+    if (surface == nullptr)
+        return ATK_OBJECT_CLASS(g_type_class_peek(GTK_TYPE_CONTAINER_ACCESSIBLE))->ref_child(object, index);
+    auto children = surface->layer_children();
+    if (index < 0 || static_cast<std::size_t>(index) >= children.size())
+        return nullptr;
+    return ATK_OBJECT(g_object_ref(children[static_cast<std::size_t>(index)]));
+}
+
+void layer_accessible_class_init(gpointer klass, gpointer)
+{
+    ATK_OBJECT_CLASS(klass)->get_n_children = layer_child_count;
+    ATK_OBJECT_CLASS(klass)->ref_child = layer_child;
+}
+
+GType layer_accessible_type()
+{
+    static GType type = 0;
+    if (type == 0)
+        type = register_subtype(GTK_TYPE_CONTAINER_ACCESSIBLE, "ZephrakonAccessLayer", layer_accessible_class_init);
+    return type;
+}
+
+void layer_class_init(gpointer klass, gpointer)
+{
+    gtk_widget_class_set_accessible_type(GTK_WIDGET_CLASS(klass), layer_accessible_type());
+}
+
+GType layer_type()
+{
+    static GType type = 0;
+    if (type == 0)
+        type = register_subtype(GTK_TYPE_OVERLAY, "ZephrakonLayer", layer_class_init);
+    return type;
+}
+
 }  // namespace
 
 AtkObject* make_element_object(AtkAccessSurface* surface, const std::string& id, unsigned interfaces)
@@ -321,9 +369,18 @@ GtkWidget* access_drawing_area_new()
     return GTK_WIDGET(g_object_new(area_type(), nullptr));
 }
 
+GtkWidget* access_layer_new()
+{
+    return GTK_WIDGET(g_object_new(layer_type(), nullptr));
+}
+
 void set_area_surface(GtkWidget* area, AtkAccessSurface* surface)
 {
     g_object_set_data(G_OBJECT(area), SurfaceKey, surface);
+    // The layer above the area answers from the same surface.
+    if (GtkWidget* layer = gtk_widget_get_parent(area);
+        layer != nullptr && G_TYPE_CHECK_INSTANCE_TYPE(layer, layer_type()))
+        g_object_set_data(G_OBJECT(layer), SurfaceKey, surface);
 }
 
 unsigned element_interfaces(const AccessibleNode& node)

@@ -41,6 +41,9 @@ public:
     // The area's children that can be given (not new references), the announcement last.
     [[nodiscard]] std::vector<AtkObject*> area_children();
     [[nodiscard]] AtkObject* area_child(int index);
+    // The children the layer above the drawing lists (not new references): the drawing area and
+    // the widgets on it, but not an edit line that stands among the parts, nor a hidden one.
+    [[nodiscard]] std::vector<AtkObject*> layer_children();
     // Screen or window coordinates of the area's client origin.
     [[nodiscard]] std::pair<int, int> origin(AtkCoordType type) const;
     // Tells listening clients which drawn part has the keyboard, when one has: GTK reports the
@@ -55,6 +58,13 @@ private:
     [[nodiscard]] std::optional<std::string> focused_part(std::string_view parent);
     void follow_area_focus();
     void stop_following_area_focus();
+    // The entry's accessible under `parent` (null: where the toolkit puts it), named `id`.
+    void seat_entry(GtkWidget* entry, AtkObject* parent, std::string_view id);
+    // The edit line's accessible under the part's parent; null when the window has no such line.
+    [[nodiscard]] AtkObject* placed_entry(std::int32_t control_id, AtkObject* parent, std::string_view id);
+    // Seats every edit line of the window where the parts place it now.
+    void seat_entries();
+    [[nodiscard]] GtkWidget* layer() const;
     void make_defunct(AtkObject* object);
     void prune_gone();
     void drop_announcement();

@@ -13,6 +13,28 @@ namespace {
 // How long an announcement stays in the tree for a screen reader to read it.
 constexpr guint AnnouncementSeconds = 10;
 
+// One widget on the layer; `entry` and `control` are an edit line's (null and 0 for another).
+struct LayerWidget {
+    GtkWidget* widget = nullptr;
+    GtkWidget* entry = nullptr;
+    int control = 0;
+};
+
+std::vector<LayerWidget> layer_widgets(GtkWidget* layer)
+{
+    std::vector<LayerWidget> found;
+    if (layer == nullptr || !GTK_IS_CONTAINER(layer))
+        return found;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(layer));
+    for (GList* at = children; at != nullptr; at = at->next) {
+        LayerWidget child{GTK_WIDGET(at->data), nullptr, 0};
+        child.entry = edit_frame_entry(child.widget, &child.control);
+        found.push_back(child);
+    }
+    g_list_free(children);
+    return found;
+}
+
 }  // namespace
 
 std::unique_ptr<AccessibleSurface> AccessibleSurface::create(NativeWindow& window, AccessibleTree& tree)
@@ -35,6 +57,14 @@ AtkAccessSurface::~AtkAccessSurface()
 {
     drop_announcement();
     stop_following_area_focus();
+    // The lines outlive their places among the parts: back where the toolkit puts them.
+    for (const auto& child : layer_widgets(layer())) {
+        if (child.entry == nullptr)
+            continue;
+        AtkElementData* seated = element_data(gtk_widget_get_accessible(child.entry)->accessible_parent);
+        if (seated != nullptr && seated->surface == this)
+            seat_entry(child.entry, nullptr, "");
+    }
     for (auto& [id, object] : objects_) {
         make_defunct(object);
         g_object_unref(object);
@@ -69,10 +99,70 @@ AtkObject* AtkAccessSurface::object_for(std::string_view id)
     AtkObject* parent_object = object_for(*parent);
     if (parent_object == nullptr)
         return nullptr;
+    if (node->edit_control != 0)
+        return placed_entry(node->edit_control, parent_object, id);
     AtkObject* object = make_element_object(this, std::string(id), element_interfaces(*node));
     atk_object_set_parent(object, parent_object);
     objects_.emplace(std::string(id), object);
     return object;
+}
+
+GtkWidget* AtkAccessSurface::layer() const
+{
+    return area_ != nullptr ? gtk_widget_get_parent(area_) : nullptr;
+}
+
+void AtkAccessSurface::seat_entry(GtkWidget* entry, AtkObject* parent, std::string_view id)
+{
+    AtkObject* accessible = gtk_widget_get_accessible(entry);
+    if (accessible->accessible_parent != parent)
+        atk_object_set_parent(accessible, parent);
+    const gchar* named = atk_object_get_accessible_id(accessible);
+    if (std::string_view(named != nullptr ? named : "") != id)
+        atk_object_set_accessible_id(accessible, std::string(id).c_str());
+}
+
+AtkObject* AtkAccessSurface::placed_entry(std::int32_t control_id, AtkObject* parent, std::string_view id)
+{
+    for (const auto& child : layer_widgets(layer())) {
+        if (child.entry != nullptr && child.control == control_id) {
+            seat_entry(child.entry, parent, id);
+            return gtk_widget_get_accessible(child.entry);
+        }
+    }
+    return nullptr;
+}
+
+void AtkAccessSurface::seat_entries()
+{
+    for (const auto& child : layer_widgets(layer())) {
+        if (child.entry == nullptr)
+            continue;
+        auto place = tree_.edit_control_place(child.control);
+        auto parent = place ? tree_.parent(*place) : std::nullopt;
+        AtkObject* parent_object = parent ? object_for(*parent) : nullptr;
+        seat_entry(child.entry, parent_object, parent_object != nullptr ? *place : "");
+    }
+}
+
+std::vector<AtkObject*> AtkAccessSurface::layer_children()
+{
+    seat_entries();
+    std::vector<AtkObject*> children;
+    GtkWidget* layer_widget = layer();
+    AtkObject* layer_object = layer_widget != nullptr ? gtk_widget_get_accessible(layer_widget) : nullptr;
+    for (const auto& child : layer_widgets(layer_widget)) {
+        // A line that stands among the parts is read there, once; a hidden one isn't on the screen.
+        if (child.entry != nullptr &&
+            (!gtk_widget_get_visible(child.widget) || tree_.edit_control_place(child.control)))
+            continue;
+        AtkObject* object = gtk_widget_get_accessible(child.widget);
+        // Its index in the layer is then counted among these children, not among all widgets.
+        if (object->accessible_parent != layer_object)
+            atk_object_set_parent(object, layer_object);
+        children.push_back(object);
+    }
+    return children;
 }
 
 std::vector<AtkObject*> AtkAccessSurface::area_children()
@@ -89,6 +179,7 @@ std::vector<AtkObject*> AtkAccessSurface::area_children()
             this);
     }
     listening_ = true;
+    seat_entries();
     std::vector<AtkObject*> children;
     for (const std::string& id : tree_.children("")) {
         if (AtkObject* child = object_for(id))
@@ -189,6 +280,7 @@ void AtkAccessSurface::child_removed(std::string_view parent, std::int32_t index
     if (parent_object != nullptr && child_object != nullptr)
         g_signal_emit_by_name(parent_object, "children-changed::remove", index, child_object);
     prune_gone();
+    seat_entries();
 }
 
 void AtkAccessSurface::child_added(std::string_view parent, std::int32_t index, std::string_view child)

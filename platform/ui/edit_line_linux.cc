@@ -43,6 +43,7 @@ public:
         gtk_layout_put(GTK_LAYOUT(frame_), entry_, 0, 0);
         gtk_widget_show(entry_);
         layer_put(parent.parts(), frame_, GdkRectangle{0, 0, 1, 1});
+        mark_edit_frame(frame_, entry_, control_id);
         gtk_widget_set_no_show_all(frame_, TRUE);
         gtk_widget_hide(frame_);
         g_signal_connect(entry_, "changed", G_CALLBACK(on_changed), this);
@@ -362,6 +363,7 @@ private:
         auto* line = static_cast<EditLine*>(data);
         g_signal_handlers_disconnect_by_data(line->entry_, line);
         line->entry_ = nullptr;
+        mark_edit_frame(line->frame_, nullptr, 0);
     }
 
     NativeWindow& parent_;
@@ -382,7 +384,23 @@ private:
     EditCharFilter char_filter_;
 };
 
+constexpr const char* EntryKey = "zephrakon-edit-entry";
+constexpr const char* ControlKey = "zephrakon-edit-control";
+
 }  // namespace
+
+void mark_edit_frame(GtkWidget* frame, GtkWidget* entry, int control_id)
+{
+    g_object_set_data(G_OBJECT(frame), EntryKey, entry);
+    g_object_set_data(G_OBJECT(frame), ControlKey, GINT_TO_POINTER(control_id));
+}
+
+GtkWidget* edit_frame_entry(GtkWidget* frame, int* control_id)
+{
+    auto* entry = static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(frame), EntryKey));
+    *control_id = entry != nullptr ? GPOINTER_TO_INT(g_object_get_data(G_OBJECT(frame), ControlKey)) : 0;
+    return entry;
+}
 
 std::unique_ptr<EditControl> make_edit_line(NativeWindow& parent, int control_id)
 {

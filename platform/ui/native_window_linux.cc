@@ -75,7 +75,7 @@ base::Result<std::unique_ptr<NativeWindow>> NativeWindow::create(WindowHandler& 
     if (!options.role.empty()) {
         gtk_window_set_role(GTK_WINDOW(parts.window), options.role.c_str());
     }
-    parts.overlay = gtk_overlay_new();
+    parts.overlay = access_layer_new();
     parts.area = access_drawing_area_new();
     parts.layer = parts.overlay;
     gtk_container_add(GTK_CONTAINER(parts.window), parts.overlay);

@@ -48,6 +48,11 @@ void connect_window_signals(NativeWindow& window, WindowParts& parts);
 void layer_put(WindowParts& parts, GtkWidget* widget, const GdkRectangle& rect);
 void layer_move(GtkWidget* widget, const GdkRectangle& rect);
 
+// An edit line's frame on the layer: the widget layer_put took, holding the line's entry.
+void mark_edit_frame(GtkWidget* frame, GtkWidget* entry, int control_id);
+// The entry of a frame so marked and its control id; null (and 0) for any other widget.
+[[nodiscard]] GtkWidget* edit_frame_entry(GtkWidget* frame, int* control_id);
+
 // A colour 0xRRGGBB as CSS writes it ("#RRGGBB"), for the layer's widgets' style sheets.
 [[nodiscard]] std::string css_colour(std::uint32_t colour);
 

@@ -29,9 +29,9 @@ public:
     int language_choice() const override { return language_choice_; }
     void load_runtime_list(bool) override { }
     void install_runtimes(std::string_view, const std::vector<window::RuntimeRequest>&) override { }
-    void web_settings(std::string_view) override { }
+    std::uint64_t web_settings(std::string_view) override { return 0; }
     void cancel_job(std::int64_t) override { }
-    void change_projects_folder(const std::string&, const std::string&) override { }
+    std::uint64_t change_projects_folder(const std::string&) override { return 0; }
     void choose_language(int) override { }
     std::optional<std::string> pick_folder(std::string_view, const std::string&) override { return std::string(); }
     void show_notice(const std::string&, bool) override { }

@@ -124,6 +124,7 @@ std::optional<platform::AccessibleNode> AccessPlatformLink::node(std::string_vie
     node.position_in_set = element->position_in_set;
     node.size_of_set = element->size_of_set;
     node.heading_level = element->heading_level;
+    node.edit_control = element->edit_control;
     return node;
 }
 
@@ -148,6 +149,18 @@ std::optional<std::string> AccessPlatformLink::parent(std::string_view id)
         return std::nullopt;
     const UiElement* above = element_at(*current, element->parent);
     return above != nullptr ? above->id : std::string();
+}
+
+std::optional<std::string> AccessPlatformLink::edit_control_place(std::int32_t control_id)
+{
+    const ElementTree* current = control_id != 0 ? tree() : nullptr;
+    if (current == nullptr)
+        return std::nullopt;
+    for (const auto& element : current->elements()) {
+        if (element.edit_control == control_id)
+            return element.id;
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> AccessPlatformLink::at_point(int x, int y)

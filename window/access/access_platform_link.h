@@ -30,6 +30,7 @@ public:
     [[nodiscard]] std::optional<platform::AccessibleNode> node(std::string_view id) override;
     [[nodiscard]] std::vector<std::string> children(std::string_view id) override;
     [[nodiscard]] std::optional<std::string> parent(std::string_view id) override;
+    [[nodiscard]] std::optional<std::string> edit_control_place(std::int32_t control_id) override;
     [[nodiscard]] std::optional<std::string> at_point(int x, int y) override;
     [[nodiscard]] bool act(std::string_view id, platform::AccessibleAction action) override;
     [[nodiscard]] bool select(std::string_view id) override;

@@ -67,6 +67,9 @@ struct UiElement {
     double vertical_scroll_percent = -1.0;  // -1 when it can't scroll
     double vertical_view_size = 100.0;      // visible part of the content in percent
     ElementTarget target;
+    // The control id of the window's real edit line that this element is: screen readers read the
+    // line itself here. 0 for a drawn part.
+    std::int32_t edit_control = 0;
     // Links, valid after ElementTree::link_children; -1 for none.
     std::int32_t parent = -1;
     std::int32_t first_child = -1;

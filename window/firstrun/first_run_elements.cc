@@ -189,7 +189,7 @@ void add_ready(Build& b)
     if (!l.change.empty()) {
         std::string name =
             access::join_texts(b.language, {{b.text(UiTextId::first_run_change), b.text(UiTextId::new_projects_go)}});
-        bool enabled = b.state.folders_label.empty() && b.in.connected;
+        bool enabled = b.state.folders_request == 0 && b.in.connected;
         b.add(b.root, target_button("first-run/change", name, FirstRunItem::change, -1, enabled), l.change);
     }
     if (!l.create_card.empty()) {

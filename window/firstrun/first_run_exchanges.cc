@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "core/encodings/base64_hex.h"
-#include "core/protocol/methods.h"
 #include "window/firstrun/first_run_page.h"
 #include "window/firstrun/ports_settings.h"
 #include "window/shell/ui_text.h"
@@ -45,7 +44,7 @@ void FirstRunPage::download_and_continue()
     if (state_.ca_state == CaStepState::none || state_.ca_state == CaStepState::failed) {
         state_.ca_state = CaStepState::creating;
         state_.ca_error.clear();
-        host_.web_settings(CaLabel);
+        state_.ca_request = host_.web_settings(CaLabel);
     }
     host_.repaint();
 }
@@ -57,7 +56,7 @@ void FirstRunPage::show_ready()
     state_.focus = {};
     if (ca_status_request_due(state_.ca_state, state_.ca_status_asked) && host_.has_worker()) {
         state_.ca_status_asked = true;
-        host_.web_settings(CaStatusLabel);
+        state_.ca_status_request = host_.web_settings(CaStatusLabel);
     }
     host_.repaint();
 }
@@ -78,7 +77,7 @@ void FirstRunPage::trust_ca()
         state_.ca_state = CaStepState::trusted;
         state_.ca_browsers = outcome.browsers;
         if (host_.has_worker())
-            host_.web_settings(ReloadLabel);
+            (void)host_.web_settings(ReloadLabel);
     } else if (outcome.said_no) {
         state_.ca_state = CaStepState::declined;
     } else {
@@ -90,7 +89,7 @@ void FirstRunPage::trust_ca()
 
 void FirstRunPage::pick_folder()
 {
-    if (!host_.connected() || host_.modal() || !state_.folders_label.empty())
+    if (!host_.connected() || host_.modal() || state_.folders_request != 0)
         return;
     std::string shown = folder_text();
     std::optional<std::string> folder =
@@ -104,8 +103,7 @@ void FirstRunPage::pick_folder()
     if (folder->empty() || *folder == shown || !host_.connected())
         return;
     state_.pending_folder = *folder;
-    state_.folders_label = first_run_folders_label();
-    host_.change_projects_folder(*folder, state_.folders_label);
+    state_.folders_request = host_.change_projects_folder(*folder);
     host_.repaint();
 }
 
@@ -157,7 +155,12 @@ void FirstRunPage::apply_runtime_list(const Snapshot& snapshot)
 void FirstRunPage::apply_web_results(const Snapshot& snapshot)
 {
     for (const WebResult& web : snapshot.web_results) {
-        if (web.name == CaLabel && state_.ca_state == CaStepState::creating) {
+        if (web.request == 0)
+            continue;
+        if (web.request == state_.ca_request) {
+            state_.ca_request = 0;
+            if (state_.ca_state != CaStepState::creating)
+                continue;
             PortsSettings read;
             if (!web.error.empty() || !web.result) {
                 state_.ca_state = CaStepState::failed;
@@ -174,8 +177,10 @@ void FirstRunPage::apply_web_results(const Snapshot& snapshot)
                 state_.ca_state = CaStepState::adding;
                 host_.post_trust();
             }
-        } else if (web.name == CaStatusLabel && state_.ca_state == CaStepState::none && web.error.empty() &&
-                   web.result) {
+        } else if (web.request == state_.ca_status_request) {
+            state_.ca_status_request = 0;
+            if (state_.ca_state != CaStepState::none || !web.error.empty() || !web.result)
+                continue;
             std::optional<PortsSettings> read = read_ports_settings(*web.result);
             if (read && read->ca.state == CaStatus::State::trusted)
                 state_.ca_state = CaStepState::trusted;
@@ -185,15 +190,14 @@ void FirstRunPage::apply_web_results(const Snapshot& snapshot)
 
 void FirstRunPage::apply_folder_result(Snapshot& snapshot)
 {
-    if (state_.folders_label.empty())
+    if (state_.folders_request == 0)
         return;
     auto& results = snapshot.method_results;
-    auto found = std::find_if(results.begin(), results.end(), [&](const MethodResult& result) {
-        return result.method == core::protocol::methods::FoldersSet && result.label == state_.folders_label;
-    });
+    auto found = std::find_if(results.begin(), results.end(),
+                              [&](const MethodResult& result) { return result.request == state_.folders_request; });
     if (found == results.end())
         return;
-    state_.folders_label.clear();
+    state_.folders_request = 0;
     if (found->error.empty() && found->result && found->result->is_object()) {
         std::string confirmed = client::read_projects_dir(*found->result);
         state_.projects_folder = confirmed.empty() ? state_.pending_folder : confirmed;

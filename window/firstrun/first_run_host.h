@@ -34,10 +34,12 @@ public:
     [[nodiscard]] virtual int language_choice() const = 0;
     virtual void load_runtime_list(bool refresh) = 0;
     virtual void install_runtimes(std::string_view label, const std::vector<RuntimeRequest>& requests) = 0;
-    // The worker's web settings exchange named `label` ("first-run-ca", ...).
-    virtual void web_settings(std::string_view label) = 0;
+    // The worker's web settings exchange named `label` ("first-run-ca", ...): its request id,
+    // which its result names in a later snapshot; 0 when nothing was sent.
+    virtual std::uint64_t web_settings(std::string_view label) = 0;
     virtual void cancel_job(std::int64_t id) = 0;
-    virtual void change_projects_folder(const std::string& folder, const std::string& label) = 0;
+    // The folder change's request id, which its result names in a later snapshot; 0 when nothing was sent.
+    virtual std::uint64_t change_projects_folder(const std::string& folder) = 0;
     // Stores the language choice and applies it (the window may be made again).
     virtual void choose_language(int choice) = 0;
     // The folder picker: no value when it couldn't open, empty when cancelled.

@@ -38,12 +38,6 @@ bool in_footer(FirstRunItem kind)
 
 }  // namespace
 
-std::string first_run_folders_label()
-{
-    static std::uint32_t counter = 0;
-    return "first-run-folders#" + std::to_string(++counter);
-}
-
 FirstRunPage::FirstRunPage(FirstRunHost& host, const Snapshot& snapshot)
     : host_(host)
     , snapshot_(snapshot)
@@ -318,7 +312,7 @@ std::vector<DownloadRow> FirstRunPage::download_states() const
 
 std::string FirstRunPage::folder_text() const
 {
-    if (!state_.folders_label.empty())
+    if (state_.folders_request != 0)
         return state_.pending_folder;
     if (!state_.projects_folder.empty())
         return state_.projects_folder;

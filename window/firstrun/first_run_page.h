@@ -68,7 +68,4 @@ private:
     FirstRunState state_;
 };
 
-// "first-run-folders#" and the next number of one counter for the whole program.
-[[nodiscard]] std::string first_run_folders_label();
-
 }  // namespace zephrakon::window

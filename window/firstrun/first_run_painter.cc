@@ -362,7 +362,7 @@ void paint_ready_texts(const Paint& p)
             line(p, value, p.scene.folder, p.fonts.regular13, 2, TextAlign::start, true);
     }
     if (!l.change.empty()) {
-        line(p, l.change, p.text(UiTextId::first_run_change), p.fonts.regular13, p.state.folders_label.empty() ? 10 : 2,
+        line(p, l.change, p.text(UiTextId::first_run_change), p.fonts.regular13, p.state.folders_request == 0 ? 10 : 2,
              TextAlign::end);
     }
     if (!l.create_card.empty()) {

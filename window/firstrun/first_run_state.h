@@ -90,9 +90,11 @@ struct FirstRunState {
     std::string ca_der;       // base64, as the service sent it
     std::string ca_browsers;  // the browsers the authority went into
     bool ca_status_asked = false;
+    std::uint64_t ca_request = 0;         // the authority's making, while it is out; 0 when none
+    std::uint64_t ca_status_request = 0;  // the authority's status, while it is out; 0 when none
     bool downloads_skipped = false;
-    std::string projects_folder;  // as the service confirmed it to this page
-    std::string folders_label;    // of the pending folder change; empty when none
+    std::string projects_folder;        // as the service confirmed it to this page
+    std::uint64_t folders_request = 0;  // the pending folder change's request id; 0 when none
     std::string pending_folder;
     std::int32_t scroll = 0;
     FirstRunTarget focus;

@@ -3,11 +3,11 @@
 // questions, their jobs behind the progress dialog, and the notice that says how each ended.
 #include "window/main/main_dialogs.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <utility>
 
 #include "client/requests.h"
-#include "core/protocol/methods.h"
 #include "window/jobs/backup_dialog.h"
 #include "window/jobs/backup_dialog_texts.h"
 #include "window/jobs/backup_job_texts.h"
@@ -22,8 +22,6 @@
 
 namespace zephrakon::window {
 namespace {
-
-constexpr std::string_view PlanPrefix = "backup-plan\n";
 
 const ProjectInfo* find_project(const Snapshot& snapshot, const std::string& name)
 {
@@ -58,9 +56,9 @@ void MainDialogs::make_changes()
         return;
     ProjectChangeHooks hooks;
     hooks.snapshot = [this]() -> const Snapshot& { return view_.snapshot(); };
-    hooks.send = [this](const client::Request& request, const std::string& label) {
-        if (auto* worker = view_.worker())
-            worker->send(request, label);
+    hooks.send = [this](const client::Request& request) -> RequestId {
+        auto* worker = view_.worker();
+        return worker != nullptr ? worker->send(request, ServiceWorker::Repeat::not_while_out) : 0;
     };
     hooks.notice = [this](const std::string& text, bool error) { hooks_.notice(text, error); };
     hooks.refresh = [this] {
@@ -144,24 +142,21 @@ std::vector<std::pair<std::string, std::string>> MainDialogs::apply_replies(Snap
     if (changes_)
         renames = changes_->apply(copy);
     auto& results = copy.method_results;
-    for (auto entry = results.begin(); entry != results.end();) {
-        if (entry->method != core::protocol::methods::BackupPlan || !entry->label.starts_with(PlanPrefix)) {
-            ++entry;
-            continue;
+    auto entry = std::find_if(results.begin(), results.end(),
+                              [&](const MethodResult& result) { return result.request == plan_request_; });
+    if (plan_request_ != 0 && entry != results.end()) {
+        plan_request_ = 0;
+        const std::string name = std::move(pending_plan_);
+        pending_plan_.clear();
+        auto plan = entry->error.empty() && entry->result ? client::read_backup_plan(*entry->result) : std::nullopt;
+        if (plan) {
+            waiting_plan_ = std::move(plan);
+            post_open_backup();
+        } else {
+            const std::string reason = entry->error.empty() ? std::string("no answer") : entry->error;
+            hooks_.notice(ui_text_format(view_.language(), UiTextId::couldnt_back_up, {name, reason}), true);
         }
-        const std::string name = entry->label.substr(PlanPrefix.size());
-        if (name == pending_plan_) {
-            pending_plan_.clear();
-            auto plan = entry->error.empty() && entry->result ? client::read_backup_plan(*entry->result) : std::nullopt;
-            if (plan) {
-                waiting_plan_ = std::move(plan);
-                post_open_backup();
-            } else {
-                const std::string reason = entry->error.empty() ? std::string("no answer") : entry->error;
-                hooks_.notice(ui_text_format(view_.language(), UiTextId::couldnt_back_up, {name, reason}), true);
-            }
-        }
-        entry = results.erase(entry);
+        results.erase(entry);
     }
     if (!pending_backup_file_.empty() && copy.state == ConnectionState::connected && !job_dialog_open_)
         post_open_backup();
@@ -185,7 +180,7 @@ void MainDialogs::back_up(const std::string& name)
     if (!backup_may_start() || busy(name) || find_project(view_.snapshot(), name) == nullptr)
         return;
     pending_plan_ = name;
-    view_.worker()->send(client::requests::backup_plan(name), std::string(PlanPrefix) + name);
+    plan_request_ = view_.worker()->send(client::requests::backup_plan(name), ServiceWorker::Repeat::not_while_out);
 }
 
 void MainDialogs::open_backup(const std::string& file)

@@ -100,6 +100,7 @@ private:
     bool job_dialog_open_ = false;                     // a backup question or job dialog shows
     bool quit_after_job_ = false;                      // a quit asked meanwhile, carried out after it
     std::string pending_plan_;                         // the project whose backup.plan is asked
+    std::uint64_t plan_request_ = 0;                   // that backup.plan's request id
     std::optional<client::BackupPlan> waiting_plan_;   // answered, waiting for its question
     std::string pending_backup_file_;                  // handed over, waiting for a connection
     std::map<std::string, std::string> last_backups_;  // project to this session's last backup of it

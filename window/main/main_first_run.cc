@@ -286,13 +286,13 @@ void MainFirstRun::install_runtimes(std::string_view label, const std::vector<Ru
     for (const RuntimeRequest& request : requests)
         pairs.emplace_back(request.name, request.version);
     if (auto* worker = view_.worker())
-        worker->install_runtimes(label, std::move(pairs));
+        worker->install_runtimes(DownloadAsker::first_run, label, std::move(pairs));
 }
 
-void MainFirstRun::web_settings(std::string_view label)
+std::uint64_t MainFirstRun::web_settings(std::string_view label)
 {
-    if (auto* worker = view_.worker())
-        worker->web_settings(label, nlohmann::json::object());
+    auto* worker = view_.worker();
+    return worker != nullptr ? worker->web_settings(label, nlohmann::json::object()) : 0;
 }
 
 void MainFirstRun::cancel_job(std::int64_t id)
@@ -301,11 +301,10 @@ void MainFirstRun::cancel_job(std::int64_t id)
         worker->cancel_job(id);
 }
 
-void MainFirstRun::change_projects_folder(const std::string& folder, const std::string& label)
+RequestId MainFirstRun::change_projects_folder(const std::string& folder)
 {
-    client::Request request = client::requests::projects_folder_change(folder);
-    if (auto* worker = view_.worker())
-        worker->send(std::move(request), label);
+    auto* worker = view_.worker();
+    return worker != nullptr ? worker->send(client::requests::projects_folder_change(folder)) : 0;
 }
 
 void MainFirstRun::choose_language(int choice)

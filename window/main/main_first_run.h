@@ -81,9 +81,9 @@ public:
     [[nodiscard]] int language_choice() const override;
     void load_runtime_list(bool refresh) override;
     void install_runtimes(std::string_view label, const std::vector<RuntimeRequest>& requests) override;
-    void web_settings(std::string_view label) override;
+    std::uint64_t web_settings(std::string_view label) override;
     void cancel_job(std::int64_t id) override;
-    void change_projects_folder(const std::string& folder, const std::string& label) override;
+    std::uint64_t change_projects_folder(const std::string& folder) override;
     void choose_language(int choice) override;
     [[nodiscard]] std::optional<std::string> pick_folder(std::string_view title, const std::string& start) override;
     void show_notice(const std::string& text, bool error) override;

@@ -143,7 +143,8 @@ void MainList::install_missing(const std::string& name)
     std::vector<std::pair<std::string, std::string>> pairs;
     for (const auto& runtime : missing)
         pairs.emplace_back(runtime.name, runtime.version);
-    marks_.sent(view_.worker()->install_runtimes(name, std::move(pairs)), MarkKind::download, name);
+    marks_.sent(view_.worker()->install_runtimes(DownloadAsker::main_window, name, std::move(pairs)),
+                MarkKind::download, name);
     view_.invalidate();
 }
 

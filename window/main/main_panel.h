@@ -166,6 +166,7 @@ private:
     std::map<std::pair<std::string, std::string>, std::optional<std::string>> pending_use_;
     std::map<RequestId, std::pair<std::string, std::string>> pending_use_requests_;
     bool phpmyadmin_opening_ = false;
+    std::uint64_t phpmyadmin_request_ = 0;  // the panel's sign-on request
     // What the open buttons' tooltips were last given.
     struct OpenTip {
         Rect rect;

@@ -217,8 +217,9 @@ void MainPanel::open_phpmyadmin()
         return;
     hooks_.dismiss_error();
     phpmyadmin_opening_ = true;
-    view_.worker()->send(client::requests::phpmyadmin_project_login(selected_, window::language_code(view_.language())),
-                         "panel");
+    phpmyadmin_request_ = view_.worker()->send(
+        client::requests::phpmyadmin_project_login(selected_, window::language_code(view_.language())),
+        window::ServiceWorker::Repeat::not_while_out);
     view_.native()->invalidate();
 }
 
@@ -227,9 +228,11 @@ void MainPanel::apply_phpmyadmin_results()
     for (const auto& result : view_.snapshot().method_results) {
         if (result.method != core::protocol::methods::PhpmyadminLogin)
             continue;
-        bool ours = result.label == "panel";
-        if (ours)
+        bool ours = phpmyadmin_request_ != 0 && result.request == phpmyadmin_request_;
+        if (ours) {
             phpmyadmin_opening_ = false;
+            phpmyadmin_request_ = 0;
+        }
         auto url = result.result && result.error.empty() ? client::read_signon_url(*result.result) : std::string();
         auto folder = runtime_folder().value_or(data_folder_.value_or(std::filesystem::temp_directory_path()));
         const base::Result<void> opened = result.error.empty()

@@ -51,7 +51,7 @@ void MainSharedSites::build()
     source.list = list_rect(view_.metrics());
     source.dpi = view_.metrics().dpi;
     source.state = window::shared_card_state(snapshot.shared, snapshot.installed_runtimes, language);
-    auto progress = snapshot.download_texts.find(window::install_label(SharedName));
+    auto progress = snapshot.download_texts.find(std::string(SharedName));
     if (progress != snapshot.download_texts.end())
         source.progress = progress->second;
     source.install_asked = marks_.downloading(std::string(SharedName));
@@ -126,8 +126,8 @@ void MainSharedSites::act(HitKind kind)
             for (const auto& runtime : window::shared_missing_runtimes(shared, snapshot.installed_runtimes))
                 pairs.emplace_back(runtime.name, runtime.version);
             hooks_.dismiss_error();
-            marks_.sent(worker->install_runtimes(SharedName, std::move(pairs)), MarkKind::download,
-                        std::string(SharedName));
+            marks_.sent(worker->install_runtimes(DownloadAsker::main_window, SharedName, std::move(pairs)),
+                        MarkKind::download, std::string(SharedName));
         } else if (card_.action == SharedAction::open) {
             open_in_browser();
         }

@@ -1,6 +1,6 @@
 // The PHP tab's page in the element tree: its title line, the settings button, the chips, the
-// setting rows that have no edit line of their own, the hints, the note, the status and the three
-// buttons.
+// setting rows (a row's real edit line stands at its place), the hints, the note, the status and
+// the three buttons.
 #include "core/encodings/text_direction.h"
 #include "window/access/element_makers.h"
 #include "window/access/element_texts.h"
@@ -68,14 +68,18 @@ void add_rows(const PhpBuilder& b)
     const auto& names = b.tab.line_names();
     for (std::size_t at = 0; at < b.layout.line_boxes.size() && at < names.size(); ++at) {
         const auto* box = b.tab.box_at(at);
-        // A line with its real entry is read through the entry itself: one element, not two.
-        if (box != nullptr && box->control() != nullptr)
-            continue;
         const auto& setting = names[at];
         auto row = plain_element(b.id("field/" + std::to_string(at)),
                                  box != nullptr ? ElementRole::edit_line : ElementRole::combo_box);
         row.name =
             core::strip_bidi_controls(setting.empty() ? b.text(UiTextId::another_setting) : std::string_view(setting));
+        // A line with its real entry is read through the entry itself, at this place: one element,
+        // not two.
+        if (box != nullptr && box->control() != nullptr) {
+            row.edit_control = box->control_id();
+            b.add(std::move(row), b.layout.line_boxes[at]);
+            continue;
+        }
         if (box != nullptr) {
             // An edit line whose entry isn't made (no window): its text, and what it stands for empty.
             row.value = core::strip_bidi_controls(setting.empty() ? b.tab.new_line() : b.tab.line_value(at));

@@ -2,7 +2,6 @@
 
 #include "client/config_files.h"
 #include "core/encodings/text_direction.h"
-#include "core/protocol/methods.h"
 #include "platform/ui/native_window.h"
 #include "platform/ui/window_messages.h"
 #include "window/access/control_elements.h"
@@ -16,24 +15,12 @@
 
 namespace zephrakon::window {
 
-namespace {
-
-namespace methods = core::protocol::methods;
-
-bool is_apache_method(std::string_view method)
-{
-    return method == methods::ApacheGet || method == methods::ApacheSet || method == methods::ApacheCustomConf ||
-        method == methods::ApacheFinalConf;
-}
-
-}  // namespace
-
 ApacheSystem real_apache_system(SettingsHost& host)
 {
     ApacheSystem system;
-    system.send = [&host](client::Request request) {
-        if (auto* worker = host.worker())
-            worker->send(std::move(request), {});
+    system.send = [&host](client::Request request) -> RequestId {
+        auto* worker = host.worker();
+        return worker != nullptr ? worker->send(std::move(request)) : 0;
     };
     system.open_file = [](const std::string& path) { return open_in_desktop(path); };
     system.make_box = [&host](EditBox& box, std::int32_t id, KeyCallback key) {
@@ -74,8 +61,8 @@ void ApachePage::load()
     edits_ = {};
     show_all_ = false;
     loading_ = true;
-    auto request = client::requests::apache_settings();
-    system_.send(std::move(request));
+    // Asked again, the page reads only the newest answer.
+    waits_.expect_only(system_.send(client::requests::apache_settings()), Wait::load);
     host_.relayout();
     host_.repaint();
 }
@@ -150,10 +137,10 @@ void ApachePage::command(const SettingsItem& item)
         host_.relayout();
         break;
     case item_kind::apache_final_conf:
-        open_conf(client::requests::apache_final_conf());
+        open_conf(true);
         break;
     case item_kind::apache_edit_conf:
-        open_conf(client::requests::apache_custom_conf());
+        open_conf(false);
         break;
     case item_kind::apache_discard:
         discard();
@@ -173,12 +160,13 @@ std::string ApachePage::cell_module(std::int32_t cell) const
     return layout_.cell_names[static_cast<std::size_t>(cell)];
 }
 
-void ApachePage::open_conf(client::Request request)
+void ApachePage::open_conf(bool final_conf)
 {
     if (!host_.connected())
         return;
     host_.clear_notice();
-    system_.send(std::move(request));
+    auto request = final_conf ? client::requests::apache_final_conf() : client::requests::apache_custom_conf();
+    waits_.expect(system_.send(std::move(request)), final_conf ? Wait::final_conf : Wait::custom_conf);
     host_.relayout();
 }
 
@@ -216,8 +204,7 @@ bool ApachePage::save()
         return false;
     saving_ = true;
     host_.clear_notice();
-    auto request = client::requests::apache_settings_change(edits_);
-    system_.send(std::move(request));
+    waits_.expect(system_.send(client::requests::apache_settings_change(edits_)), Wait::save);
     host_.relayout();
     host_.repaint();
     return true;
@@ -241,20 +228,16 @@ bool ApachePage::read_snapshot(const Snapshot& snapshot)
 {
     bool any = false;
     for (const auto& reply : snapshot.method_results) {
-        if (!is_apache_method(reply.method))
+        auto wait = waits_.take(reply.request);
+        if (!wait)
             continue;
-        read_reply(reply);
+        if (*wait == Wait::load || *wait == Wait::save)
+            read_card_reply(reply, *wait == Wait::save);
+        else
+            open_reply(reply, *wait == Wait::final_conf);
         any = true;
     }
     return any;
-}
-
-void ApachePage::read_reply(const MethodResult& reply)
-{
-    if (reply.method == methods::ApacheGet || reply.method == methods::ApacheSet)
-        read_card_reply(reply, reply.method == methods::ApacheSet);
-    else
-        open_reply(reply);
 }
 
 void ApachePage::read_card_reply(const MethodResult& reply, bool saved)
@@ -287,7 +270,7 @@ void ApachePage::read_card_reply(const MethodResult& reply, bool saved)
     save_done();
 }
 
-void ApachePage::open_reply(const MethodResult& reply)
+void ApachePage::open_reply(const MethodResult& reply, bool final_conf)
 {
     auto language = host_.language();
     std::string path;
@@ -301,7 +284,6 @@ void ApachePage::open_reply(const MethodResult& reply)
         host_.show_notice(ui_text_format(language, UiTextId::couldnt_open_file, {host_.ltr_text(path)}), true);
         return;
     }
-    bool final_conf = reply.method == methods::ApacheFinalConf;
     host_.show_notice(ui_text(language,
                               final_conf ? UiTextId::opened_in_text_editor_final_httpd_conf
                                          : UiTextId::opened_in_text_editor_apache_checks),

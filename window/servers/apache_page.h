@@ -13,6 +13,7 @@
 #include "base/result/result.h"
 #include "window/servers/apache_card.h"
 #include "window/servers/page_head.h"
+#include "window/servers/request_waits.h"
 #include "window/servers/save_bar.h"
 #include "window/servers/server_item_kinds.h"
 #include "window/servers/server_page.h"
@@ -28,8 +29,9 @@ namespace zephrakon::window {
 // What the page asks of the world; the real one uses the worker, the desktop and the window's
 // question and menu; tests record.
 struct ApacheSystem {
-    // One "apache." request; its reply comes back in a later snapshot's method results.
-    std::function<void(client::Request request)> send;
+    // Sends one "apache." request: its id, which its reply names in a later snapshot's method
+    // results (0 when nothing was sent).
+    std::function<RequestId(client::Request request)> send;
     // Hands a file to the desktop's handler for its type, the path as one argument.
     std::function<base::Result<void>(const std::string& path)> open_file;
     // Makes the search box's control (none in tests without one); `key` gets Tab, Enter and Escape.
@@ -118,10 +120,12 @@ private:
     void make_box();
     bool search_key(std::uint64_t key);
     void choose_version();
-    void open_conf(client::Request request);
-    void read_reply(const MethodResult& reply);
+    // What the page does with the reply of a request it sent.
+    enum class Wait : std::uint8_t { load, save, custom_conf, final_conf };
+
+    void open_conf(bool final_conf);
     void read_card_reply(const MethodResult& reply, bool saved);
-    void open_reply(const MethodResult& reply);
+    void open_reply(const MethodResult& reply, bool final_conf);
     bool read_snapshot(const Snapshot& snapshot) override;
     [[nodiscard]] bool loaded() const override { return card_.has_value(); }
     [[nodiscard]] bool busy() const override { return loading_ || saving_; }
@@ -152,6 +156,7 @@ private:
     ApacheEdits edits_;                    // what the user changed over it
     bool loading_ = false;                 // an "apache.get" is on its way
     bool saving_ = false;                  // an "apache.set" is on its way
+    RequestWaits<Wait> waits_;             // the page's requests out
     std::string search_;                   // the search box's text, kept across visits
     bool show_all_ = false;                // the long list is open
     std::unique_ptr<EditBox> search_box_;  // only while the page is shown

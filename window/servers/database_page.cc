@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "client/config_files.h"
-#include "core/protocol/methods.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/native_window.h"
 #include "platform/ui/window_messages.h"
@@ -22,8 +21,6 @@
 namespace zephrakon::window {
 
 namespace {
-
-namespace methods = core::protocol::methods;
 
 constexpr std::size_t PasswordLine = 9;
 
@@ -148,8 +145,8 @@ void DatabasePage::forget_password()
 void DatabasePage::send(client::Request request, std::optional<Wait> wait)
 {
     RequestId id = system_.send(std::move(request));
-    if (wait && id != 0)
-        waits_[id] = *wait;
+    if (wait)
+        waits_.expect(id, *wait);
 }
 
 void DatabasePage::load(const std::string& series)
@@ -162,7 +159,9 @@ void DatabasePage::load(const std::string& series)
     root_error_.clear();
     server_ = client::find_mariadb_server(host_.snapshot().databases, series_);
     loading_ = true;
-    send(client::requests::mariadb_series(series_), std::nullopt);
+    // Another series shown, or the same read again: only the newest card is the page's.
+    waits_.forget(Wait::load);
+    send(client::requests::mariadb_series(series_), Wait::load);
     if (auto* line = field(PasswordLine))
         line->set_text("");
     host_.relayout();
@@ -248,7 +247,7 @@ void DatabasePage::open_ini(bool final_ini)
         return;
     host_.clear_notice();
     send(final_ini ? client::requests::mariadb_final_ini(series_) : client::requests::mariadb_custom_ini(series_),
-         Wait::ini);
+         final_ini ? Wait::final_ini : Wait::custom_ini);
     host_.relayout();
 }
 
@@ -364,10 +363,9 @@ std::string DatabasePage::leave_question() const
     return menu_question(host_.language(), series_);
 }
 
-void DatabasePage::read_card_reply(const MethodResult& reply)
+void DatabasePage::read_card_reply(const MethodResult& reply, bool set)
 {
     auto language = host_.language();
-    bool set = reply.method == methods::DatabaseSet;
     if (!reply.error.empty() || !reply.result) {
         if (!set) {
             loading_ = false;
@@ -400,10 +398,10 @@ void DatabasePage::read_card_reply(const MethodResult& reply)
         save_done();
 }
 
-void DatabasePage::read_root_reply(const MethodResult& reply, bool copy)
+void DatabasePage::read_root_reply(const MethodResult& reply, Wait wait)
 {
     auto language = host_.language();
-    if (reply.method == methods::DatabaseRootSet) {
+    if (wait == Wait::root_set) {
         if (!reply.error.empty() || !reply.result) {
             root_error_ = ui_text_format(language, UiTextId::couldnt_change_roots_password, {reply.error});
             return;
@@ -418,7 +416,7 @@ void DatabasePage::read_root_reply(const MethodResult& reply, bool copy)
         return;
     }
     auto password = client::read_root_password(*reply.result);
-    if (copy) {
+    if (wait == Wait::root_copy) {
         if (system_.copy_secret(password))
             host_.show_notice(ui_text(language, UiTextId::roots_password_clipboard), false);
         else
@@ -430,7 +428,7 @@ void DatabasePage::read_root_reply(const MethodResult& reply, bool copy)
     wipe_text(password);
 }
 
-void DatabasePage::read_ini_reply(const MethodResult& reply)
+void DatabasePage::read_ini_reply(const MethodResult& reply, bool final_ini)
 {
     auto language = host_.language();
     auto path = reply.result ? client::read_config_file_path(*reply.result) : std::string();
@@ -443,25 +441,10 @@ void DatabasePage::read_ini_reply(const MethodResult& reply)
         host_.show_notice(ui_text_format(language, UiTextId::couldnt_open_my_ini_file, {host_.ltr_text(path)}), true);
         return;
     }
-    bool final_ini = reply.method == methods::DatabaseFinalIni;
     host_.show_notice(ui_text(language,
                               final_ini ? UiTextId::opened_in_text_editor_final_my_ini
                                         : UiTextId::opened_in_text_editor_restart_server),
                       false);
-}
-
-void DatabasePage::read_reply(const MethodResult& reply)
-{
-    auto found = waits_.find(reply.request);
-    if (found != waits_.end()) {
-        const Wait wait = found->second;
-        waits_.erase(found);
-        read_answer(wait, reply);
-        return;
-    }
-    // Only this page asks for a series' card; a card of the series shown is read as it comes.
-    if (reply.method == methods::DatabaseGet && reply.series == series_ && !series_.empty())
-        read_card_reply(reply);
 }
 
 void DatabasePage::read_answer(Wait wait, const MethodResult& reply)
@@ -484,16 +467,19 @@ void DatabasePage::read_answer(Wait wait, const MethodResult& reply)
             host_.show_notice(ui_text_format(host_.language(), UiTextId::phpmyadmin_couldnt_opened, {reply.error}),
                               true);
         return;
+    case Wait::load:
     case Wait::server:
-    case Wait::ini:
+    case Wait::custom_ini:
+    case Wait::final_ini:
         break;
     }
     // The series shown since has its own requests; this one's answer only ended its wait.
     if (reply.series != series_)
         return;
     switch (wait) {
+    case Wait::load:
     case Wait::save:
-        read_card_reply(reply);
+        read_card_reply(reply, wait == Wait::save);
         break;
     case Wait::server:
         if (!reply.error.empty())
@@ -505,10 +491,11 @@ void DatabasePage::read_answer(Wait wait, const MethodResult& reply)
     case Wait::root_show:
     case Wait::root_copy:
     case Wait::root_set:
-        read_root_reply(reply, wait == Wait::root_copy);
+        read_root_reply(reply, wait);
         break;
-    case Wait::ini:
-        read_ini_reply(reply);
+    case Wait::custom_ini:
+    case Wait::final_ini:
+        read_ini_reply(reply, wait == Wait::final_ini);
         break;
     case Wait::phpmyadmin:
         break;
@@ -523,8 +510,10 @@ bool DatabasePage::read_snapshot(const Snapshot& snapshot)
         server_ = client::find_mariadb_server(snapshot.databases, series_);
     bool any = false;
     for (const auto& reply : snapshot.method_results) {
-        read_reply(reply);
-        any = true;
+        if (auto wait = waits_.take(reply.request)) {
+            read_answer(*wait, reply);
+            any = true;
+        }
     }
     if (shown() && series_.empty() && !loading_) {
         if (auto versions = installed_versions(); !versions.empty())

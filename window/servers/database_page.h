@@ -15,6 +15,7 @@
 #include "window/servers/database_card.h"
 #include "window/servers/ini_card_head.h"
 #include "window/servers/page_head.h"
+#include "window/servers/request_waits.h"
 #include "window/servers/save_bar.h"
 #include "window/servers/server_item_kinds.h"
 #include "window/servers/server_page.h"
@@ -144,8 +145,18 @@ private:
     void drop_fields();
     void set_fields_readonly(bool on);
     bool field_key(std::int32_t id, std::uint64_t key);
-    // What the page does with the reply of a request it sent (a series' card is read whoever asked).
-    enum class Wait : std::uint8_t { save, root_show, root_copy, root_set, server, ini, phpmyadmin };
+    // What the page does with the reply of a request it sent.
+    enum class Wait : std::uint8_t {
+        load,
+        save,
+        root_show,
+        root_copy,
+        root_set,
+        server,
+        custom_ini,
+        final_ini,
+        phpmyadmin
+    };
 
     // Sends the request, and keeps its id when the page waits on its reply.
     void send(client::Request request, std::optional<Wait> wait);
@@ -154,11 +165,10 @@ private:
     void open_ini(bool final_ini);
     void open_phpmyadmin();
     void choose_series_menu();
-    void read_reply(const MethodResult& reply);
-    void read_card_reply(const MethodResult& reply);
+    void read_card_reply(const MethodResult& reply, bool saved);
     void read_answer(Wait wait, const MethodResult& reply);
-    void read_root_reply(const MethodResult& reply, bool copy);
-    void read_ini_reply(const MethodResult& reply);
+    void read_root_reply(const MethodResult& reply, Wait wait);
+    void read_ini_reply(const MethodResult& reply, bool final_ini);
     void forget_password();
     [[nodiscard]] bool has_phpmyadmin() const;
     // The installed runtimes: the service state's, or before it has them the window's own list's.
@@ -203,7 +213,7 @@ private:
     std::string root_password_;
     bool root_busy_ = false;
     bool phpmyadmin_busy_ = false;
-    std::map<RequestId, Wait> waits_;             // the page's requests out
+    RequestWaits<Wait> waits_;                    // the page's requests out
     std::optional<nlohmann::json> runtime_list_;  // the window's last runtime list
     std::string root_error_;
     std::vector<std::unique_ptr<EditBox>> fields_;

@@ -17,7 +17,8 @@ namespace zephrakon::window {
 
 namespace {
 
-// The label the worker gives this page's php.get and php.set replies.
+// The label the worker gives this page's php.get and php.set replies: the project panel's PHP tab
+// knows them by it.
 constexpr std::string_view SettingsLabel = "_settings";
 
 }  // namespace
@@ -25,17 +26,17 @@ constexpr std::string_view SettingsLabel = "_settings";
 PhpSystem real_php_system(SettingsHost& host)
 {
     PhpSystem system;
-    system.get = [&host](std::string_view series) {
-        if (auto* worker = host.worker())
-            worker->get_php(series, SettingsLabel);
+    system.get = [&host](std::string_view series) -> RequestId {
+        auto* worker = host.worker();
+        return worker != nullptr ? worker->get_php(series, SettingsLabel) : 0;
     };
-    system.set = [&host](nlohmann::json params) {
-        if (auto* worker = host.worker())
-            worker->set_php(std::move(params));
+    system.set = [&host](nlohmann::json params) -> RequestId {
+        auto* worker = host.worker();
+        return worker != nullptr ? worker->set_php(std::move(params)) : 0;
     };
-    system.ini_file = [&host](std::string_view series, bool final_ini) {
-        if (auto* worker = host.worker())
-            worker->php_ini_files(series, final_ini);
+    system.ini_file = [&host](std::string_view series, bool final_ini) -> RequestId {
+        auto* worker = host.worker();
+        return worker != nullptr ? worker->php_ini_files(series, final_ini) : 0;
     };
     system.open_file = open_in_desktop;
     system.make_box = [&host](EditBox& box, std::int32_t id, KeyCallback key) {
@@ -104,8 +105,10 @@ void PhpPage::load(const std::string& series)
     edits_ = {};
     show_all_ = false;
     loading_ = true;
+    // Another series chosen, or the same read again: only the newest answer is the page's.
+    waits_.forget(Wait::load);
     if (system_.get)
-        system_.get(series);
+        waits_.expect(system_.get(series), Wait::load);
     fill_lines();
     host_.relayout();
     host_.repaint();
@@ -274,7 +277,7 @@ bool PhpPage::save()
     set_lines_readonly(true);
     host_.clear_notice();
     if (system_.set)
-        system_.set(client::requests::php_series_change(series_, edits_).params);
+        waits_.expect(system_.set(client::requests::php_series_change(series_, edits_).params), Wait::save);
     host_.relayout();
     host_.repaint();
     return true;

@@ -14,6 +14,7 @@
 #include "window/servers/ini_card_head.h"
 #include "window/servers/page_head.h"
 #include "window/servers/php_defaults.h"
+#include "window/servers/request_waits.h"
 #include "window/servers/save_bar.h"
 #include "window/servers/server_item_kinds.h"
 #include "window/servers/server_page.h"
@@ -31,10 +32,12 @@ class SettingsWindow;
 // What the page asks of the world; the real one uses the service worker, the desktop's opener,
 // popup menus and questions; tests record.
 struct PhpSystem {
-    std::function<void(std::string_view series)> get;  // php.get
-    std::function<void(nlohmann::json params)> set;    // php.set
+    // Each sends its request and returns its id, which its result names in a later snapshot (0
+    // when nothing was sent).
+    std::function<RequestId(std::string_view series)> get;  // php.get
+    std::function<RequestId(nlohmann::json params)> set;    // php.set
     // The path of the series' custom.ini (false) or of its composed php.ini (true).
-    std::function<void(std::string_view series, bool final_ini)> ini_file;
+    std::function<RequestId(std::string_view series, bool final_ini)> ini_file;
     // Hands a file to the desktop's handler for its type, the path as one argument.
     std::function<base::Result<void>(const std::string& path)> open_file;
     // Makes an edit line's control (none in tests without one); `key` gets Tab, Enter and Escape.
@@ -136,7 +139,10 @@ private:
     void toggle_row(std::int32_t row);
     void reset_line(std::int32_t line);
     void ask_ini_file(bool final_ini);
-    void read_result(const RequestResult& result);
+    // What the page does with the result of a request it sent.
+    enum class Wait : std::uint8_t { load, save, ini_file };
+
+    void read_result(const RequestResult& result, bool saved);
     void read_ini_file(const Snapshot& snapshot);
     bool read_snapshot(const Snapshot& snapshot) override;
     [[nodiscard]] bool loaded() const override { return card_.has_value(); }
@@ -169,7 +175,8 @@ private:
     PhpDefaultsEdits edits_;
     bool loading_ = false;
     bool saving_ = false;
-    std::string search_;  // kept between visits
+    RequestWaits<Wait> waits_;  // the page's requests out
+    std::string search_;        // kept between visits
     bool show_all_ = false;
     RefusedSetting refused_;                                // the setting the last refused save named
     std::optional<nlohmann::json> runtime_list_;            // the settings window's list, before the state has one

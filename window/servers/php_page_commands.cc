@@ -16,7 +16,6 @@ namespace zephrakon::window {
 
 namespace {
 
-constexpr std::string_view SettingsLabel = "_settings";
 constexpr int MenuBase = 100;
 
 }  // namespace
@@ -139,7 +138,7 @@ void PhpPage::ask_ini_file(bool final_ini)
     if (!host_.connected() || series_.empty() || !system_.ini_file)
         return;
     host_.clear_notice();
-    system_.ini_file(series_, final_ini);
+    waits_.expect(system_.ini_file(series_, final_ini), Wait::ini_file);
     host_.relayout();
 }
 
@@ -149,12 +148,13 @@ bool PhpPage::read_snapshot(const Snapshot& snapshot)
         runtime_list_ = snapshot.runtime_list;
     bool any = false;
     for (const auto& result : snapshot.request_results) {
-        if (result.label != SettingsLabel)
+        auto wait = waits_.take(result.request);
+        if (!wait)
             continue;
-        read_result(result);
+        read_result(result, *wait == Wait::save);
         any = true;
     }
-    if (!snapshot.ini_path.empty() || !snapshot.ini_error.empty()) {
+    if ((!snapshot.ini_path.empty() || !snapshot.ini_error.empty()) && waits_.take(snapshot.ini_request)) {
         read_ini_file(snapshot);
         any = true;
     }
@@ -165,10 +165,10 @@ bool PhpPage::read_snapshot(const Snapshot& snapshot)
     return any;
 }
 
-void PhpPage::read_result(const RequestResult& result)
+void PhpPage::read_result(const RequestResult& result, bool saved)
 {
     auto language = host_.language();
-    if (result.saving && saving_) {
+    if (saved) {
         saving_ = false;
         set_lines_readonly(false);
     }
@@ -181,17 +181,17 @@ void PhpPage::read_result(const RequestResult& result)
         card_ = std::move(card);
         loading_ = false;
         take_lines_of_card();
-        if (result.saving) {
+        if (saved) {
             edits_ = {};
             refused_.clear();
             host_.show_notice(ui_text(language, UiTextId::php_saved), false);
         }
         fill_lines();
-        if (result.saving)
+        if (saved)
             save_done();
         return;
     }
-    if (!result.saving) {
+    if (!saved) {
         loading_ = false;
         host_.show_notice(ui_text_format(language, UiTextId::couldnt_read_settings_php, {series_, result.error}), true);
         return;

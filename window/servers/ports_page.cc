@@ -21,11 +21,7 @@ namespace zephrakon::window {
 
 namespace {
 
-// The first-run page's own web settings exchanges, which this page leaves alone.
-bool is_first_run_exchange(std::string_view label)
-{
-    return label == "first-run-ca" || label == "first-run-reload" || label == "first-run-ca-status";
-}
+constexpr std::string_view WaitNames[] = {"get", "set", "ca", "reload"};
 
 }  // namespace
 
@@ -39,9 +35,9 @@ bool is_certificate_file(const std::string& path)
 PortsSystem real_ports_system(SettingsHost& host)
 {
     PortsSystem system;
-    system.send = [&host](std::string_view label, nlohmann::json params) {
-        if (auto* worker = host.worker())
-            worker->web_settings(label, std::move(params));
+    system.send = [&host](std::string_view name, nlohmann::json params) -> RequestId {
+        auto* worker = host.worker();
+        return worker != nullptr ? worker->web_settings(name, std::move(params)) : 0;
     };
     system.trust = [](const std::vector<std::uint8_t>& der) -> base::Result<void> {
         ZEPH_TRY_VOID(core::trust_ca(der));
@@ -134,9 +130,17 @@ void PortsPage::line_changed(std::int32_t, const EditBox&)
 void PortsPage::load()
 {
     loading_ = true;
-    system_.send("get", nlohmann::json::object());
+    // Read again, the page takes only the newest answer.
+    waits_.forget(Wait::get);
+    ask(Wait::get, nlohmann::json::object());
     host_.relayout();
     host_.repaint();
+}
+
+void PortsPage::ask(Wait wait, nlohmann::json params)
+{
+    auto name = WaitNames[static_cast<std::size_t>(wait)];
+    waits_.expect(system_.send(name, std::move(params)), wait);
 }
 
 void PortsPage::make_fields()
@@ -200,7 +204,7 @@ void PortsPage::set_web_settings(nlohmann::json change)
     }
     ++outstanding_;
     host_.clear_notice();
-    system_.send("set", std::move(change));
+    ask(Wait::set, std::move(change));
 }
 
 void PortsPage::apply_ports()
@@ -293,7 +297,7 @@ void PortsPage::trust_command()
     trust_after_create_ = true;
     ++outstanding_;
     host_.clear_notice();
-    system_.send("ca", nlohmann::json::object());
+    ask(Wait::ca, nlohmann::json::object());
 }
 
 void PortsPage::trust_ca()
@@ -339,7 +343,7 @@ void PortsPage::change_trust(bool add)
         // The web front reads the databases' trust again and turns HTTPS on or off.
         if (add || host_.connected()) {
             ++outstanding_;
-            system_.send("reload", nlohmann::json::object());
+            ask(Wait::reload, nlohmann::json::object());
         }
     }
 }
@@ -354,12 +358,12 @@ void PortsPage::open_certificate()
                           true);
 }
 
-void PortsPage::read_reply(const WebResult& reply)
+void PortsPage::read_reply(const WebResult& reply, Wait wait)
 {
     auto language = host_.language();
-    if (reply.name != "get" && outstanding_ > 0)
+    if (wait != Wait::get && outstanding_ > 0)
         --outstanding_;
-    if (reply.name == "ca") {
+    if (wait == Wait::ca) {
         bool accepted = reply.error.empty() && reply.result && settings_ && read_ca_reply(*settings_, *reply.result);
         if (accepted && trust_after_create_ && host_.current_page() == number())
             trust_ca();
@@ -372,10 +376,10 @@ void PortsPage::read_reply(const WebResult& reply)
         trust_after_create_ = false;
         return;
     }
-    if (reply.name == "get")
+    if (wait == Wait::get)
         loading_ = false;
     if (!reply.error.empty()) {
-        auto id = reply.name == "get" ? UiTextId::couldnt_read_settings : UiTextId::ports_couldnt_change;
+        auto id = wait == Wait::get ? UiTextId::couldnt_read_settings : UiTextId::ports_couldnt_change;
         host_.show_notice(ui_text_format(language, id, {host_.ltr_text(reply.error)}), true);
         return;
     }
@@ -385,7 +389,7 @@ void PortsPage::read_reply(const WebResult& reply)
     if (!read)
         return;
     settings_ = std::move(*read);
-    if (reply.name == "set" && settings_->mode == "custom")
+    if (wait == Wait::set && settings_->mode == "custom")
         custom_editing_ = false;
     fill_fields();
 }
@@ -394,10 +398,10 @@ bool PortsPage::read_snapshot(const Snapshot& snapshot)
 {
     bool any = false;
     for (const auto& reply : snapshot.web_results) {
-        if (is_first_run_exchange(reply.name))
-            continue;
-        read_reply(reply);
-        any = true;
+        if (auto wait = waits_.take(reply.request)) {
+            read_reply(reply, *wait);
+            any = true;
+        }
     }
     if (outstanding_ == 0) {
         pending_choice_.reset();

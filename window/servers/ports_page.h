@@ -12,6 +12,7 @@
 
 #include "base/result/result.h"
 #include "window/firstrun/ports_settings.h"
+#include "window/servers/request_waits.h"
 #include "window/servers/server_item_kinds.h"
 #include "window/servers/server_page.h"
 #include "window/settings/page_painting.h"
@@ -26,8 +27,9 @@ namespace zephrakon::window {
 // What the page asks of the world; the real one uses the service worker, the browsers'
 // databases and the desktop's opener, tests record.
 struct PortsSystem {
-    // The worker's web settings exchange: "get", "set", "ca" or "reload".
-    std::function<void(std::string_view label, nlohmann::json params)> send;
+    // The worker's web settings exchange "get", "set", "ca" or "reload": its id, which its reply
+    // names in a later snapshot's web results (0 when nothing was sent).
+    std::function<RequestId(std::string_view name, nlohmann::json params)> send;
     // Adds the certificate to the browsers' databases, or takes it out; a refusal may be the
     // user's no (core::user_said_no).
     std::function<base::Result<void>(const std::vector<std::uint8_t>& der)> trust;
@@ -125,7 +127,11 @@ private:
     // Adds the authority to the browsers' databases, or takes it out of them.
     void change_trust(bool add);
     void open_certificate();
-    void read_reply(const WebResult& reply);
+    // What the page does with the reply of a request it sent: the exchange's name, in order.
+    enum class Wait : std::uint8_t { get, set, ca, reload };
+
+    void ask(Wait wait, nlohmann::json params);
+    void read_reply(const WebResult& reply, Wait wait);
     [[nodiscard]] bool buttons_enabled() const;
     [[nodiscard]] std::string choice_description(int index) const;
     std::int32_t layout_web(std::int32_t left, std::int32_t right, std::int32_t top);
@@ -135,7 +141,8 @@ private:
     PortsSystem system_;
     std::optional<PortsSettings> settings_;
     bool loading_ = false;
-    int outstanding_ = 0;
+    int outstanding_ = 0;  // the changes, authority and reload requests out
+    RequestWaits<Wait> waits_;
     std::optional<int> pending_choice_;
     bool custom_editing_ = false;
     std::array<std::optional<bool>, 2> pending_switches_;

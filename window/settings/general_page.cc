@@ -3,7 +3,6 @@
 #include <array>
 #include <filesystem>
 
-#include "core/encodings/text_direction.h"
 #include "core/encodings/text_paths.h"
 #include "core/files/file_io.h"
 #include "core/runtimes/runtime_layout.h"
@@ -352,9 +351,9 @@ access::UiElement GeneralPage::item_element(const SettingsItem& item) const
         element.invokable = true;
         // The closing choices are named by their own label, not by whichever text lies within.
         if (item.kind == item_kind::general_close)
-            element.name = core::strip_bidi_controls(ui_text(
-                host_.language(),
-                item.sub_index == 1 ? UiTextId::general_quit_zephrakon : UiTextId::keep_zephrakon_running_tray));
+            element.name =
+                ui_text(host_.language(),
+                        item.sub_index == 1 ? UiTextId::general_quit_zephrakon : UiTextId::keep_zephrakon_running_tray);
         return element;
     }
     case item_kind::general_start:

@@ -56,7 +56,7 @@ struct RuntimesModel {
     std::vector<RuntimeGroup> groups;
 };
 
-// "_settings/<name>/<version>": the label of a download this page asks for.
+// "_settings/<name>/<version>": the label a download this page asks for shows its progress under.
 [[nodiscard]] std::string runtime_install_label(std::string_view name, std::string_view version);
 // PHP, MariaDB, Web servers, Tools (phpMyAdmin and Composer), Node.js, Python: each card only
 // with rows; newest first. The databases.list result gives the MariaDB rows their servers' ports.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/encodings/text_direction.h"
 #include "platform/ui/native_window.h"
 #include "platform/ui/popup_menu.h"
 #include "window/access/control_elements.h"
@@ -230,7 +229,7 @@ void RuntimesPage::command(const SettingsItem& item)
     case ButtonKind::download: {
         auto label = runtime_install_label(row->name, row->version);
         installing_.insert(label);
-        worker->install_runtimes(label, {{row->name, row->version}});
+        worker->install_runtimes(DownloadAsker::settings, label, {{row->name, row->version}});
         break;
     }
     case ButtonKind::remove:
@@ -335,7 +334,7 @@ void RuntimesPage::card_elements(std::vector<PageElement>& out) const
             auto state = downloading || status == ui_text(language, UiTextId::installed) ? std::string() : status;
             auto element = access::make_text_element(id, runtime_row_text(label, row, state, language));
             element.role = access::ElementRole::group;
-            element.help = downloading ? core::strip_bidi_controls(status) : std::string();
+            element.help = downloading ? status : std::string();
             element.position_in_set = static_cast<std::int32_t>(at) + 1;
             element.size_of_set = static_cast<std::int32_t>(rows.size());
             element.rect = rects.row;
@@ -345,7 +344,7 @@ void RuntimesPage::card_elements(std::vector<PageElement>& out) const
             if (!fraction || rects.progress.empty())
                 continue;
             auto progress = access::make_progress_element(id + "/progress", label_with_value(label, row), *fraction);
-            progress.help = core::strip_bidi_controls(status);
+            progress.help = status;
             progress.rect = rects.progress;
             out.push_back({std::move(progress), false, false});
         }

@@ -72,7 +72,17 @@ std::string short_text(const std::string& text)
     return text.substr(0, cut);
 }
 
-// A text drawn on an item: a combo box's value while it has none; else the name, then the help.
+// An element's name and help without direction controls. A page makes names and help texts from the text
+// table, whose Arabic and Kurdish texts carry them; the drawn texts met in `absorb` have lost them,
+// and a screen reader would spell them out.
+void make_plain(access::UiElement& element)
+{
+    element.name = core::strip_bidi_controls(element.name);
+    element.help = core::strip_bidi_controls(element.help);
+}
+
+// A text drawn on an item (both plain): a combo box's value while it has none; else the name,
+// then the help.
 void absorb(access::UiElement& element, const std::string& text, UiLanguage language)
 {
     if (element.role == access::ElementRole::combo_box) {
@@ -231,6 +241,7 @@ void settings_element_tree(access::ElementTree& tree, std::int32_t parent, std::
     Records records;
     records.reserve(elements.size() + texts.size());
     for (auto& proposed : elements) {
+        make_plain(proposed.element);
         auto full = proposed.element.rect;
         records.push_back({std::move(proposed.element), full, proposed.container, proposed.item, -1, -1});
     }

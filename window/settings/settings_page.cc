@@ -81,8 +81,19 @@ std::vector<PageElement> SettingsPage::tree_elements() const
     std::vector<PageElement> collected;
     card_elements(collected);
     for (const auto& [item, rect] : items_) {
-        if (rect.empty() || item_line(item) != nullptr)
+        if (rect.empty())
             continue;
+        if (const auto* line = item_line(item)) {
+            // The real line is read at its place among the page's parts; nothing drawn is taken in.
+            if (line->control() == nullptr)
+                continue;
+            auto element = item_element(item);
+            element.role = access::ElementRole::edit_line;
+            element.rect = rect;
+            element.edit_control = line->control_id();
+            collected.push_back({std::move(element), false, false});
+            continue;
+        }
         auto element = item_element(item);
         element.rect = element.rect.empty() ? rect : joined_rect(rect, element.rect);
         element.focusable = true;

@@ -4,19 +4,13 @@
 
 #include "client/project_entries.h"
 #include "core/cleanup/clean_paths.h"
-#include "core/protocol/methods.h"
 #include "window/projects/remove_question.h"
 #include "window/shell/ui_text.h"
 #include "window/wizard/rename_question.h"
 
 namespace zephrakon::window {
 
-namespace methods = core::protocol::methods;
-
 namespace {
-
-constexpr std::string_view RemovePrefix = "remove\n";
-constexpr std::string_view RenamePrefix = "rename\n";
 
 std::string reason_or_no_answer(const std::string& error)
 {
@@ -42,16 +36,6 @@ FolderOutcome outcome_of(TrashStatus status)
 }
 
 }  // namespace
-
-std::string remove_label(const std::string& name)
-{
-    return std::string(RemovePrefix) + name;
-}
-
-std::string rename_label(const std::string& name)
-{
-    return std::string(RenamePrefix) + name;
-}
 
 ProjectChanges::ProjectChanges(ProjectChangeHooks hooks, UiLanguage language,
                                std::optional<std::filesystem::path> data_folder)
@@ -141,7 +125,8 @@ void ProjectChanges::confirm_remove(const std::string& name, const std::string& 
     // The answer is carried out even when a quit was asked meanwhile; the quit follows its reply.
     if (remove && hooks_.snapshot().state == ConnectionState::connected) {
         pending_removals_[name] = {drop_database, move_folder && verdict == FolderVerdict::move_to_trash, path};
-        hooks_.send(client::requests::project_remove(name, drop_database), remove_label(name));
+        if (RequestId id = hooks_.send(client::requests::project_remove(name, drop_database)); id != 0)
+            asked_[id] = {false, name};
     }
     quit_when_settled();
     hooks_.repaint();
@@ -167,7 +152,8 @@ void ProjectChanges::ask_rename(const std::string& name)
     question_open_ = false;
     if (renamed && hooks_.snapshot().state == ConnectionState::connected) {
         pending_renames_.insert(name);
-        hooks_.send(client::requests::project_rename(name, new_name, rename_folder), rename_label(name));
+        if (RequestId id = hooks_.send(client::requests::project_rename(name, new_name, rename_folder)); id != 0)
+            asked_[id] = {true, name};
     }
     quit_when_settled();
     hooks_.repaint();
@@ -178,14 +164,17 @@ std::vector<std::pair<std::string, std::string>> ProjectChanges::apply(Snapshot&
     std::vector<std::pair<std::string, std::string>> renamed;
     auto& results = snapshot.method_results;
     for (auto entry = results.begin(); entry != results.end();) {
-        if (entry->method == methods::ProjectsRemove && entry->label.starts_with(RemovePrefix)) {
-            take_remove_reply(*entry);
-        } else if (entry->method == methods::ProjectsRename && entry->label.starts_with(RenamePrefix)) {
-            take_rename_reply(*entry, renamed);
-        } else {
+        auto asked = asked_.find(entry->request);
+        if (asked == asked_.end()) {
             ++entry;
             continue;
         }
+        const Asked what = std::move(asked->second);
+        asked_.erase(asked);
+        if (what.rename)
+            take_rename_reply(*entry, what.name, renamed);
+        else
+            take_remove_reply(*entry, what.name);
         entry = results.erase(entry);
     }
     lay_over(snapshot);
@@ -193,9 +182,8 @@ std::vector<std::pair<std::string, std::string>> ProjectChanges::apply(Snapshot&
     return renamed;
 }
 
-void ProjectChanges::take_remove_reply(const MethodResult& reply)
+void ProjectChanges::take_remove_reply(const MethodResult& reply, const std::string& name)
 {
-    const std::string name = reply.label.substr(RemovePrefix.size());
     PendingRemoval removal;
     if (const auto found = pending_removals_.find(name); found != pending_removals_.end()) {
         removal = found->second;
@@ -223,10 +211,9 @@ void ProjectChanges::take_remove_reply(const MethodResult& reply)
     hooks_.refresh();
 }
 
-void ProjectChanges::take_rename_reply(const MethodResult& reply,
+void ProjectChanges::take_rename_reply(const MethodResult& reply, const std::string& old_name,
                                        std::vector<std::pair<std::string, std::string>>& renamed)
 {
-    const std::string old_name = reply.label.substr(RenamePrefix.size());
     pending_renames_.erase(old_name);
     const client::RenamedProject read =
         reply.result ? client::read_renamed_project(*reply.result) : client::RenamedProject{};

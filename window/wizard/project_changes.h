@@ -26,7 +26,9 @@ namespace zephrakon::window {
 // What the flows need of the main window.
 struct ProjectChangeHooks {
     std::function<const Snapshot&()> snapshot;  // the window's own copy
-    std::function<void(const client::Request& request, const std::string& label)> send;
+    // Sends the request: its id, which its reply names in a later snapshot's method results (0
+    // when nothing was sent).
+    std::function<RequestId(const client::Request& request)> send;
     std::function<void(const std::string& text, bool error)> notice;
     std::function<void()> refresh;  // ask the worker for a fresh list
     std::function<void()> quit;     // quit now; called once a quit that waited may go
@@ -37,10 +39,6 @@ struct ProjectChangeHooks {
                        bool& rename_folder)>
         ask_rename;
 };
-
-// The labels that tie a reply to its flow: "remove\n" or "rename\n" and the project's name.
-[[nodiscard]] std::string remove_label(const std::string& name);
-[[nodiscard]] std::string rename_label(const std::string& name);
 
 class ProjectChanges {
 public:
@@ -90,11 +88,17 @@ private:
         std::string new_name;
         std::string path;
     };
+    // A projects.remove or projects.rename sent: the project it names, which its reply doesn't.
+    struct Asked {
+        bool rename = false;
+        std::string name;
+    };
 
     [[nodiscard]] const ProjectInfo* changeable(const std::string& name) const;
     void confirm_remove(const std::string& name, const std::string& folder, FolderVerdict verdict);
-    void take_remove_reply(const MethodResult& reply);
-    void take_rename_reply(const MethodResult& reply, std::vector<std::pair<std::string, std::string>>& renamed);
+    void take_remove_reply(const MethodResult& reply, const std::string& name);
+    void take_rename_reply(const MethodResult& reply, const std::string& old_name,
+                           std::vector<std::pair<std::string, std::string>>& renamed);
     void lay_over(Snapshot& snapshot);
     void quit_when_settled();
     [[nodiscard]] TrashTexts trash_texts() const;
@@ -110,6 +114,7 @@ private:
     std::set<std::string> removed_names_;                     // rows hidden until the list drops them
     std::set<std::string> pending_renames_;                   // projects.rename sent, not answered
     std::map<std::string, RenameRecord> rename_records_;      // answered renames laid over each list
+    std::map<RequestId, Asked> asked_;                        // the removals and renames out, by request
 };
 
 }  // namespace zephrakon::window

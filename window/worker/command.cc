@@ -39,19 +39,4 @@ bool runs_in_pass(CommandKind kind)
     return true;
 }
 
-std::string install_label(std::string_view label)
-{
-    return "install\n" + std::string(label);
-}
-
-bool is_first_run_label(std::string_view label)
-{
-    return label == "_firstrun";
-}
-
-bool is_settings_label(std::string_view label)
-{
-    return label.starts_with("_settings/");
-}
-
 }  // namespace zephrakon::window

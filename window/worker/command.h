@@ -53,6 +53,11 @@ enum class CommandKind : std::uint8_t {
 // it runs the others (the project to follow, starting and stopping the service, a bare refresh).
 [[nodiscard]] bool runs_in_pass(CommandKind kind);
 
+// Who asked for a download, which says where a failed one is told (the first-run page's rows, the
+// settings window's notice, the main window's) and which go on after the service's connection was
+// lost (the first-run page's).
+enum class DownloadAsker : std::uint8_t { main_window, first_run, settings };
+
 struct Command {
     CommandKind kind = CommandKind::refresh;
     RequestId id = 0;   // given as it is queued
@@ -61,16 +66,10 @@ struct Command {
     std::string text2;  // a key, a version, a series or a web settings name
     std::optional<std::string> value;
     std::vector<std::pair<std::string, std::string>> pairs;  // (runtime, version) of an install
+    DownloadAsker asker = DownloadAsker::main_window;        // of an install
     // The request as its builder made it, for the kinds that send one as they were given it; no
     // method otherwise.
     client::Request request;
 };
-
-// The label of a download asked for under `label`: its progress text goes by it.
-[[nodiscard]] std::string install_label(std::string_view label);
-
-// Downloads of the first-run wizard and of the settings window's Runtimes page.
-[[nodiscard]] bool is_first_run_label(std::string_view label);
-[[nodiscard]] bool is_settings_label(std::string_view label);
 
 }  // namespace zephrakon::window

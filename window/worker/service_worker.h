@@ -46,7 +46,7 @@ public:
     // Shared with the side threads.
     struct SideBox {
         std::mutex mutex;
-        std::set<std::string> in_flight;  // the labels of those out now
+        std::set<std::string> in_flight;  // the method and parameters of those sent once at a time, out now
         std::vector<MethodResult> results;
     };
 
@@ -80,7 +80,9 @@ public:
     RequestId use_version(std::string_view name, std::string_view key, std::optional<std::string> value);
     void database_login(std::string_view name);
     void add_folder(std::string_view folder);
-    RequestId install_runtimes(std::string_view label, std::vector<std::pair<std::string, std::string>> pairs);
+    // The download's progress text goes by `label` in the snapshot's download_texts.
+    RequestId install_runtimes(DownloadAsker asker, std::string_view label,
+                               std::vector<std::pair<std::string, std::string>> pairs);
     // `change` is a shared-sites change (client::requests::shared_*).
     RequestId set_shared(client::Request change);
     void shared_login();
@@ -95,14 +97,16 @@ public:
     void cancel_job(std::int64_t job_id);
     RequestId get_php(std::string_view series, std::string_view label);
     RequestId set_php(nlohmann::json params);
-    void php_ini_files(std::string_view series, bool final_ini);
+    RequestId php_ini_files(std::string_view series, bool final_ini);
     void set_project_php(std::string_view name, nlohmann::json params);
     RequestId web_settings(std::string_view name, nlohmann::json params);
+    // Whether a slow request is sent while an identical one (the same method and parameters) is
+    // still out on its side thread.
+    enum class Repeat : std::uint8_t { always, not_while_out };
     // A request of client/requests.h whose reply lands in the snapshot's method results under its
-    // id and `label` (the method's name when empty). A slow one runs on a side thread, and one
-    // there under the same non-empty label already is not sent again (its id never comes back);
-    // every other one is queued.
-    RequestId send(client::Request request, std::string_view label = {});
+    // id. A slow one runs on a side thread; with Repeat::not_while_out it is not sent while an
+    // identical one is out there, and the id is then 0. Every other one is queued.
+    RequestId send(client::Request request, Repeat repeat = Repeat::always);
     void list_runtimes();
     void check_update();
     void cancel_update();
@@ -124,7 +128,8 @@ private:
     bool connect(ThreadState& thread);
     void request_runtime_list(ThreadState& thread, Pass& pass);
     void start_runtime_refresh();
-    void request_thread(client::Request request, std::string label, RequestId id);
+    // False when the request was not sent: one just like it is out and it goes once at a time.
+    bool request_thread(client::Request request, Repeat repeat, RequestId id);
     void wake();
     [[nodiscard]] std::string lost_text() const;
 

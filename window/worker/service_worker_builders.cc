@@ -49,11 +49,12 @@ void ServiceWorker::add_folder(std::string_view folder)
     push_command(make(CommandKind::add_folder, std::string(folder)));
 }
 
-RequestId ServiceWorker::install_runtimes(std::string_view label,
+RequestId ServiceWorker::install_runtimes(DownloadAsker asker, std::string_view label,
                                           std::vector<std::pair<std::string, std::string>> pairs)
 {
     auto command = make(CommandKind::install_runtimes, std::string(label));
     command.pairs = std::move(pairs);
+    command.asker = asker;
     return push_command(std::move(command));
 }
 
@@ -139,11 +140,11 @@ RequestId ServiceWorker::set_php(nlohmann::json params)
     return push_command(std::move(command));
 }
 
-void ServiceWorker::php_ini_files(std::string_view series, bool final_ini)
+RequestId ServiceWorker::php_ini_files(std::string_view series, bool final_ini)
 {
     auto command = make(CommandKind::php_ini_files, {}, std::string(series));
     command.flag = final_ini;
-    push_command(std::move(command));
+    return push_command(std::move(command));
 }
 
 void ServiceWorker::set_project_php(std::string_view name, nlohmann::json params)
@@ -165,7 +166,7 @@ RequestId ServiceWorker::web_settings(std::string_view name, nlohmann::json para
     return push_command(std::move(command));
 }
 
-RequestId ServiceWorker::send(client::Request request, std::string_view label)
+RequestId ServiceWorker::send(client::Request request, Repeat repeat)
 {
     if (request.pace == client::Pace::slow) {
         RequestId id = 0;
@@ -173,10 +174,9 @@ RequestId ServiceWorker::send(client::Request request, std::string_view label)
             std::lock_guard lock(mutex_);
             id = ++last_request_;
         }
-        request_thread(std::move(request), std::string(label), id);
-        return id;
+        return request_thread(std::move(request), repeat, id) ? id : 0;
     }
-    auto command = make(CommandKind::send, std::string(label));
+    auto command = make(CommandKind::send);
     command.request = std::move(request);
     return push_command(std::move(command));
 }

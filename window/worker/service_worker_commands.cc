@@ -351,6 +351,7 @@ void ServiceWorker::run_php(ThreadState& thread, Pass& pass, const Command& comm
 void ServiceWorker::run_php_ini_files(ThreadState& thread, Pass& pass, const Command& command, const Wording& wording)
 {
     pass.ini_final = command.flag;
+    pass.ini_request = command.id;
     auto reply = thread.call(command.flag ? client::requests::php_final_ini(command.text2)
                                           : client::requests::php_custom_ini(command.text2));
     if (reply && reply->ok) {
@@ -380,7 +381,6 @@ void ServiceWorker::run_send(ThreadState& thread, Pass& pass, const Command& com
     record.request = command.id;
     record.method = command.request.method;
     record.series = client::request_series(command.request);
-    record.label = command.text;
     auto reply = thread.call(command.request);
     record_outcome(record, reply, wording.lost);
     pass.method_results.push_back(std::move(record));
@@ -401,8 +401,8 @@ void ServiceWorker::install(ThreadState& thread, Pass& pass, const Command& comm
     auto language = static_cast<UiLanguage>(language_.load());
     auto lost = lost_text();
     const auto& label = command.text;
-    bool first_run = is_first_run_label(label);
-    auto& target = is_settings_label(label) ? pass.settings_error : pass.error;
+    bool first_run = command.asker == DownloadAsker::first_run;
+    auto& target = command.asker == DownloadAsker::settings ? pass.settings_error : pass.error;
     auto report = [&](const std::string& name, const std::string& display, const std::string& reason) {
         if (first_run)
             pass.download_results.push_back({name, "failed", reason});
@@ -432,9 +432,9 @@ void ServiceWorker::install(ThreadState& thread, Pass& pass, const Command& comm
         auto tracked = std::find_if(thread.downloads.begin(), thread.downloads.end(),
                                     [&](const TrackedDownload& download) { return download.id == *job; });
         if (tracked != thread.downloads.end())
-            tracked->labels.insert(label);
+            tracked->labels.emplace(label, command.asker);
         else
-            thread.downloads.push_back({*job, {label}, display_of(command.pairs[at]), name});
+            thread.downloads.push_back({*job, {{label, command.asker}}, display_of(command.pairs[at]), name});
     }
     for (auto failed = at; failed < command.pairs.size(); ++failed) {
         report(command.pairs[failed].first, display_of(command.pairs[failed]), lost);

@@ -133,7 +133,7 @@ void ServiceWorker::run_pass(ThreadState& thread, std::vector<Command>& commands
 {
     if (!thread.connection && connect(thread)) {
         for (auto& download : thread.downloads)
-            std::erase_if(download.labels, [](const std::string& label) { return !is_first_run_label(label); });
+            std::erase_if(download.labels, [](const auto& label) { return label.second != DownloadAsker::first_run; });
         bool had_downloads = !thread.downloads.empty();
         std::erase_if(thread.downloads, [](const TrackedDownload& download) { return download.labels.empty(); });
         if (had_downloads)
@@ -239,7 +239,11 @@ void ServiceWorker::track_downloads(ThreadState& thread, Pass& pass)
         auto reply = thread.call(client::requests::runtime_job(download.id));
         if (!reply)
             break;
-        bool first_run = download.labels.count("_firstrun") != 0;
+        const auto asked_by = [&](DownloadAsker asker) {
+            return std::any_of(download.labels.begin(), download.labels.end(),
+                               [&](const auto& label) { return label.second == asker; });
+        };
+        bool first_run = asked_by(DownloadAsker::first_run);
         const client::DownloadJobReply job = client::read_download_job(reply->result);
         bool matches = reply->ok && reply->result.is_object() && job.name == download.name;
         if (!matches) {
@@ -258,13 +262,9 @@ void ServiceWorker::track_downloads(ThreadState& thread, Pass& pass)
         if (state == client::JobState::failed || state == client::JobState::cancelled) {
             if (first_run)
                 pass.download_results.push_back({job.name, job.state_word, job.message});
-            bool all_first_run = std::all_of(download.labels.begin(), download.labels.end(),
-                                             [](const std::string& label) { return is_first_run_label(label); });
-            if (state == client::JobState::failed && !all_first_run) {
-                bool settings_only =
-                    std::all_of(download.labels.begin(), download.labels.end(), [](const std::string& label) {
-                        return is_first_run_label(label) || is_settings_label(label);
-                    });
+            const bool by_window = asked_by(DownloadAsker::main_window);
+            if (state == client::JobState::failed && (by_window || asked_by(DownloadAsker::settings))) {
+                const bool settings_only = !by_window;
                 auto text = ui_text_format(language, UiTextId::couldnt_download, {download.display, job.message});
                 (settings_only ? pass.settings_error : pass.error) = std::move(text);
             }
@@ -276,7 +276,7 @@ void ServiceWorker::track_downloads(ThreadState& thread, Pass& pass)
         if (text.empty())
             text = ui_text_format(language, UiTextId::main_installing, {download.display});
         for (const auto& label : download.labels)
-            pass.download_texts.emplace(label, text);
+            pass.download_texts.emplace(label.first, text);
         kept.push_back(std::move(download));
     }
     for (; at < thread.downloads.size(); ++at)
@@ -394,6 +394,7 @@ void ServiceWorker::copy_into_snapshot(ThreadState& thread, Pass& pass)
         snapshot.ini_path = pass.ini_path.value_or("");
         snapshot.ini_error = pass.ini_error.value_or("");
         snapshot.ini_final = pass.ini_final;
+        snapshot.ini_request = pass.ini_request;
     }
     if (pass.template_defaults) {
         snapshot.template_defaults = std::move(*pass.template_defaults);

@@ -58,14 +58,19 @@ void refresh_runtime_list(std::shared_ptr<ServiceWorker::RefreshBox> box, Window
         window(message);
 }
 
+// The key of a request sent once at a time: its method and parameters.
+std::string once_key(const client::Request& request)
+{
+    return std::string(request.method) + "\n" + request.params.dump();
+}
+
 void side_request(std::shared_ptr<ServiceWorker::SideBox> box, WindowPost window, std::uint32_t message,
-                  client::Request request, std::string label, RequestId id, std::string fallback)
+                  client::Request request, bool once, RequestId id, std::string fallback)
 {
     MethodResult outcome;
     outcome.request = id;
     outcome.method = request.method;
     outcome.series = client::request_series(request);
-    outcome.label = label.empty() ? std::string(request.method) : label;
     auto result = call_alone(request, SideLimitMs, fallback);
     if (result)
         outcome.result = std::move(*result);
@@ -73,8 +78,8 @@ void side_request(std::shared_ptr<ServiceWorker::SideBox> box, WindowPost window
         outcome.error = result.error();
     {
         std::lock_guard lock(box->mutex);
-        if (!label.empty())
-            box->in_flight.erase(label);
+        if (once)
+            box->in_flight.erase(once_key(request));
         box->results.push_back(std::move(outcome));
     }
     if (window)
@@ -100,22 +105,23 @@ void ServiceWorker::start_runtime_refresh()
     std::thread(refresh_runtime_list, refresh_box_, std::move(window), message_, lost_text()).detach();
 }
 
-void ServiceWorker::request_thread(client::Request request, std::string label, RequestId id)
+bool ServiceWorker::request_thread(client::Request request, Repeat repeat, RequestId id)
 {
-    // A labelled request goes once at a time; one that only its id names is its sender's to pace.
-    if (!label.empty()) {
+    // Any other is its sender's to pace.
+    const bool once = repeat == Repeat::not_while_out;
+    if (once) {
         std::lock_guard lock(side_box_->mutex);
-        if (!side_box_->in_flight.insert(label).second)
-            return;
+        if (!side_box_->in_flight.insert(once_key(request)).second)
+            return false;
     }
     WindowPost window;
     {
         std::lock_guard lock(mutex_);
         window = window_;
     }
-    std::thread(side_request, side_box_, std::move(window), message_, std::move(request), std::move(label), id,
-                lost_text())
+    std::thread(side_request, side_box_, std::move(window), message_, std::move(request), once, id, lost_text())
         .detach();
+    return true;
 }
 
 }  // namespace zephrakon::window

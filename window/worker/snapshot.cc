@@ -67,6 +67,7 @@ void clear_one_shot_fields(Snapshot& snapshot)
     snapshot.ini_path.clear();
     snapshot.ini_error.clear();
     snapshot.ini_final = false;
+    snapshot.ini_request = 0;
     snapshot.stopped = false;
     snapshot.stop_error.clear();
 }

@@ -81,7 +81,6 @@ struct WebResult {
 struct MethodResult {
     std::string method;
     std::string series;
-    std::string label;
     std::optional<nlohmann::json> result;
     std::string error;
     RequestId request = 0;
@@ -128,6 +127,7 @@ struct Snapshot {
     std::string ini_path;
     std::string ini_error;
     bool ini_final = false;
+    RequestId ini_request = 0;  // the php_ini_files command the path answers
     std::string error;
     std::string env_lines;  // secret: holds a password
     std::string project_to_select;

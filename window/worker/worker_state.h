@@ -22,7 +22,7 @@ namespace zephrakon::window {
 
 struct TrackedDownload {
     std::int64_t id = 0;
-    std::set<std::string> labels;
+    std::map<std::string, DownloadAsker> labels;  // the progress labels it was asked under, and who asked
     std::string display;
     std::string name;
 };
@@ -96,6 +96,7 @@ struct ServiceWorker::Pass {
     std::optional<std::string> ini_path;
     std::optional<std::string> ini_error;
     bool ini_final = false;
+    RequestId ini_request = 0;
     std::optional<CreateJob> create_update;
     std::optional<std::map<std::string, std::string>> template_defaults;
     bool runtime_list_wanted = false;

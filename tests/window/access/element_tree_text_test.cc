@@ -2,18 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/window/access/fake_access_window.h"
+
 namespace zephrakon::window::access {
 namespace {
-
-UiElement made(std::string id, ElementRole role, std::string name, window::Rect rect)
-{
-    UiElement element;
-    element.id = std::move(id);
-    element.role = role;
-    element.name = std::move(name);
-    element.rect = rect;
-    return element;
-}
 
 TEST(ElementTreeTextTest, EachElementIsALineIndentedByItsDepth)
 {

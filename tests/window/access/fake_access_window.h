@@ -11,6 +11,17 @@
 // that records every event as one line of text.
 namespace zephrakon::window::access {
 
+// An element with its id, role, name and rectangle; the rest as UiElement has it.
+inline UiElement made(std::string id, ElementRole role, std::string name, window::Rect rect)
+{
+    UiElement element;
+    element.id = std::move(id);
+    element.role = role;
+    element.name = std::move(name);
+    element.rect = rect;
+    return element;
+}
+
 class FakeAccessWindow : public AccessSource {
 public:
     const ElementTree* element_tree() override { return has_tree ? &tree : nullptr; }

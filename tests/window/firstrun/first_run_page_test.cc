@@ -20,6 +20,7 @@ public:
     bool is_modal = false;
     int choice = 0;
     std::vector<std::string> calls;
+    std::uint64_t last_request = 0;
     std::optional<std::string> picked = std::string();
     std::optional<std::string> save_error;
     TrustOutcome trust{true, false, "", "Chromium, Firefox"};
@@ -38,11 +39,16 @@ public:
             call += " " + request.name;
         calls.push_back(call);
     }
-    void web_settings(std::string_view label) override { calls.push_back("web " + std::string(label)); }
-    void cancel_job(std::int64_t id) override { calls.push_back("cancel " + std::to_string(id)); }
-    void change_projects_folder(const std::string& folder, const std::string& label) override
+    std::uint64_t web_settings(std::string_view label) override
     {
-        calls.push_back("folder " + folder + " " + label);
+        calls.push_back("web " + std::string(label));
+        return ++last_request;
+    }
+    void cancel_job(std::int64_t id) override { calls.push_back("cancel " + std::to_string(id)); }
+    std::uint64_t change_projects_folder(const std::string& folder) override
+    {
+        calls.push_back("folder " + folder);
+        return ++last_request;
     }
     void choose_language(int language) override { calls.push_back("language " + std::to_string(language)); }
     std::optional<std::string> pick_folder(std::string_view, const std::string&) override { return picked; }
@@ -149,7 +155,13 @@ TEST_F(FirstRunPageTest, ChoosesRuntimesDownloadsAndTrusts)
               (std::vector<std::string>{"list", "install _firstrun nginx php python", "web first-run-ca"}));
     EXPECT_EQ(page_.state().ca_state, CaStepState::creating);
 
-    snapshot_.web_results = {{"first-run-ca", json{{"ca", {{"der", "MIIB"}, {"trusted", "no"}}}}, ""}};
+    // An answer to a request the page didn't send, and then to its own.
+    const auto own = page_.state().ca_request;
+    ASSERT_NE(own, 0u);
+    snapshot_.web_results = {{"first-run-ca", json{{"ca", {{"der", "MIIB"}, {"trusted", "yes"}}}}, "", own + 1}};
+    page_.apply_results(snapshot_);
+    EXPECT_EQ(page_.state().ca_state, CaStepState::creating);
+    snapshot_.web_results = {{"first-run-ca", json{{"ca", {{"der", "MIIB"}, {"trusted", "no"}}}}, "", own}};
     page_.apply_results(snapshot_);
     EXPECT_EQ(page_.state().ca_state, CaStepState::adding);
     EXPECT_EQ(host_.calls.back(), "post trust");
@@ -235,19 +247,21 @@ TEST_F(FirstRunPageTest, ProjectsFolderChangeWaitsForItsOwnResult)
     EXPECT_EQ(page_.state().step, 2);
     host_.picked = "/home/u/Sites";
     page_.click({FirstRunItem::change, -1});
-    ASSERT_FALSE(page_.state().folders_label.empty());
-    std::string label = page_.state().folders_label;
-    EXPECT_EQ(host_.calls.back(), "folder /home/u/Sites " + label);
+    const std::uint64_t request = page_.state().folders_request;
+    ASSERT_NE(request, 0u);
+    EXPECT_EQ(host_.calls.back(), "folder /home/u/Sites");
     EXPECT_EQ(page_.folder_text(), "/home/u/Sites");
+    const auto calls = host_.calls.size();
     page_.click({FirstRunItem::change, -1});
-    EXPECT_EQ(host_.calls.back(), "folder /home/u/Sites " + label);
-    snapshot_.method_results.push_back({"folders.set", "", "another", json::object(), ""});
-    snapshot_.method_results.push_back({"folders.set", "", label, json{{"projects_dir", "/home/u/Sites"}}, ""});
+    EXPECT_EQ(host_.calls.size(), calls);
+    // Another sender's change of the folder, answered first, is not this page's.
+    snapshot_.method_results.push_back({"folders.set", "", json::object(), "", request + 1});
+    snapshot_.method_results.push_back({"folders.set", "", json{{"projects_dir", "/home/u/Sites"}}, "", request});
     page_.apply_results(snapshot_);
-    EXPECT_TRUE(page_.state().folders_label.empty());
+    EXPECT_EQ(page_.state().folders_request, 0u);
     EXPECT_EQ(page_.state().projects_folder, "/home/u/Sites");
     ASSERT_EQ(snapshot_.method_results.size(), 1u);
-    EXPECT_EQ(snapshot_.method_results[0].label, "another");
+    EXPECT_EQ(snapshot_.method_results[0].request, request + 1);
     host_.picked = std::nullopt;
     page_.click({FirstRunItem::change, -1});
     EXPECT_EQ(host_.notices, (std::vector<std::string>{"Couldn't open folder picker"}));

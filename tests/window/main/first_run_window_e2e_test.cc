@@ -186,9 +186,9 @@ TEST_F(FirstRunWindow, ANewUserDownloadsTrustsAndNextStartsOnTheList)
     fs::create_directories(sites);
     FirstRunState& state = page().state();
     state.pending_folder = sites.string();
-    state.folders_label = first_run_folders_label();
-    main_->first_run().change_projects_folder(state.pending_folder, state.folders_label);
-    ASSERT_TRUE(until([this] { return page().state().folders_label.empty(); }));
+    state.folders_request = main_->first_run().change_projects_folder(state.pending_folder);
+    ASSERT_NE(state.folders_request, 0u);
+    ASSERT_TRUE(until([this] { return page().state().folders_request == 0; }));
     EXPECT_EQ(page().state().projects_folder, sites.string());
     EXPECT_EQ(page().folder_text(), sites.string());
     EXPECT_EQ(call("folders.get", json::object()).value("projects_dir", ""), sites.string());

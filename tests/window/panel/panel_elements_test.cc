@@ -3,9 +3,12 @@
 // out.
 #include "window/panel/panel_elements.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "tests/window/access/fake_access_window.h"
+#include "tests/window/servers/fake_edit_line.h"
 #include "tests/window/shell/fake_text_measure.h"
 #include "window/access/access_element.h"
 #include "window/access/window_access.h"
@@ -69,6 +72,36 @@ protected:
         project_.address = "https://shop.localhost";
         project_.database = "mariadb-11.4";
         project_.wants = ProjectWants{};
+    }
+
+    // The panel's tree on the PHP tab that `php` holds.
+    ElementTree php_tree(PhpTab& php)
+    {
+        (void)build(PanelTab::php, true);
+        PhpTabSource source{"shop",
+                            layout_.panel,
+                            layout_.viewport,
+                            0,
+                            96,
+                            php.series(),
+                            php.card(),
+                            php_extension_order(php.edits()),
+                            php.line_names(),
+                            php.new_line(),
+                            php.status(),
+                            UiLanguage::english};
+        auto php_layout = layout_php_tab(source, measure_, fonts_, false);
+        PanelElementSource elements;
+        elements.project = &project_;
+        elements.layout = &layout_;
+        elements.php_layout = &php_layout;
+        elements.php = &php;
+        elements.current = PanelTab::php;
+        elements.connected = true;
+        ElementTree with_php;
+        panel_elements(with_php, elements);
+        with_php.link_children();
+        return with_php;
     }
 
     ElementTree build(PanelTab tab, bool connected, bool folder_exists = true)
@@ -190,30 +223,7 @@ TEST_F(PanelElementsTest, ThePhpTabReadsItsRowsAndButtons)
     project_.php = "8.3.6";
     php.open(project_, {}, false, UiLanguage::english);
     php.line_typed(0, "1G");
-    auto tree = build(PanelTab::php, true);
-    PhpTabSource source{"shop",
-                        layout_.panel,
-                        layout_.viewport,
-                        0,
-                        96,
-                        php.series(),
-                        php.card(),
-                        php_extension_order(php.edits()),
-                        php.line_names(),
-                        php.new_line(),
-                        php.status(),
-                        UiLanguage::english};
-    auto php_layout = layout_php_tab(source, measure_, fonts_, false);
-    PanelElementSource elements;
-    elements.project = &project_;
-    elements.layout = &layout_;
-    elements.php_layout = &php_layout;
-    elements.php = &php;
-    elements.current = PanelTab::php;
-    elements.connected = true;
-    ElementTree with_php;
-    panel_elements(with_php, elements);
-    with_php.link_children();
+    ElementTree with_php = php_tree(php);
     // Lines without their real entries (no window here) read as edit lines with their text, and
     // say what they stand for while empty; display_errors is a choice.
     struct Line {
@@ -244,6 +254,35 @@ TEST_F(PanelElementsTest, ThePhpTabReadsItsRowsAndButtons)
     EXPECT_TRUE(read.enabled("panel/shop/php/discard"));
     // Without the series' card "Change…" can't switch extensions.
     EXPECT_FALSE(read.enabled("panel/shop/php/change"));
+}
+
+// A line with its real entry is one element at the row's place that stands for the entry (its
+// control id), with nothing of its own to read: the reader reads the entry there.
+TEST_F(PanelElementsTest, APhpLineWithItsEntryIsOneElementThatStandsForIt)
+{
+    PhpTabHooks hooks{nullptr, [](const std::string&, nlohmann::json) {}, nullptr, nullptr, nullptr};
+    hooks.make_box = [](EditBox& box, std::int32_t id) {
+        box.attach(std::make_unique<test::FakeEditLine>(), id, {}, false, {});
+    };
+    PhpTab php(std::move(hooks));
+    project_.php = "8.3.6";
+    php.open(project_, {}, false, UiLanguage::english);
+    php.line_typed(0, "1G");
+    ElementTree tree = php_tree(php);
+    ASSERT_NE(php.box_at(0), nullptr);
+    const std::int32_t control = php.box_at(0)->control_id();
+    auto standing = std::count_if(tree.elements().begin(), tree.elements().end(),
+                                  [&](const UiElement& element) { return element.edit_control == control; });
+    EXPECT_EQ(standing, 1);
+    auto at = tree.index_of("panel/shop/php/field/0");
+    ASSERT_GE(at, 0);
+    const auto& line = tree.elements()[static_cast<std::size_t>(at)];
+    EXPECT_EQ(line.edit_control, control);
+    EXPECT_EQ(line.role, ElementRole::edit_line);
+    EXPECT_EQ(line.name, "memory_limit");
+    EXPECT_EQ(line.value, "");
+    EXPECT_FALSE(line.rect.empty());
+    EXPECT_EQ(line.parent, tree.index_of("panel/shop/page"));
 }
 
 TEST(SharedCardElements, TheCardReadsAsOneSentenceWithItsControls)

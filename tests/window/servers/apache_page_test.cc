@@ -1,11 +1,13 @@
 #include "window/servers/apache_page.h"
 
 #include <algorithm>
+#include <map>
 
 #include <gtest/gtest.h>
 
 #include "core/protocol/methods.h"
 #include "tests/window/servers/fake_edit_line.h"
+#include "tests/window/servers/stray_request.h"
 #include "tests/window/settings/fake_settings_host.h"
 #include "tests/window/shell/fake_text_measure.h"
 #include "window/shell/ui_text.h"
@@ -19,12 +21,15 @@ namespace methods = core::protocol::methods;
 struct Sent {
     std::string method;
     json params;
+    RequestId id = 0;
 };
 
 // The page over a fake frame; records the requests, the questions, the menus and the files opened.
 struct Fixture {
     test::FakeSettingsHost host;
     std::vector<Sent> sent;
+    RequestId last_id = 0;
+    std::map<std::string, RequestId> last_of;  // by method: the id of the last one sent
     std::vector<std::string> opened;
     std::vector<std::string> questions;
     std::vector<std::uint64_t> window_keys;
@@ -40,7 +45,9 @@ struct Fixture {
         host.page = 5;
         ApacheSystem system;
         system.send = [this](client::Request request) {
-            sent.push_back({std::string(request.method), std::move(request.params)});
+            sent.push_back({std::string(request.method), std::move(request.params), ++last_id});
+            last_of[std::string(request.method)] = last_id;
+            return last_id;
         };
         system.open_file = [this](const std::string& path) -> base::Result<void> {
             opened.push_back(path);
@@ -64,10 +71,12 @@ struct Fixture {
         page = std::make_unique<ApachePage>(host, std::move(system));
     }
 
-    void reply(std::string_view method, std::optional<json> result, std::string error = {})
+    // Answers request `id`; 0 answers the last one of the method sent.
+    void reply(std::string_view method, std::optional<json> result, std::string error = {}, RequestId id = 0)
     {
         MethodResult record;
         record.method = std::string(method);
+        record.request = id != 0 ? id : last_of[std::string(method)];
         record.result = std::move(result);
         record.error = std::move(error);
         host.snapshot_value.method_results = {record};
@@ -225,8 +234,10 @@ TEST(ApachePage, TheConfFilesOpenInTheDesktopsEditor)
     EXPECT_EQ(fixture.opened, std::vector<std::string>{"/data/web/apache/custom.conf"});
     EXPECT_EQ(fixture.host.notices.back().first,
               "Opened in the text editor. Save the file: Apache checks your lines and uses them within a few seconds.");
+    fixture.page->command({item_kind::apache_final_conf, -1, -1});
     fixture.reply(methods::ApacheFinalConf, json{{"path", "/data/web/apache/httpd.conf"}});
     EXPECT_EQ(fixture.host.notices.back().first, "Opened in the text editor to read: the httpd.conf Apache runs.");
+    fixture.page->command({item_kind::apache_final_conf, -1, -1});
     fixture.reply(methods::ApacheFinalConf, std::nullopt, "no Apache");
     EXPECT_EQ(fixture.host.notices.back(), std::make_pair(std::string("Couldn't open the file: no Apache"), true));
     EXPECT_EQ(fixture.opened.size(), 2u);
@@ -376,6 +387,45 @@ TEST(ApachePage, ModulesAreCheckBoxesForScreenReaders)
     EXPECT_EQ(version.role, access::ElementRole::combo_box);
     EXPECT_EQ(version.name, "Apache, Version");
     EXPECT_EQ(version.value, "Newest installed (2.4.62)");
+}
+
+// The page takes only the answers of its own requests: another sender's card or save, and a read
+// the page has since asked again, leave what it shows and what it waits on as they are.
+TEST(ApachePage, TakesOnlyTheAnswersOfItsOwnRequests)
+{
+    auto other = sample();
+    other["version"] = "2.4.57";
+    struct Row {
+        const char* name;
+        bool reads_again;  // the page asks again before the stray answer comes
+        bool saving;       // a save of its own is out
+        std::string_view method;
+    };
+    const Row rows[] = {
+        {"another sender's card", false, false, methods::ApacheGet},
+        {"a read asked again", true, false, methods::ApacheGet},
+        {"another sender's save while the page's own is out", false, true, methods::ApacheSet},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fixture fixture;
+        const RequestId stray =
+            test::stray_request([&] { fixture.page->on_entry(); }, [&] { return fixture.last_id; }, row.reads_again);
+        if (row.saving) {
+            fixture.reply(methods::ApacheGet, sample());
+            fixture.toggle("expires");
+            ASSERT_TRUE(fixture.page->save());
+        }
+        fixture.reply(row.method, other, {}, stray);
+        EXPECT_EQ(fixture.page->saving(), row.saving);
+        EXPECT_EQ(fixture.page->loading(), !row.saving);
+        EXPECT_EQ(fixture.page->edits().pending(), row.saving);
+        fixture.reply(row.method, sample());
+        EXPECT_FALSE(fixture.page->saving());
+        EXPECT_FALSE(fixture.page->loading());
+        ASSERT_TRUE(fixture.page->card().has_value());
+        EXPECT_EQ(fixture.page->card()->version, "2.4.62");
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/protocol/methods.h"
 #include "platform/ui/window_messages.h"
 #include "tests/window/servers/fake_edit_line.h"
+#include "tests/window/servers/stray_request.h"
 #include "tests/window/settings/fake_settings_host.h"
 #include "tests/window/shell/recording_surface.h"
 #include "window/access/element_makers.h"
@@ -85,7 +86,7 @@ struct Fixture {
         if (id == 0)
             id = last_of[method];
         host.snapshot_value.method_results = {
-            {std::move(method), std::move(series), "", std::move(result), std::move(error), id}};
+            {std::move(method), std::move(series), std::move(result), std::move(error), id}};
         page->on_snapshot(host.snapshot_value, false);
         host.snapshot_value.method_results.clear();
         (void)page->layout({0, 700, 0});
@@ -542,6 +543,7 @@ TEST(DatabasePage, GreyButtonsReadAsDisabled)
     }
     json sleeping = Fixture::card_json();
     sleeping["server"]["state"] = "sleeping";
+    fixture.page->on_entry();
     fixture.reply(std::string(methods::DatabaseGet), sleeping);
     fixture.type(3, "200");
     for (const Row& row : rows) {
@@ -560,6 +562,37 @@ TEST(DatabasePage, ServerActionsShowTheirStateAtOnce)
     ASSERT_EQ(fixture.sent.size(), 1u);
     EXPECT_EQ(fixture.sent[0].params, json({{"series", "11.4"}, {"action", "restart"}}));
     EXPECT_EQ(fixture.page->server().state, "stopping");
+}
+
+// The page takes only the answers of its own requests: a card it has since asked for again, and
+// another sender's card, save or password, leave what it shows and what it waits on as they are.
+TEST(DatabasePage, TakesOnlyTheAnswersOfItsOwnRequests)
+{
+    auto stale = Fixture::card_json();
+    stale["port"] = 3399;
+    struct Row {
+        const char* name;
+        bool reads_again;  // the page asks for the card again before the stray answer comes
+        std::string method;
+        json answer;
+    };
+    const Row rows[] = {
+        {"a card asked for again", true, std::string(methods::DatabaseGet), stale},
+        {"another sender's card", false, std::string(methods::DatabaseGet), stale},
+        {"another sender's root password", false, std::string(methods::DatabaseRoot), json{{"password", Password}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fixture fixture;
+        const RequestId stray =
+            test::stray_request([&] { fixture.page->on_entry(); }, [&] { return fixture.last_id; }, row.reads_again);
+        fixture.reply(row.method, row.answer, {}, stray);
+        EXPECT_FALSE(fixture.page->card().has_value());
+        EXPECT_EQ(fixture.page->shown_password(), "");
+        fixture.reply(std::string(methods::DatabaseGet), Fixture::card_json());
+        ASSERT_TRUE(fixture.page->card().has_value());
+        EXPECT_EQ(fixture.page->card()->port, 3306);
+    }
 }
 
 }  // namespace

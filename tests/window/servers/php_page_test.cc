@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/window/servers/fake_edit_line.h"
+#include "tests/window/servers/stray_request.h"
 #include "tests/window/settings/fake_settings_host.h"
 #include "window/shell/ui_text.h"
 
@@ -30,6 +31,10 @@ struct Fixture {
     test::FakeSettingsHost host;
     std::vector<std::string> gets;
     std::vector<json> sets;
+    RequestId last_id = 0;
+    RequestId last_get = 0;
+    RequestId last_set = 0;
+    std::vector<RequestId> ini_asks;
     std::vector<std::string> questions;
     LeaveAnswer answer = LeaveAnswer::cancel;
     std::vector<std::string> opened;
@@ -45,8 +50,18 @@ struct Fixture {
         host.snapshot_value.installed_runtimes = {{"php", {"8.2.1", "8.3.0", "8.2.10", "9"}}};
         host.snapshot_value.installed_runtimes_loaded = true;
         PhpSystem system;
-        system.get = [this](std::string_view series) { gets.emplace_back(series); };
-        system.set = [this](json params) { sets.push_back(std::move(params)); };
+        system.get = [this](std::string_view series) {
+            gets.emplace_back(series);
+            return last_get = ++last_id;
+        };
+        system.set = [this](json params) {
+            sets.push_back(std::move(params));
+            return last_set = ++last_id;
+        };
+        system.ini_file = [this](std::string_view, bool) {
+            ini_asks.push_back(++last_id);
+            return last_id;
+        };
         system.make_box = [this](EditBox& box, std::int32_t id, KeyCallback key) {
             auto line = std::make_unique<test::FakeEditLine>();
             lines[id] = line.get();
@@ -72,9 +87,12 @@ struct Fixture {
         page = std::make_unique<PhpPage>(host, std::move(system));
     }
 
-    void reply(json result, bool saving, std::string error = {})
+    // Answers request `id`; 0 answers the last read or save sent.
+    void reply(json result, bool saving, std::string error = {}, RequestId id = 0)
     {
-        host.snapshot_value.request_results = {{"_settings", "8.2", std::move(result), std::move(error), saving}};
+        if (id == 0)
+            id = saving ? last_set : last_get;
+        host.snapshot_value.request_results = {{"_settings", "8.2", std::move(result), std::move(error), saving, id}};
         page->on_snapshot(host.snapshot_value, false);
         host.snapshot_value.request_results.clear();
         (void)page->layout({0, 900, 0});
@@ -427,6 +445,7 @@ TEST(PhpPage, MenusOfferTheChoicesAndTheInstalledSeries)
     auto odd = card_json();
     odd["ini"]["error_reporting"] = "E_ALL & ~E_STRICT";
     fixture.page->discard();
+    fixture.page->on_entry();
     fixture.reply(odd, false);
     fixture.menu_answer = 0;
     fixture.page->command({item_kind::php_field, -1, 7});
@@ -468,8 +487,11 @@ TEST(PhpPage, ThePhpIniFilesOpenInTheDesktopsHandler)
         Fixture fixture;
         fixture.open();
         fixture.open_fails = row.fails;
+        fixture.page->command({row.final_ini ? item_kind::php_final_ini : item_kind::php_edit_ini, -1, -1});
+        ASSERT_EQ(fixture.ini_asks.size(), 1u);
         fixture.host.snapshot_value.ini_path = "/d/php/8.2 a/custom.ini";
         fixture.host.snapshot_value.ini_final = row.final_ini;
+        fixture.host.snapshot_value.ini_request = fixture.ini_asks.back();
         fixture.page->on_snapshot(fixture.host.snapshot_value, false);
         EXPECT_EQ(fixture.opened, (std::vector<std::string>{"/d/php/8.2 a/custom.ini"}));
         EXPECT_EQ(fixture.host.notices.back(), row.notice);
@@ -534,6 +556,50 @@ TEST(PhpPage, ASaveTheLeaveQuestionStartedGoesOnWhenItSucceeds)
             EXPECT_EQ(fixture.page->edits().empty(), succeeds);
         }
     }
+}
+
+// The page takes only the results of its own requests: a read it has since asked again (the same
+// series, or another), another sender's save, and a php.ini path it never asked for leave what it
+// shows and what it waits on as they are.
+TEST(PhpPage, TakesOnlyTheResultsOfItsOwnRequests)
+{
+    auto stale = card_json();
+    stale["ini"]["memory_limit"] = "64M";
+    struct Row {
+        const char* name;
+        bool reads_again;  // the page reads the series again before the stray answer comes
+        bool saving;       // a save of its own is out
+    };
+    const Row rows[] = {
+        {"the same series read again", true, false},
+        {"another sender's save while the page's own is out", false, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fixture fixture;
+        fixture.open();
+        const RequestId stray = row.reads_again
+            ? test::stray_request([&] { fixture.page->on_entry(); }, [&] { return fixture.last_get; }, true)
+            : fixture.last_id + 100;
+        if (row.saving) {
+            fixture.type("memory_limit", "256M");
+            ASSERT_TRUE(fixture.page->save());
+        }
+        fixture.reply(stale, row.saving, {}, stray);
+        EXPECT_EQ(fixture.page->loading(), !row.saving);
+        EXPECT_EQ(fixture.page->saving(), row.saving);
+        fixture.reply(card_json(), row.saving);
+        EXPECT_FALSE(fixture.page->loading());
+        EXPECT_FALSE(fixture.page->saving());
+        ASSERT_TRUE(fixture.page->card().has_value());
+        EXPECT_EQ(fixture.page->card()->ini.at("memory_limit"), "128M");
+    }
+    Fixture fixture;
+    fixture.open();
+    fixture.host.snapshot_value.ini_path = "/d/php/8.2/custom.ini";
+    fixture.host.snapshot_value.ini_request = fixture.last_id + 100;
+    fixture.page->on_snapshot(fixture.host.snapshot_value, false);
+    EXPECT_TRUE(fixture.opened.empty());
 }
 
 }  // namespace

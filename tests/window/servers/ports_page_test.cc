@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait_until.h"
 #include "tests/window/servers/fake_edit_line.h"
+#include "tests/window/servers/stray_request.h"
 #include "tests/window/settings/fake_settings_host.h"
 #include "window/shell/ui_text.h"
 
@@ -20,12 +22,15 @@ namespace fs = std::filesystem;
 struct Sent {
     std::string label;
     nlohmann::json params;
+    RequestId id = 0;
 };
 
 // The page over a fake frame; records the requests, the trust calls and the files opened.
 struct Fixture {
     test::FakeSettingsHost host;
     std::vector<Sent> sent;
+    RequestId last_id = 0;
+    std::map<std::string, RequestId> last_of;  // by exchange: the id of the last one sent
     std::vector<std::string> opened;
     int trusts = 0;
     int untrusts = 0;
@@ -39,7 +44,9 @@ struct Fixture {
         host.page = 3;
         PortsSystem system;
         system.send = [this](std::string_view label, nlohmann::json params) {
-            sent.push_back({std::string(label), std::move(params)});
+            sent.push_back({std::string(label), std::move(params), ++last_id});
+            last_of[std::string(label)] = last_id;
+            return last_id;
         };
         system.trust = [this](const std::vector<std::uint8_t>&) -> base::Result<void> {
             ++trusts;
@@ -67,9 +74,12 @@ struct Fixture {
         page = std::make_unique<PortsPage>(host, std::move(system));
     }
 
-    void reply(std::string label, nlohmann::json result, std::string error = {})
+    // Answers request `id`; 0 answers the last one of the exchange sent.
+    void reply(std::string label, nlohmann::json result, std::string error = {}, RequestId id = 0)
     {
-        host.snapshot_value.web_results = {{std::move(label), std::move(result), std::move(error)}};
+        if (id == 0)
+            id = last_of[label];
+        host.snapshot_value.web_results = {{std::move(label), std::move(result), std::move(error), id}};
         page->on_snapshot(host.snapshot_value, false);
         (void)page->layout({0, 600, 0});
     }
@@ -421,6 +431,41 @@ TEST(PortsPage, TheCertificateOpensWithThePathAsOneArgument)
     EXPECT_EQ(count, "1");
     EXPECT_EQ(argument, path);
     EXPECT_FALSE(fs::exists(temp.path() / "ran"));
+}
+
+// The page takes only the answers of its own requests: another sender's, and a read the page has
+// since asked again, leave what it shows and what it waits on as they are.
+TEST(PortsPage, TakesOnlyTheAnswersOfItsOwnRequests)
+{
+    const nlohmann::json alternate = {{"ports", "alternate"}, {"https", true}, {"shared_https", false}};
+    const nlohmann::json custom = {{"ports", "custom"}, {"http_port", 8081}, {"https_port", 8444}};
+    struct Row {
+        const char* name;
+        bool reads_again;  // the page asks again before the stray answer comes
+        bool change_out;   // a change of its own is out
+        std::string exchange;
+    };
+    const Row rows[] = {
+        {"another sender's read", false, false, "get"},
+        {"a read asked again", true, false, "get"},
+        {"another sender's change while the page's own is out", false, true, "set"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fixture fixture;
+        fixture.open(auto_settings());
+        if (row.change_out)
+            fixture.page->command({item_kind::ports_choice, -1, 2});
+        const RequestId stray = row.exchange == "get"
+            ? test::stray_request([&] { fixture.page->on_entry(); }, [&] { return fixture.last_id; }, row.reads_again)
+            : fixture.last_id + 100;
+        fixture.reply(row.exchange, custom, {}, stray);
+        EXPECT_EQ(fixture.page->settings()->mode, "auto");
+        EXPECT_EQ(fixture.page->outstanding(), row.change_out ? 1 : 0);
+        fixture.reply(row.exchange, alternate);
+        EXPECT_EQ(fixture.page->settings()->mode, "alternate");
+        EXPECT_EQ(fixture.page->outstanding(), 0);
+    }
 }
 
 }  // namespace

@@ -128,6 +128,39 @@ TEST(SettingsElementTree, TheSmallestItemTakesATextAndAnEmptyOneStandsAlone)
     EXPECT_TRUE(alone->offscreen);
 }
 
+// A page makes an item's name and help from the text table, whose Arabic and Kurdish texts carry
+// direction controls; the drawn text has lost them. Either way the text is found in the item once,
+// and the item reads without the controls.
+TEST(SettingsElementTree, ATextMeetsItsItemWithOrWithoutDirectionControls)
+{
+    const std::string note = "غير موجود في هذا الإصدار من PHP";
+    const std::string marked = "\u200F" + note + "\u200F";
+    const std::string isolated = "\u2067" + note + "\u2069";
+    const struct {
+        const char* what;
+        std::string name;
+        std::string help;
+        std::string drawn;
+        const char* outline;
+    } cases[] = {
+        {"help marked, drawn plain", "curl", marked, note, "php/ext/curl (12) curl | help: "},
+        {"help isolated, drawn plain", "curl", isolated, note, "php/ext/curl (12) curl | help: "},
+        {"help plain, drawn marked", "curl", note, marked, "php/ext/curl (12) curl | help: "},
+        {"both marked", "curl", marked, isolated, "php/ext/curl (12) curl | help: "},
+        {"name marked, drawn plain", "\u202B" + note + "\u202C", "", note, "php/ext/curl (12) "},
+        {"nothing made, drawn marked", "", "", "\u200E" + note + "\u200E", "php/ext/curl (12) "},
+        {"neither marked", "curl", note, note, "php/ext/curl (12) curl | help: "},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.what);
+        auto box = access::make_toggle_element("php/ext/curl", "", true, true);
+        box.name = row.name;
+        box.help = row.help;
+        auto built = build({item(box, {220, 100, 600, 140})}, {text({240, 110, 580, 130}, row.drawn)});
+        EXPECT_EQ(built.outline(), row.outline + note + "\n");
+    }
+}
+
 TEST(SettingsElementTree, MaskedDotsReadAsHiddenAndAFixedIdKeepsTheValueOutOfIds)
 {
     const std::string six = "\u25CF\u25CF\u25CF\u25CF\u25CF\u25CF";

@@ -2,7 +2,7 @@
 # each page word given it asks the test to open that page with its data, waits for the page's
 # group to carry the page's title, then prints the page's subtree (role, id unless made from the
 # text, name, description, a choice box's value, states) and every real edit line of the window,
-# by name. The C++ test compares the lines.
+# by name, with the part it is read in. The C++ test compares the lines.
 # argv: the window's pid, the commands file, then "word=Page title" for each page.
 import os
 import sys
@@ -32,6 +32,17 @@ def describe(node, depth):
             describe(part, depth + 1)
 
 
+def lines_settled(page):
+    """Whether each real edit line on the page that GTK shows is also on the screen already: the
+    window maps a line a moment after it places it."""
+    for node in walk(page, []):
+        if node.getRole() in (pyatspi.ROLE_ENTRY, pyatspi.ROLE_PASSWORD_TEXT, pyatspi.ROLE_TEXT):
+            have = node.getState()
+            if have.contains(pyatspi.STATE_VISIBLE) and not have.contains(pyatspi.STATE_SHOWING):
+                return False
+    return True
+
+
 def main():
     pid = int(sys.argv[1])
     commands = sys.argv[2]
@@ -41,14 +52,14 @@ def main():
         word, title = pair.split("=", 1)
         ask(commands, word, wait_for)
         page = wait_for(lambda: next((n for n in walk(frame, []) if n.accessibleId == "page" and n.name == title
-                                      and n.childCount > 2), None))
+                                      and n.childCount > 2 and lines_settled(n)), None))
         print("page " + title)
         for part in page:
             if part is not None:
                 describe(part, 1)
         for node in walk(frame, []):
             if node.getRole() in (pyatspi.ROLE_ENTRY, pyatspi.ROLE_PASSWORD_TEXT, pyatspi.ROLE_TEXT):
-                print("edit line %s" % node.name)
+                print("edit line %s in %s" % (node.name, node.parent.accessibleId or node.parent.getRoleName()))
 
 
 main()

@@ -2,6 +2,7 @@
 // order with Tab and Ctrl+Tab, Esc and a click reaching the General page, the tooltip of a
 // greyed Remove on the Runtimes page, and a quit that a page's unsaved changes hold back.
 #include <map>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "tests/platform/ui/display_fixture.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/temp_folder.h"
+#include "tests/window/settings/stand_in_worker.h"
 #include "window/access/element_tree.h"
 #include "window/access/element_tree_text.h"
 #include "window/projects/shared_sites_info.h"
@@ -79,11 +81,12 @@ protected:
         test::DisplayTest::SetUp();
         environment_.set("XDG_CONFIG_HOME", (temp_.path() / "config").string());
         environment_.set("ZEPHRAKON_THEME", "light");
+        stand_in_.emplace();
     }
 
     void open(UiLanguage language = UiLanguage::english, SettingsOwner owner = {})
     {
-        settings_ = std::make_unique<SettingsWindow>(language, WindowSettings{}, nullptr, std::move(owner),
+        settings_ = std::make_unique<SettingsWindow>(language, WindowSettings{}, &stand_in_->worker(), std::move(owner),
                                                      temp_.path() / "data");
         auto made = settings_->create(std::nullopt, std::nullopt);
         ASSERT_TRUE(made.ok()) << made.error();
@@ -107,6 +110,7 @@ protected:
 
     test::TempFolder temp_;
     test::EnvironmentGuard environment_;
+    std::optional<test::StandInWorker> stand_in_;
     std::unique_ptr<SettingsWindow> settings_;
 };
 
@@ -325,13 +329,14 @@ TEST_F(SettingsWindowDisplay, SharedSitesAndRuntimeRowsAreGroupsNamedByWhatTheyS
     EXPECT_FALSE(held.empty()) << "the row's button lies in it";
 }
 
-// A snapshot of a connected service carrying one Apache reply.
-Snapshot apache_reply(std::string_view method, std::string error)
+// A snapshot of a connected service carrying one Apache reply, to request `id`.
+Snapshot apache_reply(std::string_view method, std::string error, RequestId id)
 {
     Snapshot snapshot;
     snapshot.state = ConnectionState::connected;
     MethodResult reply;
     reply.method = std::string(method);
+    reply.request = id;
     if (error.empty())
         reply.result = nlohmann::json::parse(R"({"version": "2.4.62", "versions": ["2.4.62"], "used_by": ["shop"],
             "running": true, "modules": [{"name": "rewrite", "on": true}, {"name": "expires"}]})");
@@ -368,20 +373,22 @@ TEST_F(SettingsWindowDisplay, AQuitHeldByALeaveQuestionGoesOnOnceTheChangesAreSa
         SCOPED_TRACE(row.name);
         OwnerWindow owner;
         open(UiLanguage::english, owner.owner());
+        const RequestId load = stand_in_->next_request();
         settings_->open_page(5);
-        settings_->on_service_reply(apache_reply(core::protocol::methods::ApacheGet, ""));
+        settings_->on_service_reply(apache_reply(core::protocol::methods::ApacheGet, "", load));
         auto* page = dynamic_cast<ApachePage*>(settings_->page(5));
         ASSERT_NE(page, nullptr);
         ASSERT_EQ(page->cell_module(1), "expires");
         page->command({item_kind::apache_module, -1, 1});
         ASSERT_TRUE(page->edits().pending());
+        const RequestId save = stand_in_->next_request();
         for (const Close& close : row.closes) {
             owner.answer_with(close.answer);
             (void)settings_->close(close.quitting);
         }
         EXPECT_EQ(owner.questions.size(), row.closes.size());
         if (row.save_error)
-            settings_->on_service_reply(apache_reply(core::protocol::methods::ApacheSet, *row.save_error));
+            settings_->on_service_reply(apache_reply(core::protocol::methods::ApacheSet, *row.save_error, save));
         if (row.closed.empty())
             settle();
         else
@@ -395,21 +402,23 @@ TEST_F(SettingsWindowDisplay, AQuitHeldByALeaveQuestionGoesOnOnceTheChangesAreSa
     }
 }
 
-// A connected service with PHP, MariaDB and Apache installed; with `replies`, also the four server
-// pages' data as the service's replies bring it.
-Snapshot server_pages_data(bool replies)
+// A connected service with PHP, MariaDB and Apache installed; with a request id, also the four
+// server pages' data as the replies bring it, that of `page` as the reply to that request.
+Snapshot server_pages_data(std::uint8_t page = 0, RequestId id = 0)
 {
+    auto id_of = [&](std::uint8_t replying) { return replying == page ? id : RequestId{0}; };
     Snapshot snapshot;
     snapshot.state = ConnectionState::connected;
     snapshot.installed_runtimes = {{"php", {"8.2.26"}}, {"mariadb", {"11.4.5"}}, {"apache", {"2.4.62"}}};
     snapshot.installed_runtimes_loaded = true;
     snapshot.runtime_list = nlohmann::json::parse(R"({"installed": [
         {"name": "php", "version": "8.2.26", "folder": "8.2.26", "used_by": ["shop"]}]})");
-    if (!replies)
+    if (id == 0)
         return snapshot;
     RequestResult php;
     php.label = "_settings";
     php.series = "8.2";
+    php.request = id_of(2);
     php.result = nlohmann::json::parse(R"({"series": "8.2", "version": "8.2.26", "extensions_fixed": false,
         "extensions": [{"name": "opcache", "on": true, "base": true}, {"name": "intl", "on": false}],
         "ini": {"memory_limit": "128M"}, "changed": {}, "custom_ini": "/d/php/8.2/custom.ini",
@@ -417,13 +426,14 @@ Snapshot server_pages_data(bool replies)
         "known_ini": ["display_errors", "max_execution_time", "memory_limit", "upload_max_filesize"]})");
     snapshot.request_results.push_back(std::move(php));
     snapshot.web_results.push_back(
-        {"get", nlohmann::json{{"ports", "auto"}, {"https", true}, {"shared_https", false}}, ""});
-    snapshot.method_results.push_back({std::string(core::protocol::methods::DatabaseGet), "11.4", "settings-db",
+        {"get", nlohmann::json{{"ports", "auto"}, {"https", true}, {"shared_https", false}}, "", id_of(3)});
+    snapshot.method_results.push_back({std::string(core::protocol::methods::DatabaseGet), "11.4",
                                        nlohmann::json::parse(R"({"series": "11.4", "port": 3306,
         "ini": {"max_connections": "151"}, "used_by": ["shop"],
         "server": {"series": "11.4", "state": "running", "port": 3306}})"),
-                                       ""});
-    snapshot.method_results.push_back(apache_reply(core::protocol::methods::ApacheGet, "").method_results.front());
+                                       "", id_of(4)});
+    snapshot.method_results.push_back(
+        apache_reply(core::protocol::methods::ApacheGet, "", id_of(5)).method_results.front());
     return snapshot;
 }
 
@@ -440,9 +450,10 @@ TEST_F(SettingsWindowDisplay, EveryServerPageLineHandsTabOnAndEscapeClosesTheWin
     for (const auto& shown : pages) {
         SCOPED_TRACE(shown.name);
         open();
+        settings_->on_service_reply(server_pages_data());
+        const RequestId load = stand_in_->next_request();
         settings_->open_page(shown.page);
-        settings_->on_service_reply(server_pages_data(false));
-        settings_->on_service_reply(server_pages_data(true));
+        settings_->on_service_reply(server_pages_data(shown.page, load));
         auto* page = settings_->page(shown.page);
         if (shown.page == 3)
             page->command({item_kind::ports_choice, -1, 3});  // "Other ports" shows the two lines

@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 struct Sent {
     std::string method;
     json params;
-    std::string label;
+    RequestId id = 0;
 };
 
 // The main window as the flows see it: a snapshot, the requests sent, the notices shown, and
@@ -41,8 +41,9 @@ protected:
         snapshot_.projects[1].path = (temp_ / "projects/blog").string();
         ProjectChangeHooks hooks;
         hooks.snapshot = [this]() -> const Snapshot& { return snapshot_; };
-        hooks.send = [this](const client::Request& request, const std::string& label) {
-            sent_.push_back({std::string(request.method), request.params, label});
+        hooks.send = [this](const client::Request& request) {
+            sent_.push_back({std::string(request.method), request.params, sent_.size() + 1});
+            return sent_.back().id;
         };
         hooks.notice = [this](const std::string& text, bool error) { notices_.emplace_back(text, error); };
         hooks.refresh = [] {};
@@ -69,11 +70,12 @@ protected:
         changes_->on_trash_message();
     }
 
-    void reply(const std::string& method, const std::string& label, json result)
+    // Answers request `id`.
+    void reply(const std::string& method, RequestId id, json result)
     {
         MethodResult entry;
         entry.method = method;
-        entry.label = label;
+        entry.request = id;
         entry.result = std::move(result);
         snapshot_.method_results.push_back(std::move(entry));
         renamed_ = changes_->apply(snapshot_);
@@ -102,11 +104,10 @@ TEST_F(RemoveAndRename, ARemovedProjectsFolderGoesToTheTrashAfterTheServiceAnswe
     ASSERT_EQ(sent_.size(), 1u);
     EXPECT_EQ(sent_[0].method, "projects.remove");
     EXPECT_EQ(sent_[0].params, json::parse(R"({"name":"shop"})"));
-    EXPECT_EQ(sent_[0].label, "remove\nshop");
     EXPECT_TRUE(changes_->busy("shop"));
     EXPECT_TRUE(fs::exists(folder));
 
-    reply("projects.remove", "remove\nshop", json{{"name", "shop"}, {"path", folder}});
+    reply("projects.remove", sent_[0].id, json{{"name", "shop"}, {"path", folder}});
     EXPECT_TRUE(snapshot_.method_results.empty());
     ASSERT_EQ(snapshot_.projects.size(), 1u);
     EXPECT_EQ(snapshot_.projects[0].name, "blog");
@@ -131,7 +132,7 @@ TEST_F(RemoveAndRename, AFolderTheServiceReportsDifferentlyStays)
 {
     changes_->begin_remove("shop");
     trash_message_after(1);
-    reply("projects.remove", "remove\nshop", json{{"name", "shop"}, {"path", "/elsewhere/shop"}});
+    reply("projects.remove", sent_.back().id, json{{"name", "shop"}, {"path", "/elsewhere/shop"}});
     ASSERT_EQ(notices_.size(), 1u);
     EXPECT_EQ(notices_[0].first,
               "shop is removed from Zephrakon, but its folder stayed where it was: Zephrakon "
@@ -141,9 +142,11 @@ TEST_F(RemoveAndRename, AFolderTheServiceReportsDifferentlyStays)
 
     // A refused removal shows why and hides nothing.
     changes_->begin_remove("blog");
+    trash_message_after(2);
+    ASSERT_EQ(sent_.size(), 2u);
     MethodResult refused;
     refused.method = "projects.remove";
-    refused.label = "remove\nblog";
+    refused.request = sent_.back().id;
     refused.error = "the project is busy";
     snapshot_.method_results.push_back(refused);
     (void)changes_->apply(snapshot_);
@@ -177,7 +180,7 @@ TEST_F(RemoveAndRename, ARenameAnsweredWhileAQuitWaitsIsSentBeforeTheWindowQuits
 
     const std::string old_path = snapshot_.projects[0].path;
     const std::string new_path = (temp_ / "projects/outlet").string();
-    reply("projects.rename", "rename\nshop", json{{"name", "outlet"}, {"path", new_path}, {"old_path", old_path}});
+    reply("projects.rename", sent_.back().id, json{{"name", "outlet"}, {"path", new_path}, {"old_path", old_path}});
     EXPECT_EQ(quits_, 1);
     EXPECT_EQ(notices_.back().first, "shop is now outlet, and so is its folder.");
     EXPECT_EQ(renamed_, (std::vector<std::pair<std::string, std::string>>{{"shop", "outlet"}}));
@@ -185,6 +188,36 @@ TEST_F(RemoveAndRename, ARenameAnsweredWhileAQuitWaitsIsSentBeforeTheWindowQuits
     EXPECT_EQ(snapshot_.projects[0].name, "outlet");
     EXPECT_EQ(snapshot_.projects[0].address, "https://outlet.localhost");
     EXPECT_EQ(snapshot_.projects[0].path, new_path);
+}
+
+// A removal and a rename out at once: each reply finishes the change of the project its request
+// named, in whatever order they come, and a reply to a request of another sender is left alone.
+TEST_F(RemoveAndRename, EachReplyFinishesTheChangeItsRequestStarted)
+{
+    rename_answer_ = [](const std::string&, const window::RenameCheck&, std::string& new_name, bool& rename_folder) {
+        new_name = "journal";
+        rename_folder = false;
+        return true;
+    };
+    changes_->begin_remove("shop");
+    trash_message_after(1);
+    changes_->ask_rename("blog");
+    ASSERT_EQ(sent_.size(), 2u);
+    EXPECT_TRUE(changes_->removing("shop"));
+
+    const std::string blog_path = snapshot_.projects[1].path;
+    reply("projects.remove", sent_[1].id + 10, json{{"name", "blog"}, {"path", blog_path}});
+    EXPECT_EQ(snapshot_.method_results.size(), 1u);
+    snapshot_.method_results.clear();
+    EXPECT_TRUE(notices_.empty());
+    reply("projects.rename", sent_[1].id, json{{"name", "journal"}, {"path", blog_path}, {"old_path", blog_path}});
+    EXPECT_EQ(renamed_, (std::vector<std::pair<std::string, std::string>>{{"blog", "journal"}}));
+    EXPECT_EQ(notices_.back().first, "blog is now journal.");
+    EXPECT_TRUE(changes_->removing("shop"));
+    reply("projects.remove", sent_[0].id, json{{"name", "shop"}, {"path", "/elsewhere/shop"}});
+    EXPECT_FALSE(changes_->removing("shop"));
+    ASSERT_EQ(snapshot_.projects.size(), 1u);
+    EXPECT_EQ(snapshot_.projects[0].name, "journal");
 }
 
 TEST(RenameQuestion, NamesTheFirstFaultOfTheTypedName)

@@ -111,8 +111,7 @@ TEST_F(ServiceWorkerService, AddsSwitchesAndListsProjects)
 TEST_F(ServiceWorkerService, SideRequestsGetTheirOwnConnection)
 {
     ASSERT_TRUE(take_until([](const Snapshot& s) { return s.state == ConnectionState::connected; }));
-    // Each slow request without a label goes, under the id it was given (one with the label of
-    // another still out is dropped).
+    // Each slow request goes, under the id it was given, however many like it are out.
     const RequestId first = worker_->send(client::requests::folders_get());
     const RequestId second = worker_->send(client::requests::folders_get());
     EXPECT_NE(first, second);
@@ -120,7 +119,7 @@ TEST_F(ServiceWorkerService, SideRequestsGetTheirOwnConnection)
     std::vector<RequestId> answered;
     for (const auto& result : method_results_) {
         answered.push_back(result.request);
-        EXPECT_EQ(result.label, "folders.get");
+        EXPECT_EQ(result.method, "folders.get");
         EXPECT_EQ(result.error, "");
         EXPECT_TRUE(result.result.has_value());
     }

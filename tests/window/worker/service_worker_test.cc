@@ -323,7 +323,7 @@ TEST_F(ServiceWorkerTest, InstallFollowsTheDownloadUntilItIsDone)
                       {"received", 50},
                       {"total", 200}}));
     start();
-    const RequestId install = worker_->install_runtimes("shop", {{"php", "8.2"}});
+    const RequestId install = worker_->install_runtimes(DownloadAsker::main_window, "shop", {{"php", "8.2"}});
     ASSERT_TRUE(take_until([](const Snapshot& s) { return s.download_texts.count("shop") != 0; }));
     EXPECT_EQ(last_.download_texts.at("shop"), "Downloading PHP 8.2… 25%");
     ASSERT_EQ(last_.downloads.size(), 1u);
@@ -354,19 +354,41 @@ TEST_F(ServiceWorkerTest, ACreationStatusWithoutAStateEndsThePolling)
     EXPECT_EQ(state_.requests("create.get").size(), polls);
 }
 
-TEST_F(ServiceWorkerTest, FailedDownloadsReportThemselves)
+// A failed download is told where its asker shows it, whatever its progress label says.
+TEST_F(ServiceWorkerTest, FailedDownloadsAreToldToWhoAskedForThem)
 {
+    enum class Told : std::uint8_t { window, settings, first_run };
+    const struct {
+        const char* name;
+        DownloadAsker asker;
+        const char* label;
+        Told told;
+    } rows[] = {
+        {"the main window's", DownloadAsker::main_window, "shop", Told::window},
+        {"the settings window's", DownloadAsker::settings, "_settings/php/8.3", Told::settings},
+        {"the main window's under a settings-like label", DownloadAsker::main_window, "_settings/php/8.3",
+         Told::window},
+        {"the first-run page's", DownloadAsker::first_run, "_firstrun", Told::first_run},
+        {"the first-run page's under another label", DownloadAsker::first_run, "shop", Told::first_run},
+    };
     state_.answer("runtimes.install", ok({{"job", 9}}));
     state_.answer("jobs.get",
                   ok({{"id", 9}, {"name", "php"}, {"state", "failed"}, {"message", "the archive is damaged"}}));
     start();
-    worker_->install_runtimes("shop", {{"php", "8.3"}});
-    ASSERT_TRUE(take_until([](const Snapshot& s) { return !s.error.empty(); }));
-    EXPECT_EQ(last_.error, "Couldn't download PHP 8.3: the archive is damaged");
-
-    worker_->install_runtimes("_firstrun", {{"php", "8.3"}});
-    ASSERT_TRUE(take_until([](const Snapshot& s) { return !s.download_results.empty(); }));
-    EXPECT_EQ(last_.download_results, (std::vector<DownloadOutcome>{{"php", "failed", "the archive is damaged"}}));
+    const std::string text = "Couldn't download PHP 8.3: the archive is damaged";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        worker_->install_runtimes(row.asker, row.label, {{"php", "8.3"}});
+        ASSERT_TRUE(take_until([](const Snapshot& s) {
+            return !s.error.empty() || !s.settings_error.empty() || !s.download_results.empty();
+        }));
+        EXPECT_EQ(last_.error, row.told == Told::window ? text : "");
+        EXPECT_EQ(last_.settings_error, row.told == Told::settings ? text : "");
+        std::vector<DownloadOutcome> outcomes;
+        if (row.told == Told::first_run)
+            outcomes.push_back({"php", "failed", "the archive is damaged"});
+        EXPECT_EQ(last_.download_results, outcomes);
+    }
 }
 
 // A click's outcome is found by the id its builder returned: each command a pass runs comes back
@@ -396,7 +418,7 @@ TEST_F(ServiceWorkerTest, AStalledServiceLeavesTheUiThreadFree)
     auto copy = worker_->take_snapshot();
     EXPECT_EQ(copy.state, ConnectionState::connected);
     const RequestId on = worker_->set_project_on("shop", true);
-    const RequestId folders = worker_->send(client::requests::folders_set(std::nullopt), "#1");
+    const RequestId folders = worker_->send(client::requests::folders_set(std::nullopt));
     state_.release();
     ASSERT_TRUE(take_until([this](const Snapshot&) { return done_.size() >= 2; }));
     EXPECT_EQ(done_, (std::vector<RequestId>{on, folders}));
