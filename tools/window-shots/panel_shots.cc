@@ -304,10 +304,14 @@ void panel_shots(const std::function<void(const platform::ImageSurface&, const s
             save(*picture, std::string("panel-") + name + "-" + look.name, tree);
         }
         // The PHP tab with the series read, a changed value, a typed line and a refused save.
-        PhpTab php(PhpTabHooks{nullptr, [](const std::string&, json) {}, nullptr, nullptr, nullptr});
-        php.open(shown.project, shown.snapshot.installed_runtimes, false, look.language);
+        // Its read goes out as request 1 and its save as request 2.
+        constexpr std::uint64_t Read = 1;
+        constexpr std::uint64_t Save = 2;
+        PhpTab php(PhpTabHooks{[](const std::string&, const std::string&) { return Read; },
+                               [](const std::string&, json) { return Save; }, nullptr, nullptr, nullptr});
+        php.open(shown.project, shown.snapshot.installed_runtimes, true, look.language);
         std::vector<std::string> notices;
-        (void)php.apply_results({{"shop", "8.3", card, "", false}}, look.language, notices);
+        (void)php.apply_results({{"shop", "8.3", card, "", false, Read}}, look.language, notices);
         shown.tab = PanelTab::php;
         shown.php = &php;
         shown.focused = {PanelHitKind::php_save, -1};
@@ -317,8 +321,8 @@ void panel_shots(const std::function<void(const platform::ImageSurface&, const s
         php.line_typed(php.line_names().size() - 1, "memory_limt = 1G");
         (void)php.save(true, look.language);
         (void)php.apply_results(
-            {{"shop", "", std::nullopt, "upload_max_filesize: 64M is larger than post_max_size", true}}, look.language,
-            notices);
+            {{"shop", "", std::nullopt, "upload_max_filesize: 64M is larger than post_max_size", true, Save}},
+            look.language, notices);
         save(*picture, std::string("panel-php-refused-") + look.name, paint_panel_picture(*picture, shown, look));
         auto menu = platform::ImageSurface::create(320, 440);
         paint_menu_picture(*menu, project_menu_items(shown.project, {true, false, true, false, true}, "VS Code"), look);

@@ -20,13 +20,13 @@ using window::UiTextId;
 PhpTabHooks MainPanel::php_hooks()
 {
     PhpTabHooks hooks;
-    hooks.read_card = [this](const std::string& series, const std::string& name) {
-        if (view_.worker())
-            view_.worker()->get_php(series, name);
+    hooks.read_card = [this](const std::string& series, const std::string& name) -> std::uint64_t {
+        auto* worker = view_.worker();
+        return worker != nullptr ? worker->get_php(series, name) : 0;
     };
-    hooks.save = [this](const std::string& name, nlohmann::json params) {
-        if (view_.worker())
-            view_.worker()->set_project_php(name, std::move(params));
+    hooks.save = [this](const std::string& name, nlohmann::json params) -> std::uint64_t {
+        auto* worker = view_.worker();
+        return worker != nullptr ? worker->set_project_php(name, std::move(params)) : 0;
     };
     hooks.ask = [this](const std::string& question) {
         auto text = [this](UiTextId id) { return std::string(window::ui_text(view_.language(), id)); };

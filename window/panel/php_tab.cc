@@ -46,8 +46,7 @@ void PhpTab::request_card(bool connected)
         return;
     }
     loading_ = true;
-    card_label_ = load_name_;
-    hooks_.read_card(load_series_, load_name_);
+    card_request_ = hooks_.read_card(load_series_, load_name_);
 }
 
 void PhpTab::load_waiting(bool connected)
@@ -63,7 +62,7 @@ void PhpTab::forget_card()
     card_.reset();
     load_name_.clear();
     load_series_.clear();
-    card_label_.clear();
+    card_request_ = 0;
     load_waiting_ = false;
     loading_ = false;
 }
@@ -287,10 +286,9 @@ bool PhpTab::save(bool connected, window::UiLanguage language)
     auto request = client::requests::project_php_change(name_, saved_, to_save);
     if (client::project_php_changes(request)) {
         saving_ = true;
-        save_label_ = name_;
         set_readonly(true);
         status_.clear();
-        hooks_.save(name_, std::move(request.params));
+        save_request_ = hooks_.save(name_, std::move(request.params));
         return true;
     }
     edits_ = saved_;

@@ -37,8 +37,10 @@ struct LeaveAction {
 enum class SaveAnswer : std::uint8_t { save = 0, dont_save = 1, cancel = 2 };
 
 struct PhpTabHooks {
-    std::function<void(const std::string& series, const std::string& name)> read_card;
-    std::function<void(const std::string& name, nlohmann::json params)> save;
+    // Each sends its request and returns its id, which its result names in a later snapshot (0
+    // when nothing was sent).
+    std::function<std::uint64_t(const std::string& series, const std::string& name)> read_card;
+    std::function<std::uint64_t(const std::string& name, nlohmann::json params)> save;
     std::function<SaveAnswer(const std::string& question)> ask;
     // Makes the edit line's control (none in tests); the key handler goes to `on_key`.
     std::function<void(EditBox& box, std::int32_t control_id)> make_box;
@@ -140,20 +142,20 @@ private:
 
     PhpTabHooks hooks_;
     bool active_ = false;
-    std::string name_;             // the project the tab is open on
-    std::string series_;           // empty when no PHP serves it
-    std::optional<PhpCard> card_;  // the series' settings last read
-    std::string load_name_;        // the card request's project, wanted or under way
-    std::string load_series_;      // and its series
-    std::string card_label_;       // the label the card request under way went out with
-    std::string save_label_;       // the label the save under way went out with
-    bool load_waiting_ = false;    // sent once connected
-    bool loading_ = false;         // a card request is under way
-    bool saving_ = false;          // a save is under way
-    PhpEdits saved_;               // the baseline, as the project's file holds it
-    PhpEdits edits_;               // as the user has them
-    std::string new_line_;         // the "name = value" line
-    std::string status_;           // "Saved.", or why not
+    std::string name_;                // the project the tab is open on
+    std::string series_;              // empty when no PHP serves it
+    std::optional<PhpCard> card_;     // the series' settings last read
+    std::string load_name_;           // the card request's project, wanted or under way
+    std::string load_series_;         // and its series
+    std::uint64_t card_request_ = 0;  // the card request under way; 0 when none
+    std::uint64_t save_request_ = 0;  // the save under way; 0 when none
+    bool load_waiting_ = false;       // sent once connected
+    bool loading_ = false;            // a card request is under way
+    bool saving_ = false;             // a save is under way
+    PhpEdits saved_;                  // the baseline, as the project's file holds it
+    PhpEdits edits_;                  // as the user has them
+    std::string new_line_;            // the "name = value" line
+    std::string status_;              // "Saved.", or why not
     bool status_error_ = false;
     std::string problem_key_;              // the refused line's name, " " for the typed one
     std::vector<std::string> line_names_;  // the last is always the empty name

@@ -68,15 +68,13 @@ std::optional<LeaveAction> PhpTab::apply_results(const std::vector<window::Reque
         if (result.label == SettingsLabel)
             continue;
         if (!result.saving) {
-            bool card = (!load_name_.empty() && result.label == load_name_) ||
-                (!card_label_.empty() && result.label == card_label_);
+            bool card = card_request_ != 0 && result.request == card_request_;
             if (card && (result.series.empty() || result.series == load_series_))
                 apply_card_result(result, language);
             continue;
         }
         // The reply to the tab's own save, even when its project was renamed meanwhile.
-        bool ours =
-            active_ && saving_ && result.label == save_label_ && (result.series.empty() || result.series == series_);
+        bool ours = active_ && saving_ && save_request_ != 0 && result.request == save_request_;
         if (ours) {
             auto action = leave_action_;
             if (apply_save_result(result, language))
@@ -121,7 +119,7 @@ bool PhpTab::apply_save_result(const window::RequestResult& result, window::UiLa
 void PhpTab::apply_card_result(const window::RequestResult& result, window::UiLanguage language)
 {
     loading_ = false;
-    card_label_.clear();
+    card_request_ = 0;
     if (!result.result || !result.error.empty()) {
         auto series = load_series_;
         load_name_.clear();

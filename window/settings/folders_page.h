@@ -44,8 +44,6 @@ public:
     // Opens a folder; with `create`, a missing one is made first (any absolute path).
     void open_folder(const std::string& path, bool create);
     [[nodiscard]] const std::optional<FoldersInfo>& folders() const { return folders_; }
-    // Shows the record as a folders.get answer would (the screenshot tool).
-    void show_folders(const FoldersInfo& info) { folders_ = info; }
     [[nodiscard]] bool loading() const { return get_request_ != 0; }
 
 private:

@@ -98,7 +98,7 @@ public:
     RequestId get_php(std::string_view series, std::string_view label);
     RequestId set_php(nlohmann::json params);
     RequestId php_ini_files(std::string_view series, bool final_ini);
-    void set_project_php(std::string_view name, nlohmann::json params);
+    RequestId set_project_php(std::string_view name, nlohmann::json params);
     RequestId web_settings(std::string_view name, nlohmann::json params);
     // Whether a slow request is sent while an identical one (the same method and parameters) is
     // still out on its side thread.

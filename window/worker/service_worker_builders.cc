@@ -147,11 +147,11 @@ RequestId ServiceWorker::php_ini_files(std::string_view series, bool final_ini)
     return push_command(std::move(command));
 }
 
-void ServiceWorker::set_project_php(std::string_view name, nlohmann::json params)
+RequestId ServiceWorker::set_project_php(std::string_view name, nlohmann::json params)
 {
     auto command = make(CommandKind::set_project_php, std::string(name));
     command.request = client::requests::project_php(params);
-    push_command(std::move(command));
+    return push_command(std::move(command));
 }
 
 RequestId ServiceWorker::web_settings(std::string_view name, nlohmann::json params)

@@ -219,7 +219,8 @@ TEST_F(PanelElementsTest, ALayoutOfAnotherProjectMakesNoElements)
 
 TEST_F(PanelElementsTest, ThePhpTabReadsItsRowsAndButtons)
 {
-    PhpTab php(PhpTabHooks{nullptr, [](const std::string&, nlohmann::json) {}, nullptr, nullptr, nullptr});
+    PhpTab php(PhpTabHooks{nullptr, [](const std::string&, nlohmann::json) { return std::uint64_t{0}; }, nullptr,
+                           nullptr, nullptr});
     project_.php = "8.3.6";
     php.open(project_, {}, false, UiLanguage::english);
     php.line_typed(0, "1G");
@@ -260,7 +261,8 @@ TEST_F(PanelElementsTest, ThePhpTabReadsItsRowsAndButtons)
 // control id), with nothing of its own to read: the reader reads the entry there.
 TEST_F(PanelElementsTest, APhpLineWithItsEntryIsOneElementThatStandsForIt)
 {
-    PhpTabHooks hooks{nullptr, [](const std::string&, nlohmann::json) {}, nullptr, nullptr, nullptr};
+    PhpTabHooks hooks{nullptr, [](const std::string&, nlohmann::json) { return std::uint64_t{0}; }, nullptr, nullptr,
+                      nullptr};
     hooks.make_box = [](EditBox& box, std::int32_t id) {
         box.attach(std::make_unique<test::FakeEditLine>(), id, {}, false, {});
     };

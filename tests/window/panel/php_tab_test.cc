@@ -14,19 +14,22 @@ constexpr auto English = window::UiLanguage::english;
 class PhpTabTest : public ::testing::Test {
 protected:
     PhpTabTest()
-        : tab_(PhpTabHooks{
-              [this](const std::string& series, const std::string& name) { reads_.push_back(series + "/" + name); },
-              [this](const std::string& name, json params) {
-                  saves_.push_back({name, std::move(params)});
-              },
-              [this](const std::string& question) {
-                  questions_.push_back(question);
-                  if (quit_during_question_) {
-                      EXPECT_TRUE(tab_.hold_quit());
-                  }
-                  return answer_;
-              },
-              nullptr, nullptr})
+        : tab_(PhpTabHooks{[this](const std::string& series, const std::string& name) {
+                               reads_.push_back(series + "/" + name);
+                               return last_read_ = ++last_id_;
+                           },
+                           [this](const std::string& name, json params) {
+                               saves_.push_back({name, std::move(params)});
+                               return last_save_ = ++last_id_;
+                           },
+                           [this](const std::string& question) {
+                               questions_.push_back(question);
+                               if (quit_during_question_) {
+                                   EXPECT_TRUE(tab_.hold_quit());
+                               }
+                               return answer_;
+                           },
+                           nullptr, nullptr})
     {
         project_.name = "shop";
         project_.php = "8.3.6";
@@ -37,13 +40,16 @@ protected:
     window::RequestResult saved_reply(const std::string& memory)
     {
         json entry = {{"name", "shop"}, {"php", "8.3.6"}, {"wants", {{"php_ini", {{"memory_limit", memory}}}}}};
-        return {"shop", "", entry, "", true};
+        return {"shop", "", entry, "", true, last_save_};
     }
 
     bool leave(const LeaveAction& action, bool& quit) { return tab_.leave(true, action, English, true, quit); }
 
     window::ProjectInfo project_;
     std::vector<std::string> reads_;
+    std::uint64_t last_id_ = 0;
+    std::uint64_t last_read_ = 0;  // the id of the last card read sent
+    std::uint64_t last_save_ = 0;  // and of the last save
     std::vector<std::pair<std::string, json>> saves_;
     std::vector<std::string> questions_;
     SaveAnswer answer_ = SaveAnswer::cancel;
@@ -95,7 +101,7 @@ TEST_F(PhpTabTest, ARefusalMarksTheLineItNamesAndABadTypedLineIsNotSent)
     tab_.line_typed(tab_.line_names().size() - 1, "");
     tab_.line_typed(1, "lots");
     ASSERT_TRUE(tab_.save(true, English));
-    window::RequestResult refused{"shop", "", std::nullopt, "upload_max_filesize: lots isn't a size", true};
+    window::RequestResult refused{"shop", "", std::nullopt, "upload_max_filesize: lots isn't a size", true, last_save_};
     EXPECT_EQ(tab_.apply_results({refused}, English, notices_), std::nullopt);
     EXPECT_EQ(tab_.problem_key(), "upload_max_filesize");
     EXPECT_EQ(tab_.status(), "Couldn't save: upload_max_filesize: lots isn't a size");
@@ -194,7 +200,7 @@ TEST_F(PhpTabTest, ARenamedProjectKeepsItsTabAndItsRepliesEndTheSave)
     tab_.rename_project("shop", "outlet");
     EXPECT_EQ(tab_.project(), "outlet");
     auto card = json::parse(R"({"series": "8.3", "version": "8.3.6", "ini": {"memory_limit": "128M"}})");
-    EXPECT_EQ(tab_.apply_results({{"shop", "8.3", card, "", false}, saved_reply("1G")}, English, notices_),
+    EXPECT_EQ(tab_.apply_results({{"shop", "8.3", card, "", false, last_read_}, saved_reply("1G")}, English, notices_),
               std::nullopt);
     EXPECT_FALSE(tab_.saving());
     EXPECT_FALSE(tab_.loading());
@@ -207,7 +213,7 @@ TEST_F(PhpTabTest, ARenamedProjectKeepsItsTabAndItsRepliesEndTheSave)
     ASSERT_EQ(saves_.size(), 2U);
     EXPECT_EQ(saves_[1].first, "outlet");
     EXPECT_EQ(saves_[1].second["name"], "outlet");
-    window::RequestResult refused{"outlet", "", std::nullopt, "memory_limit: 2G is too much", true};
+    window::RequestResult refused{"outlet", "", std::nullopt, "memory_limit: 2G is too much", true, last_save_};
     EXPECT_EQ(tab_.apply_results({refused}, English, notices_), std::nullopt);
     EXPECT_FALSE(tab_.saving());
     EXPECT_EQ(tab_.status(), "Couldn't save: memory_limit: 2G is too much");
@@ -217,6 +223,26 @@ TEST_F(PhpTabTest, ARenamedProjectKeepsItsTabAndItsRepliesEndTheSave)
     project_.name = "outlet";
     tab_.open(project_, {{"php", {"8.3.6"}}}, true, English);
     EXPECT_EQ(reads_.size(), 1U);
+}
+
+// Results of the project's PHP that the tab didn't ask for (another sender's card or save of the
+// same project) leave its read and its save waiting.
+TEST_F(PhpTabTest, OnlyTheResultsOfItsOwnRequestsEndTheTabsReadAndSave)
+{
+    tab_.open(project_, {{"php", {"8.3.6"}}}, true, English);
+    tab_.line_typed(0, "1G");
+    ASSERT_TRUE(tab_.save(true, English));
+    auto card = json::parse(R"({"series": "8.3", "version": "8.3.6", "ini": {"memory_limit": "128M"}})");
+    window::RequestResult other_card{"shop", "8.3", card, "", false, last_id_ + 1};
+    window::RequestResult other_save{"shop", "", std::nullopt, "the file is busy", true, last_id_ + 2};
+    EXPECT_EQ(tab_.apply_results({other_card, other_save}, English, notices_), std::nullopt);
+    EXPECT_TRUE(tab_.loading());
+    EXPECT_TRUE(tab_.saving());
+    EXPECT_EQ(notices_, (std::vector<std::string>{"Couldn't change shop: the file is busy"}));
+    EXPECT_EQ(tab_.apply_results({{"shop", "8.3", card, "", false, last_read_}, saved_reply("1G")}, English, notices_),
+              std::nullopt);
+    EXPECT_FALSE(tab_.loading());
+    EXPECT_FALSE(tab_.saving());
 }
 
 TEST_F(PhpTabTest, AFailedSaveTheTabNoLongerWaitsForIsANotice)
