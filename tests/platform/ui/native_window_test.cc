@@ -221,7 +221,8 @@ TEST_F(NativeWindowTest, KeysBecomeVirtualKeysAndCharacters)
         if (seen.message == WM_CHAR)
             characters.push_back(seen.wparam);
     }
-    EXPECT_EQ(keys, (std::vector<std::uint64_t>{'A', VK_TAB, VK_OEM_COMMA, VK_F1 + 4, VK_APPS}));
+    // Ctrl comes first as a key of its own, as a keyboard sends it.
+    EXPECT_EQ(keys, (std::vector<std::uint64_t>{'A', VK_TAB, VK_CONTROL, VK_OEM_COMMA, VK_F1 + 4, VK_APPS}));
     EXPECT_EQ(characters, (std::vector<std::uint64_t>{'a', '\t'}));
     ASSERT_NE(handler.last(WM_CONTEXTMENU), nullptr);
     EXPECT_EQ(handler.last(WM_CONTEXTMENU)->lparam, -1);
