@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,9 +46,18 @@ public:
     [[nodiscard]] std::vector<AtkObject*> layer_children();
     // Screen or window coordinates of the area's client origin.
     [[nodiscard]] std::pair<int, int> origin(AtkCoordType type) const;
+    // Tells listening clients which drawn part has the keyboard, when one has: GTK reports the
+    // area itself focused whenever it takes the keyboard (`area_took_it`: said again even when
+    // that part was the last one told), and a client that has just come in would otherwise not
+    // know where the keyboard is.
+    void report_focused_part(bool area_took_it);
 
 private:
     [[nodiscard]] AtkObject* existing(std::string_view id) const;
+    // The first part, depth first under `parent`, that reads as focused.
+    [[nodiscard]] std::optional<std::string> focused_part(std::string_view parent);
+    void follow_area_focus();
+    void stop_following_area_focus();
     // The entry's accessible under `parent` (null: where the toolkit puts it), named `id`.
     void seat_entry(GtkWidget* entry, AtkObject* parent, std::string_view id);
     // The edit line's accessible under the part's parent; null when the window has no such line.
@@ -66,6 +76,9 @@ private:
     guint announcement_timer_ = 0;                            // takes the notification away again
     std::string focused_;                                     // the id last reported focused
     bool listening_ = false;                                  // a client asked for the parts
+    AtkObject* area_accessible_ = nullptr;                    // weak: whose focus the parts follow
+    gulong area_focus_handler_ = 0;                           // its state-change handler
+    guint arrival_report_ = 0;                                // tells a newly come client the focus
 };
 
 }  // namespace zephrakon::platform

@@ -50,11 +50,13 @@ AtkAccessSurface::AtkAccessSurface(GtkWidget* area, AccessibleTree& tree)
 {
     g_object_add_weak_pointer(G_OBJECT(area_), reinterpret_cast<gpointer*>(&area_));
     set_area_surface(area_, this);
+    follow_area_focus();
 }
 
 AtkAccessSurface::~AtkAccessSurface()
 {
     drop_announcement();
+    stop_following_area_focus();
     // The lines outlive their places among the parts: back where the toolkit puts them.
     for (const auto& child : layer_widgets(layer())) {
         if (child.entry == nullptr)
@@ -165,6 +167,17 @@ std::vector<AtkObject*> AtkAccessSurface::layer_children()
 
 std::vector<AtkObject*> AtkAccessSurface::area_children()
 {
+    if (!listening_ && arrival_report_ == 0) {
+        // Not from inside the client's own question: the report goes out once it is answered.
+        arrival_report_ = g_idle_add(
+            [](gpointer self) {
+                auto* surface = static_cast<AtkAccessSurface*>(self);
+                surface->arrival_report_ = 0;
+                surface->report_focused_part(false);
+                return G_SOURCE_REMOVE;
+            },
+            this);
+    }
     listening_ = true;
     seat_entries();
     std::vector<AtkObject*> children;
@@ -206,11 +219,18 @@ std::pair<int, int> AtkAccessSurface::origin(AtkCoordType type) const
 
 void AtkAccessSurface::focus_changed(std::string_view id)
 {
-    if (AtkObject* previous = existing(focused_); previous != nullptr && !focused_.empty())
+    if (!id.empty() && id == focused_)
+        return;  // told already, when the area took the keyboard or the client came in
+    const bool part_had_it = !focused_.empty();
+    if (AtkObject* previous = existing(focused_); previous != nullptr && part_had_it)
         atk_object_notify_state_change(previous, ATK_STATE_FOCUSED, FALSE);
     focused_ = std::string(id);
     if (AtkObject* object = id.empty() ? nullptr : object_for(id))
         atk_object_notify_state_change(object, ATK_STATE_FOCUSED, TRUE);
+    else if (id.empty() && part_had_it && area_ != nullptr && gtk_widget_has_focus(area_))
+        // The part went while the window kept the keyboard (the first-run page closed): the
+        // reader is told the window has it rather than left on a part that is gone.
+        atk_object_notify_state_change(area_object(), ATK_STATE_FOCUSED, TRUE);
 }
 
 void AtkAccessSurface::state_changed(std::string_view id, AccessibleState state, bool on)

@@ -130,10 +130,9 @@ void NativeWindow::destroy()
     WindowParts& parts = *parts_;
     GdkScreen* screen = gtk_widget_get_screen(parts.window);
     GtkSettings* settings = gtk_settings_get_for_screen(screen);
-    g_signal_handler_disconnect(screen, parts.screen_handlers[0]);
-    g_signal_handler_disconnect(parts.window, parts.screen_handlers[1]);
-    g_signal_handler_disconnect(settings, parts.screen_handlers[2]);
-    g_signal_handler_disconnect(settings, parts.screen_handlers[3]);
+    // Every handler of ours on the screen and the desktop settings, which outlive the window.
+    g_signal_handlers_disconnect_by_data(screen, this);
+    g_signal_handlers_disconnect_by_data(settings, this);
     g_signal_handlers_disconnect_by_data(parts.area, this);
     g_signal_handlers_disconnect_by_data(parts.window, this);
     g_object_set_data(G_OBJECT(parts.window), WindowKey, nullptr);

@@ -322,17 +322,13 @@ void connect_window_signals(NativeWindow& window, WindowParts& parts)
     g_signal_connect(parts.window, "delete-event", G_CALLBACK(WindowSignals::delete_event), self);
     GdkScreen* screen = gtk_widget_get_screen(parts.window);
     GtkSettings* settings = gtk_settings_get_for_screen(screen);
-    parts.screen_handlers.push_back(
-        g_signal_connect(screen, "notify::resolution", G_CALLBACK(WindowSignals::dpi_changed), self));
-    parts.screen_handlers.push_back(
-        g_signal_connect(parts.window, "notify::scale-factor", G_CALLBACK(WindowSignals::dpi_changed), self));
-    parts.screen_handlers.push_back(g_signal_connect(settings, "notify::gtk-application-prefer-dark-theme",
-                                                     G_CALLBACK(WindowSignals::theme_changed), self));
-    parts.screen_handlers.push_back(
-        g_signal_connect(settings, "notify::gtk-theme-name", G_CALLBACK(WindowSignals::theme_changed), self));
+    g_signal_connect(screen, "notify::resolution", G_CALLBACK(WindowSignals::dpi_changed), self);
+    g_signal_connect(parts.window, "notify::scale-factor", G_CALLBACK(WindowSignals::dpi_changed), self);
+    g_signal_connect(settings, "notify::gtk-application-prefer-dark-theme", G_CALLBACK(WindowSignals::theme_changed),
+                     self);
+    g_signal_connect(settings, "notify::gtk-theme-name", G_CALLBACK(WindowSignals::theme_changed), self);
     for (const char* fonts : {"notify::gtk-font-name", "notify::gtk-fontconfig-timestamp"})
-        parts.screen_handlers.push_back(
-            g_signal_connect(settings, fonts, G_CALLBACK(WindowSignals::fonts_changed), self));
+        g_signal_connect(settings, fonts, G_CALLBACK(WindowSignals::fonts_changed), self);
 }
 
 }  // namespace zephrakon::platform

@@ -1,5 +1,9 @@
 #include "platform/ui/synthetic_input.h"
 
+#include <array>
+#include <initializer_list>
+#include <utility>
+
 #include <gtk/gtk.h>
 #ifdef GDK_WINDOWING_X11
 #include <X11/extensions/XTest.h>
@@ -59,7 +63,8 @@ guint keyval_of(std::uint32_t key)
     }
 }
 
-void send_keyval(NativeWindow& window, guint keyval, guint state)
+void send_keyval(NativeWindow& window, guint keyval, guint state,
+                 std::initializer_list<GdkEventType> types = {GDK_KEY_PRESS, GDK_KEY_RELEASE})
 {
     if (!window.exists()) {
         return;
@@ -69,7 +74,7 @@ void send_keyval(NativeWindow& window, guint keyval, guint state)
     GdkWindow* gdk_window = gtk_widget_get_window(toplevel);
     GdkDisplay* display = gtk_widget_get_display(toplevel);
     GdkDevice* keyboard = gdk_seat_get_keyboard(gdk_display_get_default_seat(display));
-    for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
+    for (GdkEventType type : types) {
         GdkEvent* event = gdk_event_new(type);
         event->key.window = GDK_WINDOW(g_object_ref(gdk_window));
         event->key.send_event = TRUE;
@@ -201,7 +206,24 @@ void press_key(NativeWindow& window, std::uint32_t key, KeyModifier modifier)
     if (keyval == GDK_KEY_Tab && (state & GDK_SHIFT_MASK)) {
         keyval = GDK_KEY_ISO_Left_Tab;
     }
+    // As a keyboard sends them: each modifier's own press first and its release last, which the
+    // window gets as keys of their own.
+    const std::array<std::pair<guint, guint>, 3> modifiers{
+        {{GDK_SHIFT_MASK, GDK_KEY_Shift_L}, {GDK_CONTROL_MASK, GDK_KEY_Control_L}, {GDK_MOD1_MASK, GDK_KEY_Alt_L}}};
+    guint held = 0;
+    for (const auto& [mask, modifier] : modifiers) {
+        if ((state & mask) != 0) {
+            send_keyval(window, modifier, held, {GDK_KEY_PRESS});
+            held |= mask;
+        }
+    }
     send_keyval(window, keyval, state);
+    for (auto at = modifiers.rbegin(); at != modifiers.rend(); ++at) {
+        if ((held & at->first) != 0) {
+            send_keyval(window, at->second, held, {GDK_KEY_RELEASE});
+            held &= ~at->first;
+        }
+    }
 }
 
 void type_text(NativeWindow& window, std::string_view text)

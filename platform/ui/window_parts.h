@@ -14,12 +14,11 @@ namespace zephrakon::platform {
 
 // A window's GTK widgets, for this layer's own files only.
 struct WindowParts {
-    GtkWidget* window = nullptr;                 // the GtkWindow
-    GtkWidget* overlay = nullptr;                // drawing area below, layer above
-    GtkWidget* area = nullptr;                   // the focusable drawing area
-    GtkWidget* layer = nullptr;                  // the GtkOverlay again: widgets above the drawing go in with layer_put
-    GdkCursor* cursor = nullptr;                 // the cursor set last (owned)
-    std::vector<unsigned long> screen_handlers;  // our handlers on the screen and the settings
+    GtkWidget* window = nullptr;   // the GtkWindow
+    GtkWidget* overlay = nullptr;  // drawing area below, layer above
+    GtkWidget* area = nullptr;     // the focusable drawing area
+    GtkWidget* layer = nullptr;    // the GtkOverlay again: widgets above the drawing go in with layer_put
+    GdkCursor* cursor = nullptr;   // the cursor set last (owned)
     struct Tooltip {
         PixelRect rect;
         std::string text;

@@ -8,7 +8,7 @@
 
 #include "platform/ui/font_families.h"
 #include "platform/ui/pango_text_measure.h"
-#include "tests/support/fontconfig_leaks.h"
+#include "tests/support/toolkit_leaks.h"
 
 namespace zephrakon::setup {
 namespace {
@@ -67,7 +67,7 @@ TEST(UninstallLayout, TheBoxesStartBelowTheIntroAndTheDetailsAsTheyWrap)
         {4, "The projects folder", long_detail, false},
         {2, "Databases", "38 MB.", false},
     };
-    test::pass_over_fontconfig_leaks();
+    test::pass_over_toolkit_leaks();
     platform::PangoTextMeasure measure;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -115,7 +115,7 @@ TEST(UninstallLayout, TheResultPagesBoxAndProblemsStartBelowWhatWentAndWhatStaye
          "Your projects folder\nDatabases: /d/z\nDownloaded runtimes: /d/z/runtimes", true, 1.0},
         {"nothing kept", SetupLanguage::english, long_deleted, "", false, 1.0},
     };
-    test::pass_over_fontconfig_leaks();
+    test::pass_over_toolkit_leaks();
     platform::PangoTextMeasure measure;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -156,7 +156,7 @@ TEST(UninstallLayout, TheMessageBodyStartsBelowItsHeadingsLastLine)
         {"two lines in Arabic", SetupLanguage::arabic,
          "لم يُزَل برنامج Zephrakon ولا خدماته من هذا الحاسوب، وبقيت ملفاته في مجلده كما كانت"},
     };
-    test::pass_over_fontconfig_leaks();
+    test::pass_over_toolkit_leaks();
     platform::PangoTextMeasure measure;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -6,7 +6,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "tests/support/fontconfig_leaks.h"
+#include "tests/support/toolkit_leaks.h"
 
 namespace zephrakon::test {
 namespace {
@@ -37,8 +37,8 @@ std::string read_display_number(int fd)
 
 VirtualDisplay::VirtualDisplay()
 {
-    // The display tests draw with pango.
-    pass_over_fontconfig_leaks();
+    // The display tests draw with pango and open GTK's windows.
+    pass_over_toolkit_leaks();
     int pipe_ends[2];
     if (::pipe2(pipe_ends, O_CLOEXEC) != 0) {
         error_ = "can't make a pipe for Xvfb";

@@ -113,6 +113,13 @@ std::vector<ElementChange> diff_element_trees(const ElementTree& old_tree, const
     return changes;
 }
 
+std::vector<ElementChange> arrival_changes(const ElementTree& tree)
+{
+    if (tree.focused_id.empty())
+        return {};
+    return {ElementChange{ElementChangeKind::focus, tree.focused_id, {}}};
+}
+
 std::vector<Announcement> new_announcements(const ElementTree& old_tree, const ElementTree& new_tree)
 {
     std::vector<Announcement> fresh;

@@ -50,6 +50,11 @@ struct ElementChange {
 // used twice compares against its first element.
 [[nodiscard]] std::vector<ElementChange> diff_element_trees(const ElementTree& old_tree, const ElementTree& new_tree);
 
+// What a window tells of the first tree it reports once a client listens: where the keyboard is,
+// which the client may have missed while the keyboard moved before it listened. Nothing when no
+// element has the keyboard.
+[[nodiscard]] std::vector<ElementChange> arrival_changes(const ElementTree& tree);
+
 // The new tree's announcements with a text that the old tree doesn't carry under the same id,
 // in order: one (id, text) pair is read out once, however many trees carry it.
 [[nodiscard]] std::vector<Announcement> new_announcements(const ElementTree& old_tree, const ElementTree& new_tree);

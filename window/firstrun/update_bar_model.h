@@ -6,7 +6,6 @@
 
 #include "client/update_status.h"
 #include "window/shell/ui_language.h"
-#include "window/worker/snapshot.h"
 
 // What the update bar shows of the service's update status: its mode, its two lines and the
 // progress. Pure; the Later choice is the UI thread's.

@@ -63,6 +63,8 @@ void MainAccess::refresh()
         access_.raise_changes(access::diff_element_trees(reported_, current));
         for (const access::Announcement& said : access::new_announcements(reported_, current))
             access_.announce(said.text, said.error ? access::Urgency::important : access::Urgency::ordinary, said.id);
+    } else {
+        access_.raise_changes(access::arrival_changes(current));
     }
     reported_ = current;
     has_reported_ = true;

@@ -174,6 +174,9 @@ const window::ProjectInfo* MainWindow::changeable_project(const std::string& nam
 
 void MainWindow::on_key_down(std::uint32_t key)
 {
+    // A modifier's own press comes before its key's: it must leave the focus where it is.
+    if (key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU)
+        return;
     KeyInput input{key, modifier_held(VK_SHIFT), modifier_held(VK_CONTROL), modifier_held(VK_MENU)};
     // On the first-run page only the window-wide shortcuts (Ctrl+, and F5) reach the list's keys.
     bool window_wide = (input.control && !input.alt && key == VK_OEM_COMMA) || key == VK_F1 + 4;

@@ -113,8 +113,7 @@ void SettingsWindow::refresh_access_tree()
     }
     tree_stale_ = true;
     const auto* tree = element_tree();
-    if (published_)
-        access_.raise_changes(access::diff_element_trees(*published_, *tree));
+    access_.raise_changes(published_ ? access::diff_element_trees(*published_, *tree) : access::arrival_changes(*tree));
     published_ = *tree;
 }
 

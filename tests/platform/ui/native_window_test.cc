@@ -221,7 +221,8 @@ TEST_F(NativeWindowTest, KeysBecomeVirtualKeysAndCharacters)
         if (seen.message == WM_CHAR)
             characters.push_back(seen.wparam);
     }
-    EXPECT_EQ(keys, (std::vector<std::uint64_t>{'A', VK_TAB, VK_OEM_COMMA, VK_F1 + 4, VK_APPS}));
+    // Ctrl comes first as a key of its own, as a keyboard sends it.
+    EXPECT_EQ(keys, (std::vector<std::uint64_t>{'A', VK_TAB, VK_CONTROL, VK_OEM_COMMA, VK_F1 + 4, VK_APPS}));
     EXPECT_EQ(characters, (std::vector<std::uint64_t>{'a', '\t'}));
     ASSERT_NE(handler.last(WM_CONTEXTMENU), nullptr);
     EXPECT_EQ(handler.last(WM_CONTEXTMENU)->lparam, -1);
@@ -256,6 +257,28 @@ TEST_F(NativeWindowTest, DesktopFontChangeReachesTheWindow)
     ASSERT_TRUE(run_until([&] { return font_changes() == 1; }));
     UiLoop::set_desktop_font("Noto Sans 10");
     ASSERT_TRUE(run_until([&] { return font_changes() == 2; }));
+}
+
+// The desktop's settings outlive every window: a closed window's handlers on them must be gone,
+// or the next font or theme change reaches a freed window.
+TEST_F(NativeWindowTest, AClosedWindowHearsNoDesktopChangeAndTheOpenOneDoes)
+{
+    RecordingHandler closed_handler;
+    auto closed = make_window(closed_handler);
+    ASSERT_TRUE(closed);
+    closed.reset();
+    const std::size_t seen_by_closed = closed_handler.seen.size();
+    RecordingHandler open_handler;
+    auto open = make_window(open_handler);
+    ASSERT_TRUE(open);
+    UiLoop::set_desktop_font("Noto Sans 13");
+    ASSERT_TRUE(run_until([&] { return open_handler.count(WM_SETTINGCHANGE) >= 1; }));
+    UiLoop::set_desktop_font("Noto Sans 10");
+    UiLoop::set_desktop_dpi(144);
+    ASSERT_TRUE(run_until([&] { return open_handler.count(WM_DPICHANGED) == 1; }));
+    UiLoop::set_desktop_dpi(96);
+    ASSERT_TRUE(run_until([&] { return open_handler.count(WM_DPICHANGED) == 2; }));
+    EXPECT_EQ(closed_handler.seen.size(), seen_by_closed);
 }
 
 // A modal dialog holds GTK's grab: the window behind it knows it is under the dialog until it

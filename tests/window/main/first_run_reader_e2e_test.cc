@@ -2,13 +2,19 @@
 // zephrakond and the local runtime feed, the window on an Xvfb, a session bus and an
 // accessibility bus of the test's own, and a pyatspi script that reads each step, hears it
 // announced and presses the buttons through their actions; and the bar while the feed offers a
-// newer Zephrakon, downloading, then ready and announced, until Later hides it.
+// newer Zephrakon, downloading, then ready and announced, until Later hides it. And a reader that
+// only listens while the keyboard chooses a language (the window is made again) and opens the
+// settings window.
 #include <filesystem>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include "client/service_client.h"
+#include "platform/ui/synthetic_input.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/missing_package.h"
 #include "tests/support/reader_display.h"
@@ -18,6 +24,7 @@
 #include "tests/support/unique_instance.h"
 #include "tests/window/main/window_service_test.h"
 #include "window/main/main_window.h"
+#include "window/settings/settings_window.h"
 
 namespace zephrakon::window {
 namespace {
@@ -70,6 +77,70 @@ protected:
                     (void)call("updates.check", json::object());
                     fs::remove(commands);
                 }
+                return !reader->running();
+            },
+            240s));
+        return test::reader_output(output, temp_.path());
+    }
+
+    // The window that has the keyboard's window: the settings window while it is open.
+    platform::NativeWindow* keyboard_window()
+    {
+        SettingsWindow* settings = main_->settings_window();
+        return settings != nullptr && settings->exists() ? settings->native() : main_->native();
+    }
+
+    // Presses the key the word names, then waits until the window it leaves the keyboard in (the
+    // window made again after "choose", the settings window after "settings") has it.
+    void press(const std::string& word)
+    {
+        platform::NativeWindow* window = keyboard_window();
+        const platform::NativeWindow* before = main_->native();
+        if (word == "tab")
+            platform::press_key(*window, platform::VK_TAB);
+        else if (word == "backtab")
+            platform::press_key(*window, platform::VK_TAB, platform::KeyModifier::shift);
+        else if (word == "choose")
+            platform::press_key(*window, platform::VK_SPACE);
+        else if (word == "settings")
+            platform::press_key(*window, platform::VK_OEM_COMMA, platform::KeyModifier::control);
+        else if (word == "escape")
+            platform::press_key(*window, platform::VK_ESCAPE);
+        else if (word == "activate")
+            platform::press_key(*window, platform::VK_RETURN);
+        EXPECT_TRUE(loop_->run_until(
+            [&] {
+                platform::NativeWindow* now = keyboard_window();
+                return now != nullptr && now->has_focus() && (word != "choose" || main_->native() != before);
+            },
+            30s))
+            << word;
+        settle();
+    }
+
+    // Runs what the loop has ready (GTK tells of a widget's focus from an idle): every event of
+    // what was done has been sent before the reader is answered.
+    void settle()
+    {
+        EXPECT_TRUE(loop_->run_until([] { return g_main_context_pending(nullptr) == FALSE; }, 30s));
+    }
+
+    // Runs keyboard_reader.py with the keys and gives what it printed.
+    std::string follow_keys(const std::vector<std::string>& keys)
+    {
+        const fs::path commands = temp_.path() / "commands";
+        const fs::path output = temp_.path() / "reader.txt";
+        std::vector<std::string> arguments{std::to_string(::getpid()), commands.string()};
+        arguments.insert(arguments.end(), keys.begin(), keys.end());
+        auto reader =
+            test::start_reader(ZEPHRAKON_SOURCE_DIR "/tests/window/main/keyboard_reader.py", arguments, output);
+        EXPECT_TRUE(reader);
+        if (!reader)
+            return {};
+        EXPECT_TRUE(loop_->run_until(
+            [&] {
+                if (const std::string word = test::take_reader_command(commands); !word.empty() && word != "sync")
+                    press(word);
                 return !reader->running();
             },
             240s));
@@ -147,6 +218,36 @@ TEST_F(FirstRunReaderTest, EachStepIsReadAndAnnouncedUntilThePageCloses)
         "said: Step 2 of 3, Runtimes\n"
         "said: Step 3 of 3, Ready\n");
     EXPECT_TRUE(read_window_prefs(data()).first_run_done);
+}
+
+// A reader that was listening before: Kurdish, chosen by the keyboard, makes the window again and
+// Ctrl+, opens the settings window; each time the reader hears the part with the ring last, not
+// the window's drawing area, and the first Tab after it moves the focus it hears.
+TEST_F(FirstRunReaderTest, AWindowMadeAgainOrOpenedTellsTheReaderThePartWithTheRing)
+{
+    test::RuntimeFeed::Options options;
+    options.runtimes = "nginx";
+    ASSERT_NO_FATAL_FAILURE(start(options));
+    open_window();
+    ASSERT_TRUE(loop_->run_until([this] { return main_->native()->has_focus(); }, 30s));
+    settle();
+    // Enter on Skip ("activate") closes the page: no part has the keyboard then, the window has.
+    const std::string read = follow_keys({"unread", "tab", "tab", "tab", "tab", "choose", "tab", "backtab", "settings",
+                                          "tab", "escape", "tab", "activate"});
+    EXPECT_EQ(read,
+              "tab -> first-run/lang/0\n"
+              "tab -> first-run/lang/1\n"
+              "tab -> first-run/lang/2\n"
+              "tab -> first-run/lang/3\n"
+              "choose -> first-run/lang/3\n"
+              "tab -> first-run/skip\n"
+              "backtab -> first-run/lang/3\n"
+              "settings -> nav/0\n"
+              "tab -> nav/1\n"
+              "escape -> first-run/lang/3\n"
+              "tab -> first-run/skip\n"
+              "activate -> panel Zephrakon\n");
+    EXPECT_EQ(main_->language(), UiLanguage::central_kurdish);
 }
 
 TEST_F(FirstRunReaderTest, TheUpdateBarIsReadWhileItDownloadsAndWhenReady)
