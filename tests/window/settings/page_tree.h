@@ -14,7 +14,7 @@
 namespace zephrakon::test {
 
 inline window::access::ElementTree page_tree(window::SettingsPage& page, const std::string& name, std::int32_t width,
-                                     std::int32_t height)
+                                             std::int32_t height)
 {
     std::vector<window::TextRun> runs;
     window::Canvas recorder(runs, width, false);
@@ -28,7 +28,7 @@ inline window::access::ElementTree page_tree(window::SettingsPage& page, const s
     window::ElementRects rects;
     auto root = tree.add(-1, window::access::make_text_element("page", name));
     settings_element_tree(tree, root, "page/", elements, texts, {0, 0, width, height}, window::UiLanguage::english,
-                                  rects);
+                          rects);
     tree.link_children();
     return tree;
 }

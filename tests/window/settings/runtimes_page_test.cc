@@ -143,7 +143,7 @@ TEST_F(RuntimesPageTest, TheTreeReadsTheDefaultLabelAndADownloadsStateOnce)
 {
     Snapshot downloading = host_.snapshot_value;
     downloading.runtime_list = cached_list;
-    downloading.downloads = {DownloadJob{7, "php", "8.3.4", "running", 256, 1024}};
+    downloading.downloads = {DownloadJob{7, "php", "8.3.4", "downloading", 256, 1024}};
     page_.on_snapshot(downloading, false);
     (void)page_.layout({200, 1000, 0});
     const auto& row = page_.model().groups.at(0).rows.at(0);
