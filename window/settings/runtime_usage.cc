@@ -33,7 +33,7 @@ RuntimeUsage used_by_texts(const std::vector<std::string>& used_by, UiLanguage l
             listed = is_rtl(language) ? core::isolate_direction(name) : name;
         }
         if (!users.empty())
-            users += list_separator(language);
+            users += ", ";
         users += listed;
     }
     out.users = std::move(users);

@@ -181,9 +181,9 @@ TEST(RuntimesModel, InstalledRowsSayWhoUsesThemAndOnWhichPort)
     }
 }
 
-// The users are a list of the language: "، " between them right to left, each name kept apart
-// from its neighbours' direction there.
-TEST(RuntimesModel, TheUsersAreJoinedAsTheLanguageJoinsAList)
+// The users are joined by a comma and a space in every language; right to left each name is kept
+// apart from its neighbours' direction.
+TEST(RuntimesModel, TheUsersAreJoinedByACommaEachNameKeptApartRightToLeft)
 {
     const std::vector<std::string> used_by{"shop", "blog"};
     const struct {
@@ -191,8 +191,8 @@ TEST(RuntimesModel, TheUsersAreJoinedAsTheLanguageJoinsAList)
         const char* users;
     } rows[] = {
         {UiLanguage::english, "shop, blog"},
-        {UiLanguage::arabic, "\u202Ashop\u202C\u060C \u202Ablog\u202C"},
-        {UiLanguage::central_kurdish, "\u202Ashop\u202C\u060C \u202Ablog\u202C"},
+        {UiLanguage::arabic, "\u202Ashop\u202C, \u202Ablog\u202C"},
+        {UiLanguage::central_kurdish, "\u202Ashop\u202C, \u202Ablog\u202C"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(static_cast<int>(row.language));
