@@ -60,6 +60,9 @@ def main():
     for key in keys:
         if key in QUIET:
             ask(commands, key, waiter(10))
+            # Its own focus events are in before the next press counts what it hears.
+            ask(commands, "sync", waiter(10))
+            pump()
             continue
         before = len(focused)
         wait_for = waiter(10)
